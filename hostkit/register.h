@@ -1,0 +1,6 @@
+#pragma once
+// Registers every host component of the kit under its ProgID.
+
+namespace hostkit {
+void registerComponents();
+}

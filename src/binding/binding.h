@@ -1,0 +1,43 @@
+#pragma once
+// The binding engine: moves values between a data list and a dialog's controls by name.
+#include "forms/control.h"
+#include "forms/form.h"
+#include "host/variables.h"
+
+#include <QString>
+#include <cstdint>
+
+namespace ZodeUtil {
+
+// Loading.
+void LoadDataList(const host::VariablesPtr &dataList, forms::Form &dialog);
+void ClearDialog(forms::Form &dialog);
+void LoadItem(const host::ItemPtr &item, forms::Form &dialog);
+QString FieldNameOf(const QString &itemName);
+bool LoadNestedList(const host::ItemPtr &entry, forms::Form &dialog, bool inner);
+void AddToFromRow(const host::ItemPtr &entry, bool fill);
+QString ProperCase(const QString &text);
+void SetListTabStop(forms::Control &listBox, int32_t position);
+
+// The first control of the dialog whose name equals the field name without regard to case, or nullptr.
+forms::Control *ControlOfField(forms::Form &dialog, const QString &fieldName);
+// Whether the item's value is a nested data list (run-time type name "Variables").
+bool IsNestedEntry(const host::ItemPtr &item);
+host::VariablesPtr NestedListOf(const host::ItemPtr &item);
+
+// List selection write-back.
+void SelectListEntry(const QString &fieldName, const QString &parentFieldName, const QString &third,
+                     int16_t rowIndex);
+void ClearNestedFields(const host::ItemPtr &entry, forms::Form &dialog);
+
+// Saving.
+void SaveDialog(forms::Form &dialog, const host::ItemPtr &entry);
+void EmptyDataList();
+void ReleaseSelections();
+
+// Field state, error message and focus.
+void ApplyFieldState(forms::Form &dialog);
+void ShowErrorMessage(const host::VariablesPtr &dataList, forms::Form &dialog);
+void FocusControl(forms::Control *control);
+
+} // namespace ZodeUtil

@@ -1,0 +1,25 @@
+#pragma once
+// What the dispatcher and the binding engine need of every component dialog: its public fields and
+// LocalInitialize. The engine reaches them through this base, as a late-bound caller would by name.
+#include "forms/control.h"
+#include "forms/form.h"
+
+namespace ZodeUtil {
+
+class DialogProtocol : public forms::Form {
+    Q_OBJECT
+public:
+    using forms::Form::Form;
+
+    bool ClosedWithOK = false;
+    bool FocusUpdated = false;
+    forms::ControlRef InitialFocus;
+
+    // The dialog's own last preparation; false keeps it from being shown.
+    virtual bool LocalInitialize() = 0;
+};
+
+// The protocol of a form, or raises "Object doesn't support this property or method".
+DialogProtocol &protocolOf(forms::Form &form);
+
+} // namespace ZodeUtil

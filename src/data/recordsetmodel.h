@@ -1,0 +1,33 @@
+#pragma once
+// A table model over an updatable recordset, for the bound grid: one row per record, one column per field.
+// Edits go through the recordset (optimistic); a conflict is reported through editFailed and the cell keeps
+// the stored value.
+#include "data/recordset.h"
+
+#include <QAbstractTableModel>
+#include <memory>
+
+namespace data {
+
+class RecordsetModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    explicit RecordsetModel(std::shared_ptr<Recordset> recordset, QObject *parent = nullptr);
+
+    std::shared_ptr<Recordset> recordset() const;
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+
+signals:
+    void editFailed(const QString &message);
+
+private:
+    std::shared_ptr<Recordset> recordset_;
+};
+
+} // namespace data

@@ -1,0 +1,13 @@
+#include "entry/state.h"
+
+namespace ZodeUtil {
+
+LibraryState &state()
+{
+    static LibraryState s;
+    return s;
+}
+
+void resetState() { state() = LibraryState{}; }
+
+} // namespace ZodeUtil

@@ -1,0 +1,83 @@
+#pragma once
+// The library's module variables: one struct per owning subsystem, reached through one library-wide
+// state object that tests can reset. Nothing else in the library is global.
+#include "forms/control.h"
+#include "forms/form.h"
+#include "host/application.h"
+#include "host/projectdb.h"
+#include "host/variables.h"
+
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+namespace ZodeUtil {
+
+// The public class and translation.
+struct EntryState {
+    host::ProjectDBPtr CurrentProjDb;
+    QString CurrentTagType;
+    host::ApplicationPtr TranslateApp;
+};
+
+// The dispatcher.
+struct DispatchState {
+    QPointer<forms::Form> CurrentDialog;
+    host::TagServicePtr TagService;
+    host::ApplicationPtr HostApp;
+};
+
+// Loading a data list into a dialog.
+struct LoadState {
+    host::VariablesPtr CurrentDataList;
+    QPointer<forms::Form> LoadedDialog;
+    host::VariablesPtr ListSelections;   // created on first use, released by ReleaseSelections
+    bool FillLists = false;
+    forms::ControlRef ToFromList;
+};
+
+// Tag-number editing.
+struct TagState {
+    bool TagNoChanged = false;
+    QString PreviousTagNo;
+};
+
+// Document links.
+struct DocLinkState {
+    bool DocListFilled = false;
+};
+
+// Stream and operating-mode lists.
+struct StreamListState {
+    QStringList StreamKeytags;
+    QStringList ModeKeytags;
+    bool FillingStreamLists = false;
+};
+
+// Lookup-list edit options.
+struct EditOptions {
+    bool NoEditOfPullDownLists = false;
+    bool SpecFieldsInSync = false;
+};
+
+// Help.
+struct HelpState {
+    host::ApplicationPtr HelpApp;
+};
+
+struct LibraryState {
+    EntryState entry;
+    DispatchState dispatch;
+    LoadState load;
+    TagState tags;
+    DocLinkState docs;
+    StreamListState streams;
+    EditOptions options;
+    HelpState help;
+};
+
+LibraryState &state();
+// Back to the state of a freshly loaded library (tests).
+void resetState();
+
+} // namespace ZodeUtil

@@ -1,0 +1,91 @@
+#pragma once
+// A form: the dialog object that lives on, and the window with its controls that loads and unloads.
+#include "forms/control.h"
+#include "forms/controltable.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <functional>
+
+class QDialog;
+
+namespace forms {
+
+class Form : public QObject {
+    Q_OBJECT
+public:
+    Form(QString name, FormDef def, ControlTable table);
+    ~Form() override;
+
+    QString name() const;               // the form's class name, "Qm_EqPmp"
+    const FormDef &definition() const;
+    const ControlTable &table() const;
+
+    // Loading creates the window and the controls from the table and runs Form_Load once per load.
+    bool isLoaded() const;
+    void load();
+    // Runs Form_Unload and destroys the window and the controls; the form object keeps its fields.
+    void unload();
+
+    // Shows the form modally (loading it first); returns when it hides or unloads.
+    void showModal();
+    void show();
+    void hide();
+    bool isVisible() const;
+    bool isModal() const;
+
+    // Twips; kept while unloaded and applied at load.
+    int left() const;
+    int top() const;
+    int width() const;
+    int height() const;
+    void move(int left, int top);
+    void move(int left, int top, int width, int height);
+    QString caption() const;
+    void setCaption(const QString &caption);
+
+    // The controls in table order, controls added at run time last. Empty while unloaded.
+    QList<Control *> controls() const;
+    // First control of that name, without regard to case; nullptr when none.
+    Control *control(const QString &name) const;
+    Control *control(const QString &name, int index) const;
+    // Like control(), but raises AutomationError naming the controls there are.
+    Control &at(const QString &name) const;
+    Control &at(const QString &name, int index) const;
+    // Adds a control at run time (loads the form first).
+    Control *addControl(const ControlDef &def);
+
+    QDialog *window() const;            // nullptr while unloaded
+    quintptr hWnd() const;              // a handle for host calls; 0 while unloaded
+
+    // Handlers by control name (all array members, without regard to case); they are wired at every load.
+    using Handler = std::function<void(Control &)>;
+    void on(const QString &controlName, Event event, Handler handler);
+    void on(const QString &controlName, Event event, std::function<void()> handler);
+
+    // The form that is modal at the top of the stack, or nullptr.
+    static Form *activeModal();
+    static QList<Form *> modalStack();
+
+signals:
+    void loaded(forms::Form *form);
+    void modalShown(forms::Form *form);
+    void unloaded(forms::Form *form);
+
+protected:
+    virtual void Form_Load() {}
+    // Once per show, at the first paint after the form was shown.
+    virtual void Form_Paint() {}
+    virtual void Form_Unload() {}
+    // The tab control's current tab changed (its Click).
+    virtual void tabChanged(Control &) {}
+
+private:
+    friend class Control;
+    friend class FormBuilder;
+    struct Impl;
+    Impl *d;
+};
+
+} // namespace forms

@@ -1,0 +1,17 @@
+// Test main: the offscreen platform before the application exists, the host kit registered,
+// and message boxes and prompts answered by script unless a test installs its own answerer.
+#include "forms/answerer.h"
+#include "hostkit/register.h"
+
+#include <QApplication>
+#include <gtest/gtest.h>
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    hostkit::registerComponents();
+    forms::setAnswerer(std::make_shared<forms::ScriptedAnswerer>());
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
