@@ -1,0 +1,70 @@
+#pragma once
+// The host's project database on Qt SQL. A project name resolves to a SQLite file through the projects
+// settings file (hostkit/projects.h); the project folder holds project.db and the project's settings
+// (project.ini). Every object has its own uniquely named connection, so two objects on one project behave
+// like two processes: they share only the file and its locks.
+#include "host/projectdb.h"
+
+#include <QSqlDatabase>
+#include <QString>
+#include <memory>
+
+class QSettings;
+
+namespace hostkit {
+
+class ProjectDatabase : public host::ProjectDB {
+public:
+    ProjectDatabase();
+    ~ProjectDatabase() override;
+    ProjectDatabase(const ProjectDatabase &) = delete;
+    ProjectDatabase &operator=(const ProjectDatabase &) = delete;
+
+    // How long a statement waits for another connection's lock before it fails; set before Init.
+    void setBusyTimeout(int milliseconds);
+
+    // project: a name listed in the projects settings file, or the path of an existing .db file.
+    // The second argument is the host's open mode; this kit opens every project the same way.
+    bool Init(const QString &project, int16_t mode) override;
+    bool ExecuteSQL(const QString &sql) override;
+    bool ExecuteSQL(const QString &sql, automation::Variant &recordset) override;
+    automation::Variant Append(const QString &table, const QString &columns, const QString &values) override;
+    automation::Variant Delete(const QString &table, const QString &condition, int16_t mode) override;
+    // "KEYTAG": "K" and six digits, unique within the project across connections and processes.
+    QString GetNextID(const QString &kind) override;
+    QString ID() const override;
+    host::DatabasePathsPtr databasepaths(const QString &which) override;
+    // A value of project.ini; "" when the key, the section or a readable file is missing.
+    QString getini(const QString &section, const QString &key) override;
+    // The document's file (doc_reg LOCATION + DOC_FNAME, relative to the project folder); "" when unknown.
+    QString GetDocFilename(QString &docId) override;
+    host::TagNumberObjectPtr TagObject() override;
+
+    // For the host kit's own components.
+    bool isOpen() const;
+    QSqlDatabase connection() const;
+    QString projectId() const;
+    QString projectDir() const;
+    QString databaseFile() const;
+    QString projectSetting(const QString &section, const QString &key) const;
+    // "SQLITE", or what the project's [Database] ConnectType says.
+    QString connectType() const;
+
+private:
+    void closeConnection();
+    bool fail(const QString &message);
+
+    QString connectionName_;
+    QSqlDatabase db_;
+    QString dbFile_;
+    QString projectDir_;
+    QString projectId_;
+    int busyTimeoutMs_ = 2000;
+    std::unique_ptr<QSettings> settings_;
+    bool settingsReadable_ = false;
+    host::TagNumberObjectPtr tagObject_;
+};
+
+using ProjectDatabasePtr = std::shared_ptr<ProjectDatabase>;
+
+} // namespace hostkit
