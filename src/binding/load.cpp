@@ -1,0 +1,158 @@
+// Loading a data list into a dialog: every control shows the item of its field name.
+#include "binding/binding.h"
+
+#include "binding/kinds.h"
+#include "binding/selections.h"
+#include "entry/state.h"
+
+#include <QStringList>
+
+namespace ZodeUtil {
+
+using namespace kinds;
+
+namespace {
+
+const QString CaptionMark = QStringLiteral("**");
+
+// A Null value shows as the empty text. Letting it raise would abandon the load, and the save would then
+// write the empty text boxes of every later item over their values.
+QString shownText(const automation::Variant &value) { return value.isNull() ? QString() : value.toText(); }
+
+bool isDocumentValueLabel(const forms::Control &label)
+{
+    static const QStringList names{QStringLiteral("DOC_DESC"), QStringLiteral("DOC_TYPE"),
+                                   QStringLiteral("DOC_FNAME"), QStringLiteral("DOC_ID"), QStringLiteral("REGAPP")};
+    return names.contains(label.name().toUpper());
+}
+
+} // namespace
+
+void LoadDataList(const host::VariablesPtr &dataList, forms::Form &dialog)
+{
+    // A display that ended with Cancel or the close box after a tag change leaves the tag-change state set;
+    // a fresh load starts without it so that it never reaches the save of a later edit call.
+    state().tags.TagNoChanged = false;
+    state().tags.PreviousTagNo.clear();
+
+    ClearDialog(dialog);
+    auto &load = state().load;
+    load.CurrentDataList = dataList;
+    load.LoadedDialog = &dialog;
+    if (!dataList) throw automation::AutomationError::notSet();
+
+    for (const host::ItemPtr &item : dataList->items()) {
+        if (!IsNestedEntry(item)) {
+            LoadItem(item, dialog);
+            continue;
+        }
+        load.FillLists = true;
+        if (LoadNestedList(item, dialog, false)) {
+            for (const host::ItemPtr &field : NestedListOf(item)->items()) LoadItem(field, dialog);
+        }
+    }
+}
+
+void ClearDialog(forms::Form &dialog)
+{
+    for (forms::Control *control : dialog.controls()) {
+        control->setTag(QString());
+        if (isTextBox(*control)) {
+            control->setText(QString());
+        } else if (isListBox(*control) || isComboBox(*control)) {
+            control->clear();
+        } else if (isLabel(*control)) {
+            const QString caption = control->caption();
+            if (caption.endsWith(CaptionMark))
+                control->setCaption(caption.left(qMax(0, caption.size() - 3)));
+            else if (isDocumentValueLabel(*control))
+                control->setCaption(QString());
+        }
+    }
+}
+
+void LoadItem(const host::ItemPtr &item, forms::Form &dialog)
+{
+    const QString name = item->name();
+    forms::Control *control = ControlOfField(dialog, FieldNameOf(name));
+    if (!control) return;
+
+    if (isTextBox(*control)) {
+        control->setText(shownText(item->value()));
+    } else if (isLabel(*control)) {
+        const QString value = shownText(item->value());
+        if (value == CaptionMark) {
+            if (!control->caption().endsWith(CaptionMark)) control->setCaption(control->caption() + QStringLiteral(" **"));
+        } else {
+            control->setCaption(value);
+            control->setToolTipText(value);
+        }
+    } else if (isComboBox(*control)) {
+        control->setText(shownText(item->value()));
+    }
+    if (!name.startsWith(QLatin1Char('#'))) control->setTag(QStringLiteral("x"));
+}
+
+bool LoadNestedList(const host::ItemPtr &entry, forms::Form &dialog, bool inner)
+{
+    auto &load = state().load;
+    bool fill = inner ? load.FillLists : true;
+    bool registered = false;
+    const QString entryField = FieldNameOf(entry->name());
+
+    for (const host::ItemPtr &field : NestedListOf(entry)->items()) {
+        if (IsNestedEntry(field)) {
+            if (LoadNestedList(field, dialog, true)) {
+                for (const host::ItemPtr &own : NestedListOf(field)->items()) LoadItem(own, dialog);
+            }
+            continue;
+        }
+        forms::Control *control = ControlOfField(dialog, FieldNameOf(field->name()));
+        if (!control) continue;
+        const bool list = isListBox(*control);
+        if (!list && !isComboBox(*control)) continue;   // text fields arrive through LoadItem
+
+        if (fill) control->addItem(shownText(field->value()));
+        control->setTag(QStringLiteral("x"));
+        if (selections::find(entryField)) {
+            load.FillLists = false;
+            fill = false;
+        } else {
+            selections::list()->add(entryField, automation::Variant(NestedListOf(entry)), QString());
+            registered = true;
+        }
+        if (list)
+            control->setSelected(0, true);
+        else
+            control->setListIndex(0);
+    }
+
+    if ((entryField == QLatin1String("PDIRECT") || entryField == QLatin1String("NEQUIP")) && load.ToFromList && !inner)
+        AddToFromRow(entry, fill);
+    return registered;
+}
+
+void AddToFromRow(const host::ItemPtr &entry, bool fill)
+{
+    if (!fill) return;
+    auto &toFromList = state().load.ToFromList;
+    if (!toFromList) throw automation::AutomationError::notSet();
+
+    QString direction, tag;
+    bool haveDirection = false, haveTag = false;
+    for (const host::ItemPtr &field : NestedListOf(entry)->items()) {
+        const QString fieldName = FieldNameOf(field->name());
+        if (!haveDirection && fieldName == QLatin1String("PDIRECT")) {
+            direction = shownText(field->value());
+            haveDirection = true;
+        } else if (!haveTag && fieldName == QLatin1String("ETAG")) {
+            tag = shownText(field->value());
+            haveTag = true;
+        }
+    }
+    toFromList->addItem(ProperCase(direction) + QLatin1Char('\t') + tag);
+}
+
+void SetListTabStop(forms::Control &listBox, int32_t position) { listBox.setTabStop(position); }
+
+} // namespace ZodeUtil

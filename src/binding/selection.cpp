@@ -1,0 +1,57 @@
+// List selection write-back: the row the user picks makes its entry the current one.
+#include "binding/binding.h"
+
+#include "binding/kinds.h"
+#include "binding/selections.h"
+#include "entry/state.h"
+
+namespace ZodeUtil {
+
+using namespace kinds;
+
+// No caller passes a parent field name or reads the third text; the selection is always made among the
+// entries at the top of the data list.
+void SelectListEntry(const QString &fieldName, const QString &, const QString &, int16_t rowIndex)
+{
+    auto &load = state().load;
+    if (fieldName.toUpper() == QLatin1String("RUN_ID") && load.ToFromList) load.ToFromList->clear();
+
+    const host::ItemPtr selection = selections::find(fieldName);
+    if (!load.CurrentDataList || !load.LoadedDialog) throw automation::AutomationError::notSet();
+    forms::Form &dialog = *load.LoadedDialog;
+
+    int counter = 0;
+    for (const host::ItemPtr &item : load.CurrentDataList->items()) {
+        if (!IsNestedEntry(item) || FieldNameOf(item->name()).compare(fieldName, Qt::CaseInsensitive) != 0) continue;
+        if (counter++ != rowIndex) continue;
+
+        const host::VariablesPtr entry = NestedListOf(item);
+        if (selection) selection->setValue(automation::Variant(entry));
+        const QList<host::ItemPtr> fields = entry->items();
+        for (const host::ItemPtr &field : fields)
+            if (IsNestedEntry(field)) ClearNestedFields(field, dialog);
+        for (const host::ItemPtr &field : fields) {
+            LoadItem(field, dialog);
+            if (IsNestedEntry(field) && LoadNestedList(field, dialog, false)) {
+                for (const host::ItemPtr &own : NestedListOf(field)->items()) LoadItem(own, dialog);
+            }
+        }
+    }
+}
+
+void ClearNestedFields(const host::ItemPtr &entry, forms::Form &dialog)
+{
+    const QList<forms::Control *> controls = dialog.controls();
+    for (const host::ItemPtr &field : NestedListOf(entry)->items()) {
+        const QString fieldName = FieldNameOf(field->name());
+        for (forms::Control *control : controls) {
+            if (control->name().compare(fieldName, Qt::CaseInsensitive) != 0) continue;
+            if (isLabel(*control))
+                control->setCaption(QString());
+            else if (isListBox(*control) || isComboBox(*control))
+                control->clear();
+        }
+    }
+}
+
+} // namespace ZodeUtil
