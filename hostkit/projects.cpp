@@ -1,0 +1,64 @@
+#include "hostkit/projects.h"
+
+#include "hostkit/paths.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSettings>
+
+namespace hostkit {
+
+static ProjectLocation locationOf(const QString &path)
+{
+    const QFileInfo info(path);
+    if (info.isDir() || !path.endsWith(QLatin1String(".db"), Qt::CaseInsensitive)) {
+        const QString dir = info.absoluteFilePath();
+        return {QDir(dir).filePath(ProjectDatabaseFileName), dir};
+    }
+    return {info.absoluteFilePath(), info.absolutePath()};
+}
+
+bool resolveProject(const QString &nameOrPath, ProjectLocation *location, QString *error)
+{
+    const QString name = nameOrPath.trimmed();
+    if (name.isEmpty()) {
+        if (error) *error = QStringLiteral("No project name was given.");
+        return false;
+    }
+    const QFileInfo direct(name);
+    if (direct.isFile() || name.endsWith(QLatin1String(".db"), Qt::CaseInsensitive)) {
+        *location = locationOf(name);
+        return true;
+    }
+
+    const QString file = projectsFile();
+    if (!QFileInfo(file).isFile()) {
+        if (error)
+            *error = QStringLiteral("Project [%1] cannot be found: there is no projects settings file %2 "
+                                    "(COMPONENTDIALOGS_PROJECTS names another one).")
+                         .arg(name, file);
+        return false;
+    }
+    QSettings settings(file, QSettings::IniFormat);
+    if (settings.status() != QSettings::NoError) {
+        if (error) *error = QStringLiteral("The projects settings file %1 cannot be read.").arg(file);
+        return false;
+    }
+    settings.beginGroup(QStringLiteral("Projects"));
+    QString folder;
+    for (const QString &key : settings.childKeys()) {
+        if (key.compare(name, Qt::CaseInsensitive) == 0) {
+            folder = settings.value(key).toString().trimmed();
+            break;
+        }
+    }
+    if (folder.isEmpty()) {
+        if (error) *error = QStringLiteral("Project [%1] is not listed in the [Projects] section of %2.").arg(name, file);
+        return false;
+    }
+    if (QDir::isRelativePath(folder)) folder = QFileInfo(file).absoluteDir().filePath(folder);
+    *location = locationOf(folder);
+    return true;
+}
+
+} // namespace hostkit
