@@ -6,13 +6,34 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <QStringList>
 
 namespace hostkit {
 
 struct TagFormat {
+    enum class FieldKind { Text, Digits, Letters };
+    // A piece of the format: a literal, or a field with its name and kind.
+    struct Segment {
+        bool isField = false;
+        QString text;   // the literal, or the field name
+        FieldKind kind = FieldKind::Text;
+    };
+
     QString text;
-    // The parts of a tag number, in format order; false when the number does not fit the format.
+
+    // The parts of a tag number, in format order; false when the number does not fit the format
+    // (or the format itself is malformed).
     bool parse(const QString &tagNo, QList<QPair<QString, QString>> *parts) const;
+
+    // The format's pieces; false with a reason for a malformed format (an unclosed or empty brace, a name
+    // that is not a plain identifier).
+    bool segments(QList<Segment> *out, QString *error = nullptr) const;
+    // The field names in format order; empty for a malformed or empty format.
+    QStringList fieldNames() const;
+    // A tag number from one value per field, in format order, with the literals between them.
+    QString compose(const QStringList &values) const;
+    // No format: tag numbers of the type are free text.
+    bool isEmpty() const { return text.trimmed().isEmpty(); }
 };
 
 } // namespace hostkit
