@@ -7,9 +7,11 @@
 #include "host/projectdb.h"
 #include "host/variables.h"
 
+#include <QHash>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <memory>
 
 namespace ZodeUtil {
 
@@ -65,6 +67,12 @@ struct HelpState {
     host::ApplicationPtr HelpApp;
 };
 
+// The component dialog objects: one per dialog class, created on first use, kept for the life of the
+// library (only their windows load and unload per call).
+struct DialogObjects {
+    QHash<QString, std::shared_ptr<forms::Form>> byClass;
+};
+
 struct LibraryState {
     EntryState entry;
     DispatchState dispatch;
@@ -74,6 +82,7 @@ struct LibraryState {
     StreamListState streams;
     EditOptions options;
     HelpState help;
+    DialogObjects dialogs;
 };
 
 LibraryState &state();

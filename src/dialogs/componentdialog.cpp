@@ -1,0 +1,119 @@
+#include "dialogs/componentdialog.h"
+
+#include "automation/error.h"
+#include "binding/binding.h"
+#include "dialogs/placement.h"
+#include "dialogs/standardlayout.h"
+#include "entry/translatemod.h"
+#include "forms/platform.h"
+#include "help/dialoghelp.h"
+
+namespace ZodeUtil {
+
+ComponentDialog::ComponentDialog(QString className, forms::FormDef def, forms::ControlTable table,
+                                 LoadErrors loadErrors)
+    : DialogProtocol(std::move(className), std::move(def), std::move(table)), loadErrors_(loadErrors)
+{
+    // Creation runs once per dialog object; later displays keep the place the dialog was given.
+    ClosedWithOK = false;
+    CentreOnScreen(*this);
+
+    onClick(QStringLiteral("btnOk"), [this] { btnOk_Click(); });
+    onClick(QStringLiteral("btnCancel"), [this] { btnCancel_Click(); });
+    onClick(QStringLiteral("btnHelp"), [this] { btnHelp_Click(); });
+    onClick(QStringLiteral("Doc_name"), [this] { selectListRow(QStringLiteral("DOC_ID"), QStringLiteral("Doc_name")); });
+    // btnView, btnAddLink and btnDeleteLink get their handlers with the document links.
+}
+
+bool ComponentDialog::LocalInitialize()
+{
+    ClosedWithOK = false;
+    FocusUpdated = false;
+    return true;
+}
+
+void ComponentDialog::Form_Load()
+{
+    if (loadErrors_ == LoadErrors::Raised) {
+        TranslateMod::TranslateDialog(*this);
+        return;
+    }
+    try {
+        TranslateMod::TranslateDialog(*this);
+    } catch (const automation::AutomationError &) {
+        // An untranslated dialog is still usable.
+    }
+}
+
+void ComponentDialog::Form_Paint()
+{
+    if (FocusUpdated) return;
+    guarded([this] {
+        if (InitialFocus) {
+            forms::Control *control = InitialFocus;
+            InitialFocus = nullptr;
+            FocusControl(control);
+        } else {
+            at(layout::MainTabName).setTab(0);
+        }
+    });
+    FocusUpdated = true;
+}
+
+void ComponentDialog::Form_Unload()
+{
+    // Never refuses: a failure is shown and the selections are released all the same.
+    if (!ClosedWithOK) guarded([] { EmptyDataList(); });
+    ReleaseSelections();
+}
+
+void ComponentDialog::tabChanged(forms::Control &)
+{
+    // The document list is filled here once the document links join (first display of its tab).
+}
+
+void ComponentDialog::onClick(const QString &controlName, std::function<void()> handler)
+{
+    on(controlName, forms::Event::Click, [this, handler = std::move(handler)] { guarded(handler); });
+}
+
+void ComponentDialog::guarded(const std::function<void()> &handler)
+{
+    try {
+        handler();
+    } catch (const automation::AutomationError &e) {
+        forms::MsgBox(e.description(), forms::vbExclamation);
+    }
+}
+
+void ComponentDialog::btnOk_Click()
+{
+    ClosedWithOK = true;
+    try {
+        SaveDialog(*this, nullptr);
+    } catch (...) {
+        // A save that failed part-way is no OK: the dialog stays open, so that Cancel or the close box
+        // empty the data list as they should.
+        ClosedWithOK = false;
+        throw;
+    }
+    ReleaseSelections();
+    hide();
+}
+
+void ComponentDialog::btnCancel_Click()
+{
+    EmptyDataList();
+    ReleaseSelections();
+    hide();
+}
+
+void ComponentDialog::btnHelp_Click() { ShowDialogHelp(*this); }
+
+void ComponentDialog::selectListRow(const QString &fieldName, const QString &listName)
+{
+    const int row = at(listName).listIndex();
+    SelectListEntry(fieldName, QString(), QString(), automation::toInt16(row));
+}
+
+} // namespace ZodeUtil

@@ -1,0 +1,18 @@
+#include "dialogs/placement.h"
+
+#include "forms/platform.h"
+
+#include <cmath>
+
+namespace ZodeUtil {
+
+static int twips(float value) { return static_cast<int>(std::nearbyint(value)); }
+
+void CentreOnScreen(forms::Form &form)
+{
+    const float left = (static_cast<float>(forms::screenWidthTwips()) - static_cast<float>(form.width())) / 2.0f;
+    const float top = (static_cast<float>(forms::screenHeightTwips()) - static_cast<float>(form.height())) / 2.0f;
+    form.move(twips(left), twips(top));
+}
+
+} // namespace ZodeUtil

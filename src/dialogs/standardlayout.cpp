@@ -1,0 +1,119 @@
+#include "dialogs/standardlayout.h"
+
+namespace ZodeUtil::layout {
+
+using forms::ControlDef;
+using forms::ControlTable;
+using forms::Kind;
+
+static const QString TagFrameName = QStringLiteral("fraTagNumber");
+
+forms::FormDef dialogDef(const QString &caption) { return forms::FormDef{caption, DialogWidth, DialogHeight}; }
+
+static ControlDef row(Kind kind, const Place &at, const QString &name, int left, int top, int width, int height)
+{
+    ControlDef d;
+    d.kind = kind;
+    d.name = name;
+    d.container = at.container;
+    d.tab = at.tab;
+    d.left = left;
+    d.top = top;
+    d.width = width;
+    d.height = height;
+    return d;
+}
+
+Place onTab(int tab) { return Place{MainTabName, tab}; }
+
+ControlDef textBox(const Place &at, const QString &name, int left, int top, int width, int maxLength)
+{
+    ControlDef d = row(Kind::TextBox, at, name, left, top, width, TextBoxHeight);
+    d.maxLength = maxLength;
+    return d;
+}
+
+ControlDef label(const Place &at, const QString &name, const QString &caption, int left, int top, int width)
+{
+    ControlDef d = row(Kind::Label, at, name, left, top, width, LabelHeight);
+    d.caption = caption;
+    return d;
+}
+
+ControlDef valueLabel(const Place &at, const QString &name, int left, int top, int width)
+{
+    ControlDef d = row(Kind::Label, at, name, left, top, width, LabelHeight);
+    d.flags = forms::Border;
+    return d;
+}
+
+ControlDef button(const Place &at, const QString &name, const QString &caption, int left, int top, int width,
+                  int height, unsigned flags)
+{
+    ControlDef d = row(Kind::CommandButton, at, name, left, top, width, height);
+    d.caption = caption;
+    d.flags = flags;
+    return d;
+}
+
+ControlDef listBox(const Place &at, const QString &name, int left, int top, int width, int height, int columns)
+{
+    ControlDef d = row(Kind::ListBox, at, name, left, top, width, height);
+    d.columns = columns;
+    return d;
+}
+
+ControlTable tagFrame()
+{
+    ControlDef frame = row(Kind::Frame, Place{}, TagFrameName, 120, 120, 6132, 792);
+    frame.caption = QStringLiteral("Tag Number");
+    const Place inFrame{TagFrameName, -1};
+    return {
+        frame,
+        textBox(inFrame, QStringLiteral("Tag_no"), 180, 300, 3192, 24),
+        label(inFrame, QStringLiteral("lblStatus"), QStringLiteral("Status"), 3960, 360, 600),
+        textBox(inFrame, QStringLiteral("Proj_stat"), 4620, 300, 1332, 16),
+    };
+}
+
+ControlTable mainTab(const QStringList &tabCaptions)
+{
+    ControlDef tabs = row(Kind::TabControl, Place{}, MainTabName, 120, 1080, 6132, 3492);
+    tabs.caption = tabCaptions.join(QLatin1Char('|'));
+    return {tabs};
+}
+
+ControlTable associatedDocsTab(int tab)
+{
+    const Place at = onTab(tab);
+    return {
+        listBox(at, QStringLiteral("Doc_name"), 120, 480, 4572, 1425, 3),
+        button(at, QStringLiteral("btnView"), QStringLiteral("View..."), 4860, 480),
+        button(at, QStringLiteral("btnAddLink"), QStringLiteral("Add Link..."), 4860, 900),
+        button(at, QStringLiteral("btnDeleteLink"), QStringLiteral("Delete Link"), 4860, 1320),
+        label(at, QStringLiteral("lblDoc_desc"), QStringLiteral("Description:"), 120, 2220, 972),
+        valueLabel(at, QStringLiteral("Doc_desc"), 1140, 2220, 3552),
+        label(at, QStringLiteral("lblDoc_fname"), QStringLiteral("Filename:"), 120, 2520, 972),
+        valueLabel(at, QStringLiteral("Doc_fname"), 1140, 2520, 1524),
+        label(at, QStringLiteral("lblRegapp"), QStringLiteral("Parent App:"), 2940, 2520, 1092),
+        valueLabel(at, QStringLiteral("Regapp"), 4080, 2520, 1092),
+        label(at, QStringLiteral("lblDoc_type"), QStringLiteral("Type:"), 120, 2820, 972),
+        valueLabel(at, QStringLiteral("Doc_type"), 1140, 2820, 612),
+        label(at, QStringLiteral("lblDoc_id"), QStringLiteral("Doc Number:"), 2940, 2820, 1092),
+        valueLabel(at, QStringLiteral("Doc_id"), 4080, 2820, 1092),
+    };
+}
+
+ControlTable buttonRow()
+{
+    const Place onForm{};
+    return {
+        button(onForm, QStringLiteral("btnOk"), QStringLiteral("OK"), 1260, 4740, ButtonWidth, ButtonHeight,
+               forms::DefaultButton),
+        button(onForm, QStringLiteral("btnCancel"), QStringLiteral("Cancel"), 2700, 4740, ButtonWidth,
+               ButtonHeight, forms::CancelButton),
+        button(onForm, QStringLiteral("btnHelp"), QStringLiteral("Help"), 4140, 4740),
+    };
+}
+
+} // namespace ZodeUtil::layout

@@ -1,0 +1,41 @@
+#pragma once
+// The host's whole entry to the library: one object, initialised once with the project database, then
+// asked for one component dialog per call, by tag type or by dialog name.
+#include "automation/object.h"
+#include "automation/variant.h"
+#include "componentdialogs_export.h"
+#include "host/variables.h"
+
+#include <QString>
+
+class COMPONENTDIALOGS_EXPORT ComponentDialogs : public automation::Object {
+public:
+    static inline const QString ProgId = QStringLiteral("OrvelComponentDialogs.ComponentDialogs");
+
+    // Initialises the host's translator; raises AutomationError when it cannot, and no object exists.
+    ComponentDialogs();
+    ~ComponentDialogs() override;
+    ComponentDialogs(const ComponentDialogs &) = delete;
+    ComponentDialogs &operator=(const ComponentDialogs &) = delete;
+
+    QString typeName() const override { return QStringLiteral("ComponentDialogs"); }
+
+    // The project database, or nothing. Setting it changes only this object's initialisation test.
+    automation::ObjectPtr projDb() const;
+    void setProjDb(automation::ObjectPtr &db);
+
+    // Creates and loads every dialog without showing it; errors pass to the caller. Always Empty.
+    automation::Variant LoadAllForms();
+    // Edits the data list in the dialog of that name; true when the user pressed OK.
+    bool EditByFormName(QString &sFormName, host::VariablesPtr &vDataList);
+    // Edits the data list in the dialog of the tag type (upper-cased in place); database errors pass.
+    bool EditByTagType(QString &sTagType, host::VariablesPtr &vDataList);
+    // obj: a "ProjectDB" object, or a project name to open; app: the host application's regapp name.
+    bool Init(automation::Variant &obj, QString &app);
+
+private:
+    QString dialogNameOf(const QString &tagType) const;
+
+    automation::ObjectPtr projDb_;
+    QString appName_;
+};

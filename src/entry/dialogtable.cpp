@@ -1,0 +1,80 @@
+#include "entry/dialogtable.h"
+
+#include "automation/error.h"
+#include "dialogs/equipmentdialogs.h"
+#include "entry/state.h"
+
+#include <QCoreApplication>
+
+namespace ZodeUtil {
+
+template <class Dialog>
+static std::function<std::shared_ptr<forms::Form>()> factory()
+{
+    return [] { return std::make_shared<Dialog>(); };
+}
+
+const QVector<DialogEntry> &dialogTable()
+{
+    static const QVector<DialogEntry> table{
+        {QStringLiteral("QM_EQDRM"), QStringLiteral("Qm_EqDrm"), factory<Qm_EqDrm>()},
+        {QStringLiteral("QM_EQUIP"), QStringLiteral("Qm_Equip"), factory<Qm_Equip>()},
+        {QStringLiteral("QM_EQTNK"), QStringLiteral("Qm_EqTnk"), factory<Qm_EqTnk>()},
+        {QStringLiteral("QM_EQVES"), QStringLiteral("Qm_EqVes"), factory<Qm_EqVes>()},
+        {QStringLiteral("QM_EQDRV"), QStringLiteral("Qm_EqDrv"), factory<Qm_EqDrv>()},
+        {QStringLiteral("QM_EQEXC"), QStringLiteral("Qm_EqExc"), factory<Qm_EqExc>()},
+        {QStringLiteral("QM_EQPMP"), QStringLiteral("Qm_EqPmp"), factory<Qm_EqPmp>()},
+        {QStringLiteral("QM_EQTWR"), QStringLiteral("Qm_EqTwr"), factory<Qm_EqTwr>()},
+        {QStringLiteral("QM_EQMIX"), QStringLiteral("Qm_EqMix"), factory<Qm_EqMix>()},
+        {QStringLiteral("QM_MOTOR"), QStringLiteral("Qm_Motor"), factory<Qm_Motor>()},
+        // The dialogs below are not built yet: their names are unknown to the dispatcher until they are.
+        {QStringLiteral("QM_PROCESS"), QStringLiteral("Qm_Process"), {}},
+        {QStringLiteral("QM_PIPERUN"), QStringLiteral("Qm_Piperun"), {}},
+        {QStringLiteral("QM_INST_"), QStringLiteral("Qm_Inst_"), {}},
+        {QStringLiteral("QM_INST_FLO"), QStringLiteral("Qm_Inst_Flo"), {}},
+        {QStringLiteral("QM_INST_ORF"), QStringLiteral("Qm_Inst_Orf"), {}},
+        {QStringLiteral("QM_INST_CS"), QStringLiteral("Qm_Inst_Cs"), {}},
+        {QStringLiteral("QM_CVALVE"), QStringLiteral("Qm_Cvalve"), {}},
+        {QStringLiteral("QM_PSV"), QStringLiteral("Qm_Psv"), {}},
+        {QStringLiteral("QM_HVALVE"), QStringLiteral("Qm_Hvalve"), {}},
+        {QStringLiteral("QM_PID_NOZZLE"), QStringLiteral("Qm_Pid_Nozzle"), {}},
+        {QStringLiteral("QM_PID_RUNTERM"), QStringLiteral("Qm_Pid_Runterm"), {}},
+        {QStringLiteral("QM_PID_REDUCER"), QStringLiteral("Qm_Pid_Reducer"), {}},
+        {QStringLiteral("QM_PID_TOFROM"), QStringLiteral("Qm_Pid_ToFrom"), {}},
+        {QStringLiteral("QM_SPEC_ITEM"), QStringLiteral("Qm_Spec_Item"), {}},
+        {QStringLiteral("QM_TIEIN"), QStringLiteral("Qm_TieIn"), {}},
+        {QStringLiteral("QM_DWG_NAME"), QStringLiteral("Qm_Dwg_Name"), {}},
+    };
+    return table;
+}
+
+const DialogEntry *findDialog(const QString &dialogName)
+{
+    const QString upper = dialogName.toUpper();
+    for (const DialogEntry &entry : dialogTable()) {
+        if (entry.dialogName == upper) return entry.create ? &entry : nullptr;
+    }
+    return nullptr;
+}
+
+// Dialog windows are widgets: they must go while the application object still exists, not at exit.
+static void releaseDialogObjects() { state().dialogs.byClass.clear(); }
+
+forms::Form &dialogObject(const DialogEntry &entry)
+{
+    if (!entry.create) throw automation::AutomationError::invalidCall();
+    auto &objects = state().dialogs.byClass;
+    auto found = objects.constFind(entry.className);
+    if (found != objects.constEnd()) return **found;
+
+    static bool cleanupRegistered = false;
+    if (!cleanupRegistered && QCoreApplication::instance()) {
+        qAddPostRoutine(releaseDialogObjects);
+        cleanupRegistered = true;
+    }
+    std::shared_ptr<forms::Form> dialog = entry.create();
+    objects.insert(entry.className, dialog);
+    return *dialog;
+}
+
+} // namespace ZodeUtil
