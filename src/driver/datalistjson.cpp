@@ -1,0 +1,226 @@
+#include "driver/datalistjson.h"
+
+#include "automation/registry.h"
+#include "host/progids.h"
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonParseError>
+#include <QJsonValue>
+#include <QSaveFile>
+#include <QSet>
+#include <QVariant>
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+using automation::AutomationError;
+using automation::Variant;
+
+namespace driver {
+
+namespace {
+
+// "line 3, column 7", counting characters, not bytes, in the line.
+QString position(const QByteArray &json, int offset)
+{
+    offset = std::clamp(offset, 0, int(json.size()));
+    int line = 1, column = 1;
+    for (int i = 0; i < offset; ++i) {
+        const auto c = static_cast<unsigned char>(json.at(i));
+        if (c == '\n') {
+            ++line;
+            column = 1;
+        } else if ((c & 0xC0) != 0x80) {   // not a UTF-8 continuation byte
+            ++column;
+        }
+    }
+    return QStringLiteral("line %1, column %2").arg(line).arg(column);
+}
+
+struct ReadError {
+    QString text;
+};
+
+host::VariablesPtr newList()
+{
+    auto list = std::dynamic_pointer_cast<host::Variables>(automation::createObject(host::progid::Variables));
+    if (!list) throw ReadError{QStringLiteral("the host's data list cannot be created")};
+    return list;
+}
+
+QString itemPath(const QString &outer, int position, const QString &name = QString())
+{
+    QString here = QStringLiteral("item %1").arg(position);
+    if (!name.isNull()) here += QStringLiteral(" (\"%1\")").arg(name);
+    return outer.isEmpty() ? here : outer + QStringLiteral(", ") + here;
+}
+
+host::VariablesPtr readPairs(const QJsonArray &pairs, const QString &path);
+
+Variant readValue(const QJsonValue &value, const QString &path)
+{
+    switch (value.type()) {
+    case QJsonValue::String: return Variant(value.toString());
+    case QJsonValue::Null: return Variant::null();
+    case QJsonValue::Bool: return Variant(value.toBool());
+    case QJsonValue::Double: {
+        const QVariant v = value.toVariant();
+        if (v.typeId() == QMetaType::LongLong) {
+            const qlonglong n = v.toLongLong();
+            if (n >= std::numeric_limits<int32_t>::min() && n <= std::numeric_limits<int32_t>::max())
+                return Variant(static_cast<int32_t>(n));
+        }
+        return Variant(value.toDouble());
+    }
+    case QJsonValue::Array: return Variant(readPairs(value.toArray(), path));
+    case QJsonValue::Object:
+    case QJsonValue::Undefined: break;
+    }
+    throw ReadError{path + QStringLiteral(": the value must be a string, a number, true, false, null "
+                                          "or an array of [name, value] pairs")};
+}
+
+host::VariablesPtr readPairs(const QJsonArray &pairs, const QString &path)
+{
+    auto list = newList();
+    for (int i = 0; i < pairs.size(); ++i) {
+        const QJsonValue pair = pairs.at(i);
+        if (!pair.isArray() || pair.toArray().size() != 2)
+            throw ReadError{itemPath(path, i + 1) + QStringLiteral(": expected [name, value]")};
+        const QJsonArray nv = pair.toArray();
+        if (!nv.at(0).isString())
+            throw ReadError{itemPath(path, i + 1) + QStringLiteral(": the name must be a string")};
+        const QString name = nv.at(0).toString();
+        const QString here = itemPath(path, i + 1, name);
+        list->add(name, readValue(nv.at(1), here), QString());
+    }
+    return list;
+}
+
+// Nested lists are walked depth first; a list that holds itself would never end.
+QJsonArray writePairs(const host::Variables &list, const QString &path, QSet<const host::Variables *> &open)
+{
+    if (open.contains(&list)) throw AutomationError(automation::ErrInvalidProcedureCall,
+                                                    path + QStringLiteral(": the data list contains itself"));
+    open.insert(&list);
+    QJsonArray out;
+    int position = 0;
+    for (const auto &item : list.items()) {
+        ++position;
+        const QString name = item->name();
+        const QString here = itemPath(path, position, name);
+        const Variant v = item->value();
+        QJsonValue value;
+        switch (v.type()) {
+        case Variant::Type::Empty: value = QString(); break;
+        case Variant::Type::Null: value = QJsonValue::Null; break;
+        case Variant::Type::Boolean: value = v.toBool(); break;
+        case Variant::Type::Integer:
+        case Variant::Type::Long: value = qint64(v.toLong()); break;
+        case Variant::Type::Double:
+            if (!std::isfinite(v.toDouble()))
+                throw AutomationError(automation::ErrInvalidProcedureCall,
+                                      here + QStringLiteral(": the number %1 has no JSON form")
+                                                 .arg(automation::numberText(v.toDouble())));
+            value = v.toDouble();
+            break;
+        case Variant::Type::String: value = v.toText(); break;
+        case Variant::Type::Object: {
+            auto nested = std::dynamic_pointer_cast<host::Variables>(v.toObject());
+            if (!nested)
+                throw AutomationError(automation::ErrInvalidProcedureCall,
+                                      here + QStringLiteral(": a value of type %1 has no JSON form").arg(v.typeName()));
+            value = writePairs(*nested, here, open);
+            break;
+        }
+        }
+        out.append(QJsonArray{name, value});
+    }
+    open.remove(&list);
+    return out;
+}
+
+QByteArray scalarText(const QJsonValue &value)
+{
+    const QByteArray wrapped = QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact);
+    return wrapped.mid(1, wrapped.size() - 2);
+}
+
+void writeText(const QJsonArray &pairs, int depth, QByteArray &out)
+{
+    const QByteArray indent(2 * (depth + 1), ' ');
+    out += '[';
+    for (int i = 0; i < pairs.size(); ++i) {
+        const QJsonArray pair = pairs.at(i).toArray();
+        out += i ? ",\n" : "\n";
+        out += indent + '[' + scalarText(pair.at(0)) + ", ";
+        if (pair.at(1).isArray()) {
+            writeText(pair.at(1).toArray(), depth + 1, out);
+        } else {
+            out += scalarText(pair.at(1));
+        }
+        out += ']';
+    }
+    if (!pairs.isEmpty()) out += '\n' + QByteArray(2 * depth, ' ');
+    out += ']';
+}
+
+} // namespace
+
+DataListRead dataListFromJson(const QByteArray &json, const QString &source)
+{
+    const QString where = source.isEmpty() ? QStringLiteral("data list") : source;
+    QJsonParseError parseError;
+    const QJsonDocument doc = QJsonDocument::fromJson(json, &parseError);
+    if (parseError.error != QJsonParseError::NoError)
+        return {nullptr, QStringLiteral("%1: %2: %3").arg(where, position(json, parseError.offset),
+                                                          parseError.errorString())};
+    if (!doc.isArray())
+        return {nullptr, where + QStringLiteral(": expected an array of [name, value] pairs")};
+    try {
+        return {readPairs(doc.array(), QString()), QString()};
+    } catch (const ReadError &e) {
+        return {nullptr, where + QStringLiteral(": ") + e.text};
+    } catch (const AutomationError &e) {
+        return {nullptr, where + QStringLiteral(": ") + e.description()};
+    }
+}
+
+DataListRead readDataListFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {nullptr, QStringLiteral("%1: cannot be read: %2").arg(path, file.errorString())};
+    return dataListFromJson(file.readAll(), path);
+}
+
+QJsonArray dataListToJson(const host::Variables &list)
+{
+    QSet<const host::Variables *> open;
+    return writePairs(list, QString(), open);
+}
+
+QByteArray dataListToJsonText(const host::Variables &list)
+{
+    QByteArray out;
+    writeText(dataListToJson(list), 0, out);
+    out += '\n';
+    return out;
+}
+
+QString writeDataListFile(const QString &path, const host::Variables &list)
+{
+    QByteArray text;
+    try {
+        text = dataListToJsonText(list);
+    } catch (const AutomationError &e) {
+        return QStringLiteral("%1: %2").arg(path, e.description());
+    }
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit())
+        return QStringLiteral("%1: cannot be written: %2").arg(path, file.errorString());
+    return QString();
+}
+
+} // namespace driver

@@ -1,0 +1,33 @@
+#pragma once
+// Data lists as JSON: an ordered array of [name, value] pairs, a value being a string, a number,
+// true/false, null or a nested array of pairs (a nested data list). Names repeat freely; order is kept.
+//
+// Reading takes outside input, so it never throws: it returns the list or an error text that names the
+// source, and the line and column or the item that is wrong. Writing throws AutomationError for a value
+// that has no JSON form (an object other than a data list, a number that is not finite).
+#include "host/variables.h"
+
+#include <QByteArray>
+#include <QJsonArray>
+#include <QString>
+
+namespace driver {
+
+struct DataListRead {
+    host::VariablesPtr list;   // null when reading failed
+    QString error;             // "pump.json: line 3, column 7: ..." or "pump.json: item 2: ..."
+    bool ok() const { return list != nullptr; }
+};
+
+// source names the input in error texts (a file name); empty gives "data list".
+DataListRead dataListFromJson(const QByteArray &json, const QString &source = QString());
+DataListRead readDataListFile(const QString &path);
+
+QJsonArray dataListToJson(const host::Variables &list);
+// One pair per line, nested lists indented.
+QByteArray dataListToJsonText(const host::Variables &list);
+// Writes through a temporary file, so a failure leaves an existing file as it was.
+// Returns an error text, empty on success.
+QString writeDataListFile(const QString &path, const host::Variables &list);
+
+} // namespace driver

@@ -1,0 +1,116 @@
+#pragma once
+// Scripted sessions: a JSON list of user actions played against whatever form is modal, with the
+// message boxes and host prompts answered from the script. The format is described in
+// docs/scripted-sessions.md.
+//
+// Steps run one per event-loop turn from a timer. A step that opens a nested modal form blocks inside
+// that form's loop while the timer keeps firing, so the steps after it act on the new top form.
+#include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+class QDialog;
+
+namespace forms {
+class Answerer;
+class Form;
+class ScriptedAnswerer;
+}
+
+namespace driver {
+
+struct SessionOptions {
+    int timeoutMs = 10000;       // this long without progress ends the session with an error
+    bool closeLeftovers = true;  // after the last step, close what is still modal with its close box
+    int graceMs = 300;           // how long a leftover form may take to close by itself
+    int pollMs = 10;             // how often a waiting session looks again
+};
+
+class Session : public QObject {
+    Q_OBJECT
+public:
+    explicit Session(QObject *parent = nullptr);
+    explicit Session(SessionOptions options, QObject *parent = nullptr);
+    ~Session() override;
+
+    // Arms the session: the steps begin when a form is modal (at once if one is). Leading answers are
+    // queued at once, since the host may ask before its dialog shows. A script with a bad step is
+    // refused (false): nothing of it runs, and the session only closes the forms that become modal.
+    bool start(const QJsonArray &script);
+    // The same from JSON text; source names it in error texts.
+    bool start(const QByteArray &json, const QString &source = QString());
+
+    // Ends the session now; steps not run are recorded so. Safe to call more than once.
+    void stop();
+
+    bool isActive() const;       // started and not yet finished
+    bool isFinished() const;
+    // Every step ran and succeeded, and nothing else went wrong.
+    bool succeeded() const;
+
+    // {"steps": [{step, ok, error?}], "messages": [...], "snapshots": {label: snapshot},
+    //  "closed": [forms closed with their close box after the last step], "errors": [...]}
+    QJsonObject transcript() const;
+
+    // A step as read from the script.
+    struct Step {
+        enum class Action { Type, Click, Choose, DoubleClick, Tab, Key, Close, Snapshot, Answer, Prompt, Wait };
+        Action action = Action::Click;
+        QString control;       // the control acted on; for a tab step "" means the form's first tab control
+        int index = -1;        // a control array member; -1 takes the first control of the name
+        QString text;          // type: the text; key: the key; snapshot: the label; answer: the answer; wait: the form
+        int row = -1;          // choose, doubleClick
+        int tab = -1;          // tab by position
+        QString tabCaption;    // tab by caption
+        QJsonObject prompt;    // prompt: the answer object
+    };
+
+signals:
+    void finished();
+
+private:
+    struct Result {
+        enum class State { Pending, Running, Done } state = State::Pending;
+        bool ok = false;
+        QString error;
+    };
+    enum class Phase { Idle, Armed, Running, Closing, Leftovers, Done };
+
+    void scheduleTick();
+    void tick();
+    bool settle(forms::Form *top);
+    void runStep(int i, forms::Form *top);
+    void perform(const Step &step, forms::Form *top);
+    void fail(int i, const QString &error);
+    void abort(const QString &error);
+    void closeTop(forms::Form *top);
+    void finish(const QString &reason);
+    bool timedOut() const;
+
+    SessionOptions options_;
+    Phase phase_ = Phase::Idle;
+    QList<Step> steps_;
+    QJsonArray rawSteps_;
+    QList<Result> results_;
+    int next_ = 0;
+    QElapsedTimer progress_;
+    QElapsedTimer grace_;
+    QPointer<forms::Form> settledForm_;
+    QPointer<QDialog> settledWindow_;
+    QPointer<forms::Form> closingForm_;
+    int attempts_ = 0;
+    QElapsedTimer attemptTimer_;
+    std::shared_ptr<forms::ScriptedAnswerer> answerer_;
+    std::shared_ptr<forms::Answerer> previous_;
+    QJsonObject snapshots_;
+    QStringList errors_;
+    QStringList closed_;
+};
+
+} // namespace driver

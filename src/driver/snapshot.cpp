@@ -1,0 +1,141 @@
+#include "driver/snapshot.h"
+
+#include "automation/error.h"
+#include "forms/control.h"
+#include "forms/form.h"
+
+#include <QJsonArray>
+
+using forms::Control;
+using forms::Kind;
+
+namespace driver {
+
+namespace {
+
+// A property the control cannot give is left out rather than guessed.
+template <class Getter>
+void put(QJsonObject &out, const QString &key, Getter get)
+{
+    try {
+        out.insert(key, get());
+    } catch (const automation::AutomationError &) {
+    }
+}
+
+QJsonArray listEntries(const Control &c)
+{
+    QJsonArray entries;
+    for (int i = 0; i < c.listCount(); ++i) entries.append(c.list(i));
+    return entries;
+}
+
+QJsonArray tabCaptions(const Control &c)
+{
+    QJsonArray captions;
+    for (int i = 0; i < c.tabs(); ++i) captions.append(c.tabCaption(i));
+    return captions;
+}
+
+QJsonArray gridRows(const Control &c)
+{
+    QJsonArray rows;
+    const int cols = c.cols();
+    for (int r = 0; r < c.rows(); ++r) {
+        QJsonArray cells;
+        for (int col = 0; col < cols; ++col) cells.append(c.textMatrix(r, col));
+        rows.append(cells);
+    }
+    return rows;
+}
+
+QJsonArray panelTexts(const Control &c)
+{
+    // The bar does not say how many panels it has; read until it refuses.
+    QJsonArray panels;
+    for (int p = 1; p <= 32; ++p) {
+        try {
+            panels.append(c.panelText(p));
+        } catch (const automation::AutomationError &) {
+            break;
+        }
+    }
+    return panels;
+}
+
+} // namespace
+
+QJsonObject snapshot(const Control &c)
+{
+    QJsonObject out;
+    out.insert(QStringLiteral("name"), c.name());
+    out.insert(QStringLiteral("index"), c.index());
+    out.insert(QStringLiteral("kind"), c.kindName());
+    out.insert(QStringLiteral("container"), c.container() ? c.container()->name() : QString());
+    const Kind kind = c.kind();
+    // The tab control's "tab" is the tab in front; where it stands itself is given apart.
+    if (kind == Kind::TabControl) {
+        if (c.containerTab() >= 0) out.insert(QStringLiteral("containerTab"), c.containerTab());
+    } else {
+        out.insert(QStringLiteral("tab"), c.containerTab());
+    }
+    put(out, QStringLiteral("enabled"), [&] { return c.enabled(); });
+    put(out, QStringLiteral("visible"), [&] { return c.visible(); });
+    put(out, QStringLiteral("backColor"), [&] { return qint64(c.backColor()); });
+
+    switch (kind) {
+    case Kind::TextBox:
+        put(out, QStringLiteral("text"), [&] { return c.text(); });
+        break;
+    case Kind::ComboBox:
+        put(out, QStringLiteral("text"), [&] { return c.text(); });
+        put(out, QStringLiteral("list"), [&] { return listEntries(c); });
+        put(out, QStringLiteral("listIndex"), [&] { return c.listIndex(); });
+        break;
+    case Kind::ListBox:
+        put(out, QStringLiteral("list"), [&] { return listEntries(c); });
+        put(out, QStringLiteral("listIndex"), [&] { return c.listIndex(); });
+        break;
+    case Kind::Label:
+    case Kind::CommandButton:
+    case Kind::Frame:
+        put(out, QStringLiteral("caption"), [&] { return c.caption(); });
+        break;
+    case Kind::TabControl:
+        put(out, QStringLiteral("tabs"), [&] { return tabCaptions(c); });
+        put(out, QStringLiteral("tab"), [&] { return c.tab(); });
+        break;
+    case Kind::DocGrid:
+    case Kind::DataGrid:
+        put(out, QStringLiteral("rows"), [&] { return gridRows(c); });
+        put(out, QStringLiteral("row"), [&] { return c.row(); });
+        break;
+    case Kind::StatusBar:
+        put(out, QStringLiteral("panels"), [&] { return panelTexts(c); });
+        break;
+    case Kind::Line:
+        break;
+    }
+
+    put(out, QStringLiteral("tooltip"), [&] { return c.toolTipText(); });
+    put(out, QStringLiteral("left"), [&] { return c.left(); });
+    put(out, QStringLiteral("top"), [&] { return c.top(); });
+    put(out, QStringLiteral("width"), [&] { return c.width(); });
+    put(out, QStringLiteral("height"), [&] { return c.height(); });
+    return out;
+}
+
+QJsonObject snapshot(const forms::Form &form)
+{
+    QJsonArray controls;
+    for (const Control *c : form.controls()) controls.append(snapshot(*c));
+    return QJsonObject{
+        {QStringLiteral("form"), form.name()},
+        {QStringLiteral("caption"), form.caption()},
+        {QStringLiteral("width"), form.width()},
+        {QStringLiteral("height"), form.height()},
+        {QStringLiteral("controls"), controls},
+    };
+}
+
+} // namespace driver
