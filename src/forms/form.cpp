@@ -1,0 +1,372 @@
+// Loading, showing and unloading a form; handlers by control name; the modal stack.
+#include "forms/form.h"
+
+#include "automation/error.h"
+#include "forms/controlimpl.h"
+#include "forms/formimpl.h"
+#include "forms/platform.h"
+#include "forms/units.h"
+#include "forms/widgets.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QScreen>
+#include <QTimer>
+#include <exception>
+
+namespace forms {
+
+namespace {
+
+QList<Form *> &modalForms()
+{
+    static QList<Form *> stack;
+    return stack;
+}
+
+constexpr int ErrControlNotFound = 730;
+
+} // namespace
+
+void runGuarded(const std::function<void()> &step)
+{
+    try {
+        step();
+    } catch (const automation::AutomationError &error) {
+        MsgBox(QStringLiteral("Run-time error '%1':\n\n%2").arg(error.number()).arg(error.description()),
+               vbCritical);
+    } catch (const std::exception &error) {
+        MsgBox(QStringLiteral("Run-time error:\n\n%1").arg(QString::fromLocal8Bit(error.what())), vbCritical);
+    }
+}
+
+// ---- Impl
+
+bool Form::Impl::isSurfaceName(const QString &handlerName) const
+{
+    return handlerName.isEmpty() || handlerName.compare(QLatin1String("Form"), Qt::CaseInsensitive) == 0
+           || handlerName.compare(name, Qt::CaseInsensitive) == 0;
+}
+
+void Form::Impl::dispatch(Control *control, Event event)
+{
+    QPointer<Control> guard(control);
+    const QList<HandlerEntry> entries = handlers;   // a handler may add handlers
+    for (const HandlerEntry &entry : entries) {
+        if (entry.event != event || entry.name.compare(control->name(), Qt::CaseInsensitive) != 0)
+            continue;
+        if (!guard)
+            return;
+        runGuarded([&] { entry.handler(*guard); });
+    }
+}
+
+void Form::Impl::dispatchSurface(Event event)
+{
+    const QList<HandlerEntry> entries = handlers;
+    QPointer<Form> guard(q);
+    for (const HandlerEntry &entry : entries) {
+        if (entry.event != event || !entry.plain || !isSurfaceName(entry.name))
+            continue;
+        if (!guard)
+            return;
+        runGuarded(entry.plain);
+    }
+}
+
+void Form::Impl::tabChanged(Control *control)
+{
+    QPointer<Control> guard(control);
+    runGuarded([&] { q->tabChanged(*control); });
+    if (guard)
+        Control::Impl::fire(guard, Event::Click);
+}
+
+void Form::Impl::firstPaint()
+{
+    if (!paintPending)
+        return;
+    paintPending = false;
+    // Deferred: the handler may move the focus or switch tabs, which must not happen inside a paint.
+    QPointer<Form> guard(q);
+    QTimer::singleShot(0, q, [guard] {
+        if (guard && guard->d->window && guard->d->window->isVisible())
+            runGuarded([&] { guard->Form_Paint(); });
+    });
+}
+
+void Form::Impl::closeBox()
+{
+    runGuarded([this] { q->unload(); });
+}
+
+void Form::Impl::hidden()
+{
+    if (loop)
+        loop->quit();
+}
+
+void Form::Impl::applyWindowGeometry()
+{
+    if (!window)
+        return;
+    window->setFixedSize(twipsToPixels(width), twipsToPixels(height));
+    window->move(twipsToPixels(left), twipsToPixels(top));
+}
+
+// ---- Form
+
+Form::Form(QString name, FormDef def, ControlTable table) : d(new Impl)
+{
+    d->q = this;
+    d->name = std::move(name);
+    d->def = std::move(def);
+    d->table = std::move(table);
+    d->width = d->def.width;
+    d->height = d->def.height;
+    d->caption = d->def.caption;
+    setObjectName(d->name);
+}
+
+Form::~Form()
+{
+    modalForms().removeAll(this);
+    qDeleteAll(d->controls);
+    d->controls.clear();
+    if (d->window) {
+        d->window->onHidden = nullptr;
+        d->window->onCloseBox = nullptr;
+        delete d->window.data();
+    }
+    delete d;
+}
+
+QString Form::name() const { return d->name; }
+const FormDef &Form::definition() const { return d->def; }
+const ControlTable &Form::table() const { return d->table; }
+bool Form::isLoaded() const { return d->window; }
+
+void Form::load()
+{
+    if (d->window)
+        return;
+    auto *window = new DialogWindow;
+    d->window = window;
+    window->setObjectName(d->name);
+    window->setFont(dialogFont());
+    window->setWindowTitle(d->caption);
+    QPointer<Form> self(this);
+    window->onShown = [this] { d->paintPending = true; };
+    window->onPainted = [this] { d->firstPaint(); };
+    window->onHidden = [this] { d->hidden(); };
+    window->onCloseBox = [this] { d->closeBox(); };
+    window->onSurfaceMouseMove = [this] { d->dispatchSurface(Event::MouseMove); };
+    window->onSurfaceClick = [this] { d->dispatchSurface(Event::Click); };
+    window->onSurfaceDblClick = [this] { d->dispatchSurface(Event::DblClick); };
+
+    if (!d->placed) {
+        // Until code places it, a form opens centred on the screen.
+        d->left = (screenWidthTwips() - d->width) / 2;
+        d->top = (screenHeightTwips() - d->height) / 2;
+    }
+    d->applyWindowGeometry();
+
+    for (const ControlDef &def : std::as_const(d->table))
+        FormBuilder::create(*this, def);
+
+    Form_Load();
+    if (self && d->window)
+        emit loaded(this);
+}
+
+void Form::unload()
+{
+    if (!d->window || d->unloading)
+        return;
+    d->unloading = true;
+    std::exception_ptr failure;
+    try {
+        Form_Unload();
+    } catch (...) {
+        // The unloading is never refused; the error still reaches the caller once the window is gone.
+        failure = std::current_exception();
+    }
+    emit unloaded(this);
+
+    const QList<Control *> controls = d->controls;
+    d->controls.clear();
+    qDeleteAll(controls);
+
+    if (DialogWindow *window = d->window) {
+        d->window = nullptr;
+        window->hide();
+        window->onShown = nullptr;
+        window->onPainted = nullptr;
+        window->onHidden = nullptr;
+        window->onCloseBox = nullptr;
+        window->onSurfaceMouseMove = nullptr;
+        window->onSurfaceClick = nullptr;
+        window->onSurfaceDblClick = nullptr;
+        // The window may be inside one of its own event handlers (the close box, a button's click).
+        window->deleteLater();
+    }
+    d->paintPending = false;
+    if (d->loop)
+        d->loop->quit();
+    d->unloading = false;
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+void Form::showModal()
+{
+    load();
+    if (!d->window)
+        return;   // the load handler unloaded it
+    if (isModal())
+        throw automation::AutomationError(400, QStringLiteral("Form already displayed; can't show modally"));
+    QPointer<Form> self(this);
+    QEventLoop loop;
+    d->loop = &loop;
+    modalForms().append(this);
+    d->window->setWindowModality(Qt::ApplicationModal);
+    d->window->show();
+    d->window->raise();
+    d->window->activateWindow();
+    QTimer::singleShot(0, this, [this, &loop] {
+        if (d->loop == &loop && d->window && d->window->isVisible())
+            emit modalShown(this);
+    });
+    if (d->window && d->window->isVisible())
+        loop.exec(QEventLoop::DialogExec);
+    if (!self)
+        return;
+    d->loop = nullptr;
+    modalForms().removeAll(this);
+    if (d->window)
+        d->window->setWindowModality(Qt::NonModal);
+}
+
+void Form::show()
+{
+    load();
+    if (!d->window)
+        return;
+    d->window->show();
+    d->window->raise();
+}
+
+void Form::hide()
+{
+    if (d->window)
+        d->window->hide();
+    if (d->loop)
+        d->loop->quit();
+}
+
+bool Form::isVisible() const { return d->window && d->window->isVisible(); }
+bool Form::isModal() const { return modalForms().contains(const_cast<Form *>(this)); }
+
+int Form::left() const { return d->left; }
+int Form::top() const { return d->top; }
+int Form::width() const { return d->width; }
+int Form::height() const { return d->height; }
+
+void Form::move(int left, int top)
+{
+    d->left = left;
+    d->top = top;
+    d->placed = true;
+    d->applyWindowGeometry();
+}
+
+void Form::move(int left, int top, int width, int height)
+{
+    if (width < 0 || height < 0)
+        throw automation::AutomationError(380, QStringLiteral("Invalid property value"));
+    d->width = width;
+    d->height = height;
+    move(left, top);
+}
+
+QString Form::caption() const { return d->caption; }
+
+void Form::setCaption(const QString &caption)
+{
+    d->caption = caption;
+    if (d->window)
+        d->window->setWindowTitle(caption);
+}
+
+QList<Control *> Form::controls() const { return d->controls; }
+
+Control *Form::control(const QString &name) const
+{
+    for (Control *control : d->controls)
+        if (control->name().compare(name, Qt::CaseInsensitive) == 0)
+            return control;
+    return nullptr;
+}
+
+Control *Form::control(const QString &name, int index) const
+{
+    for (Control *control : d->controls)
+        if (control->index() == index && control->name().compare(name, Qt::CaseInsensitive) == 0)
+            return control;
+    return nullptr;
+}
+
+static automation::AutomationError notFound(const Form &form, const QString &what)
+{
+    QStringList names;
+    for (Control *control : form.controls())
+        names << (control->index() >= 0 ? QStringLiteral("%1(%2)").arg(control->name()).arg(control->index())
+                                        : control->name());
+    return automation::AutomationError(
+        ErrControlNotFound,
+        QStringLiteral("Control '%1' not found on %2; its controls are: %3")
+            .arg(what, form.name(), names.isEmpty() ? QStringLiteral("(none, the form is not loaded)")
+                                                    : names.join(QStringLiteral(", "))));
+}
+
+Control &Form::at(const QString &name) const
+{
+    if (Control *found = control(name))
+        return *found;
+    throw notFound(*this, name);
+}
+
+Control &Form::at(const QString &name, int index) const
+{
+    if (Control *found = control(name, index))
+        return *found;
+    throw notFound(*this, QStringLiteral("%1(%2)").arg(name).arg(index));
+}
+
+Control *Form::addControl(const ControlDef &def)
+{
+    load();
+    if (!d->window)
+        throw automation::AutomationError::invalidCall();
+    return FormBuilder::create(*this, def);
+}
+
+QDialog *Form::window() const { return d->window; }
+
+quintptr Form::hWnd() const { return d->window ? reinterpret_cast<quintptr>(d->window.data()) : 0; }
+
+void Form::on(const QString &controlName, Event event, Handler handler)
+{
+    d->handlers.append({controlName, event, std::move(handler), {}});
+}
+
+void Form::on(const QString &controlName, Event event, std::function<void()> handler)
+{
+    auto plain = handler;
+    d->handlers.append({controlName, event, [handler](Control &) { handler(); }, std::move(plain)});
+}
+
+Form *Form::activeModal() { return modalForms().isEmpty() ? nullptr : modalForms().last(); }
+QList<Form *> Form::modalStack() { return modalForms(); }
+
+} // namespace forms

@@ -1,0 +1,63 @@
+#pragma once
+// The inside of a Form, and the builder that turns control table rows into widgets.
+#include "forms/form.h"
+
+#include <QPointer>
+
+class QEventLoop;
+
+namespace forms {
+
+class DialogWindow;
+
+struct Form::Impl {
+    Form *q = nullptr;
+    QString name;
+    FormDef def;
+    ControlTable table;
+
+    QPointer<DialogWindow> window;
+    QList<Control *> controls;
+
+    int left = 0, top = 0, width = 0, height = 0;   // twips
+    bool placed = false;                              // moved by code; otherwise centred at load
+    QString caption;
+
+    struct HandlerEntry {
+        QString name;
+        Event event;
+        Handler handler;
+        std::function<void()> plain;
+    };
+    QList<HandlerEntry> handlers;
+
+    QEventLoop *loop = nullptr;
+    bool paintPending = false;
+    bool unloading = false;
+
+    void dispatch(Control *control, Event event);
+    void dispatchSurface(Event event);
+    void tabChanged(Control *control);
+    void firstPaint();
+    void closeBox();
+    void hidden();
+    void applyWindowGeometry();
+    bool isSurfaceName(const QString &handlerName) const;
+};
+
+// Runs a handler; an error that escapes it is shown to the person instead of ending the host.
+void runGuarded(const std::function<void()> &step);
+
+class FormBuilder {
+public:
+    static Control *create(Form &form, const ControlDef &def);
+    // The form's handlers for the event, then the control's signal.
+    static void fire(Control *control, Event event);
+
+private:
+    static QWidget *parentFor(Form &form, const ControlDef &def, Control *&container, int &tab);
+    static void createWidget(Control &control, QWidget *parent);
+    static void wire(Control &control);
+};
+
+} // namespace forms

@@ -1,0 +1,308 @@
+#include "forms/widgets.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStyleOptionTabWidgetFrame>
+#include <QStylePainter>
+#include <QTabBar>
+#include <QTextEdit>
+
+namespace forms {
+
+// ---- tab control
+
+TabControlWidget::TabControlWidget(const QStringList &captions, QWidget *parent)
+    : QWidget(parent), bar_(new QTabBar(this))
+{
+    bar_->setDrawBase(false);
+    bar_->setExpanding(false);
+    bar_->setUsesScrollButtons(true);
+    for (const QString &caption : captions) {
+        bar_->addTab(caption);
+        auto *page = new QWidget(this);
+        page->setObjectName(QStringLiteral("tabpage%1").arg(pages_.size()));
+        pages_.append(page);
+    }
+    bar_->raise();
+    connect(bar_, &QTabBar::currentChanged, this, [this](int index) {
+        showCurrentPage();
+        emit currentChanged(index);
+    });
+    showCurrentPage();
+    layoutChildren();
+}
+
+QWidget *TabControlWidget::page(int index) const
+{
+    return index >= 0 && index < pages_.size() ? pages_.at(index) : nullptr;
+}
+
+int TabControlWidget::count() const { return bar_->count(); }
+int TabControlWidget::current() const { return bar_->currentIndex(); }
+void TabControlWidget::setCurrent(int index) { bar_->setCurrentIndex(index); }
+
+void TabControlWidget::showCurrentPage()
+{
+    const int current = bar_->currentIndex();
+    // Show the new page before hiding the old one so that the focus does not leave the window.
+    if (QWidget *page = this->page(current))
+        page->setVisible(true);
+    for (int i = 0; i < pages_.size(); ++i)
+        if (i != current)
+            pages_.at(i)->setVisible(false);
+    bar_->raise();
+}
+
+void TabControlWidget::layoutChildren()
+{
+    bar_->setGeometry(0, 0, width(), bar_->sizeHint().height());
+    for (QWidget *page : std::as_const(pages_))
+        page->setGeometry(rect());
+}
+
+void TabControlWidget::resizeEvent(QResizeEvent *) { layoutChildren(); }
+
+void TabControlWidget::paintEvent(QPaintEvent *)
+{
+    QStylePainter painter(this);
+    QStyleOptionTabWidgetFrame frame;
+    frame.initFrom(this);
+    const int overlap = style()->pixelMetric(QStyle::PM_TabBarBaseOverlap, nullptr, this);
+    const int barHeight = bar_->sizeHint().height();
+    frame.rect = QRect(0, barHeight - overlap, width(), height() - barHeight + overlap);
+    frame.shape = QTabBar::RoundedNorth;
+    frame.tabBarSize = bar_->sizeHint();
+    frame.lineWidth = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, this);
+    painter.drawPrimitive(QStyle::PE_FrameTabWidget, frame);
+}
+
+// ---- tab stops
+
+double TabStopDelegate::dialogUnitPixels(const QFontMetrics &metrics)
+{
+    // The horizontal dialog base unit is the average width of the Latin letters; one unit is a quarter.
+    static const QString letters = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+    return metrics.horizontalAdvance(letters) / 52.0 / 4.0;
+}
+
+void TabStopDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    QStyleOptionViewItem opt = option;
+    initStyleOption(&opt, index);
+    const QString text = opt.text;
+    if (!text.contains(QLatin1Char('\t'))) {
+        QStyledItemDelegate::paint(painter, option, index);
+        return;
+    }
+    opt.text.clear();
+    QStyle *style = opt.widget ? opt.widget->style() : QApplication::style();
+    style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, opt.widget);
+    const QRect area = style->subElementRect(QStyle::SE_ItemViewItemText, &opt, opt.widget).adjusted(2, 0, -2, 0);
+    const double stop = qMax(1.0, tabStop_ * dialogUnitPixels(opt.fontMetrics));
+
+    painter->save();
+    painter->setFont(opt.font);
+    const QPalette::ColorGroup group = !(opt.state & QStyle::State_Enabled) ? QPalette::Disabled
+                                       : (opt.state & QStyle::State_Active) ? QPalette::Normal
+                                                                             : QPalette::Inactive;
+    painter->setPen(opt.palette.color(group, (opt.state & QStyle::State_Selected) ? QPalette::HighlightedText
+                                                                                   : QPalette::Text));
+    painter->setClipRect(area);
+    const QStringList parts = text.split(QLatin1Char('\t'));
+    double x = 0;
+    for (int i = 0; i < parts.size(); ++i) {
+        if (i > 0)
+            x = (std::floor(x / stop) + 1) * stop;
+        const QRectF cell(area.left() + x, area.top(), area.width() - x, area.height());
+        painter->drawText(cell, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, parts.at(i));
+        x += opt.fontMetrics.horizontalAdvance(parts.at(i));
+    }
+    painter->restore();
+}
+
+// ---- list box
+
+ListBoxWidget::ListBoxWidget(QWidget *parent) : QListWidget(parent), delegate_(new TabStopDelegate(this))
+{
+    setItemDelegate(delegate_);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setUniformItemSizes(true);
+}
+
+void ListBoxWidget::setColumns(int columns)
+{
+    columns_ = qMax(0, columns);
+    if (columns_ > 0) {
+        setFlow(QListView::TopToBottom);
+        setWrapping(true);
+        setResizeMode(QListView::Adjust);
+        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    } else {
+        setFlow(QListView::TopToBottom);
+        setWrapping(false);
+        setGridSize(QSize());
+    }
+    updateGrid();
+}
+
+void ListBoxWidget::updateGrid()
+{
+    if (columns_ <= 0)
+        return;
+    const int columnWidth = qMax(1, viewport()->width() / columns_);
+    setGridSize(QSize(columnWidth, fontMetrics().height() + 2));
+}
+
+void ListBoxWidget::resizeEvent(QResizeEvent *event)
+{
+    QListWidget::resizeEvent(event);
+    updateGrid();
+}
+
+// ---- grid headers
+
+void GridHeaderProxy::setHeaders(const QMap<int, QString> &texts, const QMap<int, Qt::Alignment> &alignments)
+{
+    texts_ = texts;
+    alignments_ = alignments;
+    if (const int columns = columnCount(); columns > 0)
+        emit headerDataChanged(Qt::Horizontal, 0, columns - 1);
+}
+
+QVariant GridHeaderProxy::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Vertical) {
+        // The row-header column shows no numbers.
+        if (role == Qt::DisplayRole)
+            return QString();
+        return QIdentityProxyModel::headerData(section, orientation, role);
+    }
+    if (role == Qt::DisplayRole && texts_.contains(section))
+        return texts_.value(section);
+    if (role == Qt::TextAlignmentRole && alignments_.contains(section))
+        return QVariant::fromValue(alignments_.value(section) | Qt::AlignVCenter);
+    return QIdentityProxyModel::headerData(section, orientation, role);
+}
+
+QVariant GridHeaderProxy::data(const QModelIndex &index, int role) const
+{
+    if (role == Qt::TextAlignmentRole && alignments_.contains(index.column()))
+        return QVariant::fromValue(alignments_.value(index.column()) | Qt::AlignVCenter);
+    return QIdentityProxyModel::data(index, role);
+}
+
+// ---- dialog window
+
+DialogWindow::DialogWindow()
+    : QDialog(nullptr, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
+                           | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint)
+{
+    setSizeGripEnabled(false);
+    setMouseTracking(true);
+    // A dialog closing must never end the host's application.
+    setAttribute(Qt::WA_QuitOnClose, false);
+}
+
+static bool takesEnterItself(QWidget *w)
+{
+    return qobject_cast<QPlainTextEdit *>(w) || qobject_cast<QTextEdit *>(w);
+}
+
+void DialogWindow::keyPressEvent(QKeyEvent *event)
+{
+    const int key = event->key();
+    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (plain && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
+        QWidget *focus = focusWidget();
+        if (focus && takesEnterItself(focus)) {
+            event->ignore();
+            return;
+        }
+        // A focused button takes Enter itself; otherwise the default button does.
+        if (auto *button = qobject_cast<QAbstractButton *>(focus); button && button->isEnabled()) {
+            button->click();
+        } else if (defaultButton && defaultButton->isEnabled() && defaultButton->isVisibleTo(this)) {
+            defaultButton->click();
+        }
+        event->accept();
+        return;
+    }
+    if (plain && key == Qt::Key_Escape) {
+        if (cancelButton && cancelButton->isEnabled() && cancelButton->isVisibleTo(this))
+            cancelButton->click();
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void DialogWindow::closeEvent(QCloseEvent *event)
+{
+    event->accept();
+    if (onCloseBox)
+        onCloseBox();
+}
+
+void DialogWindow::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (onShown)
+        onShown();
+}
+
+void DialogWindow::hideEvent(QHideEvent *event)
+{
+    QDialog::hideEvent(event);
+    if (onHidden)
+        onHidden();
+}
+
+void DialogWindow::paintEvent(QPaintEvent *event)
+{
+    QDialog::paintEvent(event);
+    if (onPainted)
+        onPainted();
+}
+
+bool DialogWindow::onSurface(const QPointF &pos) const
+{
+    QWidget *hit = childAt(pos.toPoint());
+    return !hit || !controlWidgetAt(hit, const_cast<DialogWindow *>(this));
+}
+
+void DialogWindow::mouseMoveEvent(QMouseEvent *event)
+{
+    if (onSurfaceMouseMove && onSurface(event->position()))
+        onSurfaceMouseMove();
+    QDialog::mouseMoveEvent(event);
+}
+
+void DialogWindow::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton && onSurfaceClick && onSurface(event->position()))
+        onSurfaceClick();
+    QDialog::mouseReleaseEvent(event);
+}
+
+void DialogWindow::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton && onSurfaceDblClick && onSurface(event->position()))
+        onSurfaceDblClick();
+    QDialog::mouseDoubleClickEvent(event);
+}
+
+QWidget *controlWidgetAt(QWidget *hit, QWidget *stop)
+{
+    for (QWidget *w = hit; w && w != stop; w = w->parentWidget())
+        if (w->property(ControlProperty).isValid())
+            return w;
+    return nullptr;
+}
+
+} // namespace forms
