@@ -390,9 +390,6 @@ void pressKey(const Form &form, const QString &name)
     QTest::keyClick(target, key->key, key->modifiers);
 }
 
-// The answerer in force, kept alive while the session's own stands in for it.
-std::shared_ptr<forms::Answerer> previousAnswerer() { return nullptr; }
-
 bool formMatches(const Form &form, const QString &wanted)
 {
     return form.name().compare(wanted, Qt::CaseInsensitive) == 0 || form.caption() == wanted;
@@ -458,8 +455,7 @@ bool Session::start(const QJsonArray &script)
     }
 
     answerer_ = std::make_shared<forms::ScriptedAnswerer>();
-    previous_ = previousAnswerer();
-    forms::setAnswerer(answerer_);
+    previous_ = forms::setAnswerer(answerer_);
     progress_.start();
     if (!problems.isEmpty()) {
         errors_ << problems;
@@ -687,8 +683,8 @@ void Session::finish(const QString &reason)
             errors_ << QStringLiteral("%1 message box answer(s) of the script were never asked for").arg(n);
         if (const int n = answerer_->pendingPromptAnswers())
             errors_ << QStringLiteral("%1 prompt answer(s) of the script were never asked for").arg(n);
-        if (previous_) forms::setAnswerer(previous_);
-        previous_.reset();
+        // Null when none had been set: the default comes back.
+        forms::setAnswerer(std::move(previous_));
     }
     emit finished();
 }

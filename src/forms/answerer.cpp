@@ -11,6 +11,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QUrl>
+#include <utility>
 
 namespace forms {
 
@@ -227,6 +228,9 @@ Answerer &answerer()
     return *answerer;
 }
 
-void setAnswerer(std::shared_ptr<Answerer> answerer) { current() = std::move(answerer); }
+std::shared_ptr<Answerer> setAnswerer(std::shared_ptr<Answerer> answerer)
+{
+    return std::exchange(current(), std::move(answerer));
+}
 
 } // namespace forms

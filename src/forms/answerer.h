@@ -64,6 +64,7 @@ private:
 
 // The answerer in force; InteractiveAnswerer until one is set.
 Answerer &answerer();
-void setAnswerer(std::shared_ptr<Answerer> answerer);
+// Returns the answerer that was in force (null if none was set), so that a caller can put it back.
+std::shared_ptr<Answerer> setAnswerer(std::shared_ptr<Answerer> answerer);
 
 } // namespace forms
