@@ -96,8 +96,12 @@ int16_t NextRelationshipId()
         if (!db) throw automation::AutomationError::notSet();
         db->ExecuteSQL(maximumQuery(connectType), variable);
     });
+    // Without an answer the largest identifier is unknown (a database whose conversion overflows fails the
+    // whole query); guessing 1 could repeat an identifier in use, so there is none.
     const host::RecordsetPtr rs = recordsetOf(variable);
-    if (!rs) return 1;
+    if (!rs)
+        throw automation::AutomationError(automation::ErrHostCallFailed,
+                                          QStringLiteral("The largest relationship identifier cannot be read"));
     bool atEnd = true;
     step([&] { atEnd = rs->eof(); });
     if (atEnd) {

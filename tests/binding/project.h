@@ -1,0 +1,74 @@
+#pragma once
+// A small project on a real SQLite file, opened through the host kit's project database.
+#include "entry/state.h"
+#include "hostkit/projectdb.h"
+#include "hostkit/schema.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <memory>
+
+namespace bindingtest {
+
+class TestProject {
+public:
+    // connectType: what the project's settings report as its kind of database ("" for the default).
+    explicit TestProject(const QString &connectType = QString())
+    {
+        const QString file = dir_.filePath("project.db");
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "binding-test-schema");
+            db.setDatabaseName(file);
+            QString error;
+            EXPECT_TRUE(db.open());
+            EXPECT_TRUE(hostkit::createSchema(db, &error)) << error.toStdString();
+            db.close();
+        }
+        QSqlDatabase::removeDatabase("binding-test-schema");
+        if (!connectType.isEmpty()) {
+            QFile ini(dir_.filePath("project.ini"));
+            EXPECT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Text));
+            QTextStream(&ini) << "[Database]\nConnectType=" << connectType << "\n";
+        }
+        db_ = std::make_shared<hostkit::ProjectDatabase>();
+        EXPECT_TRUE(db_->Init(file, 0));
+        ZodeUtil::state().entry.CurrentProjDb = db_;
+    }
+
+    hostkit::ProjectDatabase &db() { return *db_; }
+
+    void exec(const QString &sql)
+    {
+        QSqlQuery q(db_->connection());
+        EXPECT_TRUE(q.exec(sql)) << sql.toStdString() << ": " << q.lastError().text().toStdString();
+    }
+
+    // Every row of a query, each as its column texts ("<null>" for a null).
+    QList<QStringList> rows(const QString &sql)
+    {
+        QList<QStringList> result;
+        QSqlQuery q(db_->connection());
+        EXPECT_TRUE(q.exec(sql)) << sql.toStdString() << ": " << q.lastError().text().toStdString();
+        while (q.next()) {
+            QStringList row;
+            for (int i = 0; i < q.record().count(); ++i)
+                row << (q.value(i).isNull() ? QStringLiteral("<null>") : q.value(i).toString());
+            result << row;
+        }
+        return result;
+    }
+
+private:
+    QTemporaryDir dir_;
+    std::shared_ptr<hostkit::ProjectDatabase> db_;
+};
+
+} // namespace bindingtest

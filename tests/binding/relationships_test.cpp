@@ -1,0 +1,195 @@
+// Relationship instances of a process line whose tag number changed.
+#include "fixture.h"
+#include "project.h"
+
+#include "hostkit/diagnostics.h"
+#include "links/relationships.h"
+
+namespace bindingtest {
+namespace {
+
+using ZodeUtil::NextRelationshipId;
+using ZodeUtil::WriteRelationshipInstances;
+
+class RelationshipTest : public ::testing::Test {
+protected:
+    void SetUp() override { ZodeUtil::resetState(); }
+    void TearDown() override { ZodeUtil::resetState(); }
+
+    void open(const QString &connectType = QString()) { project = std::make_unique<TestProject>(connectType); }
+    void relate(const QString &id, int type, const QString &id1, const QString &id2)
+    {
+        project->exec(QString("INSERT INTO RelationshipInstance VALUES ('%1', %2, '%3', %4)")
+                          .arg(id)
+                          .arg(type)
+                          .arg(QString(id1).replace("'", "''"),
+                               id2 == "<null>" ? "NULL" : "'" + QString(id2).replace("'", "''") + "'"));
+    }
+    // The new rows, as identifier, first and second keytag.
+    QList<QStringList> written()
+    {
+        return project->rows("SELECT RELATIONSHIPID, ID1, ID2 FROM RelationshipInstance WHERE RELATIONSHIPTYPE = 95 "
+                             "ORDER BY CAST(RELATIONSHIPID AS INTEGER)");
+    }
+
+    std::unique_ptr<TestProject> project;
+};
+
+TEST_F(RelationshipTest, EachRelatedComponentGetsOneRowInOrderOfFirstAppearance)
+{
+    open();
+    relate("1", 2, "L1", "A");
+    relate("2", 2, "L1", "B");
+    relate("3", 2, "L1", "A");
+    relate("4", 3, "L1", "C");        // another type
+    relate("5", 2, "OTHER", "D");     // another line
+    relate("6", 2, "L1", "");
+    relate("7", 2, "L1", "   ");
+    relate("8", 2, "L1", "<null>");
+    relate("9", 2, "L1", " B ");      // the same component once blanks are removed
+
+    WriteRelationshipInstances("L1");
+    EXPECT_EQ(written(), QList<QStringList>({{"10", "L1", "A"}, {"11", "L1", "B"}}));
+}
+
+TEST_F(RelationshipTest, NoRowsWithoutTypeTwoRelationsOrWithoutAKeytag)
+{
+    open();
+    relate("1", 3, "L1", "A");
+    relate("2", 2, "", "B");
+    WriteRelationshipInstances("L1");
+    WriteRelationshipInstances("");
+    EXPECT_TRUE(written().isEmpty());
+}
+
+TEST_F(RelationshipTest, AKeytagWithAQuoteIsMatchedAndWrittenIntact)
+{
+    open();
+    relate("1", 2, "L'1", "O'Neil");
+    WriteRelationshipInstances("L'1");
+    EXPECT_EQ(written(), QList<QStringList>({{"2", "L'1", "O'Neil"}}));
+}
+
+TEST_F(RelationshipTest, TheNextIdentifierFollowsTheLargest)
+{
+    const struct {
+        QStringList ids;
+        int16_t next;
+    } cases[] = {
+        {{}, 2},                      // the maximum is Null and its one row counts
+        {{"41"}, 42},
+        {{"7", "41", "9"}, 42},       // compared as numbers, not as texts
+        {{"0"}, 2},
+        {{"32766"}, 32767},
+    };
+    for (const auto &c : cases) {
+        open();
+        for (const QString &id : c.ids) relate(id, 2, "X", "Y");
+        EXPECT_EQ(NextRelationshipId(), c.next) << c.ids.join(",").toStdString();
+    }
+}
+
+TEST_F(RelationshipTest, AtTheTopOfTheRangeNoIdentifierIsRepeated)
+{
+    for (const char *largest : {"32767", "40000"}) {
+        open();
+        relate(largest, 2, "L1", "A");
+        EXPECT_THROW(NextRelationshipId(), automation::AutomationError) << largest;
+        WriteRelationshipInstances("L1");
+        EXPECT_TRUE(written().isEmpty()) << largest;
+    }
+
+    // The last free identifier is used once.
+    open();
+    relate("32766", 2, "L1", "A");
+    relate("1", 2, "L1", "B");
+    WriteRelationshipInstances("L1");
+    EXPECT_EQ(written(), QList<QStringList>({{"32767", "L1", "A"}}));
+}
+
+TEST_F(RelationshipTest, TheKindOfDatabaseChoosesTheMaximumQuery)
+{
+    const struct {
+        const char *connectType;
+        const char *query;
+    } cases[] = {
+        {"MSDE", "SELECT max(convert(integer,RELATIONSHIPID)) FROM RelationshipInstance "},
+        {"SQLSERVER", "SELECT max(convert(integer,RELATIONSHIPID)) FROM RelationshipInstance "},
+        {"ORACLE", "SELECT max(TO_Number(RELATIONSHIPID)) FROM RelationshipInstance "},
+    };
+    for (const auto &c : cases) {
+        open(c.connectType);
+        relate("5", 2, "L1", "A");
+        hostkit::diagnostics().clear();
+        // SQLite knows neither form: the maximum stays unknown and no row is written.
+        WriteRelationshipInstances("L1");
+        EXPECT_TRUE(written().isEmpty()) << c.connectType;
+        EXPECT_TRUE(hostkit::diagnostics().entries().join("\n").contains(c.query)) << c.connectType;
+    }
+
+    // Any other kind, compared exactly, uses cint, which the host kit provides.
+    for (const char *other : {"", "msde", "SQLITE"}) {
+        open(other);
+        relate("5", 2, "L1", "A");
+        hostkit::diagnostics().clear();
+        WriteRelationshipInstances("L1");
+        EXPECT_EQ(written(), QList<QStringList>({{"6", "L1", "A"}})) << other;
+        EXPECT_TRUE(hostkit::diagnostics().entries().isEmpty()) << other;
+    }
+}
+
+TEST_F(RelationshipTest, WithoutAProjectNothingHappens)
+{
+    EXPECT_NO_THROW(WriteRelationshipInstances("L1"));
+}
+
+class ProcessLineSaveTest : public BindingFixture {
+protected:
+    void SetUp() override
+    {
+        BindingFixture::SetUp();
+        project = std::make_unique<TestProject>();
+        project->exec("INSERT INTO RelationshipInstance VALUES ('1', 2, 'L1', 'E-1'), ('2', 2, 'R1', 'E-2')");
+    }
+    void TearDown() override
+    {
+        BindingFixture::TearDown();
+        project.reset();
+    }
+    QStringList related()
+    {
+        QStringList pairs;
+        for (const QStringList &r : project->rows("SELECT ID1, ID2 FROM RelationshipInstance WHERE RELATIONSHIPTYPE = 95"))
+            pairs << r.join("->");
+        return pairs;
+    }
+    void saveAfter(const QString &tagType, bool tagChanged)
+    {
+        ZodeUtil::state().entry.CurrentTagType = tagType;
+        // A run entry with a keytag of its own, registered through its list-bound field.
+        load(dataList({{"KEYTAG", "L1"},
+                       {"RUN_ID|1", dataList({{"KEYTAG", "R1"}, {"Noztag", "run 1"}})},
+                       {"Descript", "line"}}));
+        ZodeUtil::state().tags.TagNoChanged = tagChanged;
+        ZodeUtil::state().tags.PreviousTagNo = "OLD";
+        ZodeUtil::SaveDialog(*dialog, nullptr);
+    }
+
+    std::unique_ptr<TestProject> project;
+};
+
+TEST_F(ProcessLineSaveTest, AChangedProcessLineRecordsItsOwnRelationsOnce)
+{
+    saveAfter("qm_process", true);
+    EXPECT_EQ(related(), QStringList({"L1->E-1"}));
+}
+
+TEST_F(ProcessLineSaveTest, OtherTagTypesAndUnchangedLinesRecordNothing)
+{
+    saveAfter("QM_EQPMP", true);
+    saveAfter("QM_PROCESS", false);
+    EXPECT_TRUE(related().isEmpty());
+}
+
+} // namespace
+} // namespace bindingtest
