@@ -2,6 +2,10 @@
 
 #include "automation/registry.h"
 #include "host/progids.h"
+#include "hostkit/application.h"
+#include "hostkit/docviewer.h"
+#include "hostkit/specserver.h"
+#include "hostkit/tagpicker.h"
 #include "hostkit/variables.h"
 
 namespace hostkit {
@@ -10,6 +14,10 @@ void registerComponents()
 {
     auto &r = automation::Registry::instance();
     r.add(host::progid::Variables, [] { return newVariables(); });
+    r.add(host::progid::Application, [] { return newHostApplication(); });
+    r.add(host::progid::TagService, [] { return newTagPicker(); });
+    r.add(host::progid::DocViewer, [] { return newDocumentViewer(); });
+    r.add(host::progid::SpecServer, [] { return newSpecServer(); });
 }
 
 } // namespace hostkit

@@ -1,0 +1,32 @@
+#pragma once
+// The host application object: its translator, the dialog font, the host settings and the shared folder.
+#include "host/application.h"
+
+#include <QFont>
+#include <QString>
+
+namespace hostkit {
+
+class HostApplication : public host::Application {
+public:
+    host::TranslatorPtr Translate() override;
+    // Loads the form when it is not loaded, then gives its window the dialog font.
+    void UpdateFonts(forms::Form &form) override;
+    // A value of the host settings file (hostSettingsFile()); "" when the file, the section or the key is
+    // missing, or the file is malformed (with a diagnostic).
+    QString getqmini(const QString &section, const QString &key) override;
+    // [General] NetworkPath of the host settings file, or the host settings folder + "/shared/";
+    // always ending with a separator.
+    QString NetworkPath() override;
+};
+
+// The font the host's dialogs use: a sans-serif face whose captions fit layouts drawn for an 8-point
+// dialog font at 15 twips per pixel.
+QFont dialogFont();
+
+// A value of the host settings file, as getqmini reads it. Section and key ignore case.
+QString hostSetting(const QString &section, const QString &key);
+
+host::ApplicationPtr newHostApplication();
+
+} // namespace hostkit

@@ -1,0 +1,236 @@
+#include "hostkit/tagnumber.h"
+
+#include "forms/answerer.h"
+#include "forms/platform.h"
+#include "host/recordset.h"
+#include "hostkit/diagnostics.h"
+#include "hostkit/tagprompt.h"
+#include "hostkit/translator.h"
+
+#include <QJsonArray>
+#include <QRegularExpression>
+
+namespace hostkit {
+
+namespace {
+
+QString sqlText(const QString &value)
+{
+    QString v = value;
+    return u'\'' + v.replace(u'\'', QStringLiteral("''")) + u'\'';
+}
+
+QString hostText(const QString &text)
+{
+    return sharedTranslator()->tr(text);
+}
+
+// The rows of a query through the project database interface; false when the query failed.
+bool query(host::ProjectDB &db, const QString &sql, const QStringList &columns, QList<QStringList> *rows)
+{
+    // Also runs inside the prompt's OK handler, where no error may escape.
+    try {
+        automation::Variant result;
+        if (!db.ExecuteSQL(sql, result) || !result.isObject() || result.isNothing()) return false;
+        auto rs = result.as<host::Recordset>();
+        while (!rs->eof()) {
+            QStringList row;
+            for (const QString &c : columns) row.append(rs->value(c).toTextOr().trimmed());
+            rows->append(row);
+            rs->MoveNext();
+        }
+        rs->Close();
+        return true;
+    } catch (const automation::AutomationError &e) {
+        diagnostics().add(QStringLiteral("%1 failed: %2").arg(sql, e.description()));
+        return false;
+    }
+}
+
+} // namespace
+
+TagTypeDefinition TagNumber::definition() const
+{
+    TagTypeDefinition def;
+    def.tagType = tagType_.trimmed().toUpper();
+    const QString key = sqlText(def.tagType);
+    QList<QStringList> rows;
+    const QString sql = QStringLiteral("select TAG_TYPE, DLG_NAME, TAG_CAPTION, TAG_FORMAT from pid_tagdef where "
+                                       "upper(TAG_TYPE) = %1 or upper(DLG_NAME) = %1")
+                            .arg(key);
+    if (!query(db_, sql, {QStringLiteral("TAG_TYPE"), QStringLiteral("DLG_NAME"), QStringLiteral("TAG_CAPTION"),
+                          QStringLiteral("TAG_FORMAT")},
+               &rows)) {
+        diagnostics().add(QStringLiteral("The tag type definitions (pid_tagdef) cannot be read; tag numbers of %1 "
+                                         "are taken as free text.")
+                              .arg(def.tagType));
+        return def;
+    }
+    // A row of the tag type itself wins over one that only names it as its dialog.
+    const QStringList *chosen = nullptr;
+    for (const QStringList &r : rows)
+        if (r.at(0).toUpper() == def.tagType) chosen = &r;
+    if (!chosen && !rows.isEmpty()) chosen = &rows.first();
+    if (!chosen) return def;
+    def.tagType = chosen->at(0).toUpper();
+    def.caption = chosen->at(2);
+    def.format.text = chosen->at(3);
+    QString error;
+    if (!def.format.isEmpty() && !def.format.segments(nullptr, &error)) {
+        diagnostics().add(error + QStringLiteral("; tag numbers of %1 are taken as free text.").arg(def.tagType));
+        def.format.text.clear();
+    }
+    return def;
+}
+
+bool TagNumber::inUse(const QString &tagType, const QString &number, bool *readable) const
+{
+    QList<QStringList> rows;
+    const QString sql = QStringLiteral("select KEYTAG from tag_reg where upper(TAG_TYPE) = %1 and upper(TAG_NO) = %2")
+                            .arg(sqlText(tagType.toUpper()), sqlText(number.toUpper()));
+    *readable = query(db_, sql, {QStringLiteral("KEYTAG")}, &rows);
+    return !rows.isEmpty();
+}
+
+QString TagNumber::refusal(const TagTypeDefinition &def, const QString &number, const QString &ownNumber) const
+{
+    if (number.isEmpty()) return hostText(QStringLiteral("Please enter a tag number."));
+    if (!def.format.isEmpty() && !def.format.parse(number, nullptr))
+        return hostText(QStringLiteral("Tag number [%1] does not fit the format %2.")).arg(number, def.format.text);
+    if (!ownNumber.isEmpty() && number.compare(ownNumber, Qt::CaseInsensitive) == 0) return QString();
+    bool readable = false;
+    const bool taken = inUse(def.tagType, number, &readable);
+    // A number that cannot be checked is not given out: it might be another component's.
+    if (!readable) return hostText(QStringLiteral("The tag register cannot be read, so tag number [%1] cannot be checked.")).arg(number);
+    if (taken) return hostText(QStringLiteral("Tag number [%1] is already in use.")).arg(number);
+    return QString();
+}
+
+QString TagNumber::proposal(const TagTypeDefinition &def, const QString &ownNumber) const
+{
+    const QString start = tagno_.trimmed();
+    if (!advanceTagNo_ || def.format.isEmpty()) return start;
+    QList<TagFormat::Segment> segs;
+    QList<QPair<QString, QString>> parts;
+    if (!def.format.segments(&segs) || !def.format.parse(start, &parts)) return start;
+    // The first digits part counts up, keeping its width, to the first number nobody has.
+    int digitsAt = -1, field = 0;
+    for (const TagFormat::Segment &s : segs) {
+        if (!s.isField) continue;
+        if (s.kind == TagFormat::FieldKind::Digits && digitsAt < 0) digitsAt = field;
+        ++field;
+    }
+    if (digitsAt < 0) return start;
+    QStringList values;
+    for (const auto &p : parts) values.append(p.second);
+    const int width = static_cast<int>(values.at(digitsAt).size());
+    qlonglong n = values.at(digitsAt).toLongLong();
+    for (int tries = 0; tries < 100000; ++tries) {
+        values[digitsAt] = QString::number(++n).rightJustified(width, u'0');
+        const QString candidate = def.format.compose(values);
+        if (refusal(def, candidate, ownNumber).isEmpty()) return candidate;
+    }
+    return start;
+}
+
+void TagNumber::take(const TagTypeDefinition &def, const QString &number)
+{
+    QList<QPair<QString, QString>> parts;
+    QStringList code{def.tagType};
+    if (!def.format.isEmpty() && def.format.parse(number, &parts)) {
+        for (const auto &p : parts) {
+            parts_.append(host::TagPart{p.first, automation::Variant(p.second)});
+            code.append(p.second);
+        }
+    } else {
+        code.append(number);
+    }
+    const QString tagCode = code.join(u'|');
+
+    if (createRecord_) {
+        const QString keytag = db_.GetNextID(QStringLiteral("KEYTAG"));
+        const QString sql = QStringLiteral("insert into tag_reg (KEYTAG, TAG_NO, TAG_TYPE, TAG_CODE, PROJ_ID) values "
+                                           "(%1, %2, %3, %4, %5)")
+                                .arg(sqlText(keytag), sqlText(number), sqlText(def.tagType), sqlText(tagCode),
+                                     sqlText(db_.ID()));
+        if (keytag.isEmpty() || !db_.ExecuteSQL(sql)) {
+            forms::MsgBox(hostText(QStringLiteral("Tag number [%1] could not be registered.")).arg(number),
+                          forms::vbExclamation);
+            parts_.clear();
+            return;
+        }
+        created_ = true;
+        lastTagNumber_ = number;
+    }
+    tagno_ = number;
+    tagCodes_ = tagCode;
+}
+
+void TagNumber::CreateTagNo()
+{
+    created_ = false;
+    lastTagNumber_.clear();
+    tagCodes_.clear();
+    parts_.clear();
+
+    const TagTypeDefinition def = definition();
+    const QString ownNumber = existingTag_ ? tagno_.trimmed() : QString();
+    const QString proposed = proposal(def, ownNumber);
+    tagno_.clear();
+
+    auto check = [&](const QString &number) { return refusal(def, number, ownNumber); };
+    if (promptMode_ == 0 || (promptMode_ == 1 && !proposed.isEmpty() && check(proposed).isEmpty())) {
+        const QString problem = check(proposed);
+        if (!problem.isEmpty()) {
+            forms::MsgBox(problem, forms::vbExclamation);
+            return;
+        }
+        take(def, proposed);
+        return;
+    }
+
+    const QString caption = !caption_.isEmpty() ? caption_ : !def.caption.isEmpty() ? def.caption : hostText(QStringLiteral("Tag Number"));
+    QJsonArray partNames;
+    for (const QString &n : def.format.fieldNames()) partNames.append(n);
+    const QJsonObject request{
+        {QStringLiteral("tagType"), def.tagType},
+        {QStringLiteral("caption"), caption},
+        {QStringLiteral("tagno"), proposed},
+        {QStringLiteral("format"), def.format.text},
+        {QStringLiteral("parts"), partNames},
+        {QStringLiteral("promptMode"), promptMode_},
+        {QStringLiteral("createRecord"), createRecord_},
+        {QStringLiteral("existingTag"), existingTag_},
+        {QStringLiteral("createTagLink"), createTagLink_},
+        {QStringLiteral("tagCode"), tagCode_},
+    };
+    const QJsonObject answer = forms::answerer().prompt(QStringLiteral("tag-number"), request, [&] {
+        TagNumberPrompt prompt(caption, def.format, proposed, check);
+        return prompt.run();
+    });
+    if (answer.value(QStringLiteral("cancel")).toBool() || !answer.value(QStringLiteral("tagno")).isString()) return;
+
+    const QString number = answer.value(QStringLiteral("tagno")).toString().trimmed();
+    if (number.isEmpty()) return;
+    const QString problem = check(number);
+    if (!problem.isEmpty()) {
+        forms::MsgBox(problem, forms::vbExclamation);
+        return;
+    }
+    take(def, number);
+}
+
+QString TagNumber::TagNoFromKeyTag(const QString &keytag)
+{
+    QList<QStringList> rows;
+    const QString sql = QStringLiteral("select TAG_NO from tag_reg where KEYTAG = %1").arg(sqlText(keytag));
+    if (!query(db_, sql, {QStringLiteral("TAG_NO")}, &rows) || rows.isEmpty()) return QString();
+    return rows.first().first();
+}
+
+host::TagNumberObjectPtr makeTagNumberObject(host::ProjectDB &db)
+{
+    return std::make_shared<TagNumber>(db);
+}
+
+} // namespace hostkit

@@ -1,0 +1,129 @@
+#include "hostkit/tagprompt.h"
+
+#include "forms/platform.h"
+#include "hostkit/application.h"
+#include "hostkit/translator.h"
+
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QVBoxLayout>
+
+namespace hostkit {
+
+static QString hostText(const QString &text)
+{
+    return sharedTranslator()->tr(text);
+}
+
+// "TAG_SEQ" reads as "Seq".
+static QString partTitle(const QString &name)
+{
+    QString t = name;
+    if (t.startsWith(QStringLiteral("TAG_"), Qt::CaseInsensitive)) t = t.mid(4);
+    t = t.replace(u'_', u' ').toLower();
+    if (!t.isEmpty()) t[0] = t[0].toUpper();
+    return t;
+}
+
+TagNumberPrompt::TagNumberPrompt(const QString &caption, const TagFormat &format, const QString &initial,
+                                 Validator validator, QWidget *parent)
+    : QDialog(parent), format_(format), validator_(std::move(validator))
+{
+    setObjectName(QStringLiteral("TagNumberPrompt"));
+    setWindowTitle(caption.isEmpty() ? hostText(QStringLiteral("Tag Number")) : caption);
+    setFont(dialogFont());
+    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+
+    auto *outer = new QVBoxLayout(this);
+    auto *grid = new QGridLayout;
+    outer->addLayout(grid);
+
+    QList<TagFormat::Segment> segs;
+    byParts_ = !format.isEmpty() && format.segments(&segs);
+    QList<QPair<QString, QString>> initialParts;
+    const bool initialFits = byParts_ && format.parse(initial, &initialParts);
+
+    if (byParts_) {
+        int column = 0;
+        int field = 0;
+        for (const TagFormat::Segment &s : segs) {
+            if (!s.isField) {
+                auto *lit = new QLabel(s.text, this);
+                lit->setAlignment(Qt::AlignCenter);
+                grid->addWidget(lit, 1, column++);
+                continue;
+            }
+            auto *edit = new QLineEdit(this);
+            edit->setObjectName(QStringLiteral("TagPart_") + s.text);
+            if (s.kind == TagFormat::FieldKind::Digits)
+                edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
+            else if (s.kind == TagFormat::FieldKind::Letters)
+                edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\p{L}*")), edit));
+            if (initialFits) edit->setText(initialParts.value(field).second);
+            auto *label = new QLabel((field == 0 ? QStringLiteral("&") : QString()) + partTitle(s.text), this);
+            label->setBuddy(edit);
+            grid->addWidget(label, 0, column);
+            grid->addWidget(edit, 1, column++);
+            fields_.append(edit);
+            ++field;
+        }
+        preview_ = new QLabel(this);
+        preview_->setObjectName(QStringLiteral("TagPreview"));
+        outer->addWidget(preview_);
+    } else {
+        auto *edit = new QLineEdit(initial, this);
+        edit->setObjectName(QStringLiteral("TagNumber"));
+        auto *label = new QLabel(QStringLiteral("&") + hostText(QStringLiteral("Tag Number")), this);
+        label->setBuddy(edit);
+        grid->addWidget(label, 0, 0);
+        grid->addWidget(edit, 1, 0);
+        fields_.append(edit);
+    }
+    for (QLineEdit *e : fields_) connect(e, &QLineEdit::textChanged, this, &TagNumberPrompt::updatePreview);
+
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    buttons->button(QDialogButtonBox::Ok)->setText(hostText(QStringLiteral("OK")));
+    buttons->button(QDialogButtonBox::Ok)->setDefault(true);
+    buttons->button(QDialogButtonBox::Cancel)->setText(hostText(QStringLiteral("Cancel")));
+    connect(buttons, &QDialogButtonBox::accepted, this, &TagNumberPrompt::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &TagNumberPrompt::reject);
+    outer->addWidget(buttons);
+
+    updatePreview();
+    if (!fields_.isEmpty()) fields_.first()->setFocus();
+}
+
+QString TagNumberPrompt::number() const
+{
+    if (!byParts_) return fields_.value(0) ? fields_.first()->text().trimmed() : QString();
+    QStringList values;
+    for (QLineEdit *e : fields_) values.append(e->text().trimmed());
+    return format_.compose(values).trimmed();
+}
+
+void TagNumberPrompt::updatePreview()
+{
+    if (preview_) preview_->setText(hostText(QStringLiteral("Tag Number")) + QStringLiteral(": ") + number());
+}
+
+void TagNumberPrompt::accept()
+{
+    const QString problem = validator_ ? validator_(number()) : QString();
+    if (!problem.isEmpty()) {
+        forms::MsgBox(problem, forms::vbExclamation);
+        return;
+    }
+    QDialog::accept();
+}
+
+QJsonObject TagNumberPrompt::run()
+{
+    if (exec() == QDialog::Accepted) return QJsonObject{{QStringLiteral("tagno"), number()}};
+    return QJsonObject{{QStringLiteral("cancel"), true}};
+}
+
+} // namespace hostkit

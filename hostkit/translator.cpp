@@ -1,0 +1,196 @@
+#include "hostkit/translator.h"
+
+#include "forms/control.h"
+#include "forms/form.h"
+#include "hostkit/application.h"
+#include "hostkit/diagnostics.h"
+#include "hostkit/paths.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QStringDecoder>
+
+namespace hostkit {
+
+namespace {
+
+// One quoted text starting at pos (at the opening quote); advances pos past the closing quote.
+bool readQuoted(const QString &line, qsizetype &pos, QString *out, QString *why)
+{
+    if (pos >= line.size() || line.at(pos) != u'"') {
+        *why = QStringLiteral("a text in double quotes was expected");
+        return false;
+    }
+    QString text;
+    for (++pos; pos < line.size(); ++pos) {
+        const QChar c = line.at(pos);
+        if (c == u'"') {
+            ++pos;
+            *out = text;
+            return true;
+        }
+        if (c == u'\\') {
+            if (++pos >= line.size()) break;
+            const QChar e = line.at(pos);
+            if (e == u'n') text += u'\n';
+            else if (e == u't') text += u'\t';
+            else if (e == u'"' || e == u'\\') text += e;
+            else {
+                *why = QStringLiteral("unknown escape \\%1").arg(e);
+                return false;
+            }
+            continue;
+        }
+        text += c;
+    }
+    *why = QStringLiteral("the closing double quote is missing");
+    return false;
+}
+
+void skipBlanks(const QString &line, qsizetype &pos)
+{
+    while (pos < line.size() && line.at(pos).isSpace()) ++pos;
+}
+
+} // namespace
+
+bool parseCatalog(const QString &text, QHash<QString, QString> *entries, QString *error)
+{
+    QHash<QString, QString> result;
+    const QStringList lines = text.split(u'\n');
+    for (qsizetype n = 0; n < lines.size(); ++n) {
+        QString line = lines.at(n);
+        if (line.endsWith(u'\r')) line.chop(1);
+        qsizetype pos = 0;
+        skipBlanks(line, pos);
+        if (pos == line.size() || line.at(pos) == u'#') continue;
+        QString source, target, why;
+        bool ok = readQuoted(line, pos, &source, &why);
+        if (ok) {
+            skipBlanks(line, pos);
+            ok = pos < line.size() && line.at(pos) == u'=';
+            if (!ok) why = QStringLiteral("'=' was expected after the English text");
+            ++pos;
+        }
+        if (ok) {
+            skipBlanks(line, pos);
+            ok = readQuoted(line, pos, &target, &why);
+        }
+        if (ok) {
+            skipBlanks(line, pos);
+            ok = pos == line.size() || line.at(pos) == u'#';
+            if (!ok) why = QStringLiteral("unexpected text after the translation");
+        }
+        if (ok && source.isEmpty()) {
+            ok = false;
+            why = QStringLiteral("the English text is empty");
+        }
+        if (!ok) {
+            if (error) *error = QStringLiteral("line %1: %2").arg(n + 1).arg(why);
+            return false;
+        }
+        result.insert(source, target);
+    }
+    if (entries) *entries = result;
+    return true;
+}
+
+bool Translator::Init(const QString &)
+{
+    return loadLanguage(hostSetting(QStringLiteral("General"), QStringLiteral("Language")));
+}
+
+bool Translator::loadLanguage(const QString &language)
+{
+    entries_.clear();
+    language_ = language.trimmed().toUpper();
+    if (language_.isEmpty() || language_ == QStringLiteral("ENG")) return true;
+    // The code becomes part of a file name: letters only.
+    static const QRegularExpression plainCode(QStringLiteral("^[A-Z]{2,8}$"));
+    if (!plainCode.match(language_).hasMatch()) {
+        diagnostics().add(QStringLiteral("The host language \"%1\" is not a language code such as DEU; texts stay "
+                                         "in English.")
+                              .arg(language));
+        return false;
+    }
+    const QString site = hostSettingsDir() + QStringLiteral("/catalogs/") + language_ + QStringLiteral(".txt");
+    const QString builtIn = QStringLiteral(":/hostkit/catalogs/") + language_ + QStringLiteral(".txt");
+    if (QFileInfo::exists(site)) return loadFile(site);
+    if (QFileInfo::exists(builtIn)) return loadFile(builtIn);
+    diagnostics().add(QStringLiteral("There is no message catalog for the host language %1 (looked for %2); texts "
+                                     "stay in English.")
+                          .arg(language_, site));
+    return false;
+}
+
+bool Translator::loadFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        diagnostics().add(QStringLiteral("The message catalog %1 cannot be read: %2; texts stay in English.")
+                              .arg(path, file.errorString()));
+        return false;
+    }
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString text = utf8.decode(file.readAll());
+    QString error;
+    QHash<QString, QString> entries;
+    if (utf8.hasError()) error = QStringLiteral("it is not UTF-8 text");
+    else if (!parseCatalog(text, &entries, &error)) error = QStringLiteral("at ") + error;
+    if (!error.isEmpty()) {
+        diagnostics().add(QStringLiteral("The message catalog %1 is malformed, %2; texts stay in English.")
+                              .arg(path, error));
+        return false;
+    }
+    entries_ = entries;
+    return true;
+}
+
+QString Translator::tr(const QString &text) const
+{
+    if (entries_.isEmpty() || text.isEmpty()) return text;
+    const auto it = entries_.constFind(text);
+    if (it != entries_.constEnd()) return *it;
+    // Caption labels often carry a colon that the catalog entry lacks.
+    if (text.endsWith(u':')) {
+        const auto bare = entries_.constFind(text.chopped(1));
+        if (bare != entries_.constEnd()) return *bare + u':';
+    }
+    return text;
+}
+
+QString Translator::Qm_Msg(QString &text)
+{
+    return tr(text);
+}
+
+void Translator::TranslateForm(forms::Form &form)
+{
+    if (!form.isLoaded()) form.load();
+    form.setCaption(tr(form.caption()));
+    for (forms::Control *c : form.controls()) {
+        switch (c->kind()) {
+        case forms::Kind::Label:
+        case forms::Kind::CommandButton:
+        case forms::Kind::Frame:
+            c->setCaption(tr(c->caption()));
+            break;
+        case forms::Kind::TabControl:
+            for (int i = 0; i < c->tabs(); ++i) c->setTabCaption(i, tr(c->tabCaption(i)));
+            break;
+        default:
+            break;
+        }
+        const QString tip = c->toolTipText();
+        if (!tip.isEmpty()) c->setToolTipText(tr(tip));
+    }
+}
+
+std::shared_ptr<Translator> sharedTranslator()
+{
+    static const std::shared_ptr<Translator> translator = std::make_shared<Translator>();
+    return translator;
+}
+
+} // namespace hostkit
