@@ -63,10 +63,10 @@ TEST_F(SaveTest, OfTwoTextBoxesOfOneNameTheLaterWins)
 
 TEST_F(SaveTest, ANullValueDoesNotCostTheLaterItemsTheirValues)
 {
-    auto list = dataList({{"Descript", automation::Variant::null()}, {"Remarks", "keep me"}, {"Noz_size", "3"}});
+    auto list = dataList({{"Descript", automation::Variant::null()}, {"Ref_tag", "keep me"}, {"Noz_size", "3"}});
     load(list);
     ZodeUtil::SaveDialog(*dialog, nullptr);
-    EXPECT_EQ(valueOf(list, "Remarks"), "keep me");
+    EXPECT_EQ(valueOf(list, "Ref_tag"), "keep me");
     EXPECT_EQ(valueOf(list, "Noz_size"), "3");
 }
 
