@@ -1,0 +1,29 @@
+#include "arguments.h"
+
+#include "commands.h"
+#include "output.h"
+
+namespace cli {
+
+Parsed parseArguments(QCommandLineParser &parser, const QStringList &args, int maxPositional)
+{
+    const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
+    parser.addOption(help);
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    if (!parser.parse(args)) {
+        printError(QStringLiteral("%1: %2").arg(args.value(0), parser.errorText()));
+        return Parsed::Error;
+    }
+    if (parser.isSet(help)) {
+        printOut(usageText());
+        return Parsed::Help;
+    }
+    if (parser.positionalArguments().size() > maxPositional) {
+        printError(QStringLiteral("%1: unexpected argument \"%2\"")
+                       .arg(args.value(0), parser.positionalArguments().value(maxPositional)));
+        return Parsed::Error;
+    }
+    return Parsed::Run;
+}
+
+} // namespace cli

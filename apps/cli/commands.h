@@ -1,0 +1,15 @@
+#pragma once
+// The subcommands of component-dialogs. Each parses its own arguments (args[0] is its name), creates the
+// application object it needs and returns an exit code (output.h).
+#include <QStringList>
+
+namespace cli {
+
+int runSampleProject(int &argc, char **argv, const QStringList &args);
+int runList(int &argc, char **argv, const QStringList &args);
+int runEdit(int &argc, char **argv, const QStringList &args);
+int runScreenshots(int &argc, char **argv, const QStringList &args);
+
+QString usageText();
+
+} // namespace cli

@@ -1,0 +1,15 @@
+#pragma once
+// The library keeps its dialogs (Qt objects) in its module state; they must go while the application
+// object still exists. Declare one right after the application object.
+#include "entry/state.h"
+
+namespace cli {
+
+struct LibraryReset {
+    LibraryReset() = default;
+    LibraryReset(const LibraryReset &) = delete;
+    LibraryReset &operator=(const LibraryReset &) = delete;
+    ~LibraryReset() { ZodeUtil::resetState(); }
+};
+
+} // namespace cli

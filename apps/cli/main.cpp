@@ -1,0 +1,41 @@
+// component-dialogs: the library's dialogs from the command line, and the sample project.
+#include "commands.h"
+#include "output.h"
+
+#include "automation/error.h"
+
+#include <exception>
+
+int main(int argc, char **argv)
+{
+    QStringList args;
+    for (int i = 1; i < argc; ++i)
+        args << QString::fromLocal8Bit(argv[i]);
+
+    const QString command = args.value(0);
+    if (command.isEmpty() || command == QLatin1String("help") || command == QLatin1String("--help")
+        || command == QLatin1String("-h")) {
+        cli::printOut(cli::usageText());
+        return command.isEmpty() ? cli::ExitError : cli::ExitOk;
+    }
+
+    // Errors the library lets pass end the command with a message, never with a crash.
+    try {
+        if (command == QLatin1String("sample-project"))
+            return cli::runSampleProject(argc, argv, args);
+        if (command == QLatin1String("list"))
+            return cli::runList(argc, argv, args);
+        if (command == QLatin1String("edit"))
+            return cli::runEdit(argc, argv, args);
+        if (command == QLatin1String("screenshots"))
+            return cli::runScreenshots(argc, argv, args);
+    } catch (const automation::AutomationError &e) {
+        cli::printError(QStringLiteral("error %1: %2").arg(e.number()).arg(e.description()));
+        return cli::ExitError;
+    } catch (const std::exception &e) {
+        cli::printError(QString::fromLocal8Bit(e.what()));
+        return cli::ExitError;
+    }
+    cli::printError(QStringLiteral("unknown command \"%1\"; see component-dialogs --help").arg(command));
+    return cli::ExitError;
+}

@@ -1,0 +1,128 @@
+#include "arguments.h"
+#include "commands.h"
+#include "display.h"
+#include "libraryreset.h"
+#include "output.h"
+#include "tabcamera.h"
+
+#include "entry/componentdialogs.h"
+#include "forms/answerer.h"
+#include "hostkit/componentstore.h"
+#include "hostkit/projectdb.h"
+#include "hostkit/register.h"
+#include "hostkit/sampleproject.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
+
+namespace cli {
+
+namespace {
+
+// The ten equipment dialogs, by the tag types that open them.
+const QStringList EquipmentTagTypes = {
+    QStringLiteral("QM_EQDRM"), QStringLiteral("QM_EQUIP"), QStringLiteral("QM_EQTNK"), QStringLiteral("QM_EQVES"),
+    QStringLiteral("QM_EQDRV"), QStringLiteral("QM_EQEXC"), QStringLiteral("QM_EQPMP"), QStringLiteral("QM_EQTWR"),
+    QStringLiteral("QM_EQMIX"), QStringLiteral("QM_MOTOR"),
+};
+
+QString firstComponentOf(const QList<hostkit::ComponentRow> &rows, const QString &tagType)
+{
+    for (const auto &row : rows)
+        if (row.tagType.compare(tagType, Qt::CaseInsensitive) == 0)
+            return row.keytag;
+    return {};
+}
+
+} // namespace
+
+int runScreenshots(int &argc, char **argv, const QStringList &args)
+{
+    QCommandLineParser parser;
+    const QCommandLineOption out(QStringLiteral("out"), QString(), QStringLiteral("DIR"),
+                                 QStringLiteral("docs/screenshots"));
+    parser.addOption(out);
+    switch (parseArguments(parser, args, 0)) {
+    case Parsed::Help: return ExitOk;
+    case Parsed::Error: return ExitError;
+    case Parsed::Run: break;
+    }
+    const QString outDir = QDir(parser.value(out)).absolutePath();
+
+    // A fresh sample project, and host settings of its own, so the pictures never depend on the user's.
+    QTemporaryDir home;
+    if (!home.isValid()) {
+        printError(QStringLiteral("screenshots: cannot create a temporary folder: %1").arg(home.errorString()));
+        return ExitError;
+    }
+    qputenv("COMPONENTDIALOGS_HOME", QFile::encodeName(home.path()));
+    qunsetenv("COMPONENTDIALOGS_PROJECTS");
+    qunsetenv("COMPONENTDIALOGS_HOST_INI");
+    preferOffscreen();
+
+    QApplication app(argc, argv);
+    LibraryReset libraryReset;
+    hostkit::registerComponents();
+    // Nobody is there to answer: a message box is answered and reported instead of waiting.
+    auto answerer = std::make_shared<forms::ScriptedAnswerer>();
+    forms::setAnswerer(answerer);
+
+    QString error;
+    if (!hostkit::createSampleProject(home.path(), &error)) {
+        printError(QStringLiteral("screenshots: %1").arg(error));
+        return ExitError;
+    }
+    if (!QDir().mkpath(outDir)) {
+        printError(QStringLiteral("screenshots: cannot create %1").arg(outDir));
+        return ExitError;
+    }
+    auto db = std::make_shared<hostkit::ProjectDatabase>();
+    if (!db->Init(QStringLiteral("Sample"), 0)) {
+        printError(QStringLiteral("screenshots: the sample project in %1 does not open").arg(home.path()));
+        return ExitError;
+    }
+    const auto rows = hostkit::listComponents(*db);
+
+    ComponentDialogs dialogs;
+    automation::Variant projectObject(db);
+    QString appName = QStringLiteral("PID");
+    dialogs.Init(projectObject, appName);
+
+    TabCamera camera(outDir);
+    bool complete = true;
+    for (const QString &tagType : EquipmentTagTypes) {
+        const QString keytag = firstComponentOf(rows, tagType);
+        if (keytag.isEmpty()) {
+            printError(QStringLiteral("screenshots: the sample project has no component of tag type %1").arg(tagType));
+            complete = false;
+            continue;
+        }
+        host::VariablesPtr list = hostkit::buildDataList(*db, keytag, &error);
+        if (!list) {
+            printError(QStringLiteral("screenshots: %1: %2").arg(tagType, error));
+            complete = false;
+            continue;
+        }
+        const qsizetype before = camera.written().size();
+        answerer->clear();
+        camera.arm();
+        QString type = tagType;
+        dialogs.EditByTagType(type, list);
+        camera.disarm();
+        for (const auto &call : answerer->calls())
+            printError(QStringLiteral("screenshots: %1: the dialog asked \"%2\"")
+                           .arg(tagType, call.data.value(QStringLiteral("text")).toString()));
+        if (camera.written().size() == before) {
+            printError(QStringLiteral("screenshots: %1: no dialog was shown").arg(tagType));
+            complete = false;
+        }
+    }
+    for (const QString &problem : camera.problems())
+        printError(QStringLiteral("screenshots: %1").arg(problem));
+    for (const QString &file : camera.written())
+        printOut(file + QLatin1Char('\n'));
+    return complete && camera.problems().isEmpty() ? ExitOk : ExitError;
+}
+
+} // namespace cli

@@ -1,0 +1,32 @@
+#include "commands.h"
+
+namespace cli {
+
+QString usageText()
+{
+    return QStringLiteral(
+        "Usage: component-dialogs COMMAND [OPTIONS]\n"
+        "\n"
+        "Commands:\n"
+        "  sample-project DIR\n"
+        "      Create the sample project in DIR (empty or new) with its projects settings file.\n"
+        "  list --project P\n"
+        "      Print the project's components: tag type, tag number, description.\n"
+        "  edit --project P (--tag-type T | --form F) --data-list IN.json [--out OUT.json] [--script S.json]\n"
+        "      Open the component dialog for the data list. Without --script a person edits it; the\n"
+        "      resulting data list goes to OUT.json, or to stdout. With --script the session in S.json\n"
+        "      drives the dialog and the transcript, with \"result\" and \"dataList\", goes to stdout.\n"
+        "  screenshots [--out DIR]\n"
+        "      Save every tab of the ten equipment dialogs, opened on a fresh sample project, as PNG\n"
+        "      files in DIR (default docs/screenshots).\n"
+        "  help, --help\n"
+        "      This text.\n"
+        "\n"
+        "P is a project name from the projects settings file ($COMPONENTDIALOGS_PROJECTS, else\n"
+        "$COMPONENTDIALOGS_HOME/projects.ini), or a path: a project folder or its project.db. A bare word is\n"
+        "a name; write ./NAME for a folder in the current directory.\n"
+        "\n"
+        "Exit status: 0 done (OK pressed), 1 the dialog was cancelled or closed, 2 an error.\n");
+}
+
+} // namespace cli

@@ -1,0 +1,348 @@
+#include "browserwindow.h"
+
+#include "datalisttree.h"
+#include "opendialog.h"
+
+#include "automation/error.h"
+#include "entry/componentdialogs.h"
+#include "forms/platform.h"
+#include "hostkit/diagnostics.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QSortFilterProxyModel>
+#include <QSplitter>
+#include <QStandardItemModel>
+#include <QStatusBar>
+#include <QTableView>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace browser {
+
+namespace {
+
+const QString Title = QStringLiteral("Component Browser");
+constexpr int KeytagRole = Qt::UserRole + 1;
+enum Column { TagTypeColumn, TagNoColumn, DescriptionColumn };
+
+// What the host hands the project database's Init: a name, or the database file of a folder or path.
+QString initArgumentOf(const QString &project)
+{
+    const QFileInfo info(project);
+    if (info.isDir())
+        return QDir(info.absoluteFilePath()).filePath(QStringLiteral("project.db"));
+    return project;
+}
+
+// A listed name shows as itself; a path by the folder that holds the database.
+QString displayNameOf(const QString &project, const QString &initArgument)
+{
+    if (initArgument == project && !project.contains(QLatin1Char('/')) && !project.endsWith(QLatin1String(".db")))
+        return project;
+    return QFileInfo(initArgument).absoluteDir().dirName();
+}
+
+} // namespace
+
+BrowserWindow::BrowserWindow(QWidget *parent) : QMainWindow(parent)
+{
+    setWindowTitle(Title);
+    model_ = new QStandardItemModel(0, 3, this);
+    model_->setHorizontalHeaderLabels({QStringLiteral("Tag Type"), QStringLiteral("Tag Number"),
+                                       QStringLiteral("Description")});
+    proxy_ = new QSortFilterProxyModel(this);
+    proxy_->setSourceModel(model_);
+    proxy_->setFilterKeyColumn(-1);
+    proxy_->setFilterCaseSensitivity(Qt::CaseInsensitive);
+    proxy_->setSortCaseSensitivity(Qt::CaseInsensitive);
+
+    filter_ = new QLineEdit;
+    filter_->setPlaceholderText(QStringLiteral("tag type, tag number or description"));
+    filter_->setClearButtonEnabled(true);
+    connect(filter_, &QLineEdit::textChanged, this, &BrowserWindow::applyFilter);
+    auto *filterLabel = new QLabel(QStringLiteral("F&ilter:"));
+    filterLabel->setBuddy(filter_);
+
+    table_ = new QTableView;
+    table_->setModel(proxy_);
+    table_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table_->setSelectionMode(QAbstractItemView::SingleSelection);
+    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table_->setSortingEnabled(true);
+    table_->sortByColumn(TagTypeColumn, Qt::AscendingOrder);
+    table_->verticalHeader()->hide();
+    table_->horizontalHeader()->setStretchLastSection(true);
+    table_->installEventFilter(this);
+    connect(table_, &QTableView::doubleClicked, this, [this] { editSelected(); });
+    connect(table_->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { showSelected(); });
+
+    edit_ = new QPushButton(QStringLiteral("&Edit..."));
+    edit_->setToolTip(QStringLiteral("Edit the selected component (F2, Enter or double-click)"));
+    connect(edit_, &QPushButton::clicked, this, [this] { editSelected(); });
+
+    tree_ = new QTreeWidget;
+    tree_->setColumnCount(2);
+    tree_->setHeaderLabels({QStringLiteral("Name"), QStringLiteral("Value")});
+    tree_->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    auto *treeLabel = new QLabel(QStringLiteral("&Data list:"));
+    treeLabel->setBuddy(tree_);
+
+    auto *filterRow = new QHBoxLayout;
+    filterRow->addWidget(filterLabel);
+    filterRow->addWidget(filter_, 1);
+    auto *buttonRow = new QHBoxLayout;
+    buttonRow->addStretch(1);
+    buttonRow->addWidget(edit_);
+    auto *left = new QWidget;
+    auto *leftLayout = new QVBoxLayout(left);
+    leftLayout->addLayout(filterRow);
+    leftLayout->addWidget(table_, 1);
+    leftLayout->addLayout(buttonRow);
+    auto *right = new QWidget;
+    auto *rightLayout = new QVBoxLayout(right);
+    rightLayout->addWidget(treeLabel);
+    rightLayout->addWidget(tree_, 1);
+
+    auto *splitter = new QSplitter(Qt::Horizontal);
+    splitter->addWidget(left);
+    splitter->addWidget(right);
+    splitter->setStretchFactor(0, 3);
+    splitter->setStretchFactor(1, 2);
+    setCentralWidget(splitter);
+    buildMenus();
+    resize(1000, 620);
+    edit_->setEnabled(false);
+    statusBar()->showMessage(QStringLiteral("No project open"));
+}
+
+BrowserWindow::~BrowserWindow() = default;
+
+void BrowserWindow::buildMenus()
+{
+    QMenu *file = menuBar()->addMenu(QStringLiteral("&File"));
+    QAction *open = file->addAction(QStringLiteral("&Open Project..."), this, &BrowserWindow::chooseProject);
+    open->setShortcut(QKeySequence::Open);
+    file->addSeparator();
+    QAction *quit = file->addAction(QStringLiteral("&Quit"), this, &QWidget::close);
+    quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+
+    QMenu *edit = menuBar()->addMenu(QStringLiteral("&Edit"));
+    QAction *component = edit->addAction(QStringLiteral("&Edit Component..."), this, [this] { editSelected(); });
+    component->setShortcut(QKeySequence(Qt::Key_F2));
+    QAction *find = edit->addAction(QStringLiteral("&Filter"), this, [this] {
+        filter_->setFocus();
+        filter_->selectAll();
+    });
+    find->setShortcut(QKeySequence::Find);
+}
+
+bool BrowserWindow::openProject(const QString &project, QString *error)
+{
+    const QString initArgument = initArgumentOf(project.trimmed());
+    auto db = std::make_shared<hostkit::ProjectDatabase>();
+    const qsizetype logged = hostkit::diagnostics().entries().size();
+    if (!db->Init(initArgument, 0)) {
+        const QStringList entries = hostkit::diagnostics().entries();
+        *error = QStringLiteral("Project \"%1\" cannot be opened.").arg(project);
+        if (entries.size() > logged)
+            *error += QLatin1Char(' ') + entries.last();
+        return false;
+    }
+    std::unique_ptr<ComponentDialogs> dialogs;
+    try {
+        dialogs = std::make_unique<ComponentDialogs>();
+        automation::Variant projectObject(db);
+        QString appName = QStringLiteral("PID");
+        dialogs->Init(projectObject, appName);
+    } catch (const automation::AutomationError &e) {
+        *error = QStringLiteral("The component dialogs cannot start on project \"%1\": %2").arg(project, e.description());
+        return false;
+    }
+    dialogs_ = std::move(dialogs);
+    db_ = std::move(db);
+    projectName_ = displayNameOf(project.trimmed(), initArgument);
+    setWindowTitle(QStringLiteral("%1 — %2").arg(Title, projectName_));
+    refill(QString());
+    return true;
+}
+
+void BrowserWindow::chooseProject()
+{
+    const QString chosen = askForProject(this, projectName_);
+    if (chosen.isEmpty())
+        return;
+    QString error;
+    if (!openProject(chosen, &error))
+        forms::MsgBox(error, forms::vbCritical, Title);
+}
+
+void BrowserWindow::refill(const QString &keepKeytag)
+{
+    rows_ = db_ ? hostkit::listComponents(*db_) : QList<hostkit::ComponentRow>();
+    const bool sorting = table_->isSortingEnabled();
+    table_->setSortingEnabled(false);
+    model_->removeRows(0, model_->rowCount());
+    for (const auto &row : rows_) {
+        QList<QStandardItem *> cells{new QStandardItem(row.tagType), new QStandardItem(row.tagNo),
+                                     new QStandardItem(row.description)};
+        cells[TagTypeColumn]->setData(row.keytag, KeytagRole);
+        model_->appendRow(cells);
+    }
+    table_->setSortingEnabled(sorting);
+    table_->resizeColumnToContents(TagTypeColumn);
+    table_->resizeColumnToContents(TagNoColumn);
+    if (keepKeytag.isEmpty() || !selectComponent(keepKeytag)) {
+        if (proxy_->rowCount() > 0)
+            table_->setCurrentIndex(proxy_->index(0, 0));
+    }
+    showSelected();
+    statusBar()->showMessage(QStringLiteral("%1 components").arg(rows_.size()));
+}
+
+void BrowserWindow::setFilterText(const QString &text)
+{
+    filter_->setText(text);
+}
+
+void BrowserWindow::applyFilter(const QString &text)
+{
+    proxy_->setFilterFixedString(text);
+    if (!table_->currentIndex().isValid() && proxy_->rowCount() > 0)
+        table_->setCurrentIndex(proxy_->index(0, 0));
+    showSelected();
+}
+
+QList<hostkit::ComponentRow> BrowserWindow::shownComponents() const
+{
+    QList<hostkit::ComponentRow> shown;
+    for (int r = 0; r < proxy_->rowCount(); ++r)
+        shown << rowOf(proxy_->index(r, TagTypeColumn).data(KeytagRole).toString());
+    return shown;
+}
+
+QString BrowserWindow::listingText() const
+{
+    const QList<hostkit::ComponentRow> shown = shownComponents();
+    const QString typeHead = QStringLiteral("TAG TYPE"), numberHead = QStringLiteral("TAG NUMBER");
+    qsizetype typeWidth = typeHead.size(), numberWidth = numberHead.size();
+    for (const auto &row : shown) {
+        typeWidth = std::max(typeWidth, row.tagType.size());
+        numberWidth = std::max(numberWidth, row.tagNo.size());
+    }
+    QString out = typeHead.leftJustified(typeWidth + 2) + numberHead.leftJustified(numberWidth + 2)
+                  + QStringLiteral("DESCRIPTION\n");
+    for (const auto &row : shown)
+        out += row.tagType.leftJustified(typeWidth + 2) + row.tagNo.leftJustified(numberWidth + 2)
+               + row.description + QLatin1Char('\n');
+    return out;
+}
+
+hostkit::ComponentRow BrowserWindow::rowOf(const QString &keytag) const
+{
+    for (const auto &row : rows_)
+        if (row.keytag == keytag)
+            return row;
+    return {};
+}
+
+QString BrowserWindow::selectedKeytag() const
+{
+    const QModelIndex current = table_->currentIndex();
+    if (!current.isValid())
+        return {};
+    return proxy_->index(current.row(), TagTypeColumn).data(KeytagRole).toString();
+}
+
+bool BrowserWindow::selectComponent(const QString &keytag)
+{
+    for (int r = 0; r < proxy_->rowCount(); ++r) {
+        const QModelIndex index = proxy_->index(r, TagTypeColumn);
+        if (index.data(KeytagRole).toString() == keytag) {
+            table_->setCurrentIndex(index);
+            table_->scrollTo(index);
+            return true;
+        }
+    }
+    return false;
+}
+
+void BrowserWindow::showSelected()
+{
+    const QString keytag = selectedKeytag();
+    edit_->setEnabled(!keytag.isEmpty() && dialogs_);
+    tree_->clear();
+    if (keytag.isEmpty() || !db_)
+        return;
+    try {
+        const host::VariablesPtr list = hostkit::buildDataList(*db_, keytag);
+        if (list)
+            showDataList(*tree_, *list);
+    } catch (const automation::AutomationError &e) {
+        auto *row = new QTreeWidgetItem(tree_);
+        row->setText(0, QStringLiteral("(error)"));
+        row->setText(1, e.description());
+    }
+}
+
+bool BrowserWindow::editSelected()
+{
+    const QString keytag = selectedKeytag();
+    if (keytag.isEmpty() || !dialogs_ || !db_)
+        return false;
+    const hostkit::ComponentRow row = rowOf(keytag);
+    bool ok = false;
+    host::VariablesPtr list;
+    try {
+        QString error;
+        list = hostkit::buildDataList(*db_, keytag, &error);
+        if (!list) {
+            forms::MsgBox(QStringLiteral("%1 %2 cannot be edited: %3").arg(row.tagType, row.tagNo, error),
+                          forms::vbCritical, Title);
+            return false;
+        }
+        QString tagType = row.tagType;
+        ok = dialogs_->EditByTagType(tagType, list);
+    } catch (const automation::AutomationError &e) {
+        forms::MsgBox(QStringLiteral("%1 %2 cannot be edited: %3").arg(row.tagType, row.tagNo, e.description()),
+                      forms::vbCritical, Title);
+        return false;
+    }
+    if (!ok) {
+        statusBar()->showMessage(QStringLiteral("%1: cancelled, nothing stored").arg(row.tagNo));
+        return false;
+    }
+    QString error;
+    if (!hostkit::storeDataList(*db_, keytag, list, &error)) {
+        forms::MsgBox(QStringLiteral("The changes to %1 could not be stored; the project is unchanged.\n\n%2")
+                          .arg(row.tagNo, error),
+                      forms::vbCritical, Title);
+        refill(keytag);
+        return false;
+    }
+    refill(keytag);
+    statusBar()->showMessage(QStringLiteral("%1: stored").arg(rowOf(keytag).tagNo));
+    return true;
+}
+
+bool BrowserWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == table_ && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            editSelected();
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+} // namespace browser

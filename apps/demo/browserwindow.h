@@ -1,0 +1,69 @@
+#pragma once
+// The component browser: the demo host. It lists the project's components, shows the selected one's
+// data list, and edits it in the library's dialog, storing the result back into the project on OK.
+#include "hostkit/componentstore.h"
+#include "hostkit/projectdb.h"
+
+#include <QMainWindow>
+#include <QString>
+#include <memory>
+
+class ComponentDialogs;
+class QLineEdit;
+class QPushButton;
+class QSortFilterProxyModel;
+class QStandardItemModel;
+class QTableView;
+class QTreeWidget;
+
+namespace browser {
+
+class BrowserWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit BrowserWindow(QWidget *parent = nullptr);
+    ~BrowserWindow() override;
+
+    // A project name from the projects settings file, a project folder or its database file.
+    // On failure the window keeps the project it showed, and *error says why.
+    bool openProject(const QString &project, QString *error);
+    QString projectName() const { return projectName_; }
+    hostkit::ProjectDatabasePtr project() const { return db_; }
+
+    // Components as listed, in the table's current order and filter.
+    QList<hostkit::ComponentRow> shownComponents() const;
+    // The listing as text: tag type, tag number and description, one component a line.
+    QString listingText() const;
+    void setFilterText(const QString &text);
+
+    QString selectedKeytag() const;
+    bool selectComponent(const QString &keytag);
+
+    // Opens the selected component's dialog; true when the user pressed OK and the result was stored.
+    bool editSelected();
+
+    QTableView *componentTable() const { return table_; }
+    QTreeWidget *dataListTree() const { return tree_; }
+
+private:
+    void buildMenus();
+    void refill(const QString &keepKeytag);
+    void showSelected();
+    void applyFilter(const QString &text);
+    void chooseProject();
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    hostkit::ComponentRow rowOf(const QString &keytag) const;
+
+    hostkit::ProjectDatabasePtr db_;
+    std::unique_ptr<ComponentDialogs> dialogs_;
+    QString projectName_;
+    QList<hostkit::ComponentRow> rows_;
+    QStandardItemModel *model_ = nullptr;
+    QSortFilterProxyModel *proxy_ = nullptr;
+    QLineEdit *filter_ = nullptr;
+    QTableView *table_ = nullptr;
+    QTreeWidget *tree_ = nullptr;
+    QPushButton *edit_ = nullptr;
+};
+
+} // namespace browser

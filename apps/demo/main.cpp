@@ -1,0 +1,80 @@
+// component-browser: the demo host. Lists a project's components and edits them in the library's dialogs.
+#include "browserwindow.h"
+
+#include "entry/state.h"
+#include "hostkit/register.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QMessageBox>
+#include <QTimer>
+#include <cstdio>
+
+static void printText(FILE *stream, const QString &text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    std::fwrite(utf8.constData(), 1, static_cast<size_t>(utf8.size()), stream);
+    std::fflush(stream);
+}
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("component-browser"));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Lists a project's components and edits them in their dialogs."));
+    parser.addHelpOption();
+    const QCommandLineOption project(QStringLiteral("project"),
+                                     QStringLiteral("Project name from the projects settings file, a project "
+                                                    "folder or its project.db (default Sample)."),
+                                     QStringLiteral("NAME"), QStringLiteral("Sample"));
+    const QCommandLineOption screenshot(QStringLiteral("screenshot"),
+                                        QStringLiteral("Save the window as a PNG file once the listing is filled, then exit."),
+                                        QStringLiteral("FILE"));
+    const QCommandLineOption list(QStringLiteral("list"), QStringLiteral("Print the component listing, then exit."));
+    parser.addOptions({project, screenshot, list});
+    parser.process(app);
+
+    hostkit::registerComponents();
+    int status = 0;
+    {
+        browser::BrowserWindow window;
+        QString error;
+        const bool opened = window.openProject(parser.value(project), &error);
+        // Without a person at a screen (offscreen, or a one-shot run) an error ends the program.
+        const bool oneShot = parser.isSet(screenshot) || parser.isSet(list)
+                             || QGuiApplication::platformName() == QLatin1String("offscreen");
+        if (!opened && oneShot) {
+            printText(stderr, QStringLiteral("component-browser: %1\n").arg(error));
+            status = 2;
+        } else if (oneShot) {
+            if (!parser.isSet(list) && !parser.isSet(screenshot))
+                printText(stderr, QStringLiteral("component-browser: no screen to show the window on; "
+                                                 "use --list or --screenshot FILE\n"));
+            if (parser.isSet(list))
+                printText(stdout, window.listingText());
+            if (parser.isSet(screenshot)) {
+                window.show();
+                QApplication::processEvents();
+                const QString file = parser.value(screenshot);
+                if (window.grab().save(file, "PNG")) {
+                    printText(stdout, QStringLiteral("Screenshot saved to %1\n").arg(file));
+                } else {
+                    printText(stderr, QStringLiteral("component-browser: cannot write %1\n").arg(file));
+                    status = 2;
+                }
+            }
+        } else {
+            window.show();
+            if (!opened)
+                QTimer::singleShot(0, &window, [&window, error] {
+                    QMessageBox::critical(&window, QStringLiteral("Component Browser"), error);
+                });
+            status = QApplication::exec();
+        }
+    }
+    // The library's dialogs are Qt objects: they go while the application still exists.
+    ZodeUtil::resetState();
+    return status;
+}

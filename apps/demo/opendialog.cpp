@@ -1,0 +1,64 @@
+#include "opendialog.h"
+
+#include "hostkit/paths.h"
+
+#include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSettings>
+#include <QVBoxLayout>
+
+namespace browser {
+
+QStringList listedProjects()
+{
+    QSettings settings(hostkit::projectsFile(), QSettings::IniFormat);
+    settings.beginGroup(QStringLiteral("Projects"));
+    return settings.childKeys();
+}
+
+QString askForProject(QWidget *parent, const QString &current)
+{
+    QDialog dialog(parent);
+    dialog.setWindowTitle(QStringLiteral("Open Project"));
+    auto *project = new QComboBox(&dialog);
+    project->setEditable(true);
+    project->addItems(listedProjects());
+    project->setCurrentText(current);
+    project->setMinimumContentsLength(32);
+    auto *browse = new QPushButton(QStringLiteral("&Browse..."), &dialog);
+    QObject::connect(browse, &QPushButton::clicked, &dialog, [&] {
+        const QString file = QFileDialog::getOpenFileName(&dialog, QStringLiteral("Open Project Database"), QString(),
+                                                          QStringLiteral("Project databases (*.db);;All files (*)"));
+        if (!file.isEmpty())
+            project->setCurrentText(file);
+    });
+    auto *row = new QHBoxLayout;
+    row->addWidget(project, 1);
+    row->addWidget(browse);
+    auto *label = new QLabel(QStringLiteral("&Project:"), &dialog);
+    label->setBuddy(project);
+    auto *form = new QFormLayout;
+    form->addRow(label, row);
+    auto *hint = new QLabel(QStringLiteral("A project listed in %1, or a project database file.")
+                                .arg(hostkit::projectsFile()),
+                            &dialog);
+    hint->setWordWrap(true);
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Open | QDialogButtonBox::Cancel, &dialog);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    auto *layout = new QVBoxLayout(&dialog);
+    layout->addLayout(form);
+    layout->addWidget(hint);
+    layout->addWidget(buttons);
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    return project->currentText().trimmed();
+}
+
+} // namespace browser

@@ -1,0 +1,197 @@
+// The component browser's window, offscreen, on a real sample project; its dialogs are driven by a
+// scripted session as a person would drive them.
+#include "sampleproject_fixture.h"
+
+#include "browserwindow.h"
+#include "driver/datalistjson.h"
+#include "driver/driver.h"
+#include "entry/state.h"
+#include "forms/answerer.h"
+
+#include <QAbstractItemModel>
+#include <QJsonDocument>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTableView>
+#include <QTest>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+namespace {
+
+class ComponentBrowser : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(project_.created()) << project_.error().toStdString();
+        qputenv("COMPONENTDIALOGS_HOME", QFile::encodeName(project_.home()));
+        answerer_ = std::make_shared<forms::ScriptedAnswerer>();
+        forms::setAnswerer(answerer_);
+        window_ = std::make_unique<browser::BrowserWindow>();
+        QString error;
+        ASSERT_TRUE(window_->openProject(QStringLiteral("Sample"), &error)) << error.toStdString();
+        pump_ = project_.first(QStringLiteral("QM_EQPMP"));
+        ASSERT_TRUE(window_->selectComponent(pump_.keytag));
+    }
+
+    void TearDown() override
+    {
+        // The dialogs go before the next test, with the settings folder they were made for.
+        window_.reset();
+        ZodeUtil::resetState();
+        qunsetenv("COMPONENTDIALOGS_HOME");
+        forms::setAnswerer(std::make_shared<forms::ScriptedAnswerer>());
+    }
+
+    // Edits the selected component with a script; the dialog must have run it through.
+    bool editWith(const QByteArray &script)
+    {
+        driver::Session session;
+        EXPECT_TRUE(session.start(script));
+        const bool stored = window_->editSelected();
+        session.stop();
+        EXPECT_TRUE(session.succeeded()) << QJsonDocument(session.transcript()).toJson().toStdString();
+        sessionMessages_ = session.transcript().value(QStringLiteral("messages")).toArray();
+        return stored;
+    }
+
+    // Every message box shown, whether the session or the test's own answerer answered it.
+    QStringList messagesShown() const
+    {
+        QStringList texts;
+        for (const QJsonValue &m : sessionMessages_)
+            texts << m.toObject().value(QStringLiteral("text")).toString();
+        for (const auto &call : answerer_->calls())
+            texts << call.data.value(QStringLiteral("text")).toString();
+        return texts;
+    }
+
+    QString projectJson(const QString &keytag) const
+    {
+        return QString::fromUtf8(driver::dataListToJsonText(*hostkit::buildDataList(*project_.open(), keytag)));
+    }
+
+    // Keeps the project's database locked for writing, as another program in the middle of a change would.
+    struct WriteLock {
+        explicit WriteLock(const QString &file) : name(QStringLiteral("browser-test-lock"))
+        {
+            auto db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+            db.setDatabaseName(file);
+            locked = db.open() && QSqlQuery(db).exec(QStringLiteral("BEGIN IMMEDIATE"));
+        }
+        ~WriteLock()
+        {
+            {
+                auto db = QSqlDatabase::database(name);
+                QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+                db.close();
+            }
+            QSqlDatabase::removeDatabase(name);
+        }
+        QString name;
+        bool locked = false;
+    };
+
+    clitest::SampleProject project_;
+    std::shared_ptr<forms::ScriptedAnswerer> answerer_;
+    std::unique_ptr<browser::BrowserWindow> window_;
+    hostkit::ComponentRow pump_;
+    QJsonArray sessionMessages_;
+};
+
+TEST_F(ComponentBrowser, OkStoresTheEditedDescriptionInTheProject)
+{
+    ASSERT_TRUE(editWith(R"([{"type": "Edesc", "text": "Spare feed pump"}, {"click": "btnOk"}])"));
+    EXPECT_EQ(project_.field(pump_.keytag, QStringLiteral("Edesc")), QStringLiteral("Spare feed pump"));
+
+    // The window shows what is stored now, and the pump stays selected.
+    EXPECT_EQ(window_->selectedKeytag(), pump_.keytag);
+    const auto found = window_->dataListTree()->findItems(QStringLiteral("Edesc"), Qt::MatchFixedString | Qt::MatchRecursive);
+    ASSERT_FALSE(found.isEmpty());
+    EXPECT_EQ(found.first()->text(1), QStringLiteral("Spare feed pump"));
+}
+
+TEST_F(ComponentBrowser, CancelAndTheCloseBoxStoreNothing)
+{
+    for (const QByteArray &leave : {QByteArray(R"({"click": "btnCancel"})"), QByteArray(R"({"close": true})"),
+                                    QByteArray(R"({"key": "Esc"})")}) {
+        SCOPED_TRACE(leave.toStdString());
+        const QString before = projectJson(pump_.keytag);
+        EXPECT_FALSE(editWith(R"([{"type": "Edesc", "text": "Never stored"}, )" + leave + "]"));
+        EXPECT_EQ(projectJson(pump_.keytag), before);
+    }
+}
+
+TEST_F(ComponentBrowser, AStoreThatFailsSaysSoAndLeavesTheProjectAsItWas)
+{
+    const QString before = projectJson(pump_.keytag);
+    {
+        WriteLock lock(project_.databaseFile());
+        ASSERT_TRUE(lock.locked);
+        EXPECT_FALSE(editWith(R"([{"type": "Edesc", "text": "Blocked change"}, {"click": "btnOk"}])"));
+    }
+    const QStringList shown = messagesShown();
+    ASSERT_FALSE(shown.isEmpty()) << "the failure is reported to the user";
+    EXPECT_TRUE(shown.last().contains(pump_.tagNo)) << shown.last().toStdString();
+    EXPECT_EQ(projectJson(pump_.keytag), before);
+}
+
+TEST_F(ComponentBrowser, EnterAndDoubleClickOpenTheSelectedComponent)
+{
+    QTableView *table = window_->componentTable();
+    const QModelIndex current = table->currentIndex();
+    ASSERT_TRUE(current.isValid());
+    const std::function<void()> opens[] = {
+        [&] { QTest::keyClick(table, Qt::Key_Return); },
+        [&] {
+            const QRect cell = table->visualRect(table->currentIndex());
+            QTest::mouseDClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+        },
+    };
+    window_->show();
+    for (const auto &open : opens) {
+        driver::Session session;
+        ASSERT_TRUE(session.start(QByteArray(R"([{"snapshot": "opened"}, {"click": "btnCancel"}])")));
+        open();
+        session.stop();
+        const QJsonObject opened = session.transcript().value(QStringLiteral("snapshots")).toObject().value(QStringLiteral("opened")).toObject();
+        EXPECT_EQ(opened.value(QStringLiteral("form")).toString(), QStringLiteral("Qm_EqPmp"));
+        EXPECT_TRUE(session.succeeded());
+    }
+}
+
+TEST_F(ComponentBrowser, FilterNarrowsTheListingAndTheTreeShowsTheDataList)
+{
+    window_->setFilterText(QStringLiteral("qm_eqpmp"));
+    const auto shown = window_->shownComponents();
+    ASSERT_FALSE(shown.isEmpty());
+    for (const auto &row : shown)
+        EXPECT_EQ(row.tagType, QStringLiteral("QM_EQPMP"));
+    EXPECT_TRUE(window_->listingText().contains(pump_.tagNo));
+    EXPECT_FALSE(window_->listingText().contains(QStringLiteral("QM_MOTOR")));
+
+    ASSERT_TRUE(window_->selectComponent(pump_.keytag));
+    const auto keytag = window_->dataListTree()->findItems(QStringLiteral("KEYTAG"), Qt::MatchFixedString);
+    ASSERT_EQ(keytag.size(), 1);
+    EXPECT_EQ(keytag.first()->text(1), pump_.keytag);
+    // Nozzles are nested lists: expandable rows with the nozzle's fields beneath.
+    bool nested = false;
+    for (int i = 0; i < window_->dataListTree()->topLevelItemCount(); ++i)
+        nested = nested || window_->dataListTree()->topLevelItem(i)->childCount() > 0;
+    EXPECT_TRUE(nested);
+
+    window_->setFilterText(QString());
+    EXPECT_GT(window_->shownComponents().size(), shown.size());
+}
+
+TEST_F(ComponentBrowser, AMissingProjectIsReportedAndTheOpenOneStays)
+{
+    QString error;
+    EXPECT_FALSE(window_->openProject(QStringLiteral("NoSuchPlant"), &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("NoSuchPlant"))) << error.toStdString();
+    EXPECT_EQ(window_->projectName(), QStringLiteral("Sample"));
+    EXPECT_EQ(window_->windowTitle(), QStringLiteral("Component Browser — Sample"));
+    EXPECT_TRUE(window_->selectComponent(pump_.keytag));
+}
+
+} // namespace

@@ -1,0 +1,219 @@
+// The command-line tool as a user runs it: a separate process on a real sample project.
+#include "sampleproject_fixture.h"
+
+#include "driver/datalistjson.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Outcome {
+    int exitCode = -1;
+    QByteArray out;
+    QString err;
+};
+
+class CommandLineTool : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(project_.created()) << project_.error().toStdString();
+        pump_ = project_.first(QStringLiteral("QM_EQPMP"));
+        const auto db = project_.open();
+        pumpList_ = project_.file(QStringLiteral("pump.json"));
+        ASSERT_EQ(driver::writeDataListFile(pumpList_, *hostkit::buildDataList(*db, pump_.keytag)), QString());
+    }
+
+    Outcome run(const QString &program, const QStringList &args) const
+    {
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("COMPONENTDIALOGS_HOME"), project_.home());
+        env.remove(QStringLiteral("COMPONENTDIALOGS_PROJECTS"));
+        env.remove(QStringLiteral("COMPONENTDIALOGS_HOST_INI"));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        process.setProcessEnvironment(env);
+        process.start(QCoreApplication::applicationDirPath() + QLatin1Char('/') + program, args);
+        Outcome r;
+        // Long enough for any machine; a hang is a fault of its own, reported below.
+        if (!process.waitForFinished(180000)) {
+            process.kill();
+            process.waitForFinished();
+            ADD_FAILURE() << program.toStdString() << " did not finish: " << args.join(' ').toStdString();
+            return r;
+        }
+        r.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+        r.out = process.readAllStandardOutput();
+        r.err = QString::fromUtf8(process.readAllStandardError());
+        return r;
+    }
+
+    Outcome edit(const QByteArray &script, const QStringList &extra = {}) const
+    {
+        const QString scriptFile = project_.file(QStringLiteral("script.json"));
+        QFile f(scriptFile);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(script);
+        f.close();
+        return run(QStringLiteral("component-dialogs"),
+                   QStringList{QStringLiteral("edit"), QStringLiteral("--project"), QStringLiteral("Sample"),
+                               QStringLiteral("--tag-type"), QStringLiteral("QM_EQPMP"), QStringLiteral("--data-list"),
+                               pumpList_, QStringLiteral("--script"), scriptFile}
+                       + extra);
+    }
+
+    static QJsonObject transcriptOf(const Outcome &r)
+    {
+        QJsonParseError error;
+        const QJsonDocument doc = QJsonDocument::fromJson(r.out, &error);
+        EXPECT_EQ(error.error, QJsonParseError::NoError) << r.out.toStdString() << r.err.toStdString();
+        return doc.object();
+    }
+
+    // The value of the first pair of that name in a JSON data list.
+    static QJsonValue valueIn(const QJsonArray &list, const QString &name)
+    {
+        for (const QJsonValue &pair : list)
+            if (pair.toArray().at(0).toString() == name)
+                return pair.toArray().at(1);
+        return QJsonValue::Undefined;
+    }
+
+    clitest::SampleProject project_;
+    hostkit::ComponentRow pump_;
+    QString pumpList_;
+};
+
+TEST_F(CommandLineTool, TypingADescriptionAndPressingOkPrintsTheNewValue)
+{
+    const QString out = project_.file(QStringLiteral("out.json"));
+    const Outcome r = edit(R"([{"type": "Edesc", "text": "Spare feed pump"}, {"snapshot": "typed"}, {"click": "btnOk"}])",
+                       {QStringLiteral("--out"), out});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    const QJsonObject transcript = transcriptOf(r);
+    EXPECT_EQ(transcript.value(QStringLiteral("result")), QJsonValue(true));
+    const QJsonArray list = transcript.value(QStringLiteral("dataList")).toArray();
+    EXPECT_EQ(valueIn(list, QStringLiteral("Edesc")), QJsonValue(QStringLiteral("Spare feed pump")));
+    // The rest of the component comes back as it went in.
+    EXPECT_EQ(valueIn(list, QStringLiteral("KEYTAG")), QJsonValue(pump_.keytag));
+
+    bool seen = false;
+    const QJsonArray controls =
+        transcript.value(QStringLiteral("snapshots")).toObject().value(QStringLiteral("typed")).toObject().value(QStringLiteral("controls")).toArray();
+    for (const QJsonValue &c : controls)
+        if (c.toObject().value(QStringLiteral("name")).toString() == QLatin1String("Edesc"))
+            seen = c.toObject().value(QStringLiteral("text")).toString() == QLatin1String("Spare feed pump");
+    EXPECT_TRUE(seen) << "the snapshot shows the typed text in Edesc";
+
+    const driver::DataListRead written = driver::readDataListFile(out);
+    ASSERT_TRUE(written.ok()) << written.error.toStdString();
+    EXPECT_EQ(driver::dataListToJson(*written.list), list) << "--out holds the same data list";
+}
+
+TEST_F(CommandLineTool, EscapeCancelsWithAnEmptyDataList)
+{
+    const Outcome r = edit(R"([{"type": "Edesc", "text": "Never stored"}, {"key": "Esc"}])");
+    EXPECT_EQ(r.exitCode, 1) << r.err.toStdString();
+    const QJsonObject transcript = transcriptOf(r);
+    EXPECT_EQ(transcript.value(QStringLiteral("result")), QJsonValue(false));
+    EXPECT_EQ(transcript.value(QStringLiteral("dataList")), QJsonValue(QJsonArray()));
+}
+
+TEST_F(CommandLineTool, AProjectFolderOrItsDatabaseServesAsWellAsTheName)
+{
+    for (const QString &project : {QStringLiteral("Sample"), project_.projectFolder(), project_.databaseFile()}) {
+        SCOPED_TRACE(project.toStdString());
+        const Outcome r = run(QStringLiteral("component-dialogs"), {QStringLiteral("list"), QStringLiteral("--project"), project});
+        EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+        EXPECT_TRUE(r.out.contains(pump_.tagNo.toUtf8())) << r.out.toStdString();
+        EXPECT_TRUE(r.out.contains("QM_EQPMP"));
+    }
+}
+
+struct BadInput {
+    const char *what;
+    QByteArray dataList;     // written to bad.json when not empty
+    QStringList args;        // {bad} stands for bad.json, {pump} for the good data list
+    QStringList mustSay;     // texts the message on stderr must contain ({bad} as above)
+};
+
+TEST_F(CommandLineTool, BadInputIsAnErrorThatNamesTheCulprit)
+{
+    const QString bad = project_.file(QStringLiteral("bad.json"));
+    const QList<BadInput> cases = {
+        {"malformed data list", "[[\"Edesc\", \"Feed pump\"],\n  [\"Eserv\" \"Water\"]]\n",
+         {"edit", "--project", "Sample", "--tag-type", "QM_EQPMP", "--data-list", "{bad}"},
+         {"{bad}", "line 2"}},
+        {"data list of the wrong shape", "[[\"Edesc\", \"Feed pump\"], [\"Eserv\"]]",
+         {"edit", "--project", "Sample", "--tag-type", "QM_EQPMP", "--data-list", "{bad}"},
+         {"{bad}", "item 2"}},
+        {"missing data list", "",
+         {"edit", "--project", "Sample", "--tag-type", "QM_EQPMP", "--data-list", "{bad}"},
+         {"{bad}"}},
+        {"malformed script", "[{\"click\": \"btnOk\"},\n {\"click\" \"btnOk\"}]",
+         {"edit", "--project", "Sample", "--tag-type", "QM_EQPMP", "--data-list", "{pump}", "--script", "{bad}"},
+         {"{bad}", "line 2"}},
+        {"unknown project", "",
+         {"edit", "--project", "NoSuchPlant", "--tag-type", "QM_EQPMP", "--data-list", "{pump}"},
+         {"NoSuchPlant"}},
+        {"missing project folder", "",
+         {"list", "--project", "./no-such-folder"},
+         {"no-such-folder"}},
+        {"both a tag type and a form", "",
+         {"edit", "--project", "Sample", "--tag-type", "QM_EQPMP", "--form", "QM_EQPMP", "--data-list", "{pump}"},
+         {"--tag-type", "--form"}},
+        {"unknown command", "", {"frobnicate"}, {"frobnicate"}},
+    };
+    for (const BadInput &c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(bad);
+        if (!c.dataList.isEmpty()) {
+            QFile f(bad);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(c.dataList);
+        }
+        QStringList args;
+        for (const QString &a : c.args)
+            args << QString(a).replace(QStringLiteral("{bad}"), bad).replace(QStringLiteral("{pump}"), pumpList_);
+        const Outcome r = run(QStringLiteral("component-dialogs"), args);
+        EXPECT_EQ(r.exitCode, 2);
+        for (const QString &text : c.mustSay)
+            EXPECT_TRUE(r.err.contains(QString(text).replace(QStringLiteral("{bad}"), bad))) << r.err.toStdString();
+        EXPECT_TRUE(r.out.isEmpty()) << "nothing on stdout: " << r.out.toStdString();
+    }
+}
+
+TEST_F(CommandLineTool, SampleProjectRefusesAFolderThatHoldsAProject)
+{
+    const Outcome again = run(QStringLiteral("component-dialogs"), {QStringLiteral("sample-project"), project_.home()});
+    EXPECT_EQ(again.exitCode, 2);
+    EXPECT_FALSE(again.err.isEmpty());
+
+    QTemporaryDir fresh;
+    const QString dir = QDir(fresh.path()).filePath(QStringLiteral("plant"));
+    const Outcome created = run(QStringLiteral("component-dialogs"), {QStringLiteral("sample-project"), dir});
+    EXPECT_EQ(created.exitCode, 0) << created.err.toStdString();
+    EXPECT_TRUE(QString::fromUtf8(created.out).contains(dir)) << created.out.toStdString();
+    EXPECT_TRUE(QFile::exists(QDir(dir).filePath(QStringLiteral("Sample/project.db"))));
+}
+
+TEST_F(CommandLineTool, BrowserPrintsTheListingOrFailsOnAMissingProject)
+{
+    const Outcome listed = run(QStringLiteral("component-browser"), {QStringLiteral("--project"), QStringLiteral("Sample"),
+                                                                 QStringLiteral("--list")});
+    EXPECT_EQ(listed.exitCode, 0) << listed.err.toStdString();
+    EXPECT_TRUE(listed.out.contains(pump_.tagNo.toUtf8())) << listed.out.toStdString();
+
+    const Outcome missing = run(QStringLiteral("component-browser"), {QStringLiteral("--project"), QStringLiteral("NoSuchPlant"),
+                                                                  QStringLiteral("--list")});
+    EXPECT_EQ(missing.exitCode, 2);
+    EXPECT_TRUE(missing.err.contains(QStringLiteral("NoSuchPlant"))) << missing.err.toStdString();
+}
+
+} // namespace
