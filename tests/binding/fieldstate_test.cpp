@@ -4,6 +4,8 @@
 #include "automation/error.h"
 #include "forms/platform.h"
 
+#include <QDialog>
+
 namespace bindingtest {
 namespace {
 
@@ -156,9 +158,11 @@ TEST_F(FocusTest, AControlOnAHiddenTabBringsItsTabToTheFront)
     ASSERT_LT(ctl("Noz_size").left(), 0);
     ZodeUtil::ShowErrorMessage(list, *dialog);
 
+    dialog->show();
     ZodeUtil::FocusControl(dialog->InitialFocus);
     EXPECT_EQ(ctl("MainTab").tab(), 1);
     EXPECT_GT(ctl("Noz_size").left(), 0);
+    EXPECT_EQ(dialog->window()->focusWidget(), ctl("Noz_size").widget());
     EXPECT_EQ(ctl("Noz_size").selStart(), 0);
     EXPECT_EQ(ctl("Noz_size").selLength(), 4);
 }
