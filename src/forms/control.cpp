@@ -50,8 +50,11 @@ bool Control::Impl::onHiddenTab() const
 
 void Control::Impl::applyGeometry()
 {
-    if (widget)
-        widget->setGeometry(twipsToPixels(left), twipsToPixels(top), twipsToPixels(width), twipsToPixels(height));
+    if (!widget)
+        return;
+    widget->setGeometry(twipsToPixels(left), twipsToPixels(top), twipsToPixels(width), twipsToPixels(height));
+    if (list)
+        list->updateGrid();
 }
 
 void Control::Impl::applyAutoSize()

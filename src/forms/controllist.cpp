@@ -62,11 +62,11 @@ void Control::addItem(const QString &item, int index)
         const bool wasEmpty = d->combo->count() == 0;
         const QString text = d->combo->currentText();
         {
+            // The first entry of a combo box must not become its choice, nor its text, by itself.
             Quiet quiet(d->quietClick);
+            Quiet quietChange(d->quietChange);
             d->combo->insertItem(index < 0 ? d->combo->count() : index, item);
-            // The first entry of a combo box must not become its choice by itself.
             if (wasEmpty) {
-                Quiet quietChange(d->quietChange);
                 d->combo->setCurrentIndex(-1);
                 if (d->combo->isEditable())
                     d->combo->setEditText(text);

@@ -231,7 +231,6 @@ void Form::showModal()
     modalForms().append(this);
     d->window->setWindowModality(Qt::ApplicationModal);
     d->window->show();
-    d->window->raise();
     d->window->activateWindow();
     QTimer::singleShot(0, this, [this, &loop] {
         if (d->loop == &loop && d->window && d->window->isVisible())
@@ -253,7 +252,7 @@ void Form::show()
     if (!d->window)
         return;
     d->window->show();
-    d->window->raise();
+    d->window->activateWindow();
 }
 
 void Form::hide()

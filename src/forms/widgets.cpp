@@ -155,7 +155,7 @@ void ListBoxWidget::updateGrid()
 {
     if (columns_ <= 0)
         return;
-    const int columnWidth = qMax(1, viewport()->width() / columns_);
+    const int columnWidth = qMax(1, contentsRect().width() / columns_);
     setGridSize(QSize(columnWidth, fontMetrics().height() + 2));
 }
 

@@ -62,12 +62,13 @@ public:
     void setColumns(int columns);
     int columns() const { return columns_; }
     TabStopDelegate *tabStops() const { return delegate_; }
+    // Column width from the box's own size, which holds even before a hidden box gets its resize event.
+    void updateGrid();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    void updateGrid();
     int columns_ = 0;
     TabStopDelegate *delegate_;
 };

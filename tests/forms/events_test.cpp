@@ -1,0 +1,220 @@
+// Click and Change as the dialogs rely on them: also from code, never from Clear; tab changes;
+// first paint once per show; mouse movement; the left-button hook.
+#include "testform.h"
+
+#include "forms/platform.h"
+
+#include <QComboBox>
+#include <QDialog>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <functional>
+#include <gtest/gtest.h>
+
+using namespace formstest;
+
+namespace {
+
+class FormsEvents : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        form.load();
+        for (const char *name : {"lbItems", "cmbKind", "cmbChoice"})
+            for (const char *item : {"alpha", "beta", "gamma"})
+                form.at(name).addItem(item);
+        form.events.clear();
+    }
+    int count(const QString &key) const { return form.events.value(key); }
+    TestForm form;
+};
+
+struct SelectionCase {
+    const char *name;
+    const char *control;
+    std::function<void(Control &)> act;
+    int clicks;
+};
+
+TEST_F(FormsEvents, SelectionByCodeFiresClickButClearAndAddDoNot)
+{
+    const SelectionCase cases[] = {
+        {"list index", "lbItems", [](Control &c) { c.setListIndex(1); }, 1},
+        {"list selected", "lbItems", [](Control &c) { c.setSelected(2, true); }, 1},
+        {"list index then none", "lbItems", [](Control &c) { c.setListIndex(0); c.setListIndex(-1); }, 1},
+        {"list clear", "lbItems", [](Control &c) { c.setListIndex(0); c.clear(); }, 1},
+        {"list remove selected", "lbItems", [](Control &c) { c.setListIndex(0); c.removeItem(0); }, 1},
+        {"list add", "lbItems", [](Control &c) { c.addItem("delta"); c.addItem("first", 0); }, 0},
+        {"combo index", "cmbKind", [](Control &c) { c.setListIndex(2); }, 1},
+        {"combo clear", "cmbKind", [](Control &c) { c.setListIndex(2); c.clear(); }, 1},
+        {"choice index", "cmbChoice", [](Control &c) { c.setListIndex(1); }, 1},
+        {"choice by text", "cmbChoice", [](Control &c) { c.setText("gamma"); }, 1},
+        {"choice cleared and refilled", "cmbChoice", [](Control &c) { c.clear(); c.addItem("one"); }, 0},
+    };
+    for (const SelectionCase &test : cases) {
+        SCOPED_TRACE(test.name);
+        form.unload();
+        form.load();
+        for (const char *item : {"alpha", "beta", "gamma"})
+            form.at(test.control).addItem(item);
+        form.events.clear();
+        test.act(form.at(test.control));
+        EXPECT_EQ(count(QString(test.control) + ".Click"), test.clicks);
+    }
+}
+
+TEST_F(FormsEvents, ListStateFollowsCodeSelection)
+{
+    Control &list = form.at("lbItems");
+    EXPECT_EQ(list.listIndex(), -1);
+    list.setSelected(1, true);
+    EXPECT_EQ(list.listIndex(), 1);
+    EXPECT_TRUE(list.selected(1));
+    EXPECT_EQ(list.text(), "beta");
+    list.setSelected(1, false);
+    EXPECT_FALSE(list.selected(1));
+    EXPECT_EQ(list.listIndex(), -1);
+    EXPECT_EQ(list.listCount(), 3);
+    EXPECT_EQ(list.list(2), "gamma");
+}
+
+TEST_F(FormsEvents, FirstEntryOfAComboIsNotChosenByItself)
+{
+    Control &kind = form.at("cmbKind");
+    kind.clear();
+    kind.setText("typed");
+    form.events.clear();
+    kind.addItem("first");
+    EXPECT_EQ(kind.listIndex(), -1);
+    EXPECT_EQ(kind.text(), "typed");
+    EXPECT_EQ(count("cmbKind.Click"), 0);
+    EXPECT_EQ(count("cmbKind.Change"), 0);
+    Control &choice = form.at("cmbChoice");
+    choice.clear();
+    choice.addItem("only");
+    EXPECT_EQ(choice.listIndex(), -1);
+    EXPECT_EQ(choice.text(), "");
+}
+
+TEST_F(FormsEvents, UserClickOnAListEntryFiresClick)
+{
+    form.at("MainTab").setTab(1);
+    form.show();
+    auto *view = static_cast<QListWidget *>(form.at("lbItems").widget());
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualItemRect(view->item(2)).center());
+    EXPECT_EQ(count("lbItems.Click"), 1);
+    EXPECT_EQ(form.at("lbItems").listIndex(), 2);
+    form.hide();
+}
+
+TEST_F(FormsEvents, ChangeFiresWhenTextChangesAlsoFromCode)
+{
+    form.at("Name").setText("one");
+    form.at("Name").setText("one");   // the same text is no change
+    form.at("Notes").setText("line 1\nline 2");
+    form.at("cmbKind").setText("typed");
+    EXPECT_EQ(count("Name.Change"), 1);
+    EXPECT_EQ(count("Notes.Change"), 1);
+    EXPECT_EQ(count("cmbKind.Change"), 1);
+    EXPECT_EQ(form.at("Notes").text(), "line 1\nline 2");
+
+    form.show();
+    form.at("Name").setFocus();
+    QTest::keyClicks(form.at("Name").widget(), "ab");
+    EXPECT_EQ(count("Name.Change"), 3);
+    EXPECT_EQ(form.at("Name").text(), "oneab");
+    form.hide();
+}
+
+TEST_F(FormsEvents, MaximumLengthHoldsForTypingAndCode)
+{
+    Control &tag = form.at("Tag_no");
+    tag.setText(QString(30, 'x'));
+    EXPECT_EQ(tag.text().size(), 24);
+    Control &notes = form.at("Notes");
+    notes.setText(QString(50, 'n'));
+    EXPECT_EQ(notes.text().size(), 40);
+}
+
+TEST_F(FormsEvents, TabChangeCallsTheFormAndTheTabClickOncePerChange)
+{
+    Control &tab = form.at("MainTab");
+    tab.setTab(2);
+    tab.setTab(2);
+    EXPECT_EQ(form.tabChanges, 1);
+    EXPECT_EQ(count("MainTab.Click"), 1);
+    form.show();
+    auto *bar = static_cast<QWidget *>(tab.widget()->findChild<QTabBar *>());
+    ASSERT_NE(bar, nullptr);
+    QTest::mouseClick(bar, Qt::LeftButton, {}, static_cast<QTabBar *>(bar)->tabRect(1).center());
+    EXPECT_EQ(tab.tab(), 1);
+    EXPECT_EQ(form.tabChanges, 2);
+    EXPECT_EQ(count("MainTab.Click"), 2);
+    form.hide();
+}
+
+TEST_F(FormsEvents, FirstPaintIsReportedOncePerShow)
+{
+    form.show();
+    ASSERT_TRUE(processUntil([&] { return form.paints == 1; }));
+    form.window()->repaint();
+    form.window()->update();
+    flushEvents();
+    EXPECT_EQ(form.paints, 1);
+    form.hide();
+    flushEvents();
+    form.show();
+    ASSERT_TRUE(processUntil([&] { return form.paints == 2; }));
+    flushEvents();
+    EXPECT_EQ(form.paints, 2);
+    form.hide();
+}
+
+TEST_F(FormsEvents, MouseMoveReportsTheControlUnderThePointerOrTheSurface)
+{
+    int surface = 0;
+    QStringList moved;
+    form.on("TestForm", Event::MouseMove, [&] { ++surface; });
+    for (const char *name : {"btnOk", "lblStatus", "fraTag"})
+        form.on(name, Event::MouseMove, [&](Control &c) { moved << c.name(); });
+    form.show();
+    QTest::mouseMove(form.at("btnOk").widget(), QPoint(5, 5));
+    QTest::mouseMove(form.at("lblStatus").widget(), QPoint(3, 3));
+    QTest::mouseMove(form.window(), QPoint(2, 340));
+    EXPECT_EQ(moved, QStringList({"btnOk", "lblStatus"}));
+    EXPECT_EQ(surface, 1);
+    form.hide();
+}
+
+TEST_F(FormsEvents, LeftButtonHookRunsBeforeTheButtonAndNotForTheKeyboard)
+{
+    QStringList order;
+    Control &help = form.at("btnHelp");
+    installLeftButtonFilter(help, [&] { order << "down"; });
+    form.on("btnHelp", Event::Click, [&] { order << "click"; });
+    form.show();
+    QTest::mouseClick(help.widget(), Qt::LeftButton);
+    EXPECT_EQ(order, QStringList({"down", "click"}));
+    order.clear();
+    help.setFocus();
+    QTest::keyClick(help.widget(), Qt::Key_Space);
+    EXPECT_EQ(order, QStringList({"click"}));
+    QTest::mouseClick(help.widget(), Qt::RightButton);
+    EXPECT_EQ(order, QStringList({"click"}));
+    form.hide();
+}
+
+TEST_F(FormsEvents, HandlersAreWiredByNameWithoutRegardToCaseAtEveryLoad)
+{
+    int clicks = 0;
+    form.on("BTNHELP", Event::Click, [&] { ++clicks; });
+    static_cast<QPushButton *>(form.at("btnHelp").widget())->click();
+    form.unload();
+    form.load();
+    static_cast<QPushButton *>(form.at("btnHelp").widget())->click();
+    EXPECT_EQ(clicks, 2);
+    EXPECT_EQ(form.loads, 2);
+}
+
+} // namespace
