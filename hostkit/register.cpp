@@ -4,6 +4,7 @@
 #include "host/progids.h"
 #include "hostkit/application.h"
 #include "hostkit/docviewer.h"
+#include "hostkit/projectdb.h"
 #include "hostkit/specserver.h"
 #include "hostkit/tagpicker.h"
 #include "hostkit/variables.h"
@@ -14,6 +15,7 @@ void registerComponents()
 {
     auto &r = automation::Registry::instance();
     r.add(host::progid::Variables, [] { return newVariables(); });
+    r.add(host::progid::ProjectDB, [] { return std::make_shared<ProjectDatabase>(); });
     r.add(host::progid::Application, [] { return newHostApplication(); });
     r.add(host::progid::TagService, [] { return newTagPicker(); });
     r.add(host::progid::DocViewer, [] { return newDocumentViewer(); });

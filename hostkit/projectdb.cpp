@@ -1,0 +1,383 @@
+#include "hostkit/projectdb.h"
+
+#include "automation/error.h"
+#include "data/recordset.h"
+#include "hostkit/diagnostics.h"
+#include "hostkit/openprojects.h"
+#include "hostkit/projects.h"
+#include "hostkit/queryrecordset.h"
+#include "hostkit/sqlite.h"
+#include "hostkit/tagnumber.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QUrl>
+#include <atomic>
+
+namespace hostkit {
+
+using automation::AutomationError;
+using automation::Variant;
+
+namespace {
+
+QString newConnectionName()
+{
+    static std::atomic<int> counter{0};
+    return QStringLiteral("hostkit-project-%1").arg(++counter);
+}
+
+bool isPlainIdentifier(const QString &name)
+{
+    static const QRegularExpression re(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    return re.match(name).hasMatch();
+}
+
+bool isColumnList(const QString &columns)
+{
+    static const QRegularExpression re(
+        QStringLiteral("^\\(\\s*[A-Za-z_][A-Za-z0-9_]*(\\s*,\\s*[A-Za-z_][A-Za-z0-9_]*)*\\s*\\)$"));
+    return re.match(columns.trimmed()).hasMatch();
+}
+
+// INI values with commas come back from QSettings as lists; the host reads the line as written.
+QString settingText(const QVariant &v)
+{
+    if (v.typeId() == QMetaType::QStringList) return v.toStringList().join(QStringLiteral(", "));
+    return v.toString();
+}
+
+class ProjectDataPath : public host::DatabasePaths {
+public:
+    ProjectDataPath(QString type, QSqlDatabase db) : type_(std::move(type)), db_(std::move(db)) {}
+    QString connecttype() const override { return type_; }
+    QSqlDatabase DB() const override { return db_; }
+
+private:
+    QString type_;
+    QSqlDatabase db_;
+};
+
+} // namespace
+
+ProjectDatabase::ProjectDatabase() : connectionName_(newConnectionName()) {}
+
+ProjectDatabase::~ProjectDatabase()
+{
+    closeConnection();
+}
+
+void ProjectDatabase::setBusyTimeout(int milliseconds)
+{
+    busyTimeoutMs_ = qMax(0, milliseconds);
+}
+
+void ProjectDatabase::closeConnection()
+{
+    unregisterOpenProject(this);
+    if (db_.isValid()) db_.close();
+    db_ = QSqlDatabase();
+    if (QSqlDatabase::contains(connectionName_)) QSqlDatabase::removeDatabase(connectionName_);
+    settings_.reset();
+    settingsReadable_ = false;
+    dbFile_.clear();
+    projectDir_.clear();
+    projectId_.clear();
+}
+
+bool ProjectDatabase::fail(const QString &message)
+{
+    diagnostics().add(QStringLiteral("Project database: ") + message);
+    closeConnection();
+    return false;
+}
+
+bool ProjectDatabase::Init(const QString &project, int16_t)
+{
+    closeConnection();
+    ProjectLocation location;
+    QString error;
+    if (!resolveProject(project, &location, &error)) return fail(error);
+    if (!QFileInfo(location.databaseFile).isFile())
+        return fail(QStringLiteral("Project [%1] cannot be opened: its database %2 does not exist.")
+                        .arg(project, location.databaseFile));
+
+    db_ = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName_);
+    if (!db_.isValid()) return fail(QStringLiteral("The SQLite driver of Qt SQL is not available."));
+    // mode=rw: open the file that is there, never create an empty one in its place.
+    db_.setDatabaseName(QUrl::fromLocalFile(location.databaseFile).toString(QUrl::FullyEncoded)
+                        + QStringLiteral("?mode=rw"));
+    db_.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=%1").arg(busyTimeoutMs_));
+    if (!db_.open())
+        return fail(QStringLiteral("Project [%1] cannot be opened: %2 (%3).")
+                        .arg(project, db_.lastError().text().trimmed(), location.databaseFile));
+
+    QStringList tables;
+    {
+        QSqlQuery q(db_);
+        if (!q.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type IN ('table','view')")))
+            return fail(QStringLiteral("Project [%1] cannot be read: %2 (%3).")
+                            .arg(project, q.lastError().text().trimmed(), location.databaseFile));
+        while (q.next()) tables.append(q.value(0).toString().toLower());
+    }
+    if (!tables.contains(QStringLiteral("tag_reg")))
+        return fail(QStringLiteral("Project [%1]: %2 is not a project database (it has no tag register tag_reg).")
+                        .arg(project, location.databaseFile));
+    if (!registerSqlFunctions(db_, &error))
+        return fail(QStringLiteral("Project [%1]: the SQL function cint cannot be provided: %2").arg(project, error));
+
+    if (tables.contains(QStringLiteral("project"))) {
+        QSqlQuery q(db_);
+        if (q.exec(QStringLiteral("SELECT PROJ_ID FROM project LIMIT 1")) && q.next())
+            projectId_ = q.value(0).toString().trimmed();
+    }
+
+    dbFile_ = location.databaseFile;
+    projectDir_ = location.projectDir;
+    const QString ini = QDir(projectDir_).filePath(ProjectSettingsFileName);
+    if (QFileInfo::exists(ini)) {
+        settings_ = std::make_unique<QSettings>(ini, QSettings::IniFormat);
+        settingsReadable_ = settings_->status() == QSettings::NoError;
+        if (!settingsReadable_)
+            diagnostics().add(QStringLiteral("Project database: the project settings file %1 is malformed; "
+                                             "its settings read as empty.")
+                                  .arg(ini));
+    }
+    registerOpenProject(projectId_, this);
+    return true;
+}
+
+bool ProjectDatabase::isOpen() const
+{
+    return db_.isValid() && db_.isOpen();
+}
+
+QSqlDatabase ProjectDatabase::connection() const
+{
+    return db_;
+}
+
+QString ProjectDatabase::projectId() const
+{
+    return projectId_;
+}
+
+QString ProjectDatabase::projectDir() const
+{
+    return projectDir_;
+}
+
+QString ProjectDatabase::databaseFile() const
+{
+    return dbFile_;
+}
+
+// Reports a failed statement and undoes a transaction it may have left open.
+static bool statementFailed(const QSqlDatabase &db, bool transactionBefore, const QString &sql, const QString &why)
+{
+    if (!transactionBefore && transactionOpen(db)) QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+    diagnostics().add(QStringLiteral("Project database: the statement failed: %1 -- %2").arg(sql, why));
+    return false;
+}
+
+bool ProjectDatabase::ExecuteSQL(const QString &sql)
+{
+    if (!isOpen()) return statementFailed(db_, true, sql, QStringLiteral("the project is not open"));
+    const bool before = transactionOpen(db_);
+    QString error;
+    bool ok;
+    {
+        QSqlQuery q(db_);
+        ok = q.exec(sql);
+        if (!ok) error = q.lastError().text().trimmed();
+    }
+    if (!before && transactionOpen(db_))
+        return statementFailed(db_, before, sql,
+                               ok ? QStringLiteral("it left a transaction open, which was rolled back") : error);
+    if (!ok) return statementFailed(db_, before, sql, error);
+    return true;
+}
+
+bool ProjectDatabase::ExecuteSQL(const QString &sql, Variant &recordset)
+{
+    recordset = Variant::nothing();
+    if (!isOpen()) return statementFailed(db_, true, sql, QStringLiteral("the project is not open"));
+    const bool before = transactionOpen(db_);
+    auto rows = std::make_shared<data::Recordset>();
+    try {
+        rows->open(sql, db_);
+    } catch (const AutomationError &e) {
+        return statementFailed(db_, before, sql, e.description());
+    }
+    if (!before && transactionOpen(db_))
+        return statementFailed(db_, before, sql, QStringLiteral("it left a transaction open, which was rolled back"));
+    recordset = Variant(std::make_shared<QueryRecordset>(rows));
+    return true;
+}
+
+Variant ProjectDatabase::Append(const QString &table, const QString &columns, const QString &values)
+{
+    const QString v = values.trimmed();
+    if (!isPlainIdentifier(table) || !isColumnList(columns) || !v.startsWith(QLatin1Char('('))
+        || !v.endsWith(QLatin1Char(')'))) {
+        diagnostics().add(QStringLiteral("Project database: Append refused: table [%1], columns [%2], values [%3] "
+                                         "are not a table name, a column list and a values list.")
+                              .arg(table, columns, values));
+        return Variant(false);
+    }
+    return Variant(ExecuteSQL(QStringLiteral("insert into %1 %2 values %3").arg(table, columns.trimmed(), v)));
+}
+
+Variant ProjectDatabase::Delete(const QString &table, const QString &condition, int16_t)
+{
+    static const QRegularExpression where(QStringLiteral("^where\\s"), QRegularExpression::CaseInsensitiveOption);
+    const QString c = condition.trimmed();
+    if (!isPlainIdentifier(table) || !where.match(c).hasMatch()) {
+        diagnostics().add(QStringLiteral("Project database: Delete refused: table [%1] with condition [%2] "
+                                         "(a table name and a condition beginning with where are required).")
+                              .arg(table, condition));
+        return Variant(false);
+    }
+    return Variant(ExecuteSQL(QStringLiteral("delete from %1 %2").arg(table, c)));
+}
+
+QString ProjectDatabase::GetNextID(const QString &kind)
+{
+    if (kind.trimmed().compare(QLatin1String("KEYTAG"), Qt::CaseInsensitive) != 0)
+        throw AutomationError(automation::ErrInvalidProcedureCall,
+                              QStringLiteral("GetNextID knows the kind KEYTAG, not [%1].").arg(kind));
+    auto refuse = [&](const QString &why) {
+        diagnostics().add(QStringLiteral("Project database: no new keytag: ") + why);
+        return AutomationError(automation::ErrHostCallFailed, QStringLiteral("No new keytag: ") + why);
+    };
+    if (!isOpen()) throw refuse(QStringLiteral("the project is not open"));
+
+    // The write lock is taken before the counter is read, so two connections never read the same value.
+    QSqlQuery q(db_);
+    if (!q.exec(QStringLiteral("BEGIN IMMEDIATE"))) throw refuse(q.lastError().text().trimmed());
+    auto rollback = [&](const QString &why) {
+        QSqlQuery(db_).exec(QStringLiteral("ROLLBACK"));
+        return refuse(why);
+    };
+
+    QStringList keyed;
+    for (const QString &t : db_.tables(QSql::Tables))
+        if (t.compare(QLatin1String("tag_reg"), Qt::CaseInsensitive) == 0
+            || t.compare(QLatin1String("stream"), Qt::CaseInsensitive) == 0
+            || t.compare(QLatin1String("component"), Qt::CaseInsensitive) == 0)
+            keyed.append(t);
+
+    QString keytag;
+    for (;;) {
+        QSqlQuery step(db_);
+        if (!step.exec(QStringLiteral("UPDATE id_counter SET LAST_ID = LAST_ID + 1 WHERE NAME = 'KEYTAG'")))
+            throw rollback(step.lastError().text().trimmed());
+        if (step.numRowsAffected() == 0
+            && !step.exec(QStringLiteral("INSERT INTO id_counter (NAME, LAST_ID) VALUES ('KEYTAG', 1)")))
+            throw rollback(step.lastError().text().trimmed());
+        if (!step.exec(QStringLiteral("SELECT LAST_ID FROM id_counter WHERE NAME = 'KEYTAG'")) || !step.next())
+            throw rollback(step.lastError().text().trimmed());
+        keytag = QStringLiteral("K%1").arg(step.value(0).toLongLong(), 6, 10, QLatin1Char('0'));
+        step.finish();
+
+        // Keys written by other means (an import, an older counter) are stepped over.
+        bool taken = false;
+        for (const QString &t : keyed) {
+            QSqlQuery probe(db_);
+            probe.prepare(QStringLiteral("SELECT 1 FROM %1 WHERE KEYTAG = :k LIMIT 1").arg(t));
+            probe.bindValue(QStringLiteral(":k"), keytag);
+            if (probe.exec() && probe.next()) { taken = true; break; }
+        }
+        if (!taken) break;
+    }
+    q.finish();
+    if (!q.exec(QStringLiteral("COMMIT"))) throw rollback(q.lastError().text().trimmed());
+    return keytag;
+}
+
+QString ProjectDatabase::ID() const
+{
+    return projectId_;
+}
+
+QString ProjectDatabase::connectType() const
+{
+    const QString t = projectSetting(QStringLiteral("Database"), QStringLiteral("ConnectType")).trimmed();
+    return t.isEmpty() ? QStringLiteral("SQLITE") : t;
+}
+
+host::DatabasePathsPtr ProjectDatabase::databasepaths(const QString &which)
+{
+    if (which.trimmed().compare(QLatin1String("projdata"), Qt::CaseInsensitive) != 0)
+        throw AutomationError(automation::ErrInvalidProcedureCall,
+                              QStringLiteral("The project has no database path [%1]; it has projdata.").arg(which));
+    return std::make_shared<ProjectDataPath>(connectType(), db_);
+}
+
+QString ProjectDatabase::projectSetting(const QString &section, const QString &key) const
+{
+    if (!settings_ || !settingsReadable_) return QString();
+    QSettings &s = *settings_;
+    // Section and key without regard to case, as the host's settings are read; QSettings keeps the
+    // [General] section at its top level.
+    const bool general = section.compare(QLatin1String("General"), Qt::CaseInsensitive) == 0;
+    QString group;
+    if (!general) {
+        for (const QString &g : s.childGroups())
+            if (g.compare(section, Qt::CaseInsensitive) == 0) group = g;
+        if (group.isEmpty()) return QString();
+        s.beginGroup(group);
+    }
+    QString value;
+    for (const QString &k : s.childKeys()) {
+        if (k.compare(key, Qt::CaseInsensitive) == 0) {
+            value = settingText(s.value(k));
+            break;
+        }
+    }
+    if (!general) s.endGroup();
+    return value;
+}
+
+QString ProjectDatabase::getini(const QString &section, const QString &key)
+{
+    return projectSetting(section, key);
+}
+
+QString ProjectDatabase::GetDocFilename(QString &docId)
+{
+    if (!isOpen()) return QString();
+    QSqlQuery q(db_);
+    q.prepare(QStringLiteral("SELECT LOCATION, DOC_FNAME FROM doc_reg WHERE DOC_ID = :id"));
+    q.bindValue(QStringLiteral(":id"), docId);
+    if (!q.exec()) {
+        diagnostics().add(QStringLiteral("Project database: the file of document [%1] cannot be looked up: %2")
+                              .arg(docId, q.lastError().text().trimmed()));
+        return QString();
+    }
+    if (!q.next()) return QString();
+    QString location = q.value(0).toString().trimmed();
+    QString name = q.value(1).toString().trimmed();
+    q.finish();
+    if (name.isEmpty()) return QString();
+    // Registers written on other systems separate folders with backslashes.
+    location.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    name.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    QString path = location.isEmpty() ? name : QDir(location).filePath(name);
+    if (QDir::isRelativePath(path)) path = QDir(projectDir_).filePath(path);
+    const QFileInfo file(path);
+    return file.isFile() ? file.absoluteFilePath() : QString();
+}
+
+host::TagNumberObjectPtr ProjectDatabase::TagObject()
+{
+    // One object for the life of the database: callers set its members one call at a time.
+    if (!tagObject_) tagObject_ = makeTagNumberObject(*this);
+    return tagObject_;
+}
+
+} // namespace hostkit

@@ -1,0 +1,86 @@
+#include "hostkit/schema.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace hostkit {
+
+QStringList schemaStatements()
+{
+    return {
+        // The project itself, and the counters behind GetNextID.
+        QStringLiteral("CREATE TABLE project (PROJ_ID TEXT PRIMARY KEY, NAME TEXT NOT NULL, DESCRIPTION TEXT)"),
+        QStringLiteral("CREATE TABLE id_counter (NAME TEXT PRIMARY KEY, LAST_ID INTEGER NOT NULL)"),
+
+        // Applications registered in the project, and the P&ID application's view of its tag types.
+        QStringLiteral("CREATE TABLE app_reg (REGAPP TEXT PRIMARY KEY, APP_CODE TEXT NOT NULL, APP_DESC TEXT)"),
+        QStringLiteral("CREATE TABLE pid_tagdef (TAG_TYPE TEXT PRIMARY KEY, VIEW_DEF TEXT, DLG_NAME TEXT, "
+                       "TAG_CAPTION TEXT, TAG_FORMAT TEXT)"),
+        QStringLiteral("CREATE VIEW PID_view AS SELECT TAG_TYPE AS tag_type, VIEW_DEF AS view_def, "
+                       "DLG_NAME AS dlg_name, TAG_CAPTION AS tag_caption, TAG_FORMAT AS tag_format FROM pid_tagdef"),
+
+        // The tag register: one row per tagged item; streams are rows of tag type QM_STREAM.
+        QStringLiteral("CREATE TABLE tag_reg (KEYTAG TEXT PRIMARY KEY, TAG_NO TEXT, TAG_TYPE TEXT NOT NULL, "
+                       "TAG_CODE TEXT, DESCRIPTION TEXT, PROJ_ID TEXT)"),
+        QStringLiteral("CREATE INDEX tag_reg_type ON tag_reg (TAG_TYPE, TAG_NO)"),
+
+        // Documents and the links from items to them (a document may be linked twice).
+        QStringLiteral("CREATE TABLE doc_reg (DOC_ID TEXT PRIMARY KEY, DOC_NAME TEXT, DOC_DESC TEXT, DOC_TYPE TEXT, "
+                       "DOC_FNAME TEXT, REGAPP TEXT, LOCATION TEXT)"),
+        QStringLiteral("CREATE TABLE doc_link (KEYTAG TEXT NOT NULL, DOC_ID TEXT)"),
+        QStringLiteral("CREATE INDEX doc_link_keytag ON doc_link (KEYTAG)"),
+
+        // Operating-mode records of streams (STREAM_ID is the stream's keytag).
+        QStringLiteral("CREATE TABLE stream (KEYTAG TEXT PRIMARY KEY, STREAM_ID TEXT NOT NULL, OPER_MODE TEXT, "
+                       "MODE_DESC TEXT, FLUID_CODE TEXT, FLUID_DESC TEXT, FLOW_NORM REAL, OPER_PRESS REAL, "
+                       "OPER_TEMP REAL, FLUID_PHAS TEXT, FLOW_LIQ REAL, DENS_LIQ REAL, VISC_LIQ REAL, "
+                       "FLOW_VAP REAL, DENS_VAP REAL, VISC_VAP REAL, MW_VAP REAL, PROJ_ID TEXT)"),
+        QStringLiteral("CREATE INDEX stream_stream_id ON stream (STREAM_ID)"),
+
+        // Typed relationships between items; identifiers are held as text.
+        QStringLiteral("CREATE TABLE RelationshipInstance (RELATIONSHIPID TEXT NOT NULL, RELATIONSHIPTYPE INTEGER "
+                       "NOT NULL, ID1 TEXT, ID2 TEXT)"),
+        QStringLiteral("CREATE INDEX relationship_id1 ON RelationshipInstance (ID1, RELATIONSHIPTYPE)"),
+
+        // Lookup lists.
+        QStringLiteral("CREATE TABLE AREA3D (NAME TEXT PRIMARY KEY, DESCRIPTION TEXT)"),
+        QStringLiteral("CREATE TABLE SERVICE3D (NAME TEXT PRIMARY KEY, DESCRIPTION TEXT)"),
+        QStringLiteral("CREATE TABLE PIPING_SPEC (SEQ INTEGER PRIMARY KEY, NAME TEXT NOT NULL UNIQUE, DESCRIPTION TEXT)"),
+
+        // What the host keeps of each item to build its data list: the item, its fields by name, and its
+        // links to other items (the runs an instrument sits on, the to/from connections of a run).
+        QStringLiteral("CREATE TABLE component (KEYTAG TEXT PRIMARY KEY, TAG_TYPE TEXT NOT NULL, "
+                       "PARENT_KEYTAG TEXT, SEQ INTEGER NOT NULL, PROJ_STAT TEXT, "
+                       "TAG_NO_READONLY INTEGER NOT NULL DEFAULT 0)"),
+        QStringLiteral("CREATE INDEX component_parent ON component (PARENT_KEYTAG, SEQ)"),
+        QStringLiteral("CREATE TABLE component_field (KEYTAG TEXT NOT NULL, SEQ INTEGER NOT NULL, "
+                       "NAME TEXT NOT NULL COLLATE NOCASE, "
+                       "VALUE TEXT, READ_ONLY INTEGER NOT NULL DEFAULT 0, PRIMARY KEY (KEYTAG, NAME))"),
+        QStringLiteral("CREATE TABLE component_link (KEYTAG TEXT NOT NULL, KIND TEXT NOT NULL, SEQ INTEGER NOT NULL, "
+                       "TARGET TEXT NOT NULL, DIRECTION TEXT, PRIMARY KEY (KEYTAG, KIND, SEQ))"),
+    };
+}
+
+bool createSchema(const QSqlDatabase &db, QString *error)
+{
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("BEGIN"))) {
+        if (error) *error = q.lastError().text().trimmed();
+        return false;
+    }
+    for (const QString &statement : schemaStatements()) {
+        if (!q.exec(statement)) {
+            if (error) *error = QStringLiteral("%1 -- %2").arg(statement, q.lastError().text().trimmed());
+            QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+            return false;
+        }
+    }
+    if (!q.exec(QStringLiteral("COMMIT"))) {
+        if (error) *error = q.lastError().text().trimmed();
+        QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+        return false;
+    }
+    return true;
+}
+
+} // namespace hostkit
