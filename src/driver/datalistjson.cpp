@@ -1,6 +1,7 @@
 #include "driver/datalistjson.h"
 
 #include "automation/registry.h"
+#include "driver/jsonerror.h"
 #include "host/progids.h"
 
 #include <QFile>
@@ -10,7 +11,6 @@
 #include <QSaveFile>
 #include <QSet>
 #include <QVariant>
-#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -20,23 +20,6 @@ using automation::Variant;
 namespace driver {
 
 namespace {
-
-// "line 3, column 7", counting characters, not bytes, in the line.
-QString position(const QByteArray &json, int offset)
-{
-    offset = std::clamp(offset, 0, int(json.size()));
-    int line = 1, column = 1;
-    for (int i = 0; i < offset; ++i) {
-        const auto c = static_cast<unsigned char>(json.at(i));
-        if (c == '\n') {
-            ++line;
-            column = 1;
-        } else if ((c & 0xC0) != 0x80) {   // not a UTF-8 continuation byte
-            ++column;
-        }
-    }
-    return QStringLiteral("line %1, column %2").arg(line).arg(column);
-}
 
 struct ReadError {
     QString text;
@@ -174,8 +157,7 @@ DataListRead dataListFromJson(const QByteArray &json, const QString &source)
     QJsonParseError parseError;
     const QJsonDocument doc = QJsonDocument::fromJson(json, &parseError);
     if (parseError.error != QJsonParseError::NoError)
-        return {nullptr, QStringLiteral("%1: %2: %3").arg(where, position(json, parseError.offset),
-                                                          parseError.errorString())};
+        return {nullptr, where + QStringLiteral(": ") + describeJsonError(json, parseError)};
     if (!doc.isArray())
         return {nullptr, where + QStringLiteral(": expected an array of [name, value] pairs")};
     try {

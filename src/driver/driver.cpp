@@ -1,6 +1,7 @@
 #include "driver/driver.h"
 
 #include "automation/error.h"
+#include "driver/jsonerror.h"
 #include "driver/snapshot.h"
 #include "forms/answerer.h"
 #include "forms/control.h"
@@ -409,16 +410,7 @@ bool Session::start(const QByteArray &json, const QString &source)
     const QJsonDocument doc = QJsonDocument::fromJson(json, &error);
     QString problem;
     if (error.error != QJsonParseError::NoError) {
-        int line = 1, column = 1;
-        for (int i = 0; i < error.offset && i < json.size(); ++i) {
-            if (json.at(i) == '\n') {
-                ++line;
-                column = 1;
-            } else if ((static_cast<unsigned char>(json.at(i)) & 0xC0) != 0x80) {
-                ++column;
-            }
-        }
-        problem = QStringLiteral("line %1, column %2: %3").arg(line).arg(column).arg(error.errorString());
+        problem = describeJsonError(json, error);
     } else if (!doc.isArray()) {
         problem = QStringLiteral("a script is a JSON array of steps");
     }
@@ -459,6 +451,7 @@ bool Session::start(const QJsonArray &script)
     progress_.start();
     if (!problems.isEmpty()) {
         errors_ << problems;
+        next_ = int(steps_.size());   // nothing of a refused script runs
         phase_ = Phase::Closing;
         scheduleTick();
         return false;

@@ -4,6 +4,7 @@
 #include "forms/control.h"
 #include "forms/form.h"
 
+#include <QDialog>
 #include <QJsonArray>
 
 using forms::Control;
@@ -127,13 +128,27 @@ QJsonObject snapshot(const Control &c)
 
 QJsonObject snapshot(const forms::Form &form)
 {
+    // The control that holds the window's focus, also through an inner widget (a combo box's edit field).
+    const QWidget *focused = form.window() ? form.window()->focusWidget() : nullptr;
+    const Control *holder = nullptr;
     QJsonArray controls;
-    for (const Control *c : form.controls()) controls.append(snapshot(*c));
+    for (const Control *c : form.controls()) {
+        controls.append(snapshot(*c));
+        const QWidget *w = c->widget();
+        // A frame or tab control holds the focused widget too; the innermost control is the one.
+        if (focused && w && (w == focused || w->isAncestorOf(focused))
+            && (!holder || holder->widget()->isAncestorOf(w)))
+            holder = c;
+    }
+    const QJsonValue focus = holder ? QJsonValue(QJsonObject{{QStringLiteral("name"), holder->name()},
+                                                             {QStringLiteral("index"), holder->index()}})
+                                    : QJsonValue(QJsonValue::Null);
     return QJsonObject{
         {QStringLiteral("form"), form.name()},
         {QStringLiteral("caption"), form.caption()},
         {QStringLiteral("width"), form.width()},
         {QStringLiteral("height"), form.height()},
+        {QStringLiteral("focus"), focus},
         {QStringLiteral("controls"), controls},
     };
 }

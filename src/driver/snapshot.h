@@ -11,7 +11,8 @@ class Form;
 
 namespace driver {
 
-// {"form", "caption", "width", "height", "controls": [...]}; "controls" is empty while unloaded.
+// {"form", "caption", "width", "height", "focus": {"name", "index"} or null, "controls": [...]};
+// "controls" is empty while unloaded.
 QJsonObject snapshot(const forms::Form &form);
 // {"name", "index", "kind", "container", "tab", "enabled", "visible", "backColor", "tooltip",
 //  "left", "top", "width", "height"} and by kind "text", "caption", "list" and "listIndex",
