@@ -60,6 +60,8 @@ public:
     quintptr hWnd() const;              // a handle for host calls; 0 while unloaded
 
     // Handlers by control name (all array members, without regard to case); they are wired at every load.
+    // Handlers without arguments under the name "Form", the form's own name or "" get the events of the
+    // window's own surface (MouseMove, Click, DblClick where no control is under the pointer).
     using Handler = std::function<void(Control &)>;
     void on(const QString &controlName, Event event, Handler handler);
     void on(const QString &controlName, Event event, std::function<void()> handler);

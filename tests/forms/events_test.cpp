@@ -2,8 +2,11 @@
 // first paint once per show; mouse movement; the left-button hook.
 #include "testform.h"
 
+#include "forms/answerer.h"
 #include "forms/platform.h"
+#include "automation/error.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDialog>
 #include <QListWidget>
@@ -215,6 +218,34 @@ TEST_F(FormsEvents, HandlersAreWiredByNameWithoutRegardToCaseAtEveryLoad)
     static_cast<QPushButton *>(form.at("btnHelp").widget())->click();
     EXPECT_EQ(clicks, 2);
     EXPECT_EQ(form.loads, 2);
+}
+
+TEST_F(FormsEvents, AccessKeyWithAltPressesTheButton)
+{
+    form.show();
+    ASSERT_TRUE(activate(form.window()));
+    form.at("Name").setFocus();
+    QTest::keyClick(form.window(), Qt::Key_H, Qt::AltModifier);
+    // The button shows itself pressed at once and clicks when it comes up again.
+    for (int i = 0; i < 100 && !count("btnHelp.Click"); ++i)
+        QTest::qWait(10);
+    EXPECT_EQ(count("btnHelp.Click"), 1);
+    EXPECT_EQ(count("btnOk.Click") + count("btnCancel.Click"), 0);
+    form.hide();
+}
+
+TEST_F(FormsEvents, AnErrorEscapingAHandlerIsShownAndTheDialogCarriesOn)
+{
+    auto scripted = std::make_shared<ScriptedAnswerer>();
+    setAnswerer(scripted);
+    form.on("lbItems", Event::Click, [] { throw automation::AutomationError(91, "Object variable not set"); });
+    form.at("lbItems").setListIndex(0);
+    EXPECT_EQ(count("lbItems.Click"), 1);   // the handler before it still ran
+    ASSERT_EQ(scripted->calls().size(), 1);
+    EXPECT_EQ(scripted->calls().first().data.value("style").toInt(), vbCritical);
+    EXPECT_TRUE(scripted->calls().first().data.value("text").toString().contains("Object variable not set"));
+    EXPECT_TRUE(form.isLoaded());
+    setAnswerer(std::make_shared<ScriptedAnswerer>());
 }
 
 } // namespace

@@ -161,4 +161,47 @@ TEST_F(FormsGeometry, FormSizeAndPlaceInTwips)
     EXPECT_EQ(form.window()->windowTitle(), "Test Form");
 }
 
+TEST_F(FormsGeometry, CaptionsFitTheirControlsAtTheDialogFont)
+{
+    for (const char *name : {"btnOk", "btnCancel", "btnHelp", "lblName", "lblStatus"}) {
+        SCOPED_TRACE(name);
+        QWidget *w = form.at(name).widget();
+        const QString caption = QString(form.at(name).caption()).remove('&');
+        EXPECT_LE(w->fontMetrics().horizontalAdvance(caption), w->contentsRect().width());
+        EXPECT_LE(w->fontMetrics().height(), w->height());
+    }
+    const QWidget *name = form.at("Name").widget();
+    EXPECT_GE(name->height(), name->sizeHint().height() - 2);
+}
+
+TEST_F(FormsGeometry, TabStopPlacesTextAfterATabAtThatManyDialogUnits)
+{
+    form.at("MainTab").setTab(1);
+    Control &list = form.at("lbItems");
+    list.addItem("\tX");
+    form.show();
+    flushEvents();
+    auto *view = static_cast<QListWidget *>(list.widget());
+    // The left edge of the ink of the one row, in viewport pixels.
+    auto inkStart = [view] {
+        const QImage image = view->viewport()->grab().toImage();
+        const QRect row = view->visualItemRect(view->item(0));
+        const QRgb background = image.pixel(image.width() - 2, row.center().y());
+        for (int x = 0; x < image.width(); ++x)
+            for (int y = row.top(); y <= row.bottom(); ++y)
+                if (image.pixel(x, y) != background)
+                    return x;
+        return -1;
+    };
+    const double unit = TabStopDelegate::dialogUnitPixels(view->fontMetrics());
+    for (int stop : {24, 60}) {
+        SCOPED_TRACE(stop);
+        list.setTabStop(stop);
+        const int ink = inkStart();
+        EXPECT_GE(ink, int(stop * unit));
+        EXPECT_LE(ink, int(stop * unit) + view->fontMetrics().averageCharWidth() + 6);
+    }
+    form.hide();
+}
+
 } // namespace

@@ -1,6 +1,10 @@
 // The modal display: Enter and Esc, the close box unloading the form, nested modal forms.
 #include "testform.h"
 
+#include "automation/error.h"
+#include "forms/answerer.h"
+#include "forms/platform.h"
+
 #include <QDialog>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -141,6 +145,51 @@ TEST(FormsModal, NestedModalFormsStack)
     EXPECT_TRUE(outer.isLoaded());   // hiding keeps the window loaded
     outer.unload();
     inner.unload();
+}
+
+// A dialog whose unload handler fails.
+class FailingUnloadForm : public TestForm {
+protected:
+    void Form_Unload() override
+    {
+        TestForm::Form_Unload();
+        throw automation::AutomationError(5, "Invalid procedure call or argument");
+    }
+};
+
+TEST(FormsModal, AFailingUnloadHandlerStillUnloads)
+{
+    auto scripted = std::make_shared<ScriptedAnswerer>();
+    setAnswerer(scripted);
+    FailingUnloadForm form;
+    form.load();
+    EXPECT_THROW(form.unload(), automation::AutomationError);   // code that unloads hears of it
+    EXPECT_FALSE(form.isLoaded());
+    EXPECT_TRUE(form.controls().isEmpty());
+
+    // Through the close box the person is told, and the modal display still ends.
+    whenShown(form, [&] { form.window()->close(); });
+    form.showModal();
+    EXPECT_FALSE(form.isLoaded());
+    EXPECT_EQ(form.unloads, 2);
+    ASSERT_EQ(scripted->calls().size(), 1);
+    EXPECT_EQ(scripted->calls().first().data.value("style").toInt(), vbCritical);
+    flushEvents();
+    setAnswerer(std::make_shared<ScriptedAnswerer>());
+}
+
+TEST(FormsModal, ModalFormHasAFixedBorderAndAHandle)
+{
+    TestForm form;
+    EXPECT_EQ(form.hWnd(), 0u);
+    form.load();
+    EXPECT_NE(form.hWnd(), 0u);
+    EXPECT_EQ(form.hWnd(), form.hWnd());
+    const Qt::WindowFlags flags = form.window()->windowFlags();
+    EXPECT_FALSE(flags & Qt::WindowMinimizeButtonHint);
+    EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
+    EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
+    EXPECT_EQ(form.window()->minimumSize(), form.window()->maximumSize());
 }
 
 } // namespace

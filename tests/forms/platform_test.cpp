@@ -3,7 +3,11 @@
 #include "forms/platform.h"
 
 #include <QCursor>
+#include <QApplication>
 #include <QGuiApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
 #include <QScreen>
 #include <gtest/gtest.h>
 
@@ -100,6 +104,43 @@ TEST_F(FormsPlatform, ScreenSizeInTwips)
     const QSize pixels = QGuiApplication::primaryScreen()->geometry().size();
     EXPECT_EQ(screenWidthTwips(), pixels.width() * 15);
     EXPECT_EQ(screenHeightTwips(), pixels.height() * 15);
+}
+
+struct InteractiveCase {
+    const char *name;
+    int style;
+    QMessageBox::StandardButton click;
+    QMessageBox::Icon icon;
+    int result;
+};
+
+TEST(FormsInteractive, MessageBoxShowsTheStyleAndReturnsTheButtonClicked)
+{
+    const InteractiveCase cases[] = {
+        {"confirmation, yes", vbYesNo | vbInformation, QMessageBox::Yes, QMessageBox::Information, vbYes},
+        {"confirmation, no", vbYesNo | vbInformation, QMessageBox::No, QMessageBox::Information, vbNo},
+        {"warning", vbExclamation, QMessageBox::Ok, QMessageBox::Warning, vbOK},
+        {"critical", vbCritical, QMessageBox::Ok, QMessageBox::Critical, vbOK},
+    };
+    InteractiveAnswerer interactive;
+    for (const InteractiveCase &test : cases) {
+        SCOPED_TRACE(test.name);
+        QString title;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        int buttons = 0;
+        QTimer::singleShot(0, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            title = box->windowTitle();
+            icon = box->icon();
+            buttons = int(box->buttons().size());
+            box->button(test.click)->click();
+        });
+        EXPECT_EQ(interactive.messageBox("Text", test.style, QString()), test.result);
+        EXPECT_EQ(title, defaultTitle());
+        EXPECT_EQ(icon, test.icon);
+        EXPECT_EQ(buttons, (test.style & 7) == vbYesNo ? 2 : 1);
+    }
 }
 
 } // namespace
