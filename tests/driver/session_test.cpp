@@ -80,12 +80,13 @@ TEST_F(SessionTest, TypesClicksAnswersAndSnapshotsWhatIsOnTheForm)
         {"snapshot": "general"},
         {"tab": "Nozzles"},
         {"choose": "grdDocs", "row": 2},
+        {"choose": "grdModes", "row": 3},
         {"snapshot": "nozzles"},
         {"click": "btnOk"}
     ])"));
     expectAllStepsOk(transcript);
     EXPECT_TRUE(form.closedWithOK);
-    EXPECT_EQ(form.events, QStringList({"lbItems click 1", "cmbKind click 1", "grdDocs click 2"}));
+    EXPECT_EQ(form.events, QStringList({"lbItems click 1", "cmbKind click 1", "grdDocs click 2", "grdModes click 3"}));
 
     const QJsonArray messages = transcript.value(QStringLiteral("messages")).toArray();
     ASSERT_EQ(messages.size(), 1) << text(messages);
@@ -154,6 +155,14 @@ TEST_F(SessionTest, TypesClicksAnswersAndSnapshotsWhatIsOnTheForm)
     ASSERT_EQ(rows.size(), 3) << text(grid);
     EXPECT_EQ(rows.at(0).toArray(), strings({"Doc Name", "Title"}));
     EXPECT_EQ(rows.at(2).toArray(), strings({"PID-002", "Pump area"}));
+    // The bound grid: its first column is the row-header column, its first row the headings.
+    const QJsonObject modes = controlIn(nozzles, QStringLiteral("grdModes"));
+    EXPECT_EQ(modes.value(QStringLiteral("kind")).toString(), QStringLiteral("VSFlexGrid"));
+    EXPECT_EQ(modes.value(QStringLiteral("row")).toInt(), 3);
+    const QJsonArray modeRows = modes.value(QStringLiteral("rows")).toArray();
+    ASSERT_EQ(modeRows.size(), 4) << text(modes);
+    EXPECT_EQ(modeRows.at(0).toArray(), strings({"", "Mode", "Flow"}));
+    EXPECT_EQ(modeRows.at(3).toArray(), strings({"", "Upset", "12.5"}));
 }
 
 TEST_F(SessionTest, StepsAfterAClickThatOpensANestedFormDriveThatForm)
@@ -281,7 +290,7 @@ TEST_F(SessionTest, AStepThatCannotBeDoneIsReportedAndTheSessionStillEnds)
     const Case cases[] = {
         {R"([{"type": "txtNmae", "text": "x"}, {"click": "btnOk"}])",
          "no control \"txtNmae\" on frmTest (\"Test Component\"); its controls are: txtName, lblAnswer, MainTab, "
-         "lbItems, cmbKind, cmbPick, btnAsk, btnPrompt, btnNested, btnGone, grdDocs, btnOk, btnCancel"},
+         "lbItems, cmbKind, cmbPick, btnAsk, btnPrompt, btnNested, btnGone, grdDocs, grdModes, btnOk, btnCancel"},
         {R"([{"click": "btnGone"}, {"click": "btnOk"}])", "btnGone is disabled"},
         {R"([{"type": "cmbPick", "text": "x"}, {"click": "btnOk"}])", "cmbPick is a ComboBox that takes no typing"},
         {R"([{"click": "lbItems"}, {"click": "btnOk"}])", "lbItems is a ListBox; choose a row of it instead"},

@@ -7,6 +7,7 @@
 #include "forms/platform.h"
 
 #include <QJsonDocument>
+#include <QStandardItemModel>
 #include <QStringList>
 
 namespace drivertest {
@@ -82,6 +83,8 @@ public:
            [this](forms::Control &c) { events << QStringLiteral("cmbKind click %1").arg(c.listIndex()); });
         on(QStringLiteral("grdDocs"), forms::Event::Click,
            [this](forms::Control &c) { events << QStringLiteral("grdDocs click %1").arg(c.row()); });
+        on(QStringLiteral("grdModes"), forms::Event::Click,
+           [this](forms::Control &c) { events << QStringLiteral("grdModes click %1").arg(c.row()); });
         on(QStringLiteral("btnOk"), forms::Event::Click, [this] {
             closedWithOK = true;
             hide();
@@ -106,7 +109,8 @@ public:
             row(Kind::CommandButton, "btnPrompt", 3960, 1320, 1140, 330, "Prompt", forms::NoFlags, tab, 0),
             row(Kind::CommandButton, "btnNested", 2700, 1740, 1140, 330, "Name...", forms::NoFlags, tab, 0),
             row(Kind::CommandButton, "btnGone", 3960, 1740, 1140, 330, "Gone", forms::Disabled, tab, 0),
-            row(Kind::DocGrid, "grdDocs", 120, 480, 5800, 1800, "", forms::NoFlags, tab, 1),
+            row(Kind::DocGrid, "grdDocs", 120, 480, 5800, 1200, "", forms::NoFlags, tab, 1),
+            row(Kind::DataGrid, "grdModes", 120, 1800, 5800, 1500, "", forms::NoFlags, tab, 1),
             row(Kind::CommandButton, "btnOk", 1260, 4740, 1140, 330, "OK", forms::DefaultButton),
             row(Kind::CommandButton, "btnCancel", 2700, 4740, 1140, 330, "Cancel", forms::CancelButton),
         };
@@ -125,6 +129,11 @@ public:
         grid->setFormatString(QStringLiteral("<Doc Name|<Title"));
         grid->addItem(QStringLiteral("PID-001\tFeed section"));
         grid->addItem(QStringLiteral("PID-002\tPump area"));
+        modes.clear();
+        modes.setHorizontalHeaderLabels({QStringLiteral("Mode"), QStringLiteral("Flow")});
+        for (const char *mode : {"Normal", "Startup", "Upset"})
+            modes.appendRow({new QStandardItem(QString::fromLatin1(mode)), new QStandardItem(QStringLiteral("12.5"))});
+        control(QStringLiteral("grdModes"))->setDataSource(&modes);
         events.clear();
     }
     // As the component dialogs do: the first paint of a display brings the first tab to the front.
@@ -137,6 +146,7 @@ public:
     void Form_Unload() override { unloads << (closedWithOK ? QStringLiteral("ok") : QStringLiteral("not ok")); }
 
     NameForm nested;
+    QStandardItemModel modes;
     bool closedWithOK = false;
     bool cancelled = false;
     bool painted = false;
