@@ -53,7 +53,6 @@ bool TagFormat::parse(const QString &tagNo, QList<QPair<QString, QString>> *part
 {
     QList<Segment> segs;
     if (!segments(&segs)) return false;
-    // Text fields take as little as they can, so that they stop at the first following literal.
     QString pattern = QStringLiteral("^");
     for (qsizetype i = 0; i < segs.size(); ++i) {
         const Segment &s = segs.at(i);
@@ -64,7 +63,12 @@ bool TagFormat::parse(const QString &tagNo, QList<QPair<QString, QString>> *part
         switch (s.kind) {
         case FieldKind::Digits: pattern += QStringLiteral("([0-9]+)"); break;
         case FieldKind::Letters: pattern += QStringLiteral("(\\p{L}*)"); break;
-        case FieldKind::Text: pattern += i + 1 == segs.size() ? QStringLiteral("(.+)") : QStringLiteral("(.+?)"); break;
+        case FieldKind::Text:
+            if (i + 1 == segs.size()) pattern += QStringLiteral("(.+)");
+            else if (!segs.at(i + 1).isField)   // never across the literal that ends it
+                pattern += QStringLiteral("((?:(?!%1).)+)").arg(QRegularExpression::escape(segs.at(i + 1).text));
+            else pattern += QStringLiteral("(.+?)");
+            break;
         }
     }
     pattern += QStringLiteral("$");

@@ -148,7 +148,12 @@ void TagNumber::take(const TagTypeDefinition &def, const QString &number)
     const QString tagCode = code.join(u'|');
 
     if (createRecord_) {
-        const QString keytag = db_.GetNextID(QStringLiteral("KEYTAG"));
+        QString keytag;
+        try {
+            keytag = db_.GetNextID(QStringLiteral("KEYTAG"));
+        } catch (const automation::AutomationError &e) {
+            diagnostics().add(QStringLiteral("No keytag for the new tag %1: %2").arg(number, e.description()));
+        }
         const QString sql = QStringLiteral("insert into tag_reg (KEYTAG, TAG_NO, TAG_TYPE, TAG_CODE, PROJ_ID) values "
                                            "(%1, %2, %3, %4, %5)")
                                 .arg(sqlText(keytag), sqlText(number), sqlText(def.tagType), sqlText(tagCode),

@@ -1,0 +1,144 @@
+// The tag picker over a real project: filters by tag-type patterns, scripted picks, the real window.
+#include "services_fixture.h"
+
+#include "automation/registry.h"
+#include "host/progids.h"
+#include "hostkit/diagnostics.h"
+#include "hostkit/tagpicker.h"
+
+#include <QHeaderView>
+#include <QJsonArray>
+#include <QLineEdit>
+#include <QTableWidget>
+#include <QTest>
+
+using namespace services_test;
+
+namespace {
+
+class TagPickerTest : public ServicesTest {
+protected:
+    host::TagServicePtr picker = std::dynamic_pointer_cast<host::TagService>(
+        automation::createObject(host::progid::TagService));
+
+    bool pick(const QString &filter, const QJsonObject &answer, QString *tagNo, QString *keyTag)
+    {
+        answers->queuePromptAnswer(answer);
+        QString f = filter;
+        return picker->GetTag(db->ID(), QString(), *tagNo, *keyTag, QStringLiteral("1038"), 0, f);
+    }
+};
+
+struct PickCase {
+    const char *filter;
+    const char *answer;
+    bool picked;
+    const char *keytag;
+};
+
+TEST_F(TagPickerTest, OffersOnlyTheTagsOfTheFilteredTypes)
+{
+    ASSERT_TRUE(picker);
+    const char *instruments = "QM_INST*,QM_CVALVE*,QM_PSV*";
+    const PickCase cases[] = {
+        {"QM_EQ*", "P-101A", true, "K000001"},
+        {"QM_EQ*", "V-201", true, "K000004"},
+        {"QM_EQ*", "PM-101A", false, ""},    // a motor is no QM_EQ type
+        {"QM_EQ*", "FT-100", false, ""},
+        {instruments, "FT-100", true, "K000005"},
+        {instruments, "FV-100", true, "K000006"},
+        {instruments, "psv-201", true, "K000007"},   // the number ignores case
+        {instruments, "HV-300", false, ""},
+        {instruments, "P-101A", false, ""},
+        {"", "HV-300", true, "K000008"},
+        {"", "PM-101A", true, "K000003"},
+        {" qm_eq* , QM_PSV* ", "PSV-201", true, "K000007"},
+        {"QM_EQ", "P-101A", false, ""},   // without "*" the type must match whole
+        {"", "P-999", false, ""},
+    };
+    for (const PickCase &c : cases) {
+        SCOPED_TRACE(std::string(c.filter) + " / " + c.answer);
+        QString tagNo = QStringLiteral("unchanged"), keyTag = QStringLiteral("unchanged");
+        const bool picked = pick(QString::fromUtf8(c.filter),
+                                 QJsonObject{{QStringLiteral("tagno"), QString::fromUtf8(c.answer)}}, &tagNo, &keyTag);
+        EXPECT_EQ(picked, c.picked);
+        if (c.picked) {
+            EXPECT_EQ(keyTag, QString::fromUtf8(c.keytag));
+            EXPECT_EQ(tagNo.toUpper(), QString::fromUtf8(c.answer).toUpper());
+        } else {
+            EXPECT_EQ(tagNo, QStringLiteral("unchanged"));
+            EXPECT_EQ(keyTag, QStringLiteral("unchanged"));
+            EXPECT_TRUE(hostkit::diagnostics().last().contains(QString::fromUtf8(c.answer)));
+        }
+    }
+}
+
+TEST_F(TagPickerTest, RequestListsTheOfferedTagsAndCancelChangesNothing)
+{
+    QString tagNo = QStringLiteral("E-1"), keyTag = QStringLiteral("K1");
+    EXPECT_FALSE(pick(QStringLiteral("QM_EQ*"), QJsonObject{{QStringLiteral("cancel"), true}}, &tagNo, &keyTag));
+    EXPECT_EQ(tagNo, QStringLiteral("E-1"));
+    EXPECT_EQ(keyTag, QStringLiteral("K1"));
+
+    ASSERT_EQ(answers->calls().size(), 1);
+    const QJsonObject call = answers->calls().first().data;
+    EXPECT_EQ(call.value("kind").toString(), QStringLiteral("tag-picker"));
+    const QJsonObject request = call.value("request").toObject();
+    EXPECT_EQ(request.value("projectId").toString(), QStringLiteral("PRJ1"));
+    EXPECT_EQ(request.value("filter").toString(), QStringLiteral("QM_EQ*"));
+    EXPECT_EQ(request.value("tags").toArray(), (QJsonArray{"P-101A", "P-101B", "V-201"}));
+}
+
+TEST_F(TagPickerTest, ProjectThatIsNotOpenIsReported)
+{
+    QString tagNo, keyTag, filter;
+    EXPECT_FALSE(picker->GetTag(QStringLiteral("NOPE"), QString(), tagNo, keyTag, QStringLiteral("1038"), 0, filter));
+    EXPECT_EQ(messages(), QStringList{QStringLiteral("Project [NOPE] is not open.")});
+    EXPECT_TRUE(answers->calls().size() == 1);   // the message, no prompt
+
+    // A project that was closed is forgotten.
+    const QString id = db->ID();
+    db.reset();
+    answers->clear();
+    EXPECT_FALSE(picker->GetTag(id, QString(), tagNo, keyTag, QStringLiteral("1038"), 0, filter));
+    EXPECT_EQ(messages(), QStringList{QStringLiteral("Project [PRJ1] is not open.")});
+}
+
+TEST_F(TagPickerTest, WindowSearchesAndAcceptsADoubleClick)
+{
+    QList<hostkit::TagRow> rows;
+    QString error;
+    ASSERT_TRUE(hostkit::readTagRegister(*db, &rows, &error)) << error.toStdString();
+    hostkit::TagPickerDialog dialog(rows);
+    dialog.show();
+    auto *search = dialog.findChild<QLineEdit *>(QStringLiteral("Search"));
+    auto *table = dialog.findChild<QTableWidget *>(QStringLiteral("Tags"));
+    ASSERT_TRUE(search && table);
+    EXPECT_EQ(table->rowCount(), rows.size());
+
+    QTest::keyClicks(search, QStringLiteral("PUMP"));   // descriptions, without regard to case
+    QStringList shown;
+    for (const hostkit::TagRow &r : dialog.visibleRows()) shown.append(r.tagNo);
+    EXPECT_EQ(shown, (QStringList{"P-101A", "P-101B", "PM-101A"}));
+
+    const QRect cell = table->visualRect(table->model()->index(1, 0));
+    // A person's double click: the first click selects, the second one (a double click) accepts.
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, cell.center());
+    QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, cell.center());
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    ASSERT_TRUE(dialog.selectedRow());
+    EXPECT_EQ(dialog.selectedRow()->keytag, QStringLiteral("K000002"));
+}
+
+TEST_F(TagPickerTest, WindowEscCancelsAndOkNeedsARow)
+{
+    hostkit::TagPickerDialog dialog({});
+    dialog.show();
+    dialog.accept();   // nothing to pick: stays open
+    EXPECT_TRUE(dialog.isVisible());
+    QTest::keyClick(dialog.findChild<QLineEdit *>(QStringLiteral("Search")), Qt::Key_Escape);
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    EXPECT_FALSE(dialog.isVisible());
+}
+
+} // namespace

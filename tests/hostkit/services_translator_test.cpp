@@ -1,0 +1,152 @@
+// The translator: the built-in German catalog on a real form, English pass-through, broken catalogs.
+#include "services_fixture.h"
+
+#include "forms/form.h"
+#include "hostkit/application.h"
+#include "hostkit/diagnostics.h"
+#include "hostkit/translator.h"
+
+using namespace services_test;
+
+namespace {
+
+forms::ControlDef control(forms::Kind kind, const char *name, const char *caption, const QString &container = {},
+                          int tab = -1)
+{
+    forms::ControlDef d;
+    d.kind = kind;
+    d.name = QString::fromUtf8(name);
+    d.caption = QString::fromUtf8(caption);
+    d.container = container;
+    d.tab = tab;
+    d.left = 120;
+    d.top = 480;
+    d.width = 1200;
+    d.height = kind == forms::Kind::TabControl ? 2000 : 300;
+    return d;
+}
+
+// A small pump dialog: caption, a frame, labels, a text box, buttons and three tabs.
+std::unique_ptr<forms::Form> pumpForm()
+{
+    const QString tab = QStringLiteral("MainTab");
+    forms::ControlTable t{
+        control(forms::Kind::Frame, "Frame1", "Tag Number"),
+        control(forms::Kind::TabControl, "MainTab", "Pump Data|Nozzles|Associated Docs"),
+        control(forms::Kind::Label, "Label1", "Description", tab, 0),
+        control(forms::Kind::TextBox, "Edesc", "", tab, 0),
+        control(forms::Kind::Label, "Label2", "Manufacturer:", tab, 0),
+        control(forms::Kind::Label, "Label3", "Widget Count", tab, 0),
+        control(forms::Kind::CommandButton, "btnCancel", "Cancel"),
+        control(forms::Kind::CommandButton, "btnHelp", "Help"),
+        control(forms::Kind::CommandButton, "btnTag", "..."),
+    };
+    return std::make_unique<forms::Form>(QStringLiteral("Qm_Probe"), forms::FormDef{QStringLiteral("Pump Data"), 6405, 5175},
+                                         t);
+}
+
+class TranslatorTest : public ServicesTest {
+protected:
+    std::shared_ptr<hostkit::Translator> translator() { return hostkit::sharedTranslator(); }
+    host::TranslatorPtr viaApplication() { return hostkit::newHostApplication()->Translate(); }
+    QString msg(const char *text)
+    {
+        QString t = QString::fromUtf8(text);
+        return viaApplication()->Qm_Msg(t);
+    }
+};
+
+TEST_F(TranslatorTest, GermanCatalogTranslatesAFormInPlace)
+{
+    writeHostIni("[General]\nLanguage=deu\n");
+    ASSERT_TRUE(viaApplication()->Init(QStringLiteral("PRD")));
+    EXPECT_EQ(translator()->language(), QStringLiteral("DEU"));
+
+    auto form = pumpForm();
+    form->load();
+    form->control(QStringLiteral("btnTag"))->setToolTipText(QStringLiteral("Edit Tag Number"));
+    form->control(QStringLiteral("Edesc"))->setText(QStringLiteral("Feed pump"));
+    viaApplication()->TranslateForm(*form);
+
+    EXPECT_EQ(form->caption(), QStringLiteral("Pumpendaten"));
+    EXPECT_EQ(form->at(QStringLiteral("Frame1")).caption(), QStringLiteral("Tag-Nummer"));
+    EXPECT_EQ(form->at(QStringLiteral("Label1")).caption(), QStringLiteral("Beschreibung"));
+    EXPECT_EQ(form->at(QStringLiteral("Label2")).caption(), QStringLiteral("Hersteller:"));
+    EXPECT_EQ(form->at(QStringLiteral("Label3")).caption(), QStringLiteral("Widget Count"));   // not in the catalog
+    EXPECT_EQ(form->at(QStringLiteral("btnCancel")).caption(), QStringLiteral("Abbrechen"));
+    EXPECT_EQ(form->at(QStringLiteral("btnHelp")).caption(), QStringLiteral("Hilfe"));
+    EXPECT_EQ(form->at(QStringLiteral("btnTag")).toolTipText(), QStringLiteral("Tag-Nummer bearbeiten"));
+    const forms::Control &tabs = form->at(QStringLiteral("MainTab"));
+    EXPECT_EQ(tabs.tabCaption(0), QStringLiteral("Pumpendaten"));
+    EXPECT_EQ(tabs.tabCaption(1), QStringLiteral("Stutzen"));
+    EXPECT_EQ(tabs.tabCaption(2), QStringLiteral("Zugeordnete Dokumente"));
+    EXPECT_EQ(form->at(QStringLiteral("Edesc")).text(), QStringLiteral("Feed pump"));   // data is no caption
+
+    EXPECT_EQ(msg("Error Message"), QStringLiteral("Fehlermeldung"));
+    EXPECT_EQ(msg("Something else"), QStringLiteral("Something else"));
+    form->unload();
+}
+
+TEST_F(TranslatorTest, EnglishOrNoLanguagePassesEverythingThrough)
+{
+    for (const char *ini : {"[General]\nLanguage=ENG\n", "[General]\nNetworkPath=/x\n"}) {
+        SCOPED_TRACE(ini);
+        writeHostIni(ini);
+        EXPECT_TRUE(viaApplication()->Init(QStringLiteral("PRD")));
+        EXPECT_EQ(msg("Pump Data"), QStringLiteral("Pump Data"));
+        auto form = pumpForm();
+        viaApplication()->TranslateForm(*form);   // loads the form when it is not loaded
+        ASSERT_TRUE(form->isLoaded());
+        EXPECT_EQ(form->caption(), QStringLiteral("Pump Data"));
+        EXPECT_EQ(form->at(QStringLiteral("MainTab")).tabCaption(2), QStringLiteral("Associated Docs"));
+        form->unload();
+    }
+    EXPECT_TRUE(hostkit::diagnostics().entries().isEmpty());
+}
+
+TEST_F(TranslatorTest, SiteCatalogTakesPrecedence)
+{
+    writeHostIni("[General]\nLanguage=DEU\n");
+    writeHomeFile(QStringLiteral("catalogs/DEU.txt"),
+                  "# our own words\n\"Pump Data\" = \"Pumpe\"  # short\n\"Say \\\"hi\\\"\" = \"Sag \\\"hallo\\\"\"\n");
+    EXPECT_TRUE(viaApplication()->Init(QStringLiteral("PRD")));
+    EXPECT_EQ(msg("Pump Data"), QStringLiteral("Pumpe"));
+    EXPECT_EQ(msg("Say \"hi\""), QStringLiteral("Sag \"hallo\""));
+    EXPECT_EQ(msg("Cancel"), QStringLiteral("Cancel"));   // the site's catalog replaces the built-in one
+}
+
+TEST_F(TranslatorTest, BrokenCatalogOrLanguageGivesADiagnosticAndPassesThrough)
+{
+    const struct {
+        const char *language;
+        QByteArray catalog;   // written as the site catalog when not empty
+        const char *diagnostic;
+    } cases[] = {
+        {"DEU", "\"Pump Data\" = \"Pumpendaten\"\n\"Cancel\" Abbrechen\n", "line 2"},
+        {"DEU", "\"Pump Data\" = \"Pumpendaten\n", "line 1"},
+        {"DEU", "\"\" = \"leer\"\n", "line 1"},
+        {"DEU", "\"Pump Data\" = \"Pumpendaten\" extra\n", "line 1"},
+        {"DEU", QByteArray("\"Pump Data\" = \"\xff\xfe\"\n"), "UTF-8"},
+        {"XYZ", "", "XYZ"},
+        {"../DEU", "", "../DEU"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.language);
+        hostkit::diagnostics().clear();
+        writeHostIni(QByteArray("[General]\nLanguage=") + c.language + "\n");
+        const QString site = home.filePath(QStringLiteral("catalogs/DEU.txt"));
+        QFile::remove(site);
+        if (!c.catalog.isEmpty()) writeHomeFile(QStringLiteral("catalogs/DEU.txt"), c.catalog);
+
+        EXPECT_FALSE(viaApplication()->Init(QStringLiteral("PRD")));
+        EXPECT_EQ(msg("Pump Data"), QStringLiteral("Pump Data"));
+        ASSERT_FALSE(hostkit::diagnostics().entries().isEmpty());
+        EXPECT_TRUE(hostkit::diagnostics().last().contains(QString::fromUtf8(c.diagnostic)))
+            << hostkit::diagnostics().last().toStdString();
+        if (!c.catalog.isEmpty()) {
+            EXPECT_TRUE(hostkit::diagnostics().last().contains(site));
+        }
+    }
+}
+
+} // namespace
