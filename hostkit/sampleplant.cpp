@@ -218,34 +218,35 @@ QList<Item> items()
     all << Item{"L1005", "QM_PROCESS", "3-P-1005-CS1", "Stabilizer overhead to reflux drum", "", "NEW", f1005};
     all << run("L1005", "3-P-1005-CS1", L1005, {"R1", "3\"", "150#", "CS1", "200", "3.0", "65", "5.2"});
 
-    // The feed flow loop, the relief valve and the hand valves.
+    // The feed flow loop, the relief valve and the hand valves. The associated equipment is one item,
+    // ASSOC_EQ, shown in the text box Assoc_eq (names match without regard to case).
     const Fields common{{"Manufact", "Kestrel Instruments"}, {"Iarea", "100"}, {"Req_no", "R-I-101"}, {"Prev_tag", ""}};
     Fields fe{{"Inst_desc", "Feed Flow Orifice"}, {"Iserv", "Feed flow"}, {"Isize", "3\""}, {"Ialarm", ""},
-              {"Model", "OP-300"}, {"Assoc_eq", "P-101A"}, {"ASSOC_EQ", "@P101A"}};
+              {"Model", "OP-300"}, {"ASSOC_EQ", "P-101A"}};
     fe += common;
     fe += loopFields({"", "", "FT-101", "@FT101", "3-P-1002-CS3", "@L1002", "", "FIELD"});
     all << Item{"FE101", "QM_INST_ORF", "FE-101", "Feed flow orifice", "", "NEW", fe};
 
     Fields ft{{"Inst_desc", "Feed Flow Transmitter"}, {"Iserv", "Feed flow"}, {"Isize", "3\""}, {"Ialarm", ""},
-              {"Model", "DP-2000"}, {"Assoc_eq", "P-101A"}, {"ASSOC_EQ", "@P101A"}};
+              {"Model", "DP-2000"}, {"ASSOC_EQ", "P-101A"}};
     ft += common;
     ft += loopFields({"FE-101", "@FE101", "FIC-101", "@FIC101", "3-P-1002-CS3", "@L1002", "4-20 mA", "FIELD"});
     all << Item{"FT101", "QM_INST_FLO", "FT-101", "Feed flow transmitter", "", "NEW", ft};
 
     Fields fic{{"Inst_desc", "Feed Flow Controller"}, {"Iserv", "Feed flow"}, {"Ialarm", "L"}, {"Model", "DCS"},
-               {"Iisol", "None"}, {"Assoc_eq", "E-101"}, {"ASSOC_EQ", "@E101"}};
+               {"Iisol", "None"}, {"ASSOC_EQ", "E-101"}};
     fic += common;
     fic += loopFields({"FT-101", "@FT101", "FV-101", "@FV101", "", "", "4-20 mA", "CCR"});
     all << Item{"FIC101", "QM_INST_", "FIC-101", "Feed flow controller", "", "NEW", fic};
 
     Fields fv{{"Inst_desc", "Feed Flow Control Valve"}, {"Iserv", "Feed flow"}, {"Cvsize", "3\""}, {"Ialarm", ""},
-              {"Model", "GL-300"}, {"Assoc_eq", "E-101"}, {"ASSOC_EQ", "@E101"}, {"Fail_mode", "Fail closed"}};
+              {"Model", "GL-300"}, {"ASSOC_EQ", "E-101"}, {"Fail_mode", "Fail closed"}};
     fv += common;
     fv += loopFields({"FIC-101", "@FIC101", "", "", "3-P-1003-CS3", "@L1003", "4-20 mA", "FIELD"});
     all << Item{"FV101", "QM_CVALVE", "FV-101", "Feed flow control valve", "", "NEW", fv};
 
     Fields psv{{"Inst_desc", "Surge Vessel Relief Valve"}, {"Iserv", "Overpressure"}, {"Cvsize", "2\"x3\""},
-               {"Ialarm", ""}, {"Model", "RV-23"}, {"Assoc_eq", "V-101"}, {"ASSOC_EQ", "@V101"},
+               {"Ialarm", ""}, {"Model", "RV-23"}, {"ASSOC_EQ", "V-101"},
                {"Fail_mode", ""}, {"Ipsv", "Conventional"}, {"Isetpoint", "9.5 barg"}};
     psv += common;
     psv += loopFields({"", "", "", "", "V-101", "@V101", "", "FIELD"});
