@@ -40,6 +40,7 @@ protected:
 
 private:
     LoadErrors loadErrors_;
+    bool abandoningLoad_ = false;
 };
 
 } // namespace ZodeUtil

@@ -1,0 +1,84 @@
+#pragma once
+// Shared pieces of the library tests: data lists from literals, a fresh library per test, a scripted
+// person who acts on the modal dialog once it is shown, and the sample project.
+#include "automation/variant.h"
+#include "entry/componentdialogs.h"
+#include "forms/answerer.h"
+#include "forms/form.h"
+#include "host/variables.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVector>
+#include <functional>
+#include <gtest/gtest.h>
+#include <initializer_list>
+#include <memory>
+#include <utility>
+
+namespace librarytest {
+
+using Pair = std::pair<QString, automation::Variant>;
+
+// A data list of the host kit, items in the given order.
+host::VariablesPtr dataList(std::initializer_list<Pair> items);
+host::VariablesPtr dataListOf(const QVector<Pair> &items);
+// A nested entry's value: a data list of its own.
+automation::Variant nested(std::initializer_list<Pair> items);
+// The value of the first item of that name (exact), or Empty; whether there is one in *found.
+automation::Variant valueOf(const host::Variables &list, const QString &name, bool *found = nullptr);
+QStringList namesOf(const host::Variables &list);
+
+// The sample project, created once per test program in a temporary folder that serves as the host's
+// settings folder; "Sample" opens it. Empty text when it could not be created (error in *error).
+QString sampleProjectHome(QString *error = nullptr);
+inline const QString SampleProject = QStringLiteral("Sample");
+inline const QString SampleApp = QStringLiteral("PID");
+
+// Acts on the modal dialog once it is shown and painted, one action per display, in order. A dialog an
+// action leaves open is closed with its close box and reported, so that a failing test cannot hang.
+class Person {
+public:
+    using Action = std::function<void(forms::Form &)>;
+    explicit Person(QList<Action> actions);
+    ~Person();
+    Person(const Person &) = delete;
+    Person &operator=(const Person &) = delete;
+    // How many displays an action ran on.
+    int displays() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
+
+// Clicks a button the way a person does (mouse on the widget).
+void click(forms::Form &form, const QString &controlName);
+void typeInto(forms::Form &form, const QString &controlName, const QString &text);
+void pressKey(forms::Form &form, const QString &controlName, Qt::Key key);
+// Chooses a row of a list box with the mouse.
+void chooseRow(forms::Form &form, const QString &listName, int row);
+
+// A fresh library for each test: module variables reset, a new scripted answerer, one public object.
+class LibraryTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    // Registers the host components the public object is created with.
+    virtual void registerHost();
+
+    forms::ScriptedAnswerer &answers() { return *answerer_; }
+    ComponentDialogs &dialogs() { return *dialogs_; }
+    // The message boxes shown so far, as "style|title|text".
+    QStringList messages() const;
+
+    bool editByName(QString name, host::VariablesPtr list) { return dialogs_->EditByFormName(name, list); }
+    // The host releases its object; the library's module variables stay.
+    void endPublicObject() { dialogs_.reset(); }
+
+private:
+    std::shared_ptr<forms::ScriptedAnswerer> answerer_;
+    std::unique_ptr<ComponentDialogs> dialogs_;
+};
+
+} // namespace librarytest
