@@ -7,8 +7,8 @@
 #include "hostkit/tagprompt.h"
 #include "hostkit/translator.h"
 
+#include <QApplication>
 #include <QJsonArray>
-#include <QRegularExpression>
 
 namespace hostkit {
 
@@ -210,7 +210,8 @@ void TagNumber::CreateTagNo()
         {QStringLiteral("tagCode"), tagCode_},
     };
     const QJsonObject answer = forms::answerer().prompt(QStringLiteral("tag-number"), request, [&] {
-        TagNumberPrompt prompt(caption, def.format, proposed, check);
+        // Over the dialog that asked, so that it stays in front of it.
+        TagNumberPrompt prompt(caption, def.format, proposed, check, QApplication::activeModalWidget());
         return prompt.run();
     });
     if (answer.value(QStringLiteral("cancel")).toBool() || !answer.value(QStringLiteral("tagno")).isString()) return;

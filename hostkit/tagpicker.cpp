@@ -8,6 +8,7 @@
 #include "hostkit/openprojects.h"
 #include "hostkit/translator.h"
 
+#include <QApplication>
 #include <QDialogButtonBox>
 #include <QHeaderView>
 #include <QJsonArray>
@@ -200,7 +201,7 @@ bool TagPicker::GetTag(const QString &projectId, const QString &, QString &tagNo
                               {QStringLiteral("code"), code},           {QStringLiteral("mode"), mode},
                               {QStringLiteral("tags"), tags}};
     const QJsonObject answer = forms::answerer().prompt(QStringLiteral("tag-picker"), request, [&] {
-        TagPickerDialog dialog(offered);
+        TagPickerDialog dialog(offered, QApplication::activeModalWidget());
         return dialog.run();
     });
     if (answer.value(QStringLiteral("cancel")).toBool()) return false;
