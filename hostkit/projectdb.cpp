@@ -10,6 +10,7 @@
 #include "hostkit/tagnumber.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSettings>
@@ -49,6 +50,27 @@ QString settingText(const QVariant &v)
 {
     if (v.typeId() == QMetaType::QStringList) return v.toStringList().join(QStringLiteral(", "));
     return v.toString();
+}
+
+// QSettings reports a malformed file only to the first reader of it in a process, so the shape of the
+// file is checked here: sections, key=value lines, comments and blank lines, and nothing binary.
+bool looksLikeIni(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return false;
+    const QByteArray bytes = f.readAll();
+    for (char c : bytes)
+        if ((static_cast<unsigned char>(c) < 0x20 && c != '\n' && c != '\r' && c != '\t') || c == 0x7f) return false;
+    for (const QByteArray &raw : bytes.split('\n')) {
+        const QByteArray line = raw.trimmed();
+        if (line.isEmpty() || line.startsWith(';') || line.startsWith('#')) continue;
+        if (line.startsWith('[')) {
+            if (!line.endsWith(']')) return false;
+            continue;
+        }
+        if (!line.contains('=')) return false;
+    }
+    return true;
 }
 
 class ProjectDataPath : public host::DatabasePaths {
@@ -141,7 +163,7 @@ bool ProjectDatabase::Init(const QString &project, int16_t)
     const QString ini = QDir(projectDir_).filePath(ProjectSettingsFileName);
     if (QFileInfo::exists(ini)) {
         settings_ = std::make_unique<QSettings>(ini, QSettings::IniFormat);
-        settingsReadable_ = settings_->status() == QSettings::NoError;
+        settingsReadable_ = settings_->status() == QSettings::NoError && looksLikeIni(ini);
         if (!settingsReadable_)
             diagnostics().add(QStringLiteral("Project database: the project settings file %1 is malformed; "
                                              "its settings read as empty.")
