@@ -6,6 +6,9 @@
 #include "hostkit/diagnostics.h"
 #include "hostkit/translator.h"
 
+#include <QFile>
+#include <QRegularExpression>
+
 using namespace services_test;
 
 namespace {
@@ -146,6 +149,31 @@ TEST_F(TranslatorTest, BrokenCatalogOrLanguageGivesADiagnosticAndPassesThrough)
         if (!c.catalog.isEmpty()) {
             EXPECT_TRUE(hostkit::diagnostics().last().contains(site));
         }
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A translation that drops or adds a "%1" would show a message without its value.
+TEST(ServicesCatalog, BuiltInCatalogsParseAndKeepTheirPlaceholders)
+{
+    QFile file(QStringLiteral(":/hostkit/catalogs/DEU.txt"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QHash<QString, QString> entries;
+    QString error;
+    ASSERT_TRUE(hostkit::parseCatalog(QString::fromUtf8(file.readAll()), &entries, &error)) << error.toStdString();
+    EXPECT_EQ(entries.value(QStringLiteral("Pump Data")), QStringLiteral("Pumpendaten"));
+    const QRegularExpression placeholder(QStringLiteral("%\\d"));
+    for (auto it = entries.cbegin(); it != entries.cend(); ++it) {
+        QStringList from, to;
+        for (const auto &m : placeholder.globalMatch(it.key())) from.append(m.captured());
+        for (const auto &m : placeholder.globalMatch(it.value())) to.append(m.captured());
+        from.sort();
+        to.sort();
+        EXPECT_EQ(from, to) << it.key().toStdString();
+        EXPECT_FALSE(it.value().isEmpty()) << it.key().toStdString();
     }
 }
 
