@@ -151,6 +151,8 @@ void chooseRow(forms::Form &form, const QString &listName, int row)
 
 void LibraryTest::SetUp()
 {
+    QString error;
+    ASSERT_FALSE(sampleProjectHome(&error).isEmpty()) << "no sample project: " << error.toStdString();
     ZodeUtil::resetState();
     registerHost();
     answerer_ = std::make_shared<forms::ScriptedAnswerer>();
