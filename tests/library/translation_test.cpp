@@ -1,0 +1,65 @@
+// The library speaks the host's language: dialogs are translated when they load, messages when shown;
+// and without a host application there is no library object at all.
+#include "librarytest.h"
+
+#include "automation/registry.h"
+#include "entry/state.h"
+#include "forms/platform.h"
+#include "host/progids.h"
+#include "hostkit/register.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+using namespace librarytest;
+
+namespace {
+
+// The host's settings choose German; the settings file is the test's own, so other tests stay English.
+class GermanHostTest : public LibraryTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(settings.isValid());
+        const QString file = settings.filePath(QStringLiteral("host.ini"));
+        QFile ini(file);
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Text));
+        QTextStream(&ini) << "[General]\nLanguage=DEU\n";
+        ini.close();
+        qputenv("COMPONENTDIALOGS_HOST_INI", QFile::encodeName(file));
+        LibraryTest::SetUp();
+    }
+    void TearDown() override
+    {
+        LibraryTest::TearDown();
+        qunsetenv("COMPONENTDIALOGS_HOST_INI");
+    }
+    QTemporaryDir settings;
+};
+
+TEST_F(GermanHostTest, MessagesAndDialogsAreTranslated)
+{
+    EXPECT_FALSE(editByName(QStringLiteral("qm_unknown"), dataList({})));
+    EXPECT_EQ(messages(), QStringList{QStringLiteral("0|%1|Formular [qm_unknown] nicht gefunden.").arg(forms::defaultTitle())});
+
+    Person person({[](forms::Form &form) {
+        EXPECT_EQ(form.caption(), QStringLiteral("Pumpendaten"));
+        EXPECT_EQ(form.at(QStringLiteral("MainTab")).tabCaption(0), QStringLiteral("Pumpendaten"));
+        EXPECT_EQ(form.at(QStringLiteral("btnCancel")).caption(), QStringLiteral("Abbrechen"));
+        click(form, QStringLiteral("btnCancel"));
+    }});
+    editByName(QStringLiteral("QM_EQPMP"), dataList({}));
+}
+
+TEST(PublicObject, CannotBeCreatedWithoutTheHostApplication)
+{
+    ZodeUtil::resetState();
+    automation::Registry::instance().remove(host::progid::Application);
+    EXPECT_THROW(ComponentDialogs{}, automation::AutomationError);
+    EXPECT_EQ(ZodeUtil::state().entry.TranslateApp, nullptr);
+    hostkit::registerComponents();
+    ZodeUtil::resetState();
+}
+
+} // namespace
