@@ -302,8 +302,15 @@ host::VariablesPtr buildDataList(ProjectDatabase &db, const QString &keytag, QSt
             list->add(QStringLiteral("MLINE"), Variant(comp.parent));
             list->add(QStringLiteral("#Ltag"), Variant(tagRegValue(c, comp.parent, QStringLiteral("TAG_NO"))));
         }
-        for (const Field &f : readFields(c, keytag))
+        // A stored previous tag number travels in PREV_TAG, the one item that the Prev_tag box shows.
+        QString previousTag;
+        for (const Field &f : readFields(c, keytag)) {
+            if (f.name.compare(QLatin1String("PREV_TAG"), Qt::CaseInsensitive) == 0) {
+                previousTag = f.value;
+                continue;
+            }
             list->add((f.readOnly ? QStringLiteral("#") : QString()) + f.name, Variant(f.value));
+        }
 
         for (const QString &nozzle : children(c, keytag, QStringLiteral("QM_PID_NOZZLE")))
             list->add(QStringLiteral("NOZKEY|") + nozzle,
@@ -323,7 +330,7 @@ host::VariablesPtr buildDataList(ProjectDatabase &db, const QString &keytag, QSt
         if (isRun) addConnections(c, list, keytag);
 
         list->add(QStringLiteral("TAG_CODE"), Variant(tagRegValue(c, keytag, QStringLiteral("TAG_CODE"))));
-        list->add(QStringLiteral("PREV_TAG"), Variant(QString()));
+        list->add(QStringLiteral("PREV_TAG"), Variant(previousTag));
         list->add(QStringLiteral("^TAG_TYPE"), Variant(comp.tagType));
         return list;
     } catch (const StoreError &e) {

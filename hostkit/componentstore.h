@@ -25,7 +25,7 @@ QList<ComponentRow> listComponents(ProjectDatabase &db);
 
 // The data list the host hands over for one component: "KEYTAG" first, "TAG_NO" ("#TAG_NO" when read-only),
 // "Proj_stat", the stored fields ("#" for read-only ones), the nested entries (NOZKEY|, RUN_ID|, NEQUIP|),
-// "TAG_CODE", "PREV_TAG" and last "^TAG_TYPE". Null (with *error set) for an unknown keytag.
+// "TAG_CODE", "PREV_TAG" (the stored previous tag number, if any) and last "^TAG_TYPE". Null (with *error set) for an unknown keytag.
 host::VariablesPtr buildDataList(ProjectDatabase &db, const QString &keytag, QString *error = nullptr);
 
 // Writes an edited data list back: fields by name, the tag number and tag code into the tag register, the

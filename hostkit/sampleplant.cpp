@@ -220,7 +220,7 @@ QList<Item> items()
 
     // The feed flow loop, the relief valve and the hand valves. The associated equipment is one item,
     // ASSOC_EQ, shown in the text box Assoc_eq (names match without regard to case).
-    const Fields common{{"Manufact", "Kestrel Instruments"}, {"Iarea", "100"}, {"Req_no", "R-I-101"}, {"Prev_tag", ""}};
+    const Fields common{{"Manufact", "Kestrel Instruments"}, {"Iarea", "100"}, {"Req_no", "R-I-101"}};
     Fields fe{{"Inst_desc", "Feed Flow Orifice"}, {"Iserv", "Feed flow"}, {"Isize", "3\""}, {"Ialarm", ""},
               {"Model", "OP-300"}, {"ASSOC_EQ", "P-101A"}};
     fe += common;
@@ -230,6 +230,7 @@ QList<Item> items()
     Fields ft{{"Inst_desc", "Feed Flow Transmitter"}, {"Iserv", "Feed flow"}, {"Isize", "3\""}, {"Ialarm", ""},
               {"Model", "DP-2000"}, {"ASSOC_EQ", "P-101A"}};
     ft += common;
+    ft += Fields{{"Prev_tag", "FT-1001"}};
     ft += loopFields({"FE-101", "@FE101", "FIC-101", "@FIC101", "3-P-1002-CS3", "@L1002", "4-20 mA", "FIELD"});
     all << Item{"FT101", "QM_INST_FLO", "FT-101", "Feed flow transmitter", "", "NEW", ft};
 
@@ -260,7 +261,7 @@ QList<Item> items()
                      {"Manufact", "Arden Valves"}, {"Model", "GV-150"}}};
     }
     all << Item{"CS101", "QM_INST_CS", "CS-101", "Stabilizer pressure seal", "", "NEW",
-                {{"Iserv", "Stabilizer pressure"}, {"Cvsize", "1\""}, {"Prev_tag", ""}, {"Iarea", "200"}}};
+                {{"Iserv", "Stabilizer pressure"}, {"Cvsize", "1\""}, {"Iarea", "200"}}};
 
     // Piping items and drawings.
     all << Item{"RT1", "QM_PID_RUNTERM", "RT-1", "End of overhead run", "", "NEW",

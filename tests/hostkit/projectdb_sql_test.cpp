@@ -143,8 +143,11 @@ TEST_F(ProjectDbTest, TheIdentifierMaximumReadsThroughCint)
         SCOPED_TRACE(c.expr);
         hostkit::diagnostics().clear();
         auto r = query(*db, QStringLiteral("SELECT %1").arg(QLatin1String(c.expr)));
-        if (r) EXPECT_EQ(r->value(0).toText(), c.expected);
-        else EXPECT_TRUE(logged().contains(c.expected)) << logged().toStdString();
+        if (r) {
+            EXPECT_EQ(r->value(0).toText(), c.expected);
+        } else {
+            EXPECT_TRUE(logged().contains(c.expected)) << logged().toStdString();
+        }
     }
     exec("INSERT INTO RelationshipInstance VALUES ('70000', 2, 'A', 'D')");
     EXPECT_FALSE(query(*db, maxQuery));
