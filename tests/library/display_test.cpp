@@ -5,6 +5,7 @@
 #include "binding/protocol.h"
 #include "entry/state.h"
 #include "forms/control.h"
+#include "forms/platform.h"
 #include "host/application.h"
 
 #include <QApplication>
@@ -232,6 +233,37 @@ TEST_F(DisplayTest, HelpOpensTheHelpFileAtTheDialogTopic)
     EXPECT_EQ(help[0].value(QLatin1String("path")).toString(), networkPath + QStringLiteral("Help\\dovcom.chm"));
     EXPECT_EQ(help[0].value(QLatin1String("command")).toInt(), 15);
     EXPECT_EQ(help[0].value(QLatin1String("context")).toInt(), 1016);
+}
+
+// Paint comes many times; only the first paint of a display chooses the tab and the focus.
+TEST_F(DisplayTest, LaterPaintsLeaveTabAndFocusAlone)
+{
+    Person person({[](forms::Form &form) {
+        forms::Control &tabs = form.at(QStringLiteral("MainTab"));
+        tabs.setTab(1);
+        form.window()->repaint();
+        QApplication::processEvents();
+        EXPECT_EQ(tabs.tab(), 1);
+        click(form, QStringLiteral("btnCancel"));
+    }});
+    editByName(QStringLiteral("QM_EQTWR"), pump());
+}
+
+// A save that fails part-way is no OK: the person is told, the dialog stays, and leaving it afterwards
+// hands the host an empty data list rather than a half-saved one reported as saved.
+TEST_F(DisplayTest, FailedSaveKeepsTheDialogOpenAndIsNoOk)
+{
+    // Without a project the tag code cannot reach the tag register.
+    auto list = dataList({{"Tag_no", "P-101"}, {"TAG_CODE", "P"}, {"Edesc", "Feed pump"}});
+    Person person({[this](forms::Form &form) {
+        click(form, QStringLiteral("btnOk"));
+        EXPECT_EQ(messages(), QStringList{QStringLiteral("48|%1|Object variable not set").arg(forms::defaultTitle())});
+        EXPECT_TRUE(form.isVisible());
+        EXPECT_FALSE(ZodeUtil::protocolOf(form).ClosedWithOK);
+        form.window()->close();
+    }});
+    EXPECT_FALSE(editByName(QStringLiteral("QM_EQPMP"), list));
+    EXPECT_EQ(list->count(), 0);
 }
 
 } // namespace
