@@ -10,8 +10,8 @@
 
 namespace ZodeUtil {
 
-ComponentDialog::ComponentDialog(QString className, forms::FormDef def, forms::ControlTable table,
-                                 LoadErrors loadErrors)
+ComponentDialog::ComponentDialog(
+    QString className, forms::FormDef def, forms::ControlTable table, LoadErrors loadErrors)
     : DialogProtocol(std::move(className), std::move(def), std::move(table)), loadErrors_(loadErrors)
 {
     // Creation runs once per dialog object; later displays keep the place the dialog was given.
@@ -21,7 +21,8 @@ ComponentDialog::ComponentDialog(QString className, forms::FormDef def, forms::C
     onClick(QStringLiteral("btnOk"), [this] { btnOk_Click(); });
     onClick(QStringLiteral("btnCancel"), [this] { btnCancel_Click(); });
     onClick(QStringLiteral("btnHelp"), [this] { btnHelp_Click(); });
-    onClick(QStringLiteral("Doc_name"), [this] { selectListRow(QStringLiteral("DOC_ID"), QStringLiteral("Doc_name")); });
+    onClick(
+        QStringLiteral("Doc_name"), [this] { selectListRow(QStringLiteral("DOC_ID"), QStringLiteral("Doc_name")); });
     // btnView, btnAddLink and btnDeleteLink get their handlers with the document links.
 }
 

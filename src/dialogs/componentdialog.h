@@ -14,8 +14,8 @@ enum class LoadErrors { Ignored, Raised };
 
 class ComponentDialog : public DialogProtocol {
 public:
-    ComponentDialog(QString className, forms::FormDef def, forms::ControlTable table,
-                    LoadErrors loadErrors = LoadErrors::Ignored);
+    ComponentDialog(
+        QString className, forms::FormDef def, forms::ControlTable table, LoadErrors loadErrors = LoadErrors::Ignored);
 
     // Resets the per-display fields; dialogs add their own steps after calling it.
     bool LocalInitialize() override;

@@ -11,10 +11,14 @@ static QVector<FieldRow> firstTabRows(const EquipmentLayout &shape)
 {
     QVector<FieldRow> rows{
         {480, {QStringLiteral("Edesc"), QStringLiteral("Description"), 35, 4572}, {}},
-        {900, {QStringLiteral("Eserv"), QStringLiteral("Service"), 20}, {QStringLiteral("Earea"), QStringLiteral("Area"), 4}},
-        {1320, {QStringLiteral("Ematl"), QStringLiteral("Material"), 10}, {QStringLiteral("Eopp"), QStringLiteral("Oper Press"), 8}},
-        {1740, {QStringLiteral("Eins"), QStringLiteral("Insulation"), 12}, {QStringLiteral("Eopt"), QStringLiteral("Oper Temp"), 8}},
-        {2160, {QStringLiteral("Ereqno"), QStringLiteral("Req No."), 16}, {QStringLiteral("Edwgpipe"), QStringLiteral("Pipe Dwg."), 16}},
+        {900, {QStringLiteral("Eserv"), QStringLiteral("Service"), 20},
+            {QStringLiteral("Earea"), QStringLiteral("Area"), 4}},
+        {1320, {QStringLiteral("Ematl"), QStringLiteral("Material"), 10},
+            {QStringLiteral("Eopp"), QStringLiteral("Oper Press"), 8}},
+        {1740, {QStringLiteral("Eins"), QStringLiteral("Insulation"), 12},
+            {QStringLiteral("Eopt"), QStringLiteral("Oper Temp"), 8}},
+        {2160, {QStringLiteral("Ereqno"), QStringLiteral("Req No."), 16},
+            {QStringLiteral("Edwgpipe"), QStringLiteral("Pipe Dwg."), 16}},
     };
     int makerRow = 2580;
     if (!shape.ownLeft.name.isEmpty()) {
@@ -22,7 +26,7 @@ static QVector<FieldRow> firstTabRows(const EquipmentLayout &shape)
         makerRow = 3000;
     }
     rows.append({makerRow, {QStringLiteral("Manufact"), QStringLiteral("Manufacturer"), 25},
-                 {QStringLiteral("Model"), QStringLiteral("Model No"), 25}});
+        {QStringLiteral("Model"), QStringLiteral("Model No"), 25}});
     return rows;
 }
 
@@ -44,7 +48,8 @@ EquipmentDialog::EquipmentDialog(QString className, const EquipmentLayout &shape
     : ComponentDialog(std::move(className), layout::dialogDef(shape.caption), tableFor(shape), loadErrors)
 {
     if (shape.nozzleListHeight > 0)
-        onClick(QStringLiteral("Noztag"), [this] { selectListRow(QStringLiteral("NOZKEY"), QStringLiteral("Noztag")); });
+        onClick(
+            QStringLiteral("Noztag"), [this] { selectListRow(QStringLiteral("NOZKEY"), QStringLiteral("Noztag")); });
 }
 
 } // namespace ZodeUtil

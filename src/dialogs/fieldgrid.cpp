@@ -7,7 +7,7 @@ namespace ZodeUtil::layout {
 static QString captionName(const QString &field) { return QStringLiteral("lbl") + field; }
 
 static void addField(forms::ControlTable &table, const Place &at, const Field &field, int top, int boxLeft,
-                     int captionLeft, int captionWidth)
+    int captionLeft, int captionWidth)
 {
     if (field.name.isEmpty()) return;
     table << label(at, captionName(field.name), field.caption, captionLeft, top + CaptionDrop, captionWidth)
@@ -35,9 +35,11 @@ forms::ControlTable nozzlesTab(int tab, int listHeight)
         int top;
         Pair left, right;
     } rows[] = {
-        {540, {QStringLiteral("Line No:"), QStringLiteral("Ltag")}, {QStringLiteral("Run:"), QStringLiteral("Run_name")}},
+        {540, {QStringLiteral("Line No:"), QStringLiteral("Ltag")},
+            {QStringLiteral("Run:"), QStringLiteral("Run_name")}},
         {840, {QStringLiteral("Type:"), QStringLiteral("Ndirect")}, {QStringLiteral("Size:"), QStringLiteral("Psz")}},
-        {1140, {QStringLiteral("Service:"), QStringLiteral("Pserv")}, {QStringLiteral("Spec:"), QStringLiteral("Pspec")}},
+        {1140, {QStringLiteral("Service:"), QStringLiteral("Pserv")},
+            {QStringLiteral("Spec:"), QStringLiteral("Pspec")}},
     };
     forms::ControlTable table{listBox(at, QStringLiteral("Noztag"), 120, 480, 1752, listHeight)};
     for (const auto &row : rows) {

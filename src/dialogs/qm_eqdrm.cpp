@@ -4,7 +4,9 @@ namespace ZodeUtil {
 
 // Drums are sized by length and diameter.
 Qm_EqDrm::Qm_EqDrm()
-    : EquipmentDialog(QStringLiteral("Qm_EqDrm"), {QStringLiteral("Drum Data"), {QStringLiteral("Elng"), QStringLiteral("Length"), 8}, {QStringLiteral("Edia"), QStringLiteral("Diameter"), 8}, 1425})
+    : EquipmentDialog(QStringLiteral("Qm_EqDrm"),
+        {QStringLiteral("Drum Data"), {QStringLiteral("Elng"), QStringLiteral("Length"), 8},
+            {QStringLiteral("Edia"), QStringLiteral("Diameter"), 8}, 1425})
 {
 }
 

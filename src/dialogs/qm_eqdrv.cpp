@@ -3,9 +3,6 @@
 namespace ZodeUtil {
 
 // Drivers have no pair of their own and no nozzles.
-Qm_EqDrv::Qm_EqDrv()
-    : EquipmentDialog(QStringLiteral("Qm_EqDrv"), {QStringLiteral("Driver Data"), {}, {}, 0})
-{
-}
+Qm_EqDrv::Qm_EqDrv() : EquipmentDialog(QStringLiteral("Qm_EqDrv"), {QStringLiteral("Driver Data"), {}, {}, 0}) { }
 
 } // namespace ZodeUtil

@@ -48,7 +48,7 @@ ControlDef valueLabel(const Place &at, const QString &name, int left, int top, i
 }
 
 ControlDef button(const Place &at, const QString &name, const QString &caption, int left, int top, int width,
-                  int height, unsigned flags)
+    int height, unsigned flags)
 {
     ControlDef d = row(Kind::CommandButton, at, name, left, top, width, height);
     d.caption = caption;
@@ -109,9 +109,9 @@ ControlTable buttonRow()
     const Place onForm{};
     return {
         button(onForm, QStringLiteral("btnOk"), QStringLiteral("OK"), 1260, 4740, ButtonWidth, ButtonHeight,
-               forms::DefaultButton),
-        button(onForm, QStringLiteral("btnCancel"), QStringLiteral("Cancel"), 2700, 4740, ButtonWidth,
-               ButtonHeight, forms::CancelButton),
+            forms::DefaultButton),
+        button(onForm, QStringLiteral("btnCancel"), QStringLiteral("Cancel"), 2700, 4740, ButtonWidth, ButtonHeight,
+            forms::CancelButton),
         button(onForm, QStringLiteral("btnHelp"), QStringLiteral("Help"), 4140, 4740),
     };
 }

@@ -26,14 +26,13 @@ struct Place {
     int tab = -1;
 };
 forms::ControlDef textBox(const Place &at, const QString &name, int left, int top, int width, int maxLength);
-forms::ControlDef label(const Place &at, const QString &name, const QString &caption, int left, int top,
-                        int width);
+forms::ControlDef label(const Place &at, const QString &name, const QString &caption, int left, int top, int width);
 // A label without a caption of its own that shows a value.
 forms::ControlDef valueLabel(const Place &at, const QString &name, int left, int top, int width);
 forms::ControlDef button(const Place &at, const QString &name, const QString &caption, int left, int top,
-                         int width = ButtonWidth, int height = ButtonHeight, unsigned flags = forms::NoFlags);
-forms::ControlDef listBox(const Place &at, const QString &name, int left, int top, int width, int height,
-                          int columns = 0);
+    int width = ButtonWidth, int height = ButtonHeight, unsigned flags = forms::NoFlags);
+forms::ControlDef listBox(
+    const Place &at, const QString &name, int left, int top, int width, int height, int columns = 0);
 
 // Place on a tab of MainTab.
 Place onTab(int tab);

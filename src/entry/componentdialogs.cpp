@@ -25,7 +25,7 @@ void ComponentDialogs::setProjDb(automation::ObjectPtr &db) { projDb_ = db; }
 automation::Variant ComponentDialogs::LoadAllForms()
 {
     for (const ZodeUtil::DialogEntry &entry : ZodeUtil::dialogTable()) {
-        if (!entry.create) continue;   // not built yet
+        if (!entry.create) continue; // not built yet
         forms::Form &dialog = ZodeUtil::dialogObject(entry);
         if (!dialog.isLoaded()) dialog.load();
     }
@@ -67,9 +67,9 @@ QString ComponentDialogs::dialogNameOf(const QString &tagType) const
     if (view.isEmpty() || !ZodeUtil::IsPlainIdentifier(view)) return QString();
 
     automation::Variant rows;
-    db.ExecuteSQL(QStringLiteral("select * from ") + view + QStringLiteral(" where tag_type = ")
-                      + ZodeUtil::SqlText(tagType),
-                  rows);
+    db.ExecuteSQL(
+        QStringLiteral("select * from ") + view + QStringLiteral(" where tag_type = ") + ZodeUtil::SqlText(tagType),
+        rows);
     QString dialogName;
     if (auto entries = recordsetOf(rows)) {
         const QString f = Translate(QStringLiteral("F"));
@@ -89,8 +89,9 @@ bool ComponentDialogs::EditByTagType(QString &sTagType, host::VariablesPtr &vDat
     sTagType = sTagType.toUpper();
     state().entry.CurrentTagType = sTagType;
     if (!projDb_) {
-        forms::MsgBox(Translate(QStringLiteral("Method [EditByTagType] is not available unless project is initialized.")),
-                      forms::vbCritical);
+        forms::MsgBox(
+            Translate(QStringLiteral("Method [EditByTagType] is not available unless project is initialized.")),
+            forms::vbCritical);
         return false;
     }
     QString dialogName = dialogNameOf(sTagType);
@@ -118,7 +119,8 @@ bool ComponentDialogs::Init(automation::Variant &obj, QString &app)
     appName_ = app;
 
     if (db->Init(project, 0)) return true;
-    forms::MsgBox(Translate(QStringLiteral("Initialization of project [")) + project + Translate(QStringLiteral("] failed")),
-                  forms::vbCritical);
+    forms::MsgBox(
+        Translate(QStringLiteral("Initialization of project [")) + project + Translate(QStringLiteral("] failed")),
+        forms::vbCritical);
     return false;
 }

@@ -8,8 +8,7 @@
 
 namespace ZodeUtil {
 
-template <class Dialog>
-static std::function<std::shared_ptr<forms::Form>()> factory()
+template <class Dialog> static std::function<std::shared_ptr<forms::Form>()> factory()
 {
     return [] { return std::make_shared<Dialog>(); };
 }

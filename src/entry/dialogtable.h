@@ -11,9 +11,9 @@
 namespace ZodeUtil {
 
 struct DialogEntry {
-    QString dialogName;   // upper case, as the host names it
-    QString className;    // the dialog class, "Qm_EqPmp"
-    std::function<std::shared_ptr<forms::Form>()> create;   // empty while the dialog is not built
+    QString dialogName;                                   // upper case, as the host names it
+    QString className;                                    // the dialog class, "Qm_EqPmp"
+    std::function<std::shared_ptr<forms::Form>()> create; // empty while the dialog is not built
 };
 
 // All dialog names, in comparison order (also the order in which every dialog is preloaded).

@@ -15,8 +15,7 @@ namespace ZodeUtil {
 
 using automation::step;
 
-template <class T>
-static std::shared_ptr<T> create(const QString &progId)
+template <class T> static std::shared_ptr<T> create(const QString &progId)
 {
     auto object = std::dynamic_pointer_cast<T>(automation::createObject(progId));
     if (!object) throw automation::AutomationError::notSupported();
@@ -59,8 +58,8 @@ bool EditComponent(QString dialogName, host::VariablesPtr &dataList, ComponentDi
     if (!entry) {
         step([&] {
             forms::MsgBox(TranslateMod::Translate(QStringLiteral("Form [")) + dialogName
-                              + TranslateMod::Translate(QStringLiteral("] not found.")),
-                          forms::vbOKOnly);
+                    + TranslateMod::Translate(QStringLiteral("] not found.")),
+                forms::vbOKOnly);
         });
         return false;
     }

@@ -12,7 +12,7 @@ namespace {
 
 using DispatchTest = LibraryTest;
 
-class UnknownNameTest : public LibraryTest, public ::testing::WithParamInterface<const char *> {};
+class UnknownNameTest : public LibraryTest, public ::testing::WithParamInterface<const char *> { };
 
 // The message names the dialog exactly as the host passed it; no dialog is created.
 TEST_P(UnknownNameTest, ReportsTheNameAsPassed)
@@ -27,8 +27,8 @@ TEST_P(UnknownNameTest, ReportsTheNameAsPassed)
 }
 
 // Names outside the table, near misses, and the dialogs that are still to come.
-INSTANTIATE_TEST_SUITE_P(Names, UnknownNameTest,
-                         ::testing::Values("qm_Nothing", "QM_EQ*", "QM_EQPMP ", "", "Qm_Process", "QM_DWG_NAME"));
+INSTANTIATE_TEST_SUITE_P(
+    Names, UnknownNameTest, ::testing::Values("qm_Nothing", "QM_EQ*", "QM_EQPMP ", "", "Qm_Process", "QM_DWG_NAME"));
 
 TEST_F(DispatchTest, NamesIgnoreCase)
 {
@@ -52,9 +52,10 @@ TEST_F(DispatchTest, FormNameCallSeesThePrecedingTagTypeOnce)
     // Without a project the tag-type call stops at its check, after it has upper-cased the tag type.
     EXPECT_FALSE(dialogs().EditByTagType(tagType, list));
     EXPECT_EQ(tagType, QStringLiteral("QM_PROCESS"));
-    EXPECT_EQ(messages(), QStringList{QStringLiteral("16|%1|Method [EditByTagType] is not available unless project is "
-                                                     "initialized.")
-                                          .arg(forms::defaultTitle())});
+    EXPECT_EQ(messages(),
+        QStringList{QStringLiteral("16|%1|Method [EditByTagType] is not available unless project is "
+                                   "initialized.")
+                        .arg(forms::defaultTitle())});
 
     QStringList seen;
     const auto record = [&](forms::Form &form) {

@@ -16,7 +16,7 @@ struct FieldCase {
     const char *caption;
     int maxLength;
     int top;
-    bool right;   // right column
+    bool right; // right column
     int width = 1392;
 };
 
@@ -26,7 +26,7 @@ struct DialogCase {
     const char *caption;
     QStringList tabs;
     QVector<FieldCase> fields;
-    int nozzleListHeight;   // 0: no "Nozzles" tab
+    int nozzleListHeight; // 0: no "Nozzles" tab
 };
 
 void PrintTo(const DialogCase &c, std::ostream *os) { *os << c.className; }
@@ -46,7 +46,8 @@ QVector<FieldCase> commonRows(QVector<FieldCase> ownPair)
     };
     const int makerRow = ownPair.isEmpty() ? 2580 : 3000;
     rows << ownPair;
-    rows << FieldCase{"Manufact", "Manufacturer", 25, makerRow, false} << FieldCase{"Model", "Model No", 25, makerRow, true};
+    rows << FieldCase{"Manufact", "Manufacturer", 25, makerRow, false}
+         << FieldCase{"Model", "Model No", 25, makerRow, true};
     return rows;
 }
 
@@ -68,28 +69,28 @@ QVector<DialogCase> cases()
         {"QM_EQVES", "Qm_EqVes", "Vessel Data", tabsOf("Vessel Data", true), commonRows(LengthDiameter), 1425},
         {"QM_EQDRV", "Qm_EqDrv", "Driver Data", tabsOf("Driver Data", false), commonRows({}), 0},
         {"QM_EQEXC", "Qm_EqExc", "Exchanger Data", tabsOf("Exchanger Data", true),
-         commonRows({{"Esurf", "Surface Area", 10, 2580, false}, {"Eufac", "U Factor", 10, 2580, true}}), 1425},
+            commonRows({{"Esurf", "Surface Area", 10, 2580, false}, {"Eufac", "U Factor", 10, 2580, true}}), 1425},
         {"QM_EQPMP", "Qm_EqPmp", "Pump Data", tabsOf("Pump Data", true),
-         commonRows({{"Eflow", "Flow", 10, 2580, false}, {"Epow", "Power", 8, 2580, true}}), 1230},
+            commonRows({{"Eflow", "Flow", 10, 2580, false}, {"Epow", "Power", 8, 2580, true}}), 1230},
         {"QM_EQTWR", "Qm_EqTwr", "Tower Data", tabsOf("Tower Data", true), commonRows(LengthDiameter), 1425},
         {"QM_EQMIX", "Qm_EqMix", "Mixer Data", tabsOf("Mixer Data", true), commonRows({}), 1425},
         {"QM_MOTOR", "Qm_Motor", "Motor Data", tabsOf("Motor Data", false),
-         {
-             {"Edesc", "Description", 35, 480, false, 4572},
-             {"Etag", "Driven Equip", 24, 900, false},
-             {"Earea", "Area", 4, 900, true},
-             {"Eserv", "Service", 20, 1320, false},
-             {"Epow", "Power", 8, 1320, true},
-             {"Ematl", "Material", 10, 1740, false},
-             {"Evolt", "Voltage", 8, 1740, true},
-             {"Eins", "Insulation", 12, 2160, false},
-             {"Eamp", "Amps", 8, 2160, true},
-             {"Ereqno", "Req No.", 16, 2580, false},
-             {"Enclass", "Enclosure Class", 16, 2580, true},
-             {"Manufact", "Manufacturer", 25, 3000, false},
-             {"Model", "Model No", 25, 3000, true},
-         },
-         0},
+            {
+                {"Edesc", "Description", 35, 480, false, 4572},
+                {"Etag", "Driven Equip", 24, 900, false},
+                {"Earea", "Area", 4, 900, true},
+                {"Eserv", "Service", 20, 1320, false},
+                {"Epow", "Power", 8, 1320, true},
+                {"Ematl", "Material", 10, 1740, false},
+                {"Evolt", "Voltage", 8, 1740, true},
+                {"Eins", "Insulation", 12, 2160, false},
+                {"Eamp", "Amps", 8, 2160, true},
+                {"Ereqno", "Req No.", 16, 2580, false},
+                {"Enclass", "Enclosure Class", 16, 2580, true},
+                {"Manufact", "Manufacturer", 25, 3000, false},
+                {"Model", "Model No", 25, 3000, true},
+            },
+            0},
     };
 }
 
@@ -215,8 +216,12 @@ TEST_P(EquipmentLayout, NozzleTab)
         bool right;
     };
     const Value values[] = {
-        {"Line No:", "Ltag", 540, false}, {"Run:", "Run_name", 540, true}, {"Type:", "Ndirect", 840, false},
-        {"Size:", "Psz", 840, true},      {"Service:", "Pserv", 1140, false}, {"Spec:", "Pspec", 1140, true},
+        {"Line No:", "Ltag", 540, false},
+        {"Run:", "Run_name", 540, true},
+        {"Type:", "Ndirect", 840, false},
+        {"Size:", "Psz", 840, true},
+        {"Service:", "Pserv", 1140, false},
+        {"Spec:", "Pspec", 1140, true},
     };
     for (const Value &v : values) {
         SCOPED_TRACE(v.field);
@@ -228,7 +233,7 @@ TEST_P(EquipmentLayout, NozzleTab)
         for (forms::Control *control : form.controls()) {
             const forms::ControlDef &l = control->definition();
             captioned |= l.kind == forms::Kind::Label && l.caption == QString::fromLatin1(v.caption) && l.tab == 1
-                         && l.top == v.top && l.left == (v.right ? 4260 : 2160);
+                && l.top == v.top && l.left == (v.right ? 4260 : 2160);
         }
         EXPECT_TRUE(captioned) << "no caption " << v.caption;
     }
@@ -240,7 +245,8 @@ TEST_P(EquipmentLayout, NothingOverlapsAndEverythingFits)
     QHash<QString, QRect> containers{{QStringLiteral("/-1"), QRect(0, 0, form.width(), form.height())}};
     for (forms::Control *control : form.controls()) {
         const forms::ControlDef &d = control->definition();
-        if (d.kind == forms::Kind::Frame) containers.insert(d.name + QStringLiteral("/-1"), QRect(0, 0, d.width, d.height));
+        if (d.kind == forms::Kind::Frame)
+            containers.insert(d.name + QStringLiteral("/-1"), QRect(0, 0, d.width, d.height));
         if (d.kind == forms::Kind::TabControl) {
             for (int tab = 0; tab < control->tabs(); ++tab)
                 containers.insert(d.name + QLatin1Char('/') + QString::number(tab), QRect(0, 0, d.width, d.height));
@@ -255,12 +261,13 @@ TEST_P(EquipmentLayout, NothingOverlapsAndEverythingFits)
         for (qsizetype j = i + 1; j < controls.size(); ++j) {
             const forms::ControlDef &b = controls[j]->definition();
             if (placeOf(a) != placeOf(b)) continue;
-            EXPECT_FALSE(rectOf(a).intersects(rectOf(b))) << a.name.toStdString() << " overlaps " << b.name.toStdString();
+            EXPECT_FALSE(rectOf(a).intersects(rectOf(b)))
+                << a.name.toStdString() << " overlaps " << b.name.toStdString();
         }
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(TenDialogs, EquipmentLayout, ::testing::ValuesIn(cases()),
-                         [](const auto &info) { return std::string(info.param.className); });
+    [](const auto &info) { return std::string(info.param.className); });
 
 } // namespace

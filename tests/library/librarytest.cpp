@@ -53,7 +53,7 @@ struct Person::Impl {
     QList<Action> actions;
     int next = 0;
     int displays = 0;
-    QPointer<QDialog> actedOn;   // the window of the display acted on (every load makes a new one)
+    QPointer<QDialog> actedOn; // the window of the display acted on (every load makes a new one)
     int waitingTicks = 0;
     QTimer timer;
 
@@ -75,7 +75,8 @@ void Person::Impl::tick()
 
     auto *protocol = dynamic_cast<ZodeUtil::DialogProtocol *>(form);
     if (protocol && !protocol->FocusUpdated && ++waitingTicks < PaintRounds) return;
-    if (protocol && !protocol->FocusUpdated) ADD_FAILURE() << "the dialog " << form->name().toStdString() << " was never painted";
+    if (protocol && !protocol->FocusUpdated)
+        ADD_FAILURE() << "the dialog " << form->name().toStdString() << " was never painted";
     waitingTicks = 0;
 
     actedOn = form->window();
@@ -178,7 +179,7 @@ QStringList LibraryTest::messages() const
         shown << QStringLiteral("%1|%2|%3")
                      .arg(call.data.value(QLatin1String("style")).toInt())
                      .arg(call.data.value(QLatin1String("title")).toString(),
-                          call.data.value(QLatin1String("text")).toString());
+                         call.data.value(QLatin1String("text")).toString());
     }
     return shown;
 }

@@ -41,7 +41,8 @@ protected:
 TEST_F(GermanHostTest, MessagesAndDialogsAreTranslated)
 {
     EXPECT_FALSE(editByName(QStringLiteral("qm_unknown"), dataList({})));
-    EXPECT_EQ(messages(), QStringList{QStringLiteral("0|%1|Formular [qm_unknown] nicht gefunden.").arg(forms::defaultTitle())});
+    EXPECT_EQ(messages(),
+        QStringList{QStringLiteral("0|%1|Formular [qm_unknown] nicht gefunden.").arg(forms::defaultTitle())});
 
     Person person({[](forms::Form &form) {
         EXPECT_EQ(form.caption(), QStringLiteral("Pumpendaten"));
