@@ -231,7 +231,7 @@ bool ProjectDatabase::ExecuteSQL(const QString &sql, Variant &recordset)
     const bool before = transactionOpen(db_);
     auto rows = std::make_shared<data::Recordset>();
     try {
-        rows->open(sql, db_);
+        rows->open(sql, db_, data::CursorType::Static, data::LockType::ReadOnly);
     } catch (const AutomationError &e) {
         return statementFailed(db_, before, sql, e.description());
     }

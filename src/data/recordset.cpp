@@ -81,13 +81,13 @@ Recordset::~Recordset()
     delete d;
 }
 
-void Recordset::open(const QString &sql, const QSqlDatabase &connection, CursorType, LockType)
+void Recordset::open(const QString &sql, const QSqlDatabase &connection, CursorType, LockType lock)
 {
     close();
     if (!connection.isValid() || !connection.isOpen()) throw failure(QStringLiteral("The connection is not open."));
 
-    const SelectShape shape = SelectShape::of(sql);
-    QString reason = shape.readOnlyReason;
+    const SelectShape shape = lock == LockType::ReadOnly ? SelectShape() : SelectShape::of(sql);
+    QString reason = lock == LockType::ReadOnly ? QStringLiteral("it was opened read-only") : shape.readOnlyReason;
     QString table;
     QStringList tableColumns;
     QStringList base;
@@ -121,6 +121,11 @@ void Recordset::open(const QString &sql, const QSqlDatabase &connection, CursorT
         for (int i = 0; i < base.size() && !primaryKey.isEmpty(); ++i)
             if (base[i].compare(primaryKey, Qt::CaseInsensitive) == 0) { keyField = i; break; }
         hiddenKey = keyField < 0;
+        // A column read alongside would shift the positions that ORDER BY names.
+        if (hiddenKey && shape.ordersByPosition) {
+            hiddenKey = false;
+            reason = QStringLiteral("it orders by column position and does not show the key of %1").arg(table);
+        }
     }
 
     QSqlQuery q(connection);

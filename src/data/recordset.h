@@ -13,7 +13,8 @@
 namespace data {
 
 enum class CursorType { Static };
-enum class LockType { Optimistic };
+// ReadOnly: rows to read forward only; nothing is prepared for writing them back.
+enum class LockType { Optimistic, ReadOnly };
 
 class Recordset {
 public:

@@ -182,9 +182,13 @@ SelectShape SelectShape::of(const QString &sql)
     if (i < tokens.size() && tokens[i].isWord("as")) i += 2;
     else if (i < tokens.size() && tokens[i].isName() && !isClauseWord(tokens[i])) ++i;
 
+    bool inOrder = false;
     for (; i < tokens.size(); ++i) {
         const Token &t = tokens[i];
         if (t.depth != 0) continue;
+        if (t.isWord("order")) inOrder = true;
+        else if (t.isWord("limit")) inOrder = false;
+        else if (inOrder && t.kind == Token::Number) shape.ordersByPosition = true;
         if (t.isPunct(QLatin1Char(',')) || t.isWord("join") || t.isWord("natural") || t.isWord("cross")
             || t.isWord("inner") || t.isWord("left") || t.isWord("right") || t.isWord("full")) {
             shape.readOnlyReason = QStringLiteral("it reads more than one table (a join)");

@@ -16,6 +16,7 @@ struct SelectShape {
     // expression. A "*" item stands as "*".
     QStringList columns;
     int selectKeywordEnd = -1;  // offset just after the leading SELECT keyword
+    bool ordersByPosition = false;  // ORDER BY names a column by its number
 
     static SelectShape of(const QString &sql);
 };

@@ -64,6 +64,14 @@ TEST_F(RecordsetRead, ForwardReadGivesEveryRowWithItsTypes)
     EXPECT_EQ(rs.value(0).toText(), "K1");
 }
 
+TEST_F(RecordsetRead, OrderingByColumnPositionOrdersByTheColumnsShown)
+{
+    rs.open("select OPER_MODE from stream where OPER_MODE is not null order by 1 desc", db);
+    ASSERT_EQ(rs.RecordCount(), 2);
+    EXPECT_EQ(rs.value(0).toText(), "Normal");
+    EXPECT_EQ(rs.valueAt(1, 0).toText(), "Max");
+}
+
 TEST_F(RecordsetRead, UnknownFieldsAndClosedRecordsetsRaise)
 {
     rs.open("select KEYTAG from stream", db);

@@ -120,6 +120,7 @@ TEST_F(RecordsetWrite, WhatCannotBeTracedToOneRowIsReadOnly)
         {"select distinct OPER_MODE from stream", 0, "distinct"},
         {"select upper(OPER_MODE) as OPER_MODE from stream", 0, "no column"},
         {"select KEYTAG, upper(OPER_MODE) from stream", 1, "not a column"},
+        {"select OPER_MODE from stream order by 1", 0, "column position"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.sql);

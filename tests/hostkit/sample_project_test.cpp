@@ -4,6 +4,7 @@
 
 #include "hostkit/componentstore.h"
 #include "hostkit/sampleproject.h"
+#include "hostkit/tagformat.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -98,6 +99,22 @@ TEST_F(ProjectDbTest, TheSampleHasAComponentOfEveryDialogsTagType)
             names.insert(field);
         }
     }
+}
+
+TEST_F(ProjectDbTest, EveryTagNumberOfTheSampleFitsTheFormatOfItsTagType)
+{
+    QSqlQuery q(other());
+    ASSERT_TRUE(q.exec("SELECT t.TAG_NO, t.TAG_TYPE, d.TAG_FORMAT FROM tag_reg t JOIN pid_tagdef d ON d.TAG_TYPE = t.TAG_TYPE"));
+    int checked = 0;
+    while (q.next()) {
+        ++checked;
+        QList<QPair<QString, QString>> parts;
+        const hostkit::TagFormat format{q.value(2).toString()};
+        EXPECT_TRUE(format.parse(q.value(0).toString(), &parts))
+            << q.value(0).toString().toStdString() << " as " << format.text.toStdString();
+        EXPECT_FALSE(parts.isEmpty());
+    }
+    EXPECT_EQ(checked, scalar("SELECT count(*) FROM tag_reg").toInt());
 }
 
 TEST_F(ProjectDbTest, TheSamplesRecordsReferToEachOther)
