@@ -80,6 +80,7 @@ BrowserWindow::BrowserWindow(QWidget *parent) : QMainWindow(parent)
     table_->setSortingEnabled(true);
     table_->sortByColumn(TagTypeColumn, Qt::AscendingOrder);
     table_->verticalHeader()->hide();
+    table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 8);
     table_->horizontalHeader()->setStretchLastSection(true);
     table_->installEventFilter(this);
     connect(table_, &QTableView::doubleClicked, this, [this] { editSelected(); });
@@ -121,6 +122,8 @@ BrowserWindow::BrowserWindow(QWidget *parent) : QMainWindow(parent)
     buildMenus();
     resize(1000, 620);
     edit_->setEnabled(false);
+    // Keys go to the listing first: Enter and F2 edit at once.
+    table_->setFocus();
     statusBar()->showMessage(QStringLiteral("No project open"));
 }
 

@@ -141,22 +141,28 @@ TEST_F(ComponentBrowser, EnterAndDoubleClickOpenTheSelectedComponent)
     QTableView *table = window_->componentTable();
     const QModelIndex current = table->currentIndex();
     ASSERT_TRUE(current.isValid());
-    const std::function<void()> opens[] = {
-        [&] { QTest::keyClick(table, Qt::Key_Return); },
-        [&] {
+    const std::pair<const char *, std::function<void()>> opens[] = {
+        {"Enter", [&] { QTest::keyClick(table, Qt::Key_Return); }},
+        {"double-click", [&] {
             const QRect cell = table->visualRect(table->currentIndex());
+            // As the window system delivers one: a click, then the second press as a double-click.
+            QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
             QTest::mouseDClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
-        },
+        }},
     };
     window_->show();
-    for (const auto &open : opens) {
+    // The row must be on screen to be double-clicked.
+    table->scrollTo(current);
+    QCoreApplication::processEvents();
+    for (const auto &[how, open] : opens) {
+        SCOPED_TRACE(how);
         driver::Session session;
         ASSERT_TRUE(session.start(QByteArray(R"([{"snapshot": "opened"}, {"click": "btnCancel"}])")));
         open();
         session.stop();
         const QJsonObject opened = session.transcript().value(QStringLiteral("snapshots")).toObject().value(QStringLiteral("opened")).toObject();
         EXPECT_EQ(opened.value(QStringLiteral("form")).toString(), QStringLiteral("Qm_EqPmp"));
-        EXPECT_TRUE(session.succeeded());
+        EXPECT_TRUE(session.succeeded()) << QJsonDocument(session.transcript()).toJson().toStdString();
     }
 }
 
