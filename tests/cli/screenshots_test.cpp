@@ -1,0 +1,62 @@
+// The screenshots command: every tab of the ten equipment dialogs, as pictures of the dialog window.
+#include <QCoreApplication>
+#include <QDir>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(ScreenshotsCommand, PicturesEveryTabOfTheTenEquipmentDialogs)
+{
+    QTemporaryDir out;
+    ASSERT_TRUE(out.isValid());
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    // The command makes its own sample project; a stale setting of the user's must not matter.
+    env.insert(QStringLiteral("COMPONENTDIALOGS_HOME"), QDir(out.path()).filePath(QStringLiteral("missing")));
+    process.setProcessEnvironment(env);
+    process.start(QCoreApplication::applicationDirPath() + QStringLiteral("/component-dialogs"),
+                  {QStringLiteral("screenshots"), QStringLiteral("--out"), out.path()});
+    ASSERT_TRUE(process.waitForFinished(180000));
+    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+
+    const struct {
+        const char *dialog;
+        QStringList tabs;
+    } expected[] = {
+        {"qm_eqdrm", {"drum-data", "nozzles", "associated-docs"}},
+        {"qm_equip", {"equipment-data", "nozzles", "associated-docs"}},
+        {"qm_eqtnk", {"tank-data", "nozzles", "associated-docs"}},
+        {"qm_eqves", {"vessel-data", "nozzles", "associated-docs"}},
+        {"qm_eqdrv", {"driver-data", "associated-docs"}},
+        {"qm_eqexc", {"exchanger-data", "nozzles", "associated-docs"}},
+        {"qm_eqpmp", {"pump-data", "nozzles", "associated-docs"}},
+        {"qm_eqtwr", {"tower-data", "nozzles", "associated-docs"}},
+        {"qm_eqmix", {"mixer-data", "nozzles", "associated-docs"}},
+        {"qm_motor", {"motor-data", "associated-docs"}},
+    };
+    QStringList wanted;
+    for (const auto &d : expected) {
+        QList<QImage> tabs;
+        for (int i = 0; i < d.tabs.size(); ++i) {
+            const QString name = QStringLiteral("%1-%2-%3.png").arg(QLatin1String(d.dialog)).arg(i).arg(d.tabs.at(i));
+            wanted << name;
+            const QImage picture(QDir(out.path()).filePath(name));
+            ASSERT_FALSE(picture.isNull()) << name.toStdString();
+            // The dialog is 6405 x 5175 twips, 15 twips to the pixel.
+            EXPECT_EQ(picture.size(), QSize(427, 345)) << name.toStdString();
+            // Each picture shows its own tab in front.
+            for (const QImage &other : tabs)
+                EXPECT_NE(picture, other) << name.toStdString();
+            tabs << picture;
+        }
+    }
+    QStringList written = QDir(out.path()).entryList({QStringLiteral("*.png")}, QDir::Files, QDir::Name);
+    wanted.sort();
+    EXPECT_EQ(written, wanted);
+}
+
+} // namespace
