@@ -12,6 +12,8 @@
 #include "hostkit/register.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QJsonDocument>
 
 namespace cli {
@@ -97,6 +99,13 @@ int runEdit(int &argc, char **argv, const QStringList &args)
         printError(error);
         return ExitError;
     }
+    if (!o.out.isEmpty()) {
+        const QFileInfo outInfo(o.out);
+        if (!outInfo.absoluteDir().exists() || outInfo.isDir()) {
+            printError(QStringLiteral("%1: cannot be written: no such folder, or it is a folder").arg(o.out));
+            return ExitError;
+        }
+    }
     const auto db = openProject(o.project, &error);
     if (!db) {
         printError(QStringLiteral("edit: %1").arg(error));
@@ -128,25 +137,26 @@ int runEdit(int &argc, char **argv, const QStringList &args)
         ok = dialogs.EditByFormName(formName, list);
     }
 
-    if (!o.out.isEmpty()) {
-        const QString writeError = driver::writeDataListFile(o.out, *list);
-        if (!writeError.isEmpty()) {
-            printError(writeError);
-            return ExitError;
-        }
-    }
+    // The edit is never lost: when the file cannot be written, the data list goes to stdout instead.
+    QString writeError;
+    if (!o.out.isEmpty())
+        writeError = driver::writeDataListFile(o.out, *list);
     if (scripted) {
         session.stop();
         QJsonObject transcript = session.transcript();
         transcript.insert(QStringLiteral("result"), ok);
         transcript.insert(QStringLiteral("dataList"), driver::dataListToJson(*list));
         printOut(jsonText(transcript));
-        if (!session.succeeded()) {
-            printError(QStringLiteral("%1: the session did not run as written; see \"errors\" in the transcript").arg(o.script));
-            return ExitError;
-        }
-    } else if (o.out.isEmpty()) {
+    } else if (o.out.isEmpty() || !writeError.isEmpty()) {
         printOut(driver::dataListToJsonText(*list));
+    }
+    if (!writeError.isEmpty()) {
+        printError(writeError);
+        return ExitError;
+    }
+    if (scripted && !session.succeeded()) {
+        printError(QStringLiteral("%1: the session did not run as written; see \"errors\" in the transcript").arg(o.script));
+        return ExitError;
     }
     return ok ? ExitOk : ExitCancelled;
 }

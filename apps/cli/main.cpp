@@ -4,6 +4,7 @@
 
 #include "automation/error.h"
 
+#include <cstdio>
 #include <exception>
 
 int main(int argc, char **argv)
@@ -15,8 +16,12 @@ int main(int argc, char **argv)
     const QString command = args.value(0);
     if (command.isEmpty() || command == QLatin1String("help") || command == QLatin1String("--help")
         || command == QLatin1String("-h")) {
+        if (command.isEmpty()) {
+            std::fputs(cli::usageText().toUtf8().constData(), stderr);
+            return cli::ExitError;
+        }
         cli::printOut(cli::usageText());
-        return command.isEmpty() ? cli::ExitError : cli::ExitOk;
+        return cli::ExitOk;
     }
 
     // Errors the library lets pass end the command with a message, never with a crash.

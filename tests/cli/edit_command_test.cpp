@@ -168,6 +168,9 @@ TEST_F(CommandLineTool, BadInputIsAnErrorThatNamesTheCulprit)
         {"both a tag type and a form", "",
          {"edit", "--project", "Sample", "--tag-type", "QM_EQPMP", "--form", "QM_EQPMP", "--data-list", "{pump}"},
          {"--tag-type", "--form"}},
+        {"output into a folder that is not there", "",
+         {"edit", "--project", "Sample", "--tag-type", "QM_EQPMP", "--data-list", "{pump}", "--out", "{bad}/none/out.json"},
+         {"{bad}/none/out.json"}},
         {"unknown command", "", {"frobnicate"}, {"frobnicate"}},
     };
     for (const BadInput &c : cases) {
