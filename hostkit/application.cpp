@@ -1,5 +1,7 @@
 #include "hostkit/application.h"
 
+#include "forms/units.h"
+
 #include "forms/form.h"
 #include "hostkit/diagnostics.h"
 #include "hostkit/paths.h"
@@ -39,13 +41,8 @@ QString HostApplication::NetworkPath()
 
 QFont dialogFont()
 {
-    // DejaVu Sans at 10 pixels is as wide as the 8-point face the layouts were drawn for; the fallbacks
-    // are narrower still at the same pixel size.
-    QFont font;
-    font.setFamilies({QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans"), QStringLiteral("Arial")});
-    font.setStyleHint(QFont::SansSerif);
-    font.setPixelSize(10);
-    return font;
+    // The host's dialog font is the face the forms layer was sized for: it fits the 8-point layouts.
+    return forms::dialogFont();
 }
 
 namespace {

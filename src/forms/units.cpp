@@ -30,7 +30,7 @@ QFont dialogFont()
 {
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setStyleHint(QFont::SansSerif);
-    font.setPixelSize(11);
+    font.setPixelSize(10);   // the 8-point layouts: "Enclosure Class" must fit its 1212-twip label
     return font;
 }
 

@@ -22,6 +22,9 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(settings.isValid());
+        // The shared sample project is made first: making it resets the settings variables.
+        QString error;
+        ASSERT_FALSE(sampleProjectHome(&error).isEmpty()) << error.toStdString();
         const QString file = settings.filePath(QStringLiteral("host.ini"));
         QFile ini(file);
         ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Text));
