@@ -1,4 +1,5 @@
 #include "hostkit/sampleproject.h"
+#include "hostkit/tagformat.h"
 
 #include "hostkit/projects.h"
 #include "hostkit/sampleplant.h"
@@ -52,14 +53,12 @@ QVariant streamValue(const QString &s)
 }
 
 // The tag code: the letters that classify a tag number ("FT" of FT-101, "P" of 4-P-1001-CS1).
-QString tagCodeOf(const QString &tagNo)
+// The tag code as the tag-number object writes it.
+QString tagCodeOf(const QString &tagType, const QString &tagNo)
 {
-    for (const QString &part : tagNo.split(QLatin1Char('-'))) {
-        bool letters = !part.isEmpty();
-        for (QChar c : part) letters = letters && c.isLetter();
-        if (letters) return part;
-    }
-    return QString();
+    for (const sample::TagTypeDef &t : sample::tagTypes())
+        if (t.tagType == tagType) return TagFormat{t.format}.tagCode(tagType, tagNo);
+    return TagFormat{}.tagCode(tagType, tagNo);
 }
 
 class Keys {
@@ -108,7 +107,7 @@ void writeData(const QSqlDatabase &db)
     for (const Item &i : plant) {
         const QString k = keys.of(i.symbol);
         insert(db, "tag_reg", {"KEYTAG", "TAG_NO", "TAG_TYPE", "TAG_CODE", "DESCRIPTION", "PROJ_ID"},
-               {k, i.tagNo, i.tagType, tagCodeOf(i.tagNo), i.description, SampleProjectId});
+               {k, i.tagNo, i.tagType, tagCodeOf(i.tagType, i.tagNo), i.description, SampleProjectId});
         insert(db, "component", {"KEYTAG", "TAG_TYPE", "PARENT_KEYTAG", "SEQ", "PROJ_STAT", "TAG_NO_READONLY"},
                {k, i.tagType, i.parent.isEmpty() ? QVariant() : QVariant(keys.of(i.parent)), ++seq, i.projStat,
                 i.tagNoReadOnly ? 1 : 0});
@@ -129,7 +128,7 @@ void writeData(const QSqlDatabase &db)
 
     for (const Stream &s : allStreams) {
         insert(db, "tag_reg", {"KEYTAG", "TAG_NO", "TAG_TYPE", "TAG_CODE", "DESCRIPTION", "PROJ_ID"},
-               {keys.of(s.symbol), s.streamNo, "QM_STREAM", "S", s.description, SampleProjectId});
+               {keys.of(s.symbol), s.streamNo, "QM_STREAM", tagCodeOf("QM_STREAM", s.streamNo), s.description, SampleProjectId});
         for (const Stream::Mode &m : s.modes) {
             QVariantList values{keys.of(m.symbol), keys.of(s.symbol)};
             for (int c = 0; c < m.values.size(); ++c)

@@ -76,7 +76,7 @@ QList<Document> documents()
         {"D0004", "DS-V-101", "Feed surge vessel datasheet", "DS", "ds-v-101.txt", "DOCS", "docs",
          "VESSEL DATASHEET  V-101\n\nService: feed surge\nDiameter: 1800 mm, length T/T: 4500 mm\n"
          "Design pressure: 10 barg, design temperature: 80 C\nRelief: PSV-101 set at 9.5 barg\n"},
-        {"D0005", "SPEC-PIP", "Piping class specification", "SPEC", "piping-spec.txt", "DOCS", "docs",
+        {"D0005", "SPEC-PIP", "Piping class standard", "SPEC", "piping-spec.txt", "DOCS", "docs",
          "PIPING CLASSES\n\nCS1  carbon steel, class 150\nCS3  carbon steel, class 300\n"
          "SS1  stainless steel 316L, class 150\nSS3  stainless steel 316L, class 300\n"
          "LT1  low-temperature carbon steel, class 150\n"},

@@ -105,4 +105,16 @@ QString TagFormat::compose(const QStringList &values) const
     return result;
 }
 
+QString TagFormat::tagCode(const QString &tagType, const QString &tagNo) const
+{
+    QStringList code{tagType};
+    QList<QPair<QString, QString>> parts;
+    if (!isEmpty() && parse(tagNo, &parts)) {
+        for (const auto &p : parts) code.append(p.second);
+    } else {
+        code.append(tagNo);
+    }
+    return code.join(u'|');
+}
+
 } // namespace hostkit

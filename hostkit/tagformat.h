@@ -34,6 +34,9 @@ struct TagFormat {
     QString compose(const QStringList &values) const;
     // No format: tag numbers of the type are free text.
     bool isEmpty() const { return text.trimmed().isEmpty(); }
+    // The tag code of a number: the tag type and the parts' values, "QM_EQPMP|P|101|A"; the whole
+    // number stands for the parts when it does not fit the format.
+    QString tagCode(const QString &tagType, const QString &tagNo) const;
 };
 
 } // namespace hostkit

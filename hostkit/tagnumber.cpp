@@ -136,16 +136,9 @@ QString TagNumber::proposal(const TagTypeDefinition &def, const QString &ownNumb
 void TagNumber::take(const TagTypeDefinition &def, const QString &number)
 {
     QList<QPair<QString, QString>> parts;
-    QStringList code{def.tagType};
-    if (!def.format.isEmpty() && def.format.parse(number, &parts)) {
-        for (const auto &p : parts) {
-            parts_.append(host::TagPart{p.first, automation::Variant(p.second)});
-            code.append(p.second);
-        }
-    } else {
-        code.append(number);
-    }
-    const QString tagCode = code.join(u'|');
+    if (!def.format.isEmpty() && def.format.parse(number, &parts))
+        for (const auto &p : parts) parts_.append(host::TagPart{p.first, automation::Variant(p.second)});
+    const QString tagCode = def.format.tagCode(def.tagType, number);
 
     if (createRecord_) {
         QString keytag;

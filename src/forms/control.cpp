@@ -139,6 +139,8 @@ void Control::setText(const QString &text)
 {
     if (d->line) {
         d->line->setText(text);
+        // A value set by code shows from its start, as a text box does (Qt leaves the caret at the end).
+        d->line->setCursorPosition(0);
         return;
     }
     if (d->multi) {

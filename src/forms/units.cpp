@@ -28,9 +28,12 @@ QColor colourOf(uint32_t value, const QPalette &palette)
 
 QFont dialogFont()
 {
-    QFont font(QStringLiteral("DejaVu Sans"));
+    // The layouts were drawn for an 8-point face; DejaVu Sans Condensed at 10 pixels fits them: "Enclosure
+    // Class" in its 1212-twip label, "Doc Number:" in 972 twips, a line tag such as 4-P-1001-CS1 in 1032.
+    QFont font;
+    font.setFamilies({QStringLiteral("DejaVu Sans Condensed"), QStringLiteral("DejaVu Sans")});
     font.setStyleHint(QFont::SansSerif);
-    font.setPixelSize(10);   // the 8-point layouts: "Enclosure Class" must fit its 1212-twip label
+    font.setPixelSize(10);
     return font;
 }
 

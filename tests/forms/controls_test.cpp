@@ -204,3 +204,15 @@ TEST_F(FormsControls, SendKeysTabMovesTheFocusToTheNextControl)
 }
 
 } // namespace
+
+TEST_F(FormsControls, ALongValueSetByCodeShowsFromItsStart)
+{
+    form.show();
+    auto &name = form.at("Name");
+    name.setText(QStringLiteral("Northfield Harbour Fabricators and Sons"));
+    auto *edit = qobject_cast<QLineEdit *>(name.widget());
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(edit->cursorPosition(), 0);
+    EXPECT_EQ(name.selStart(), 0);
+    form.hide();
+}
