@@ -1,25 +1,12 @@
 #include "scriptfile.h"
 
+#include "driver/jsonerror.h"
+
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonParseError>
 
 namespace cli {
-
-// QJsonParseError gives a byte offset; people look for lines and columns.
-static QString position(const QByteArray &text, int offset)
-{
-    int line = 1, column = 1;
-    for (int i = 0; i < offset && i < text.size(); ++i) {
-        if (text.at(i) == '\n') {
-            ++line;
-            column = 1;
-        } else {
-            ++column;
-        }
-    }
-    return QStringLiteral("line %1, column %2").arg(line).arg(column);
-}
 
 bool readScriptFile(const QString &path, QJsonArray *steps, QString *error)
 {
@@ -32,7 +19,7 @@ bool readScriptFile(const QString &path, QJsonArray *steps, QString *error)
     QJsonParseError parse;
     const QJsonDocument doc = QJsonDocument::fromJson(text, &parse);
     if (parse.error != QJsonParseError::NoError) {
-        *error = QStringLiteral("%1: %2: %3").arg(path, position(text, parse.offset), parse.errorString());
+        *error = QStringLiteral("%1: %2").arg(path, driver::describeJsonError(text, parse));
         return false;
     }
     if (!doc.isArray()) {

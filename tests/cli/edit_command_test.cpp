@@ -149,7 +149,7 @@ TEST_F(CommandLineTool, BadInputIsAnErrorThatNamesTheCulprit)
     const QList<BadInput> cases = {
         {"malformed data list", "[[\"Edesc\", \"Feed pump\"],\n  [\"Eserv\" \"Water\"]]\n",
          {"edit", "--project", "Sample", "--tag-type", "QM_EQPMP", "--data-list", "{bad}"},
-         {"{bad}", "line 2"}},
+         {"{bad}", "line 2, column 12"}},
         {"data list of the wrong shape", "[[\"Edesc\", \"Feed pump\"], [\"Eserv\"]]",
          {"edit", "--project", "Sample", "--tag-type", "QM_EQPMP", "--data-list", "{bad}"},
          {"{bad}", "item 2"}},
@@ -158,7 +158,7 @@ TEST_F(CommandLineTool, BadInputIsAnErrorThatNamesTheCulprit)
          {"{bad}"}},
         {"malformed script", "[{\"click\": \"btnOk\"},\n {\"click\" \"btnOk\"}]",
          {"edit", "--project", "Sample", "--tag-type", "QM_EQPMP", "--data-list", "{pump}", "--script", "{bad}"},
-         {"{bad}", "line 2"}},
+         {"{bad}", "line 2, column 11"}},
         {"unknown project", "",
          {"edit", "--project", "NoSuchPlant", "--tag-type", "QM_EQPMP", "--data-list", "{pump}"},
          {"NoSuchPlant"}},
