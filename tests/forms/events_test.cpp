@@ -208,6 +208,21 @@ TEST_F(FormsEvents, LeftButtonHookRunsBeforeTheButtonAndNotForTheKeyboard)
     form.hide();
 }
 
+TEST_F(FormsEvents, KeysSentFromTheLeftButtonHookArriveAfterTheButtonTookTheFocus)
+{
+    // The tag-number button's pattern: the hook sends Tab, and the focus must end after the button,
+    // not on it.
+    Control &help = form.at("btnHelp");
+    installLeftButtonFilter(help, [] { SendKeys("{TAB}"); });
+    form.show();
+    ASSERT_TRUE(activate(form.window()));
+    form.at("Name").setFocus();
+    QTest::mouseClick(help.widget(), Qt::LeftButton);
+    flushEvents();
+    EXPECT_EQ(QApplication::focusWidget(), form.at("Tag_no").widget());
+    form.hide();
+}
+
 TEST_F(FormsEvents, HandlersAreWiredByNameWithoutRegardToCaseAtEveryLoad)
 {
     int clicks = 0;

@@ -195,6 +195,29 @@ TEST_F(FormsGrids, RecordGridEditsTheCurrentCellInPlace)
     form.hide();
 }
 
+TEST_F(FormsGrids, F2SentWhenTheUserMakesACellCurrentOpensThatCell)
+{
+    // The record grid's pattern: its Click (a cell became current) sends F2.
+    Control &grid = form.at("vsFlexGrid1");
+    QStandardItemModel *model = recordModel(&form, 2);
+    grid.setDataSource(model);
+    form.on("vsFlexGrid1", Event::Click, [] { SendKeys("{F2}"); });
+    form.show();
+    ASSERT_TRUE(activate(form.window()));
+    auto *view = static_cast<QTableView *>(grid.widget());
+    const QModelIndex cell = view->model()->index(1, 1);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, view->visualRect(cell).center());
+    flushEvents();
+    auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(view->currentIndex(), cell);
+    QTest::keyClicks(editor, "typed");
+    QTest::keyClick(editor, Qt::Key_Return);
+    flushEvents();
+    EXPECT_EQ(model->item(1, 1)->text(), "typed");
+    form.hide();
+}
+
 TEST_F(FormsGrids, StatusBarPanelsCountFromOne)
 {
     Control &status = form.at("StatusBar");
