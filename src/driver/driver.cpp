@@ -10,6 +10,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QDialog>
+#include <QHeaderView>
 #include <QJsonDocument>
 #include <QJsonParseError>
 #include <QSet>
@@ -248,6 +249,15 @@ QRect rowRect(const Control &c, int row, QAbstractItemView **viewOut)
     return rect.isValid() && view->viewport()->rect().contains(rect.center()) ? rect : QRect();
 }
 
+// The header that shows a grid's heading row, when row is that row and the header is up.
+QHeaderView *headingRowAt(const Control &c, int row)
+{
+    auto *table = qobject_cast<QTableView *>(c.widget());
+    if (!table || !table->model() || row != 0 || c.rows() == table->model()->rowCount()) return nullptr;
+    QHeaderView *header = table->horizontalHeader();
+    return header && header->isVisible() ? header : nullptr;
+}
+
 void requireRow(const Control &c, int row)
 {
     if (isList(c.kind())) {
@@ -295,6 +305,13 @@ void chooseRow(Control &c, int row)
     requireUsable(c);
     requireRow(c, row);
     QAbstractItemView *view = nullptr;
+    if (QHeaderView *header = headingRowAt(c, row)) {
+        // The heading row is the grid's header: a click there, and the current row stays as it is.
+        const int section = firstShownColumn(itemView(c));
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          QPoint(qMax(0, header->sectionViewportPosition(section)) + 2, header->height() / 2));
+        return;
+    }
     const QRect rect = rowRect(c, row, &view);
     if (rect.isValid()) {
         const QPointer<Control> alive(&c);

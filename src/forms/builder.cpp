@@ -54,7 +54,9 @@ protected:
         if (type == QEvent::MouseMove) {
             FormBuilder::fire(control_, Event::MouseMove);
         } else if (type == QEvent::MouseButtonRelease) {
-            if (mouse->button() == Qt::LeftButton && (kind == Kind::Label || kind == Kind::Frame))
+            // The document grid clicks wherever it is clicked, its heading row and empty rows too.
+            if (mouse->button() == Qt::LeftButton
+                && (kind == Kind::Label || kind == Kind::Frame || kind == Kind::DocGrid))
                 FormBuilder::fire(control_, Event::Click);
         } else if (mouse->button() == Qt::LeftButton && kind != Kind::ListBox && kind != Kind::DocGrid
                    && kind != Kind::DataGrid && kind != Kind::CommandButton) {
@@ -235,6 +237,7 @@ void FormBuilder::createWidget(Control &control, QWidget *parent)
         d.docGrid->verticalHeader()->setDefaultSectionSize(d.docGrid->fontMetrics().height() + 4);
         d.widget = d.docGrid;
         watchMouse(control, d.docGrid->viewport());
+        watchMouse(control, d.docGrid->horizontalHeader()->viewport());
         break;
     case Kind::DataGrid:
         d.dataGrid = new QTableView(parent);
@@ -324,7 +327,6 @@ void FormBuilder::wire(Control &control)
         });
     }
     if (d.docGrid) {
-        QObject::connect(d.docGrid, &QTableWidget::cellClicked, &control, [fire] { fire(Event::Click); });
         QObject::connect(d.docGrid, &QTableWidget::cellDoubleClicked, &control, [fire] { fire(Event::DblClick); });
     }
     if (d.dataGrid) {

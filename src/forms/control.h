@@ -22,7 +22,7 @@ constexpr uint32_t SysWindowBackground = 0x80000005;
 
 // Click: buttons, labels and frames when clicked; list and combo boxes when their selection changes
 // (also by code, never by Clear); the tab control when its current tab changes; the document grid when
-// a row is clicked; the record grid when a cell becomes current. Change: the text of a text box or an
+// clicked anywhere (a row, the heading row, the empty part); the record grid when a cell becomes current. Change: the text of a text box or an
 // editable combo box changed (also by code).
 enum class Event { Click, Change, DblClick, MouseMove };
 

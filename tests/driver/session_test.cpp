@@ -272,6 +272,19 @@ TEST_F(SessionTest, DoubleClickReachesTheListAsADoubleClick)
     EXPECT_TRUE(form.events.contains(QStringLiteral("lbItems dblclick 2"))) << form.events.join(", ").toStdString();
 }
 
+TEST_F(SessionTest, ChoosingAGridsHeadingRowClicksTheGridAndKeepsItsRow)
+{
+    const auto transcript = run(form, script(R"([
+        {"tab": "Nozzles"},
+        {"choose": "grdDocs", "row": 0},
+        {"choose": "grdDocs", "row": 1},
+        {"choose": "grdDocs", "row": 0},
+        {"click": "btnOk"}
+    ])"));
+    expectAllStepsOk(transcript);
+    EXPECT_EQ(form.events, QStringList({"grdDocs click 0", "grdDocs click 1", "grdDocs click 1"}));
+}
+
 TEST_F(SessionTest, TheCloseBoxUnloadsTheForm)
 {
     const auto transcript = run(form, script(R"([{"type": "txtName", "text": "x"}, {"close": true}])"));

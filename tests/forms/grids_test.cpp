@@ -112,6 +112,27 @@ TEST_F(FormsGrids, ClickingARowSelectsTheWholeRowAndFiresClickAndDoubleClick)
     form.hide();
 }
 
+TEST_F(FormsGrids, AnEmptyDocumentGridClicksOnItsHeadingRowAndItsEmptyPart)
+{
+    // An empty register must still let a click on the grid enable OK.
+    Control &grid = form.at("grdDocuments");
+    grid.setFormatString("|<Document Name  |<Description ");
+    grid.setColWidth(0, 0);
+    grid.setRow(0);
+    form.show();
+    auto *table = static_cast<QTableWidget *>(grid.widget());
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, QPoint(20, 20));
+    EXPECT_EQ(clicks, 1);
+    QHeaderView *header = table->horizontalHeader();
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                      QPoint(header->sectionViewportPosition(1) + 5, header->height() / 2));
+    EXPECT_EQ(clicks, 2);
+    EXPECT_EQ(grid.row(), 0);
+    QTest::mouseClick(table->viewport(), Qt::RightButton, {}, QPoint(20, 20));
+    EXPECT_EQ(clicks, 2);
+    form.hide();
+}
+
 QStandardItemModel *recordModel(QObject *parent, int rows)
 {
     auto *model = new QStandardItemModel(rows, 17, parent);
