@@ -98,7 +98,14 @@ void Control::removeItem(int index)
     if (d->list) {
         checkRow(index, d->list->count());
         Quiet quiet(d->quietClick);
+        // Removing the chosen entry leaves none chosen (Qt would move to a neighbour); an entry
+        // removed before it only shifts its index.
+        const bool wasCurrent = d->list->currentRow() == index;
         delete d->list->takeItem(index);
+        if (wasCurrent) {
+            d->list->clearSelection();
+            d->list->setCurrentRow(-1);
+        }
         return;
     }
     if (d->combo) {

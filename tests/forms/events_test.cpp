@@ -80,6 +80,17 @@ TEST_F(FormsEvents, ListStateFollowsCodeSelection)
     EXPECT_EQ(list.listIndex(), -1);
     EXPECT_EQ(list.listCount(), 3);
     EXPECT_EQ(list.list(2), "gamma");
+
+    // Removing the chosen entry leaves none chosen; removing one before it keeps the choice.
+    list.setListIndex(1);
+    list.removeItem(1);
+    EXPECT_EQ(list.listIndex(), -1);
+    EXPECT_EQ(list.text(), "");
+    list.setListIndex(1);
+    list.removeItem(0);
+    EXPECT_EQ(list.listIndex(), 0);
+    EXPECT_EQ(list.text(), "gamma");
+    EXPECT_EQ(count("lbItems.Click"), 3);   // the three choices by code; removals click nothing
 }
 
 TEST_F(FormsEvents, FirstEntryOfAComboIsNotChosenByItself)
