@@ -11,6 +11,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QUrl>
+#include <QWidget>
 #include <utility>
 
 namespace forms {
@@ -132,7 +133,7 @@ QJsonObject InteractiveAnswerer::prompt(const QString &, const QJsonObject &,
     return interactive();
 }
 
-void InteractiveAnswerer::help(const QString &path, int command, int context)
+void InteractiveAnswerer::help(QWidget *window, const QString &path, int command, int context)
 {
     // No compiled-help viewer here: the desktop opens the file if there is one; otherwise say what was asked.
     const QString local = QString(path).replace(QLatin1Char('\\'), QLatin1Char('/'));
@@ -143,7 +144,7 @@ void InteractiveAnswerer::help(const QString &path, int command, int context)
     QString text = QStringLiteral("Help file: %1\n%2").arg(path, topic);
     if (!QFileInfo::exists(local))
         text += QStringLiteral("\n\nThe help file was not found.");
-    QMessageBox box(QMessageBox::Information, defaultTitle(), text, QMessageBox::Ok, dialogParent());
+    QMessageBox box(QMessageBox::Information, defaultTitle(), text, QMessageBox::Ok, window ? window : dialogParent());
     box.exec();
 }
 
@@ -210,10 +211,11 @@ QJsonObject ScriptedAnswerer::prompt(const QString &kind, const QJsonObject &req
     return answer;
 }
 
-void ScriptedAnswerer::help(const QString &path, int command, int context)
+void ScriptedAnswerer::help(QWidget *window, const QString &path, int command, int context)
 {
     calls_.append({QStringLiteral("help"),
-                   QJsonObject{{QStringLiteral("path"), path},
+                   QJsonObject{{QStringLiteral("window"), window ? window->objectName() : QString()},
+                               {QStringLiteral("path"), path},
                                {QStringLiteral("command"), command},
                                {QStringLiteral("context"), context}}});
 }

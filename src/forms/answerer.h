@@ -9,6 +9,8 @@
 #include <functional>
 #include <memory>
 
+class QWidget;
+
 namespace forms {
 
 class Answerer {
@@ -20,7 +22,8 @@ public:
     // host's real window and returns its answer; a scripted answerer returns its queued answer instead.
     virtual QJsonObject prompt(const QString &kind, const QJsonObject &request,
                                const std::function<QJsonObject()> &interactive) = 0;
-    virtual void help(const QString &path, int command, int context) = 0;
+    // window: the window that asked for help (its objectName is the form's name), or nullptr.
+    virtual void help(QWidget *window, const QString &path, int command, int context) = 0;
 };
 
 // Real windows: QMessageBox, the host's prompt windows, the desktop's help viewer.
@@ -29,7 +32,7 @@ public:
     int messageBox(const QString &text, int style, const QString &title) override;
     QJsonObject prompt(const QString &kind, const QJsonObject &request,
                        const std::function<QJsonObject()> &interactive) override;
-    void help(const QString &path, int command, int context) override;
+    void help(QWidget *window, const QString &path, int command, int context) override;
 };
 
 // Answers from a queue, and a record of every call.
@@ -40,7 +43,7 @@ class ScriptedAnswerer : public Answerer {
 public:
     struct Call {
         QString what;      // "message", "prompt" or "help"
-        QJsonObject data;  // message: text, style, title, answer; prompt: kind, request, answer; help: path, command, context
+        QJsonObject data;  // message: text, style, title, answer; prompt: kind, request, answer; help: window, path, command, context
     };
 
     void queueMessageAnswer(const QString &answer);
@@ -54,7 +57,7 @@ public:
     int messageBox(const QString &text, int style, const QString &title) override;
     QJsonObject prompt(const QString &kind, const QJsonObject &request,
                        const std::function<QJsonObject()> &interactive) override;
-    void help(const QString &path, int command, int context) override;
+    void help(QWidget *window, const QString &path, int command, int context) override;
 
 private:
     QList<QString> messageAnswers_;

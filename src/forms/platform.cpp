@@ -184,9 +184,14 @@ void installLeftButtonFilter(Control &button, std::function<void()> onLeftButton
     widget->installEventFilter(new LeftButtonFilter(std::move(onLeftButtonDown), widget));
 }
 
-void HtmlHelp(quintptr, const QString &path, int command, int context)
+void HtmlHelp(quintptr window, const QString &path, int command, int context)
 {
-    answerer().help(path, command, context);
+    // The handle is only compared, never dereferenced: a stale one finds no window.
+    QWidget *asking = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (reinterpret_cast<quintptr>(w) == window)
+            asking = w;
+    answerer().help(asking, path, command, context);
 }
 
 } // namespace forms

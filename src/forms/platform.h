@@ -41,6 +41,7 @@ void installLeftButtonFilter(Control &button, std::function<void()> onLeftButton
 // Help commands.
 constexpr int HH_DISPLAY_TOPIC = 0;
 constexpr int HH_HELP_CONTEXT = 15;
+// window is a form's hWnd(); the answerer gets that form's window (nullptr for any other value).
 void HtmlHelp(quintptr window, const QString &path, int command, int context);
 
 } // namespace forms

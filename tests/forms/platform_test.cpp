@@ -1,5 +1,6 @@
 // Message boxes, prompts and help through the answerer; the mouse pointer; the screen.
 #include "forms/answerer.h"
+#include "forms/form.h"
 #include "forms/platform.h"
 
 #include <QCursor>
@@ -72,9 +73,12 @@ TEST_F(FormsPlatform, PromptsAndHelpGoThroughTheAnswerer)
     scripted->queuePromptAnswer(QJsonObject{{"tagno", "P-2"}});
     EXPECT_EQ(answerer().prompt("tag-number", {}, window).value("tagno").toString(), "P-2");
     EXPECT_FALSE(ranWindow);
-    HtmlHelp(1, "C:\\Shared\\Help\\dovcom.chm", HH_HELP_CONTEXT, 1016);
+    Form dialog("frmHelpAsker", FormDef{"Asker", 3000, 2000}, {});
+    dialog.load();
+    HtmlHelp(dialog.hWnd(), "C:\\Shared\\Help\\dovcom.chm", HH_HELP_CONTEXT, 1016);
+    HtmlHelp(1, "C:\\Shared\\Help\\dovcom.chm", HH_DISPLAY_TOPIC, 0);
     const QJsonArray calls = scripted->callsJson();
-    ASSERT_EQ(calls.size(), 3);
+    ASSERT_EQ(calls.size(), 4);
     EXPECT_TRUE(calls.at(0).toObject().value("unanswered").toBool());
     EXPECT_EQ(calls.at(0).toObject().value("request").toObject().value("tagno").toString(), "P-1");
     EXPECT_FALSE(calls.at(1).toObject().contains("unanswered"));
@@ -83,6 +87,10 @@ TEST_F(FormsPlatform, PromptsAndHelpGoThroughTheAnswerer)
     EXPECT_EQ(help.value("path").toString(), "C:\\Shared\\Help\\dovcom.chm");
     EXPECT_EQ(help.value("command").toInt(), 15);
     EXPECT_EQ(help.value("context").toInt(), 1016);
+    EXPECT_EQ(help.value("window").toString(), "frmHelpAsker");
+    // A handle that is no form's window is never followed.
+    EXPECT_EQ(calls.at(3).toObject().value("window").toString(), "");
+    EXPECT_EQ(calls.at(3).toObject().value("command").toInt(), 0);
 }
 
 TEST_F(FormsPlatform, HourglassIsBalanced)
