@@ -1,0 +1,105 @@
+// New keytags taken by two programs at once on one project. The programs are this test program run
+// again as keytag writers: with the writer variables set, the test below takes keytags instead.
+#include "projectdb_fixture.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSet>
+#include <QThread>
+#include <iostream>
+#include <memory>
+#include <vector>
+
+namespace projectdb_test {
+namespace {
+
+const char ProjectVariable[] = "HOSTKIT_TEST_KEYTAG_PROJECT";
+const char CountVariable[] = "HOSTKIT_TEST_KEYTAG_COUNT";
+const char StartVariable[] = "HOSTKIT_TEST_KEYTAG_START";
+const QString Prefix = QStringLiteral("keytag ");
+
+const QString Ready = QStringLiteral("ready");
+
+// The writer: opens the project, says it is ready and waits for the start file, so that both writers
+// take their keytags at the same time; then prints them.
+void takeKeytags()
+{
+    hostkit::ProjectDatabase project;
+    project.setBusyTimeout(30000);
+    ASSERT_TRUE(project.Init(qEnvironmentVariable(ProjectVariable), 0));   // the reason goes to stderr
+    std::cout << Ready.toStdString() << std::endl;
+    const QString start = qEnvironmentVariable(StartVariable);
+    QElapsedTimer waited;
+    waited.start();
+    while (!QFileInfo::exists(start) && waited.elapsed() < 30000) QThread::msleep(1);
+    ASSERT_TRUE(QFileInfo::exists(start));
+
+    const int count = qEnvironmentVariableIntValue(CountVariable);
+    for (int i = 0; i < count; ++i)
+        std::cout << Prefix.toStdString() << project.GetNextID(QStringLiteral("KEYTAG")).toStdString() << std::endl;
+}
+
+TEST_F(ProjectDbTest, NewKeytagsAreUniqueAcrossProcesses)
+{
+    if (qEnvironmentVariableIsSet(ProjectVariable)) {
+        takeKeytags();
+        return;
+    }
+    constexpr int Count = 150;
+    const int last = scalar("SELECT LAST_ID FROM id_counter WHERE NAME = 'KEYTAG'").toInt();
+    const QString start = home.filePath("start");
+
+    std::vector<std::unique_ptr<QProcess>> writers;
+    for (int i = 0; i < 2; ++i) {
+        auto writer = std::make_unique<QProcess>();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(ProjectVariable, dbFile);
+        env.insert(CountVariable, QString::number(Count));
+        env.insert(StartVariable, start);
+        writer->setProcessEnvironment(env);
+        writer->start(QCoreApplication::applicationFilePath(),
+                      {QStringLiteral("--gtest_filter=ProjectDbTest.NewKeytagsAreUniqueAcrossProcesses")});
+        ASSERT_TRUE(writer->waitForStarted()) << writer->errorString().toStdString();
+        writers.push_back(std::move(writer));
+    }
+    QList<QByteArray> output(2);
+    for (int i = 0; i < 2; ++i) {
+        QProcess &writer = *writers[i];
+        while (!output[i].contains(Ready.toUtf8()) && writer.state() == QProcess::Running)
+            if (writer.waitForReadyRead(60000)) output[i] += writer.readAllStandardOutput();
+        ASSERT_TRUE(output[i].contains(Ready.toUtf8())) << writer.readAllStandardError().toStdString();
+    }
+    QFile go(start);
+    ASSERT_TRUE(go.open(QIODevice::WriteOnly));
+    go.close();
+
+    static const QRegularExpression format(QStringLiteral("^K\\d{6}$"));
+    QSet<QString> seen;
+    for (int i = 0; i < 2; ++i) {
+        QProcess &writer = *writers[i];
+        ASSERT_TRUE(writer.waitForFinished(120000));
+        const QString text = QString::fromUtf8(output[i] + writer.readAllStandardOutput());
+        EXPECT_EQ(writer.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(writer.exitCode(), 0) << text.toStdString() << writer.readAllStandardError().toStdString();
+        int taken = 0;
+        for (const QString &line : text.split(u'\n')) {
+            if (!line.startsWith(Prefix)) continue;
+            const QString k = line.mid(Prefix.size()).trimmed();
+            ++taken;
+            EXPECT_TRUE(format.match(k).hasMatch()) << k.toStdString();
+            EXPECT_FALSE(seen.contains(k)) << k.toStdString() << " was handed out twice";
+            seen.insert(k);
+        }
+        EXPECT_EQ(taken, Count);
+    }
+    // No increment was lost, and none of the keys was in use before.
+    EXPECT_EQ(scalar("SELECT LAST_ID FROM id_counter WHERE NAME = 'KEYTAG'").toInt(), last + 2 * Count);
+    for (const QString &k : seen) EXPECT_GT(k.mid(1).toInt(), last) << k.toStdString();
+}
+
+} // namespace
+} // namespace projectdb_test
