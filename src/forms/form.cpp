@@ -165,9 +165,16 @@ void Form::load()
     window->onSurfaceDblClick = [this] { d->dispatchSurface(Event::DblClick); };
 
     if (!d->placed) {
-        // Until code places it, a form opens centred on the screen.
-        d->left = (screenWidthTwips() - d->width) / 2;
-        d->top = (screenHeightTwips() - d->height) / 2;
+        // Until code places it, a form opens centred over the form that is modal when it loads (the
+        // dialog that asked for it), otherwise on the screen.
+        const Form *owner = activeModal();
+        if (owner && owner != this && owner->isVisible()) {
+            d->left = owner->left() + (owner->width() - d->width) / 2;
+            d->top = owner->top() + (owner->height() - d->height) / 2;
+        } else {
+            d->left = (screenWidthTwips() - d->width) / 2;
+            d->top = (screenHeightTwips() - d->height) / 2;
+        }
     }
     d->applyWindowGeometry();
 

@@ -4,6 +4,7 @@
 #include "automation/error.h"
 #include "forms/answerer.h"
 #include "forms/platform.h"
+#include "forms/units.h"
 
 #include <QDialog>
 #include <QPlainTextEdit>
@@ -145,6 +146,26 @@ TEST(FormsModal, NestedModalFormsStack)
     EXPECT_TRUE(outer.isLoaded());   // hiding keeps the window loaded
     outer.unload();
     inner.unload();
+}
+
+TEST(FormsModal, AFormLoadedOverAModalFormOpensCentredOverIt)
+{
+    TestForm outer;
+    outer.move(1500, 1200);
+    Form inner("frmSmall", FormDef{"Small", 3000, 2000}, {});
+    Form alone("frmAlone", FormDef{"Alone", 3000, 2000}, {});
+    whenShown(outer, [&] {
+        inner.load();
+        outer.hide();
+    });
+    outer.showModal();
+    alone.load();
+    EXPECT_EQ(QPoint(inner.left(), inner.top()), QPoint(1500 + (6405 - 3000) / 2, 1200 + (5175 - 2000) / 2));
+    EXPECT_EQ(inner.window()->pos(), QPoint(twipsToPixels(inner.left()), twipsToPixels(inner.top())));
+    // With no modal form up, the screen.
+    EXPECT_EQ(QPoint(alone.left(), alone.top()),
+              QPoint((screenWidthTwips() - 3000) / 2, (screenHeightTwips() - 2000) / 2));
+    outer.unload();
 }
 
 // A dialog whose unload handler fails.
