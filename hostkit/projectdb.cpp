@@ -3,6 +3,7 @@
 #include "automation/error.h"
 #include "data/recordset.h"
 #include "hostkit/diagnostics.h"
+#include "hostkit/inifile.h"
 #include "hostkit/openprojects.h"
 #include "hostkit/projects.h"
 #include "hostkit/queryrecordset.h"
@@ -50,27 +51,6 @@ QString settingText(const QVariant &v)
 {
     if (v.typeId() == QMetaType::QStringList) return v.toStringList().join(QStringLiteral(", "));
     return v.toString();
-}
-
-// QSettings reports a malformed file only to the first reader of it in a process, so the shape of the
-// file is checked here: sections, key=value lines, comments and blank lines, and nothing binary.
-bool looksLikeIni(const QString &path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return false;
-    const QByteArray bytes = f.readAll();
-    for (char c : bytes)
-        if ((static_cast<unsigned char>(c) < 0x20 && c != '\n' && c != '\r' && c != '\t') || c == 0x7f) return false;
-    for (const QByteArray &raw : bytes.split('\n')) {
-        const QByteArray line = raw.trimmed();
-        if (line.isEmpty() || line.startsWith(';') || line.startsWith('#')) continue;
-        if (line.startsWith('[')) {
-            if (!line.endsWith(']')) return false;
-            continue;
-        }
-        if (!line.contains('=')) return false;
-    }
-    return true;
 }
 
 class ProjectDataPath : public host::DatabasePaths {
@@ -163,11 +143,12 @@ bool ProjectDatabase::Init(const QString &project, int16_t)
     const QString ini = QDir(projectDir_).filePath(ProjectSettingsFileName);
     if (QFileInfo::exists(ini)) {
         settings_ = std::make_unique<QSettings>(ini, QSettings::IniFormat);
-        settingsReadable_ = settings_->status() == QSettings::NoError && looksLikeIni(ini);
+        QString why = QStringLiteral("QSettings cannot read it");
+        settingsReadable_ = settings_->status() == QSettings::NoError && iniFileWellFormed(ini, &why);
         if (!settingsReadable_)
-            diagnostics().add(QStringLiteral("Project database: the project settings file %1 is malformed; "
+            diagnostics().add(QStringLiteral("Project database: the project settings file %1 is malformed (%2); "
                                              "its settings read as empty.")
-                                  .arg(ini));
+                                  .arg(ini, why));
     }
     registerOpenProject(projectId_, this);
     return true;

@@ -1,5 +1,6 @@
 #include "hostkit/projects.h"
 
+#include "hostkit/inifile.h"
 #include "hostkit/paths.h"
 
 #include <QDir>
@@ -39,9 +40,12 @@ bool resolveProject(const QString &nameOrPath, ProjectLocation *location, QStrin
                          .arg(name, file);
         return false;
     }
+    QString why = QStringLiteral("QSettings cannot read it");
     QSettings settings(file, QSettings::IniFormat);
-    if (settings.status() != QSettings::NoError) {
-        if (error) *error = QStringLiteral("The projects settings file %1 cannot be read.").arg(file);
+    if (settings.status() != QSettings::NoError || !iniFileWellFormed(file, &why)) {
+        if (error)
+            *error = QStringLiteral("The projects settings file %1 is malformed (%2); no project is opened by name.")
+                         .arg(file, why);
         return false;
     }
     settings.beginGroup(QStringLiteral("Projects"));

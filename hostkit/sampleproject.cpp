@@ -1,6 +1,7 @@
 #include "hostkit/sampleproject.h"
 #include "hostkit/tagformat.h"
 
+#include "hostkit/inifile.h"
 #include "hostkit/projects.h"
 #include "hostkit/sampleplant.h"
 #include "hostkit/schema.h"
@@ -267,9 +268,10 @@ bool createSampleProject(const QString &dir, QString *error)
                                  "ConnectType=SQLITE\n"));
         if (projectsExisted) {
             // Other projects listed there stay listed.
+            QString why = QStringLiteral("QSettings cannot read it");
             QSettings projects(projectsIni, QSettings::IniFormat);
-            if (projects.status() != QSettings::NoError)
-                throw Failure{QStringLiteral("the projects settings file %1 cannot be read").arg(projectsIni)};
+            if (projects.status() != QSettings::NoError || !iniFileWellFormed(projectsIni, &why))
+                throw Failure{QStringLiteral("the projects settings file %1 is malformed (%2)").arg(projectsIni, why)};
             projects.setValue(QStringLiteral("Projects/") + SampleProjectName, projectDir);
             projects.sync();
             if (projects.status() != QSettings::NoError)

@@ -1,6 +1,7 @@
 // Opening a project: by name or file, and every way it can fail without touching the project.
 #include "projectdb_fixture.h"
 
+#include "hostkit/diagnostics.h"
 #include "hostkit/projects.h"
 
 #include <QCryptographicHash>
@@ -97,6 +98,34 @@ TEST_F(ProjectDbTest, AProjectThatCannotBeOpenedGivesFalseAndSaysWhy)
     }
     EXPECT_FALSE(QFileInfo::exists(missingDir + "/project.db"));   // a missing project is never created
     EXPECT_FALSE(QFileInfo::exists(home.filePath("missing.db")));
+}
+
+// The projects settings file is judged by its shape on every open, not only by the first reader of it.
+TEST_F(ProjectDbTest, AMalformedProjectsFileOpensNoProjectAndIsLeftAsItWas)
+{
+    const QString listing = home.filePath("projects.ini");
+    const QByteArray good = [&] {
+        QFile f(listing);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    for (const QByteArray &content : {QByteArray("[Projects\n") + good.mid(good.indexOf('\n') + 1),
+                                      good + "stray words\n", QByteArray("\x01\x02\xff\xfe garbage", 12)}) {
+        SCOPED_TRACE(content.toStdString());
+        QFile f(listing);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(content);
+        f.close();
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            hostkit::diagnostics().clear();
+            hostkit::ProjectDatabase p;
+            EXPECT_FALSE(p.Init("Sample", 0)) << "attempt " << attempt;
+            EXPECT_TRUE(logged().contains("malformed")) << logged().toStdString();
+            EXPECT_TRUE(logged().contains(listing)) << logged().toStdString();
+        }
+        EXPECT_EQ(digestOf(listing), QCryptographicHash::hash(content, QCryptographicHash::Sha256));
+    }
+    hostkit::ProjectDatabase byFile;   // the database itself is still reachable by its path
+    EXPECT_TRUE(byFile.Init(dbFile, 0)) << logged().toStdString();
 }
 
 TEST_F(ProjectDbTest, ALockedProjectFailsCleanlyAndLosesNothing)

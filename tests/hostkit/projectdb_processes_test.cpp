@@ -21,7 +21,6 @@ const char ProjectVariable[] = "HOSTKIT_TEST_KEYTAG_PROJECT";
 const char CountVariable[] = "HOSTKIT_TEST_KEYTAG_COUNT";
 const char StartVariable[] = "HOSTKIT_TEST_KEYTAG_START";
 const QString Prefix = QStringLiteral("keytag ");
-
 const QString Ready = QStringLiteral("ready");
 
 // The writer: opens the project, says it is ready and waits for the start file, so that both writers

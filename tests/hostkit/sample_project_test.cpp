@@ -212,6 +212,22 @@ TEST_F(ProjectDbTest, TheSampleIsNotWrittenOverAnExistingProject)
     EXPECT_TRUE(QFileInfo(blocker.fileName()).isFile());
     EXPECT_FALSE(QFileInfo::exists(QDir(third.path()).filePath("projects.ini")));
     EXPECT_FALSE(QFileInfo::exists(QDir(third.path()).filePath("shared")));
+
+    // A malformed projects file beside it is left as it was, also when it was read before.
+    QTemporaryDir fourth;
+    const QString broken = QDir(fourth.path()).filePath("projects.ini");
+    const QByteArray content("[Projects\nRefinery=/data/refinery\n");
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        SCOPED_TRACE(attempt);
+        QFile f(broken);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(content);
+        f.close();
+        EXPECT_FALSE(hostkit::createSampleProject(fourth.path(), &error));
+        EXPECT_TRUE(error.contains("malformed")) << error.toStdString();
+        EXPECT_EQ(digestOf(broken), QCryptographicHash::hash(content, QCryptographicHash::Sha256));
+        EXPECT_FALSE(QFileInfo::exists(QDir(fourth.path()).filePath("Sample")));
+    }
 }
 
 } // namespace
