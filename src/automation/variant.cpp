@@ -32,6 +32,8 @@ static bool parseNumber(const QString &text, double *out)
     if (t.isEmpty()) return false;
     bool ok = false;
     const double d = t.toDouble(&ok);
+    // Qt reads "inf" and "nan"; the host's numeric test does not.
+    ok = ok && std::isfinite(d);
     if (ok && out) *out = d;
     return ok;
 }

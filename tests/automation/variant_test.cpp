@@ -40,6 +40,24 @@ TEST(Variant, NumbersShowAsTheirText)
     EXPECT_THROW(Variant::null().toText(), AutomationError);
 }
 
+TEST(Variant, TextReadsAsANumberOnlyWhenItIsOne)
+{
+    struct Case {
+        const char *text;
+        bool numeric;
+    };
+    const Case cases[] = {{" 12 ", true}, {"-2.5", true}, {"1e5", true}, {"", false},
+                          {"12a", false}, {"inf", false}, {"nan", false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(Variant(c.text).isNumeric(), c.numeric);
+        if (!c.numeric) {
+            EXPECT_THROW(Variant(c.text).toDouble(), AutomationError);
+        }
+    }
+    EXPECT_DOUBLE_EQ(Variant(" 12 ").toDouble(), 12.0);
+}
+
 TEST(Variant, SixteenBitConversionRoundsHalfToEvenAndOverflows)
 {
     struct Case {
