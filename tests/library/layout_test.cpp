@@ -5,7 +5,11 @@
 #include "entry/dialogtable.h"
 #include "forms/control.h"
 
+#include <QDialog>
+#include <QPoint>
 #include <QRect>
+#include <QTest>
+#include <QWidget>
 
 using namespace librarytest;
 
@@ -141,6 +145,11 @@ TEST_P(EquipmentLayout, CaptionTabsAndStandardControls)
         {"btnView", forms::Kind::CommandButton, 4860, 480, 1140, 0, "View..."},
         {"btnAddLink", forms::Kind::CommandButton, 4860, 900, 1140, 0, "Add Link..."},
         {"btnDeleteLink", forms::Kind::CommandButton, 4860, 1320, 1140, 0, "Delete Link"},
+        {"Doc_desc", forms::Kind::Label, 1140, 2220, 3552, 0, ""},
+        {"Doc_fname", forms::Kind::Label, 1140, 2520, 1524, 0, ""},
+        {"Regapp", forms::Kind::Label, 4080, 2520, 1092, 0, ""},
+        {"Doc_type", forms::Kind::Label, 1140, 2820, 612, 0, ""},
+        {"Doc_id", forms::Kind::Label, 4080, 2820, 1092, 0, ""},
     };
     for (const Standard &s : standard) {
         SCOPED_TRACE(s.name);
@@ -156,10 +165,34 @@ TEST_P(EquipmentLayout, CaptionTabsAndStandardControls)
     const forms::ControlDef &docs = form.at(QStringLiteral("Doc_name")).definition();
     EXPECT_EQ(docs.tab, c.tabs.size() - 1);
     EXPECT_EQ(docs.columns, 3);
-    for (const char *valueLabel : {"Doc_desc", "Doc_fname", "Regapp", "Doc_type", "Doc_id"}) {
-        const forms::Control &label = form.at(QString::fromLatin1(valueLabel));
-        EXPECT_EQ(label.kind(), forms::Kind::Label) << valueLabel;
-        EXPECT_EQ(label.containerTab(), c.tabs.size() - 1) << valueLabel;
+    for (const char *valueLabel : {"Doc_desc", "Doc_fname", "Regapp", "Doc_type", "Doc_id"})
+        EXPECT_EQ(form.at(QString::fromLatin1(valueLabel)).containerTab(), c.tabs.size() - 1) << valueLabel;
+
+    // Caption labels by what they say: the frame's "Status" and the document tab's field captions.
+    const struct {
+        const char *caption;
+        int tab; // -1: in the tag frame
+        int left, top;
+    } captions[] = {
+        {"Status", -1, 3960, 360},
+        {"Description:", int(c.tabs.size() - 1), 120, 2220},
+        {"Filename:", int(c.tabs.size() - 1), 120, 2520},
+        {"Parent App:", int(c.tabs.size() - 1), 2940, 2520},
+        {"Type:", int(c.tabs.size() - 1), 120, 2820},
+        {"Doc Number:", int(c.tabs.size() - 1), 2940, 2820},
+    };
+    for (const auto &expected : captions) {
+        SCOPED_TRACE(expected.caption);
+        const forms::Control *found = nullptr;
+        for (forms::Control *control : form.controls())
+            if (control->kind() == forms::Kind::Label && control->caption() == QString::fromLatin1(expected.caption)
+                && control->containerTab() == expected.tab)
+                found = control;
+        ASSERT_NE(found, nullptr);
+        EXPECT_EQ(QPoint(found->definition().left, found->definition().top), QPoint(expected.left, expected.top));
+        if (expected.tab < 0) {
+            EXPECT_EQ(found->container(), form.at(QStringLiteral("Tag_no")).container());
+        }
     }
 }
 
@@ -190,6 +223,13 @@ TEST_P(EquipmentLayout, FirstTabFieldsWithCaptionsToTheirLeft)
         const int labelWidth = f.right ? (motor ? 1212 : 1092) : 1032;
         EXPECT_EQ(QRect(l.left, l.top, l.width, 0), QRect(labelLeft, f.top + 60, labelWidth, 0));
         EXPECT_LE(l.left + l.width, d.left);
+    }
+    if (motor) {
+        const forms::ControlDef &picker = form.at(QStringLiteral("cmdAssocEqp")).definition();
+        EXPECT_EQ(picker.kind, forms::Kind::CommandButton);
+        EXPECT_EQ(picker.caption, QStringLiteral("..."));
+        EXPECT_EQ(picker.tab, 0);
+        EXPECT_EQ(rectOf(picker), QRect(2840, 900, 375, 255));
     }
     // Nothing but the listed fields, their captions and the motor's picker button on the first tab.
     int onFirstTab = 0;
@@ -265,6 +305,46 @@ TEST_P(EquipmentLayout, NothingOverlapsAndEverythingFits)
                 << a.name.toStdString() << " overlaps " << b.name.toStdString();
         }
     }
+}
+
+// Tab walks the first tab row by row, left before right (the motor's picker button right after its field),
+// then the button row, then the tag frame and the tab strip, and comes back to the description.
+TEST_P(EquipmentLayout, TabWalksTheFieldsInRowOrder)
+{
+    const DialogCase &c = GetParam();
+    forms::Form &form = loaded();
+    form.show();
+    form.at(QStringLiteral("MainTab")).setTab(0);
+
+    QStringList expected; // from the description on, which has the focus first
+    for (const FieldCase &f : c.fields.mid(1)) {
+        expected << QString::fromLatin1(f.name);
+        if (QLatin1String(f.name) == QLatin1String("Etag")) expected << QStringLiteral("cmdAssocEqp");
+    }
+    expected << QStringLiteral("btnOk") << QStringLiteral("btnCancel") << QStringLiteral("btnHelp")
+             << QStringLiteral("Tag_no") << QStringLiteral("Proj_stat") << QStringLiteral("MainTab")
+             << QStringLiteral("Edesc");
+
+    // The control whose widget has the focus, or the innermost one that holds it (a list's viewport).
+    const auto nameOf = [&form](QWidget *focused) {
+        const forms::Control *holder = nullptr;
+        for (forms::Control *control : form.controls()) {
+            QWidget *w = control->widget();
+            if (!focused || !w || (w != focused && !w->isAncestorOf(focused))) continue;
+            if (!holder || holder->widget()->isAncestorOf(w)) holder = control;
+        }
+        if (holder) return holder->name();
+        return focused ? QStringLiteral("(%1)").arg(QString::fromLatin1(focused->metaObject()->className()))
+                       : QStringLiteral("(nothing)");
+    };
+    form.at(QStringLiteral("Edesc")).setFocus();
+    QStringList walked;
+    for (qsizetype i = 0; i < expected.size(); ++i) {
+        QTest::keyClick(form.window()->focusWidget(), Qt::Key_Tab);
+        walked << nameOf(form.window()->focusWidget());
+    }
+    EXPECT_EQ(walked, expected);
+    form.hide();
 }
 
 INSTANTIATE_TEST_SUITE_P(TenDialogs, EquipmentLayout, ::testing::ValuesIn(cases()),
