@@ -117,16 +117,26 @@ TEST_F(DispatchTest, ServicesAreKeptAndTheTagServiceGoesWithThePublicObject)
     EXPECT_EQ(ZodeUtil::state().entry.TranslateApp, translateApp);
 }
 
-// The dialog is centred on the screen, in twips, and keeps its size.
+// The dialog is centred on the screen, in twips, and keeps its size; every display centres it again,
+// wherever the previous one left it.
 TEST_F(DispatchTest, DialogIsCentred)
 {
-    Person person({[](forms::Form &form) {
+    const auto centred = [](forms::Form &form) {
         EXPECT_NEAR(form.left(), (forms::screenWidthTwips() - 6405) / 2, 1);
         EXPECT_NEAR(form.top(), (forms::screenHeightTwips() - 5175) / 2, 1);
         EXPECT_EQ(form.width(), 6405);
         EXPECT_EQ(form.height(), 5175);
-        click(form, QStringLiteral("btnCancel"));
-    }});
+    };
+    Person person({[&](forms::Form &form) {
+                       centred(form);
+                       form.move(0, 0);
+                       click(form, QStringLiteral("btnCancel"));
+                   },
+        [&](forms::Form &form) {
+            centred(form);
+            click(form, QStringLiteral("btnCancel"));
+        }});
+    editByName(QStringLiteral("QM_EQMIX"), dataList({}));
     editByName(QStringLiteral("QM_EQMIX"), dataList({}));
 }
 
