@@ -75,16 +75,6 @@ int runEdit(int &argc, char **argv, const QStringList &args)
     if (!readOptions(args, &o, &exitCode))
         return exitCode;
     const bool scripted = !o.script.isEmpty();
-    // A script needs no screen; a person does.
-    if (scripted)
-        preferOffscreen();
-    else if (!canShowWindows()) {
-        printError(QStringLiteral("edit: no display to show the dialog on; give a --script or set QT_QPA_PLATFORM"));
-        return ExitError;
-    }
-
-    QApplication app(argc, argv);
-    LibraryReset libraryReset;
     hostkit::registerComponents();
 
     // All input is checked before the project is opened or a dialog shows.
@@ -106,6 +96,16 @@ int runEdit(int &argc, char **argv, const QStringList &args)
             return ExitError;
         }
     }
+    // A script needs no screen; a person does.
+    if (scripted)
+        preferOffscreen();
+    else if (!canShowWindows()) {
+        printError(QStringLiteral("edit: no display to show the dialog on; give a --script or set QT_QPA_PLATFORM"));
+        return ExitError;
+    }
+    QApplication app(argc, argv);
+    LibraryReset libraryReset;
+
     const auto db = openProject(o.project, &error);
     if (!db) {
         printError(QStringLiteral("edit: %1").arg(error));
