@@ -30,7 +30,7 @@ protected:
         ASSERT_EQ(driver::writeDataListFile(pumpList_, *hostkit::buildDataList(*db, pump_.keytag)), QString());
     }
 
-    Outcome run(const QString &program, const QStringList &args) const
+    Outcome run(const QString &program, const QStringList &args, bool withDisplay = true) const
     {
         QProcess process;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -38,6 +38,8 @@ protected:
         env.remove(QStringLiteral("COMPONENTDIALOGS_PROJECTS"));
         env.remove(QStringLiteral("COMPONENTDIALOGS_HOST_INI"));
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        if (!withDisplay)
+            for (const char *name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) env.remove(QString::fromLatin1(name));
         process.setProcessEnvironment(env);
         process.start(QCoreApplication::applicationDirPath() + QLatin1Char('/') + program, args);
         Outcome r;
@@ -220,3 +222,19 @@ TEST_F(CommandLineTool, BrowserPrintsTheListingOrFailsOnAMissingProject)
 }
 
 } // namespace
+
+TEST_F(CommandLineTool, AMalformedDataListIsNamedEvenWithoutADisplay)
+{
+    const QString bad = project_.file(QStringLiteral("nodisplay.json"));
+    QFile f(bad);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("[[\"Edesc\", ");
+    f.close();
+    const Outcome r = run(QStringLiteral("component-dialogs"),
+                          {QStringLiteral("edit"), QStringLiteral("--project"), QStringLiteral("Sample"),
+                           QStringLiteral("--form"), QStringLiteral("QM_EQPMP"), QStringLiteral("--data-list"), bad},
+                          false);
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_TRUE(r.err.contains(bad)) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(QStringLiteral("line 1, column"))) << r.err.toStdString();
+}
