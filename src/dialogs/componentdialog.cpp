@@ -36,16 +36,8 @@ bool ComponentDialog::LocalInitialize()
 void ComponentDialog::Form_Load()
 {
     if (loadErrors_ == LoadErrors::Raised) {
-        try {
-            TranslateMod::TranslateDialog(*this);
-        } catch (const automation::AutomationError &) {
-            // The failure ends the loading: no window is left behind, and no unload handler runs for a
-            // display that never began.
-            abandoningLoad_ = true;
-            unload();
-            abandoningLoad_ = false;
-            throw;
-        }
+        // The failure ends the loading (the forms layer leaves no window behind) and passes to the caller.
+        TranslateMod::TranslateDialog(*this);
         return;
     }
     try {
@@ -72,7 +64,6 @@ void ComponentDialog::Form_Paint()
 
 void ComponentDialog::Form_Unload()
 {
-    if (abandoningLoad_) return;
     // Never refuses: a failure is shown and the selections are released all the same.
     if (!ClosedWithOK) guarded([] { EmptyDataList(); });
     ReleaseSelections();

@@ -40,7 +40,6 @@ protected:
 
 private:
     LoadErrors loadErrors_;
-    bool abandoningLoad_ = false;
 };
 
 } // namespace ZodeUtil

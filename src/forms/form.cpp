@@ -181,9 +181,39 @@ void Form::load()
     for (const ControlDef &def : std::as_const(d->table))
         FormBuilder::create(*this, def);
 
-    Form_Load();
+    try {
+        Form_Load();
+    } catch (...) {
+        // A load that fails leaves no window behind; no unload handler runs for a form that never loaded.
+        if (self) d->discardWindow();
+        throw;
+    }
     if (self && d->window)
         emit loaded(this);
+}
+
+void Form::Impl::discardWindow()
+{
+    const QList<Control *> doomed = controls;
+    controls.clear();
+    qDeleteAll(doomed);
+
+    if (DialogWindow *w = window) {
+        window = nullptr;
+        w->hide();
+        w->onShown = nullptr;
+        w->onPainted = nullptr;
+        w->onHidden = nullptr;
+        w->onCloseBox = nullptr;
+        w->onSurfaceMouseMove = nullptr;
+        w->onSurfaceClick = nullptr;
+        w->onSurfaceDblClick = nullptr;
+        // The window may be inside one of its own event handlers (the close box, a button's click).
+        w->deleteLater();
+    }
+    paintPending = false;
+    if (loop)
+        loop->quit();
 }
 
 void Form::unload()
@@ -199,27 +229,7 @@ void Form::unload()
         failure = std::current_exception();
     }
     emit unloaded(this);
-
-    const QList<Control *> controls = d->controls;
-    d->controls.clear();
-    qDeleteAll(controls);
-
-    if (DialogWindow *window = d->window) {
-        d->window = nullptr;
-        window->hide();
-        window->onShown = nullptr;
-        window->onPainted = nullptr;
-        window->onHidden = nullptr;
-        window->onCloseBox = nullptr;
-        window->onSurfaceMouseMove = nullptr;
-        window->onSurfaceClick = nullptr;
-        window->onSurfaceDblClick = nullptr;
-        // The window may be inside one of its own event handlers (the close box, a button's click).
-        window->deleteLater();
-    }
-    d->paintPending = false;
-    if (d->loop)
-        d->loop->quit();
+    d->discardWindow();
     d->unloading = false;
     if (failure)
         std::rethrow_exception(failure);

@@ -40,6 +40,8 @@ struct Form::Impl {
     void tabChanged(Control *control);
     void firstPaint();
     void closeBox();
+    // Destroys the controls and the window (deferred: it may be inside one of its own handlers).
+    void discardWindow();
     void hidden();
     void applyWindowGeometry();
     bool isSurfaceName(const QString &handlerName) const;

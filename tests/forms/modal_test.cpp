@@ -199,6 +199,29 @@ TEST(FormsModal, AFailingUnloadHandlerStillUnloads)
     setAnswerer(std::make_shared<ScriptedAnswerer>());
 }
 
+// A dialog whose load handler fails.
+class FailingLoadForm : public TestForm {
+protected:
+    void Form_Load() override
+    {
+        TestForm::Form_Load();
+        throw automation::AutomationError(5, "Invalid procedure call or argument");
+    }
+};
+
+TEST(FormsModal, AFailingLoadHandlerLeavesNoWindowAndRunsNoUnload)
+{
+    FailingLoadForm form;
+    EXPECT_THROW(form.load(), automation::AutomationError);
+    EXPECT_FALSE(form.isLoaded());
+    EXPECT_EQ(form.window(), nullptr);
+    EXPECT_TRUE(form.controls().isEmpty());
+    EXPECT_EQ(form.unloads, 0);
+    EXPECT_THROW(form.showModal(), automation::AutomationError);   // never shown, never left hanging
+    EXPECT_FALSE(form.isLoaded());
+    flushEvents();
+}
+
 TEST(FormsModal, ModalFormHasAFixedBorderAndAHandle)
 {
     TestForm form;
