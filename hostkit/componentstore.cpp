@@ -371,4 +371,21 @@ bool storeDataList(ProjectDatabase &db, const QString &keytag, const host::Varia
     return true;
 }
 
+QString listingText(const QList<ComponentRow> &rows)
+{
+    // The description is last, so it needs no width.
+    const QString typeHead = QStringLiteral("TAG TYPE"), numberHead = QStringLiteral("TAG NUMBER");
+    qsizetype typeWidth = typeHead.size(), numberWidth = numberHead.size();
+    for (const auto &row : rows) {
+        typeWidth = std::max(typeWidth, row.tagType.size());
+        numberWidth = std::max(numberWidth, row.tagNo.size());
+    }
+    QString out = typeHead.leftJustified(typeWidth + 2) + numberHead.leftJustified(numberWidth + 2)
+                  + QStringLiteral("DESCRIPTION\n");
+    for (const auto &row : rows)
+        out += row.tagType.leftJustified(typeWidth + 2) + row.tagNo.leftJustified(numberWidth + 2)
+               + row.description + QLatin1Char('\n');
+    return out;
+}
+
 } // namespace hostkit

@@ -22,6 +22,8 @@ struct ComponentRow {
 
 // The components of the project, in the order they were placed.
 QList<ComponentRow> listComponents(ProjectDatabase &db);
+// The rows as aligned text columns with a heading (tag type, tag number, description).
+QString listingText(const QList<ComponentRow> &rows);
 
 // The data list the host hands over for one component: "KEYTAG" first, "TAG_NO" ("#TAG_NO" when read-only),
 // "Proj_stat", the stored fields ("#" for read-only ones), the nested entries (NOZKEY|, RUN_ID|, NEQUIP|),

@@ -10,23 +10,6 @@
 
 namespace cli {
 
-// Aligned columns with a heading; the description is last, so it needs no width.
-static QString listing(const QList<hostkit::ComponentRow> &rows)
-{
-    const QString typeHead = QStringLiteral("TAG TYPE"), numberHead = QStringLiteral("TAG NUMBER");
-    qsizetype typeWidth = typeHead.size(), numberWidth = numberHead.size();
-    for (const auto &row : rows) {
-        typeWidth = std::max(typeWidth, row.tagType.size());
-        numberWidth = std::max(numberWidth, row.tagNo.size());
-    }
-    QString out = typeHead.leftJustified(typeWidth + 2) + numberHead.leftJustified(numberWidth + 2)
-                  + QStringLiteral("DESCRIPTION\n");
-    for (const auto &row : rows)
-        out += row.tagType.leftJustified(typeWidth + 2) + row.tagNo.leftJustified(numberWidth + 2)
-               + row.description + QLatin1Char('\n');
-    return out;
-}
-
 int runList(int &argc, char **argv, const QStringList &args)
 {
     QCommandLineParser parser;
@@ -49,7 +32,7 @@ int runList(int &argc, char **argv, const QStringList &args)
         printError(QStringLiteral("list: %1").arg(error));
         return ExitError;
     }
-    printOut(listing(hostkit::listComponents(*db)));
+    printOut(hostkit::listingText(hostkit::listComponents(*db)));
     return ExitOk;
 }
 

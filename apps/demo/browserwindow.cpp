@@ -232,22 +232,7 @@ QList<hostkit::ComponentRow> BrowserWindow::shownComponents() const
     return shown;
 }
 
-QString BrowserWindow::listingText() const
-{
-    const QList<hostkit::ComponentRow> shown = shownComponents();
-    const QString typeHead = QStringLiteral("TAG TYPE"), numberHead = QStringLiteral("TAG NUMBER");
-    qsizetype typeWidth = typeHead.size(), numberWidth = numberHead.size();
-    for (const auto &row : shown) {
-        typeWidth = std::max(typeWidth, row.tagType.size());
-        numberWidth = std::max(numberWidth, row.tagNo.size());
-    }
-    QString out = typeHead.leftJustified(typeWidth + 2) + numberHead.leftJustified(numberWidth + 2)
-                  + QStringLiteral("DESCRIPTION\n");
-    for (const auto &row : shown)
-        out += row.tagType.leftJustified(typeWidth + 2) + row.tagNo.leftJustified(numberWidth + 2)
-               + row.description + QLatin1Char('\n');
-    return out;
-}
+QString BrowserWindow::listingText() const { return hostkit::listingText(shownComponents()); }
 
 hostkit::ComponentRow BrowserWindow::rowOf(const QString &keytag) const
 {
