@@ -39,12 +39,6 @@ bool ComponentDialogs::EditByFormName(QString &sFormName, host::VariablesPtr &vD
     return result;
 }
 
-static host::RecordsetPtr recordsetOf(const automation::Variant &value)
-{
-    if (value.typeName() == QLatin1String("Nothing") || !value.isObject()) return nullptr;
-    return value.as<host::Recordset>();
-}
-
 static host::ProjectDB &currentProjDb()
 {
     auto &db = state().entry.CurrentProjDb;
@@ -59,7 +53,7 @@ QString ComponentDialogs::dialogNameOf(const QString &tagType) const
     automation::Variant rs;
     db.ExecuteSQL(QStringLiteral("select app_code from app_reg where regapp = ") + ZodeUtil::SqlText(appName_), rs);
     QString view;
-    if (auto apps = recordsetOf(rs)) {
+    if (auto apps = host::recordsetIn(rs)) {
         if (!apps->eof()) view = apps->value(QStringLiteral("app_code")).toText().trimmed() + QStringLiteral("_view");
         apps->Close();
     }
@@ -71,7 +65,7 @@ QString ComponentDialogs::dialogNameOf(const QString &tagType) const
         QStringLiteral("select * from ") + view + QStringLiteral(" where tag_type = ") + ZodeUtil::SqlText(tagType),
         rows);
     QString dialogName;
-    if (auto entries = recordsetOf(rows)) {
+    if (auto entries = host::recordsetIn(rows)) {
         const QString f = Translate(QStringLiteral("F"));
         const QString t = Translate(QStringLiteral("T"));
         while (dialogName.isEmpty() && !entries->eof()) {

@@ -24,4 +24,11 @@ public:
 };
 using RecordsetPtr = std::shared_ptr<Recordset>;
 
+// The recordset a query's by-reference variable came back with; null when none did (Nothing, or no object).
+inline RecordsetPtr recordsetIn(const automation::Variant &variable)
+{
+    if (!variable.isObject() || variable.isNothing()) return nullptr;
+    return std::dynamic_pointer_cast<Recordset>(variable.toObject());
+}
+
 } // namespace host

@@ -15,12 +15,6 @@ using automation::step;
 
 namespace {
 
-host::RecordsetPtr recordsetOf(const automation::Variant &variable)
-{
-    if (!variable.isObject() || variable.isNothing()) return nullptr;
-    return std::dynamic_pointer_cast<host::Recordset>(variable.toObject());
-}
-
 QString maximumQuery(const QString &connectType)
 {
     if (connectType == QLatin1String("ORACLE"))
@@ -44,7 +38,7 @@ void WriteRelationshipInstances(const QString &keytag)
                            .arg(SqlText(keytag)),
                        variable);
     });
-    const host::RecordsetPtr rs = recordsetOf(variable);
+    const host::RecordsetPtr rs = host::recordsetIn(variable);
     if (!rs) return;
     bool atEnd = true;
     step([&] { atEnd = rs->eof(); });
@@ -98,7 +92,7 @@ int16_t NextRelationshipId()
     });
     // Without an answer the largest identifier is unknown (a database whose conversion overflows fails the
     // whole query); guessing 1 could repeat an identifier in use, so there is none.
-    const host::RecordsetPtr rs = recordsetOf(variable);
+    const host::RecordsetPtr rs = host::recordsetIn(variable);
     if (!rs)
         throw automation::AutomationError(automation::ErrHostCallFailed,
                                           QStringLiteral("The largest relationship identifier cannot be read"));
