@@ -12,16 +12,7 @@ forms::FormDef dialogDef(const QString &caption) { return forms::FormDef{caption
 
 static ControlDef row(Kind kind, const Place &at, const QString &name, int left, int top, int width, int height)
 {
-    ControlDef d;
-    d.kind = kind;
-    d.name = name;
-    d.container = at.container;
-    d.tab = at.tab;
-    d.left = left;
-    d.top = top;
-    d.width = width;
-    d.height = height;
-    return d;
+    return forms::controlRow(kind, name, at.container, at.tab, left, top, width, height);
 }
 
 Place onTab(int tab) { return Place{MainTabName, tab}; }

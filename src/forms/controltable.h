@@ -50,6 +50,22 @@ struct ControlDef {
 
 using ControlTable = QVector<ControlDef>;
 
+// A row of a kind and name placed in a container (empty for the form; the tab control's name with a tab).
+inline ControlDef controlRow(Kind kind, const QString &name, const QString &container, int tab, int left, int top,
+                             int width, int height)
+{
+    ControlDef d;
+    d.kind = kind;
+    d.name = name;
+    d.container = container;
+    d.tab = tab;
+    d.left = left;
+    d.top = top;
+    d.width = width;
+    d.height = height;
+    return d;
+}
+
 // The form's own row: caption and size in twips. Forms are fixed dialogs without min/max boxes.
 struct FormDef {
     QString caption;

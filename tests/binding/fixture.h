@@ -24,30 +24,15 @@ inline forms::ControlTable testTable(const QString &toFromName = QStringLiteral(
     const QString tab = QStringLiteral("MainTab");
     auto onTab = [&](Kind kind, const QString &name, int t, int left, int top, int width, int height,
                      const QString &caption = QString(), int index = -1) {
-        ControlDef d;
-        d.kind = kind;
-        d.name = name;
+        ControlDef d = forms::controlRow(kind, name, tab, t, left, top, width, height);
         d.index = index;
         d.caption = caption;
-        d.container = tab;
-        d.tab = t;
-        d.left = left;
-        d.top = top;
-        d.width = width;
-        d.height = height;
         return d;
     };
     auto onForm = [](Kind kind, const QString &name, const QString &container, int left, int top, int width,
                      int height, const QString &caption = QString(), int maxLength = 0, unsigned flags = forms::NoFlags) {
-        ControlDef d;
-        d.kind = kind;
-        d.name = name;
+        ControlDef d = forms::controlRow(kind, name, container, -1, left, top, width, height);
         d.caption = caption;
-        d.container = container;
-        d.left = left;
-        d.top = top;
-        d.width = width;
-        d.height = height;
         d.maxLength = maxLength;
         d.flags = flags;
         return d;

@@ -19,16 +19,8 @@ inline ControlDef row(Kind kind, const QString &name, int left, int top, int wid
                       const QString &caption = QString(), unsigned flags = forms::NoFlags,
                       const QString &container = QString(), int tab = -1)
 {
-    ControlDef d;
-    d.kind = kind;
-    d.name = name;
+    ControlDef d = forms::controlRow(kind, name, container, tab, left, top, width, height);
     d.caption = caption;
-    d.container = container;
-    d.tab = tab;
-    d.left = left;
-    d.top = top;
-    d.width = width;
-    d.height = height;
     d.flags = flags;
     return d;
 }

@@ -20,16 +20,8 @@ inline ControlTable testTable()
     auto row = [&t](Kind kind, const QString &name, const QString &caption, const QString &container, int tab,
                     int left, int top, int width, int height, unsigned flags = NoFlags, int maxLength = 0,
                     int columns = 0) {
-        ControlDef def;
-        def.kind = kind;
-        def.name = name;
+        ControlDef def = controlRow(kind, name, container, tab, left, top, width, height);
         def.caption = caption;
-        def.container = container;
-        def.tab = tab;
-        def.left = left;
-        def.top = top;
-        def.width = width;
-        def.height = height;
         def.flags = flags;
         def.maxLength = maxLength;
         def.columns = columns;

@@ -16,16 +16,9 @@ namespace {
 forms::ControlDef control(forms::Kind kind, const char *name, const char *caption, const QString &container = {},
                           int tab = -1)
 {
-    forms::ControlDef d;
-    d.kind = kind;
-    d.name = QString::fromUtf8(name);
+    forms::ControlDef d = forms::controlRow(kind, QString::fromUtf8(name), container, tab, 120, 480, 1200,
+                                            kind == forms::Kind::TabControl ? 2000 : 300);
     d.caption = QString::fromUtf8(caption);
-    d.container = container;
-    d.tab = tab;
-    d.left = 120;
-    d.top = 480;
-    d.width = 1200;
-    d.height = kind == forms::Kind::TabControl ? 2000 : 300;
     return d;
 }
 
