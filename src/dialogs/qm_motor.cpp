@@ -1,6 +1,7 @@
 #include "dialogs/equipmentdialogs.h"
 
 #include "dialogs/standardlayout.h"
+#include "tags/tags.h"
 
 namespace ZodeUtil {
 
@@ -44,7 +45,8 @@ forms::ControlTable Qm_Motor::table()
 Qm_Motor::Qm_Motor()
     : ComponentDialog(QStringLiteral("Qm_Motor"), layout::dialogDef(QStringLiteral("Motor Data")), table())
 {
-    // cmdAssocEqp picks the driven equipment ("EQUIP_ID", filter "QM_EQ*") once the tag pickers join.
+    onClick(QStringLiteral("cmdAssocEqp"),
+        [this] { PickTag(QStringLiteral("EQUIP_ID"), at(QStringLiteral("Etag")), QStringLiteral("QM_EQ*")); });
 }
 
 bool Qm_Motor::LocalInitialize()

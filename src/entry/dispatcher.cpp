@@ -10,6 +10,7 @@
 #include "entry/translatemod.h"
 #include "forms/platform.h"
 #include "host/progids.h"
+#include "tags/tags.h"
 
 namespace ZodeUtil {
 
@@ -78,8 +79,8 @@ bool EditComponent(QString dialogName, host::VariablesPtr &dataList, ComponentDi
     });
     step([&] { FindToFromList(current()); });
     step([&] { LoadDataList(dataList, current()); });
-    // The tag-number button (AddTagNumberButton) and, for a dialog with "stream_no", the stream
-    // lists (FillStreamList) join the preparation here, in that order.
+    step([&] { AddTagNumberButton(); });
+    // For a dialog with "stream_no", the stream lists (FillStreamList) join the preparation here.
     step([&] { ApplyFieldState(current()); });
     step([&] { ShowErrorMessage(dataList, current()); });
     state().docs.DocListFilled = false;

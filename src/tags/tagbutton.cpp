@@ -1,0 +1,63 @@
+// The tag-number button: added beside Tag_no at run time, it starts the edit when the left mouse
+// button goes down on it.
+#include "tags/tags.h"
+
+#include "automation/resume.h"
+#include "entry/state.h"
+#include "entry/translatemod.h"
+#include "forms/platform.h"
+
+namespace ZodeUtil {
+
+using automation::step;
+
+namespace {
+
+forms::ControlDef tagButtonRow(const forms::Control &tagNo)
+{
+    // On the dialog itself, not in the frame that holds Tag_no: the place is worked out from Tag_no's own
+    // size and place, which puts it 100 twips right of the text box in the standard layout.
+    forms::ControlDef def;
+    def.kind = forms::Kind::CommandButton;
+    def.name = QStringLiteral("ctrlbtn");
+    def.caption = QStringLiteral("...");
+    def.top = tagNo.top() + 100;
+    def.left = tagNo.width() + 400;
+    def.height = tagNo.height();
+    def.width = 300;
+    return def;
+}
+
+} // namespace
+
+void AddTagNumberButton()
+{
+    forms::Form *dialog = state().dispatch.CurrentDialog;
+    if (!dialog) return;
+    for (forms::Control *control : dialog->controls()) {
+        const QString name = control->name().toUpper();
+        if (name == QLatin1String("TAG_NO")) {
+            forms::Control *button = nullptr;
+            step([&] { button = dialog->addControl(tagButtonRow(*control)); });
+            if (!button) continue;
+            step([&] { button->setEnabled(true); });
+            step([&] { button->setVisible(true); });
+            step([&] { button->setToolTipText(TranslateMod::Translate(QStringLiteral("Edit Tag Number"))); });
+            step([&] { control->setEnabled(false); });
+            step([&] { button->bringToFront(); });
+            // The button keeps its own handling of the press; the edit runs first.
+            step([&] { forms::installLeftButtonFilter(*button, [] { TagButtonLeftButtonDown(); }); });
+        } else if (name == QLatin1String("REGAPP") || name == QLatin1String("DOC_ID")) {
+            step([&] { control->setLeft(control->left() + 25); });
+        } else if (name == QLatin1String("LABELX")) {
+            step([&] { control->setAutoSize(true); });
+        }
+    }
+}
+
+void TagButtonLeftButtonDown()
+{
+    step([] { EditTagNumber(); });
+}
+
+} // namespace ZodeUtil
