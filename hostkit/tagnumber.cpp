@@ -4,11 +4,14 @@
 #include "forms/platform.h"
 #include "host/recordset.h"
 #include "hostkit/diagnostics.h"
+#include "hostkit/projectdb.h"
 #include "hostkit/tagprompt.h"
 #include "hostkit/translator.h"
 
 #include <QApplication>
 #include <QJsonArray>
+#include <QSqlError>
+#include <QSqlQuery>
 
 namespace hostkit {
 
@@ -133,6 +136,39 @@ QString TagNumber::proposal(const TagTypeDefinition &def, const QString &ownNumb
     return start;
 }
 
+// The check that nobody has the number and the insert run in one write transaction: another program
+// that asked for the same number meanwhile either committed first (and the check sees its row) or waits
+// for this commit.
+TagNumber::Registration TagNumber::registerTag(const TagTypeDefinition &def, const QString &keytag,
+                                               const QString &number, const QString &tagCode)
+{
+    auto *project = dynamic_cast<ProjectDatabase *>(&db_);
+    if (!project || !project->isOpen()) return Registration::Failed;
+    const QSqlDatabase c = project->connection();
+    auto failed = [&](const QSqlQuery &q, bool rollback) {
+        diagnostics().add(QStringLiteral("Tag number %1 was not registered: %2").arg(number, q.lastError().text().trimmed()));
+        if (rollback) QSqlQuery(c).exec(QStringLiteral("ROLLBACK"));
+        return Registration::Failed;
+    };
+    QSqlQuery q(c);
+    if (!q.exec(QStringLiteral("BEGIN IMMEDIATE"))) return failed(q, false);
+    q.prepare(QStringLiteral("select 1 from tag_reg where upper(TAG_TYPE) = ? and upper(TAG_NO) = ? limit 1"));
+    q.addBindValue(def.tagType.toUpper());
+    q.addBindValue(number.toUpper());
+    if (!q.exec()) return failed(q, true);
+    if (q.next()) {
+        q.finish();
+        QSqlQuery(c).exec(QStringLiteral("ROLLBACK"));
+        return Registration::InUse;
+    }
+    q.finish();
+    q.prepare(QStringLiteral("insert into tag_reg (KEYTAG, TAG_NO, TAG_TYPE, TAG_CODE, PROJ_ID) values (?, ?, ?, ?, ?)"));
+    for (const QString &v : {keytag, number, def.tagType, tagCode, db_.ID()}) q.addBindValue(v);
+    if (!q.exec()) return failed(q, true);
+    if (!q.exec(QStringLiteral("COMMIT"))) return failed(q, true);
+    return Registration::Done;
+}
+
 void TagNumber::take(const TagTypeDefinition &def, const QString &number)
 {
     QList<QPair<QString, QString>> parts;
@@ -147,12 +183,11 @@ void TagNumber::take(const TagTypeDefinition &def, const QString &number)
         } catch (const automation::AutomationError &e) {
             diagnostics().add(QStringLiteral("No keytag for the new tag %1: %2").arg(number, e.description()));
         }
-        const QString sql = QStringLiteral("insert into tag_reg (KEYTAG, TAG_NO, TAG_TYPE, TAG_CODE, PROJ_ID) values "
-                                           "(%1, %2, %3, %4, %5)")
-                                .arg(sqlText(keytag), sqlText(number), sqlText(def.tagType), sqlText(tagCode),
-                                     sqlText(db_.ID()));
-        if (keytag.isEmpty() || !db_.ExecuteSQL(sql)) {
-            forms::MsgBox(hostText(QStringLiteral("Tag number [%1] could not be registered.")).arg(number),
+        const Registration result = keytag.isEmpty() ? Registration::Failed : registerTag(def, keytag, number, tagCode);
+        if (result != Registration::Done) {
+            forms::MsgBox(result == Registration::InUse
+                              ? hostText(QStringLiteral("Tag number [%1] is already in use.")).arg(number)
+                              : hostText(QStringLiteral("Tag number [%1] could not be registered.")).arg(number),
                           forms::vbExclamation);
             parts_.clear();
             return;

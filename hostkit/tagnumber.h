@@ -55,6 +55,9 @@ private:
     QString proposal(const TagTypeDefinition &def, const QString &ownNumber) const;
     bool inUse(const QString &tagType, const QString &number, bool *readable) const;
     void take(const TagTypeDefinition &def, const QString &number);
+    enum class Registration { Done, InUse, Failed };
+    Registration registerTag(const TagTypeDefinition &def, const QString &keytag, const QString &number,
+                             const QString &tagCode);
 
     host::ProjectDB &db_;
     QString tagType_, caption_, tagCode_, tagno_;

@@ -1,0 +1,120 @@
+// Two programs registering the same new tag numbers at once on one project: each number is given out
+// once, and the program that comes second is told so. The programs are this test program run again as
+// registrars: with the registrar variables set, the test below registers numbers instead.
+#include "services_fixture.h"
+
+#include "hostkit/tagnumber.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QProcess>
+#include <QThread>
+#include <iostream>
+#include <memory>
+#include <vector>
+
+using namespace services_test;
+
+namespace {
+
+const char ProjectVariable[] = "HOSTKIT_TEST_TAG_RACE_PROJECT";
+const char StartVariable[] = "HOSTKIT_TEST_TAG_RACE_START";
+constexpr int Numbers = 60;
+const QString Ready = QStringLiteral("ready");
+const QString Took = QStringLiteral("took ");
+const QString Refused = QStringLiteral("refused ");
+
+QString numberAt(int i) { return QStringLiteral("R-%1").arg(i); }
+
+// The registrar: opens the project, says it is ready, waits for the start file so that both begin
+// together, then asks for every number in turn as the stream manager does (no prompt, record created).
+void registerNumbers(forms::ScriptedAnswerer &answers)
+{
+    hostkit::ProjectDatabase project;
+    project.setBusyTimeout(30000);
+    ASSERT_TRUE(project.Init(qEnvironmentVariable(ProjectVariable), 0));
+    std::cout << Ready.toStdString() << std::endl;
+    const QString start = qEnvironmentVariable(StartVariable);
+    QElapsedTimer waited;
+    waited.start();
+    while (!QFileInfo::exists(start) && waited.elapsed() < 30000) QThread::msleep(1);
+    ASSERT_TRUE(QFileInfo::exists(start));
+
+    for (int i = 0; i < Numbers; ++i) {
+        auto tag = project.TagObject();
+        tag->setTagType(QStringLiteral("QM_STREAM"));
+        tag->setTagno(numberAt(i));
+        tag->setCreateRecord(true);
+        tag->setPromptMode(0);
+        tag->CreateTagNo();
+        std::cout << (tag->TagCreated() ? Took : Refused).toStdString() << numberAt(i).toStdString() << std::endl;
+    }
+    // Every refusal was shown to the person, as the number already in use.
+    int refusals = 0;
+    for (const auto &call : answers.calls()) {
+        if (call.what != QLatin1String("message")) continue;
+        EXPECT_TRUE(call.data.value("text").toString().endsWith(QStringLiteral("] is already in use.")))
+            << call.data.value("text").toString().toStdString();
+        ++refusals;
+    }
+    std::cout << "messages " << refusals << std::endl;
+}
+
+class TagRaceTest : public ServicesTest { };
+
+TEST_F(TagRaceTest, TwoProgramsNeverRegisterOneNumberTwice)
+{
+    if (qEnvironmentVariableIsSet(ProjectVariable)) {
+        registerNumbers(*answers);
+        return;
+    }
+    const QString start = home.filePath(QStringLiteral("start"));
+    std::vector<std::unique_ptr<QProcess>> registrars;
+    for (int i = 0; i < 2; ++i) {
+        auto p = std::make_unique<QProcess>();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(ProjectVariable, dbFile);
+        env.insert(StartVariable, start);
+        p->setProcessEnvironment(env);
+        p->start(QCoreApplication::applicationFilePath(),
+                 {QStringLiteral("--gtest_filter=TagRaceTest.TwoProgramsNeverRegisterOneNumberTwice")});
+        ASSERT_TRUE(p->waitForStarted()) << p->errorString().toStdString();
+        registrars.push_back(std::move(p));
+    }
+    QList<QByteArray> output(2);
+    for (int i = 0; i < 2; ++i) {
+        QProcess &p = *registrars[i];
+        while (!output[i].contains(Ready.toUtf8()) && p.state() == QProcess::Running)
+            if (p.waitForReadyRead(60000)) output[i] += p.readAllStandardOutput();
+        ASSERT_TRUE(output[i].contains(Ready.toUtf8())) << p.readAllStandardError().toStdString();
+    }
+    QFile go(start);
+    ASSERT_TRUE(go.open(QIODevice::WriteOnly));
+    go.close();
+
+    QHash<QString, int> took, refused;
+    for (int i = 0; i < 2; ++i) {
+        QProcess &p = *registrars[i];
+        ASSERT_TRUE(p.waitForFinished(120000));
+        const QString text = QString::fromUtf8(output[i] + p.readAllStandardOutput());
+        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(p.exitCode(), 0) << text.toStdString() << p.readAllStandardError().toStdString();
+        for (const QString &line : text.split(u'\n')) {
+            if (line.startsWith(Took)) ++took[line.mid(Took.size()).trimmed()];
+            if (line.startsWith(Refused)) ++refused[line.mid(Refused.size()).trimmed()];
+        }
+    }
+    // Each number: one program took it, the other was refused, and the register holds it once.
+    for (int i = 0; i < Numbers; ++i) {
+        const QString n = numberAt(i);
+        SCOPED_TRACE(n.toStdString());
+        EXPECT_EQ(took.value(n), 1);
+        EXPECT_EQ(refused.value(n), 1);
+        EXPECT_EQ(column(QStringLiteral("select count(*) from tag_reg where TAG_NO = '%1'").arg(n)), QStringList{"1"});
+    }
+}
+
+} // namespace
