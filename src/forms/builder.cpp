@@ -2,6 +2,7 @@
 #include "forms/controlimpl.h"
 #include "forms/form.h"
 #include "forms/formimpl.h"
+#include "forms/textboxes.h"
 #include "forms/widgets.h"
 
 #include <QComboBox>
@@ -151,14 +152,16 @@ void FormBuilder::createWidget(Control &control, QWidget *parent)
     switch (def.kind) {
     case Kind::TextBox:
         if (def.flags & MultiLine) {
-            d.multi = new QPlainTextEdit(parent);
+            auto *multi = new TextBoxMulti(parent);
+            multi->setUserLimit(def.maxLength);
+            d.multi = multi;
             d.multi->setTabChangesFocus(true);
             d.widget = d.multi;
             watchMouse(control, d.multi->viewport());
         } else {
-            d.line = new QLineEdit(parent);
-            if (def.maxLength > 0)
-                d.line->setMaxLength(def.maxLength);
+            auto *line = new TextBoxLine(parent);
+            line->setUserLimit(def.maxLength);
+            d.line = line;
             if (def.flags & RightAlign)
                 d.line->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
             d.widget = d.line;
@@ -282,19 +285,8 @@ void FormBuilder::wire(Control &control)
     }
     if (d.multi) {
         QObject::connect(d.multi, &QPlainTextEdit::textChanged, &control, [c, fire] {
-            QPlainTextEdit *edit = c->d->multi;
-            const int max = c->d->def.maxLength;
-            if (max > 0 && edit->toPlainText().size() > max) {
-                // Keep the limit of a single-line box: drop what goes beyond it.
-                QTextCursor cursor = edit->textCursor();
-                const int position = qMin(cursor.position(), max);
-                ++c->d->quietChange;
-                edit->setPlainText(edit->toPlainText().left(max));
-                --c->d->quietChange;
-                cursor = edit->textCursor();
-                cursor.setPosition(position);
-                edit->setTextCursor(cursor);
-            }
+            if (!c->d->settingText)
+                c->d->textFromCode = false;
             if (!c->d->quietChange)
                 fire(Event::Change);
         });

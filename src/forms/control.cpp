@@ -125,7 +125,7 @@ QString Control::text() const
     if (d->line)
         return d->line->text();
     if (d->multi)
-        return d->multi->toPlainText();
+        return d->multiText();
     if (d->combo)
         return d->combo->currentText();
     if (d->list) {
@@ -144,8 +144,14 @@ void Control::setText(const QString &text)
         return;
     }
     if (d->multi) {
-        if (d->multi->toPlainText() != text)
-            d->multi->setPlainText(text);
+        if (d->multiText() == text)
+            return;
+        // Set first: a Change handler run by the new text reads it back.
+        d->codeText = text;
+        d->textFromCode = true;
+        d->settingText = true;
+        d->multi->setPlainText(text);
+        d->settingText = false;
         return;
     }
     if (d->combo) {
@@ -332,6 +338,16 @@ void Control::setFocus()
     if (!d->enabled || !d->visible)
         invalidCall();
     d->widget->setFocus(Qt::OtherFocusReason);
+}
+
+QString Control::Impl::multiText() const
+{
+    if (textFromCode)
+        return codeText;
+    QString text = multi->toPlainText();
+    if (codeText.contains(QLatin1String("\r\n")))
+        text.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+    return text;
 }
 
 QLineEdit *Control::Impl::lineEdit() const

@@ -42,6 +42,13 @@ struct Control::Impl {
     int quietClick = 0;
     int quietChange = 0;
 
+    // A multi-line box gives back the text code set, byte for byte, until the person edits it; an
+    // edited text keeps the line breaks of the value it came from ("\r\n" or "\n").
+    QString codeText;
+    bool textFromCode = false;
+    bool settingText = false;
+    QString multiText() const;
+
     // The typed widget; exactly one is set, by kind.
     QLineEdit *line = nullptr;
     QPlainTextEdit *multi = nullptr;

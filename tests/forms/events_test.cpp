@@ -141,16 +141,6 @@ TEST_F(FormsEvents, ChangeFiresWhenTextChangesAlsoFromCode)
     form.hide();
 }
 
-TEST_F(FormsEvents, MaximumLengthHoldsForTypingAndCode)
-{
-    Control &tag = form.at("Tag_no");
-    tag.setText(QString(30, 'x'));
-    EXPECT_EQ(tag.text().size(), 24);
-    Control &notes = form.at("Notes");
-    notes.setText(QString(50, 'n'));
-    EXPECT_EQ(notes.text().size(), 40);
-}
-
 TEST_F(FormsEvents, TabChangeCallsTheFormAndTheTabClickOncePerChange)
 {
     Control &tab = form.at("MainTab");

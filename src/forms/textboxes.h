@@ -1,0 +1,59 @@
+#pragma once
+// The widgets of text boxes. A text box's maximum length limits what a person types, pastes or
+// drops into it; text set by code (a loaded value, a refreshed tag number, a picker's result) is
+// kept whole, however long. Qt's own maximum length would cut text set by code, so it is left
+// unlimited and the limit is applied here to user input only.
+#include <QClipboard>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+namespace forms {
+
+// How much of an insertion fits: the limit less what stays of the text once the selection it
+// replaces is gone. Never negative; 0 when there is no limit is not meant (callers check).
+int insertionRoom(int limit, int textLength, int selectedLength);
+// The first `room` characters of text, without splitting a surrogate pair.
+QString fittingPart(const QString &text, int room);
+
+class TextBoxLine : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit TextBoxLine(QWidget *parent);
+    void setUserLimit(int limit);   // 0: no limit
+    int userLimit() const { return limit_; }
+    // The standard menu, its Paste held to the limit like Ctrl+V.
+    QMenu *createLimitedContextMenu();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void inputMethodEvent(QInputMethodEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+
+private:
+    int room() const;
+    // Inserts what fits of a user's insertion; false when nothing did (the box is full).
+    bool insertFitting(const QString &text);
+    void pasteFitting(QClipboard::Mode mode);
+    int limit_ = 0;
+};
+
+class TextBoxMulti : public QPlainTextEdit {
+    Q_OBJECT
+public:
+    explicit TextBoxMulti(QWidget *parent);
+    void setUserLimit(int limit);   // 0: no limit
+    int userLimit() const { return limit_; }
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void inputMethodEvent(QInputMethodEvent *event) override;
+    // Paste, drop and the context menu's paste all come through here.
+    void insertFromMimeData(const QMimeData *source) override;
+
+private:
+    int room() const;
+    int limit_ = 0;
+};
+
+} // namespace forms
