@@ -252,6 +252,13 @@ void storeItems(const QSqlDatabase &db, const Component &c, const host::Variable
         const QVariant text = storedText(name, value);
         if (upper == QLatin1String("TAG_NO")) {
             if (c.tagNoReadOnly) continue;
+            // Checked inside the store's write transaction: no other program can give the number away
+            // between the check and the update.
+            if (run(db, QStringLiteral("SELECT 1 FROM tag_reg WHERE upper(TAG_TYPE) = upper(?) AND upper(TAG_NO) = upper(?) "
+                                       "AND KEYTAG <> ? LIMIT 1"),
+                    {c.tagType, text, c.keytag})
+                    .next())
+                throw StoreError{QStringLiteral("Tag number [%1] is already in use.").arg(text.toString())};
             QSqlQuery q = run(db, QStringLiteral("UPDATE tag_reg SET TAG_NO = ? WHERE KEYTAG = ?"), {text, c.keytag});
             if (q.numRowsAffected() == 0)
                 run(db, QStringLiteral("INSERT INTO tag_reg (KEYTAG, TAG_NO, TAG_TYPE) VALUES (?, ?, ?)"),

@@ -185,6 +185,9 @@ TEST_F(DataListTest, AStoreThatFailsPartWayWritesNothing)
              l->add("NEQUIP|x", Variant(e));
          },
          "no connection number"},
+        {"a number another pump has, in other case",
+         [](const host::VariablesPtr &l) { itemNamed(l, "TAG_NO")->setValue(Variant("p-101b")); },
+         "Tag number [p-101b] is already in use."},
         {"another program holds the project",
          [&](const host::VariablesPtr &) { ASSERT_TRUE(QSqlQuery(holder).exec("BEGIN EXCLUSIVE")); },
          "locked"},
