@@ -74,6 +74,15 @@ ControlTable mainTab(const QStringList &tabCaptions)
     return {tabs};
 }
 
+// The caption labels of the document tab are members of control arrays: items and the tag-number and
+// translation steps reach them by these names ("Label22" takes a caption mark, "labelx" grows to fit).
+static ControlDef arrayLabel(const Place &at, const QString &name, int index, const QString &caption, int left, int top)
+{
+    ControlDef d = label(at, name, caption, left, top, 972);
+    d.index = index;
+    return d;
+}
+
 ControlTable associatedDocsTab(int tab)
 {
     const Place at = onTab(tab);
@@ -82,15 +91,15 @@ ControlTable associatedDocsTab(int tab)
         button(at, QStringLiteral("btnView"), QStringLiteral("View..."), 4860, 480),
         button(at, QStringLiteral("btnAddLink"), QStringLiteral("Add Link..."), 4860, 900),
         button(at, QStringLiteral("btnDeleteLink"), QStringLiteral("Delete Link"), 4860, 1320),
-        label(at, QStringLiteral("lblDoc_desc"), QStringLiteral("Description:"), 120, 2220, 972),
+        arrayLabel(at, QStringLiteral("Label22"), 1, QStringLiteral("Description:"), 120, 2220),
         valueLabel(at, QStringLiteral("Doc_desc"), 1140, 2220, 3552),
-        label(at, QStringLiteral("lblDoc_fname"), QStringLiteral("Filename:"), 120, 2520, 972),
+        arrayLabel(at, QStringLiteral("Label18"), 1, QStringLiteral("Filename:"), 120, 2520),
         valueLabel(at, QStringLiteral("Doc_fname"), 1140, 2520, 1524),
-        label(at, QStringLiteral("lblRegapp"), QStringLiteral("Parent App:"), 2940, 2520, 1092),
+        arrayLabel(at, QStringLiteral("labelx"), 0, QStringLiteral("Parent App:"), 2940, 2520),
         valueLabel(at, QStringLiteral("Regapp"), 4080, 2520, 1092),
-        label(at, QStringLiteral("lblDoc_type"), QStringLiteral("Type:"), 120, 2820, 972),
+        arrayLabel(at, QStringLiteral("Label26"), 1, QStringLiteral("Type:"), 120, 2820),
         valueLabel(at, QStringLiteral("Doc_type"), 1140, 2820, 612),
-        label(at, QStringLiteral("lblDoc_id"), QStringLiteral("Doc Number:"), 2940, 2820, 1092),
+        arrayLabel(at, QStringLiteral("labelx"), 1, QStringLiteral("Doc Number:"), 2940, 2820),
         valueLabel(at, QStringLiteral("Doc_id"), 4080, 2820, 1092),
     };
 }
