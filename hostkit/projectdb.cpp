@@ -261,7 +261,10 @@ QString ProjectDatabase::GetNextID(const QString &kind)
 
     // The write lock is taken before the counter is read, so two connections never read the same value.
     QSqlQuery q(db_);
-    if (!q.exec(QStringLiteral("BEGIN IMMEDIATE"))) throw refuse(q.lastError().text().trimmed());
+    if (!q.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
+        const QSqlError e = q.lastError();
+        throw refuse((e.databaseText().isEmpty() ? e.text() : e.databaseText()).trimmed());
+    }
     auto rollback = [&](const QString &why) {
         QSqlQuery(db_).exec(QStringLiteral("ROLLBACK"));
         return refuse(why);
@@ -381,6 +384,43 @@ host::TagNumberObjectPtr ProjectDatabase::TagObject()
     // One object for the life of the database: callers set its members one call at a time.
     if (!tagObject_) tagObject_ = makeTagNumberObject(*this);
     return tagObject_;
+}
+
+void ProjectDatabase::BeginTrans()
+{
+    auto refuse = [](const QString &why) {
+        diagnostics().add(QStringLiteral("Project database: no transaction: ") + why);
+        return AutomationError(automation::ErrHostCallFailed,
+                               QStringLiteral("The project database cannot be written now: ") + why);
+    };
+    if (!isOpen()) throw refuse(QStringLiteral("the project is not open"));
+    if (transactionOpen(db_)) throw refuse(QStringLiteral("a transaction is already open"));
+    QSqlQuery q(db_);
+    if (!q.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
+        const QSqlError e = q.lastError();
+        throw refuse((e.databaseText().isEmpty() ? e.text() : e.databaseText()).trimmed());
+    }
+}
+
+void ProjectDatabase::CommitTrans()
+{
+    if (!isOpen() || !transactionOpen(db_))
+        throw AutomationError(automation::ErrHostCallFailed,
+                              QStringLiteral("The project database has no open transaction to commit"));
+    QSqlQuery q(db_);
+    if (q.exec(QStringLiteral("COMMIT"))) return;
+    const QSqlError e = q.lastError();
+    const QString why = (e.databaseText().isEmpty() ? e.text() : e.databaseText()).trimmed();
+    // SQLite may keep the transaction open after a failed COMMIT (busy); nothing of it is kept.
+    RollbackTrans();
+    diagnostics().add(QStringLiteral("Project database: the transaction could not be committed: ") + why);
+    throw AutomationError(automation::ErrHostCallFailed,
+                          QStringLiteral("The project database could not keep the changes: ") + why);
+}
+
+void ProjectDatabase::RollbackTrans()
+{
+    if (isOpen() && transactionOpen(db_)) QSqlQuery(db_).exec(QStringLiteral("ROLLBACK"));
 }
 
 } // namespace hostkit

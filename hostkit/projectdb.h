@@ -39,6 +39,11 @@ public:
     // The document's file (doc_reg LOCATION + DOC_FNAME, relative to the project folder); "" when unknown.
     QString GetDocFilename(QString &docId) override;
     host::TagNumberObjectPtr TagObject() override;
+    // BEGIN IMMEDIATE: the write lock is taken at once (waiting the busy timeout), so a project another
+    // program is writing refuses here, before anything was written.
+    void BeginTrans() override;
+    void CommitTrans() override;
+    void RollbackTrans() override;
 
     // For the host kit's own components.
     bool isOpen() const;

@@ -13,6 +13,9 @@ namespace ZodeUtil {
 void LoadDataList(const host::VariablesPtr &dataList, forms::Form &dialog);
 void ClearDialog(forms::Form &dialog);
 void LoadItem(const host::ItemPtr &item, forms::Form &dialog);
+// LoadItem for one item among many: a value the control cannot take is recorded as not loaded (so the save
+// leaves that item alone) instead of ending the caller's walk. Whether it loaded.
+bool LoadItemOrSkip(const host::ItemPtr &item, forms::Form &dialog);
 QString FieldNameOf(const QString &itemName);
 bool LoadNestedList(const host::ItemPtr &entry, forms::Form &dialog, bool inner);
 void AddToFromRow(const host::ItemPtr &entry, bool fill);

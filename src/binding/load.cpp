@@ -2,6 +2,7 @@
 #include "binding/binding.h"
 
 #include "binding/kinds.h"
+#include "automation/resume.h"
 #include "binding/selections.h"
 #include "entry/state.h"
 
@@ -28,6 +29,17 @@ bool isDocumentValueLabel(const forms::Control &label)
 
 } // namespace
 
+bool LoadItemOrSkip(const host::ItemPtr &item, forms::Form &dialog)
+{
+    auto &unloaded = state().load.UnloadedItems;
+    if (automation::step([&] { LoadItem(item, dialog); })) {
+        unloaded.remove(item.get());
+        return true;
+    }
+    unloaded.insert(item.get());
+    return false;
+}
+
 void LoadDataList(const host::VariablesPtr &dataList, forms::Form &dialog)
 {
     // A display that ended with Cancel or the close box after a tag change leaves the tag-change state set;
@@ -35,30 +47,37 @@ void LoadDataList(const host::VariablesPtr &dataList, forms::Form &dialog)
     state().tags.TagNoChanged = false;
     state().tags.PreviousTagNo.clear();
 
-    ClearDialog(dialog);
     auto &load = state().load;
+    load.UnloadedItems.clear();
+    ClearDialog(dialog);
     load.CurrentDataList = dataList;
     load.LoadedDialog = &dialog;
     if (!dataList) throw automation::AutomationError::notSet();
 
+    // Item by item: a value one control cannot take costs that item alone, never the items after it.
     for (const host::ItemPtr &item : dataList->items()) {
         if (!IsNestedEntry(item)) {
-            LoadItem(item, dialog);
+            LoadItemOrSkip(item, dialog);
             continue;
         }
         load.FillLists = true;
-        if (LoadNestedList(item, dialog, false)) {
-            for (const host::ItemPtr &field : NestedListOf(item)->items()) LoadItem(field, dialog);
-        }
+        bool registered = false;
+        if (!automation::step([&] { registered = LoadNestedList(item, dialog, false); }))
+            load.UnloadedItems.insert(item.get());
+        if (registered)
+            for (const host::ItemPtr &field : NestedListOf(item)->items()) LoadItemOrSkip(field, dialog);
     }
 }
 
 void ClearDialog(forms::Form &dialog)
 {
+    auto &loadedTexts = state().load.LoadedTexts;
+    loadedTexts.clear();
     for (forms::Control *control : dialog.controls()) {
         control->setTag(QString());
         if (isTextBox(*control)) {
             control->setText(QString());
+            loadedTexts.insert(control, control->text());
         } else if (isListBox(*control) || isComboBox(*control)) {
             control->clear();
         } else if (isLabel(*control)) {
@@ -79,6 +98,7 @@ void LoadItem(const host::ItemPtr &item, forms::Form &dialog)
 
     if (isTextBox(*control)) {
         control->setText(shownText(item->value()));
+        state().load.LoadedTexts.insert(control, control->text());
     } else if (isLabel(*control)) {
         const QString value = shownText(item->value());
         if (value == CaptionMark) {
@@ -102,9 +122,11 @@ bool LoadNestedList(const host::ItemPtr &entry, forms::Form &dialog, bool inner)
 
     for (const host::ItemPtr &field : NestedListOf(entry)->items()) {
         if (IsNestedEntry(field)) {
-            if (LoadNestedList(field, dialog, true)) {
-                for (const host::ItemPtr &own : NestedListOf(field)->items()) LoadItem(own, dialog);
-            }
+            bool inner = false;
+            if (!automation::step([&] { inner = LoadNestedList(field, dialog, true); }))
+                load.UnloadedItems.insert(field.get());
+            if (inner)
+                for (const host::ItemPtr &own : NestedListOf(field)->items()) LoadItemOrSkip(own, dialog);
             continue;
         }
         forms::Control *control = ControlOfField(dialog, FieldNameOf(field->name()));
@@ -112,7 +134,10 @@ bool LoadNestedList(const host::ItemPtr &entry, forms::Form &dialog, bool inner)
         const bool list = isListBox(*control);
         if (!list && !isComboBox(*control)) continue;   // text fields arrive through LoadItem
 
-        if (fill) control->addItem(shownText(field->value()));
+        // A value no row can show still gets its (empty) row, so that row n stays the n-th entry.
+        QString row;
+        if (!automation::step([&] { row = shownText(field->value()); })) load.UnloadedItems.insert(field.get());
+        if (fill) control->addItem(row);
         control->setTag(QStringLiteral("x"));
         if (selections::find(entryField)) {
             load.FillLists = false;

@@ -1,6 +1,7 @@
 // List selection write-back: the row the user picks makes its entry the current one.
 #include "binding/binding.h"
 
+#include "automation/resume.h"
 #include "binding/kinds.h"
 #include "binding/selections.h"
 #include "entry/state.h"
@@ -30,11 +31,15 @@ void SelectListEntry(const QString &fieldName, const QString &, const QString &,
         const QList<host::ItemPtr> fields = entry->items();
         for (const host::ItemPtr &field : fields)
             if (IsNestedEntry(field)) ClearNestedFields(field, dialog);
+        // Field by field, as the load does: one value a control cannot take costs that field alone.
         for (const host::ItemPtr &field : fields) {
-            LoadItem(field, dialog);
-            if (IsNestedEntry(field) && LoadNestedList(field, dialog, false)) {
-                for (const host::ItemPtr &own : NestedListOf(field)->items()) LoadItem(own, dialog);
-            }
+            LoadItemOrSkip(field, dialog);
+            if (!IsNestedEntry(field)) continue;
+            bool registered = false;
+            if (!automation::step([&] { registered = LoadNestedList(field, dialog, false); }))
+                load.UnloadedItems.insert(field.get());
+            if (registered)
+                for (const host::ItemPtr &own : NestedListOf(field)->items()) LoadItemOrSkip(own, dialog);
         }
     }
 }

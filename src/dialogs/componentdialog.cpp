@@ -84,7 +84,7 @@ void ComponentDialog::guarded(const std::function<void()> &handler)
     try {
         handler();
     } catch (const automation::AutomationError &e) {
-        forms::MsgBox(e.description(), forms::vbExclamation);
+        forms::MsgBox(TranslateMod::Translate(e.description()), forms::vbExclamation);
     }
 }
 

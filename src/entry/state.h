@@ -9,6 +9,7 @@
 
 #include <QHash>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -36,6 +37,11 @@ struct LoadState {
     host::VariablesPtr ListSelections;   // created on first use, released by ReleaseSelections
     bool FillLists = false;
     forms::ControlRef ToFromList;
+    // The text each text box showed when the engine last filled it (the empty text after clearing): the
+    // save writes back only what changed since, so an untouched value comes back exactly as it was loaded.
+    QHash<const forms::Control *, QString> LoadedTexts;
+    // Items of this display whose value no control could take; the save never writes them back.
+    QSet<const host::Item *> UnloadedItems;
 };
 
 // Tag-number editing.

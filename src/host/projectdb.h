@@ -70,6 +70,14 @@ public:
     virtual QString getini(const QString &section, const QString &key) = 0;
     virtual QString GetDocFilename(QString &docId) = 0;
     virtual TagNumberObjectPtr TagObject() = 0;
+
+    // The writes made between BeginTrans and CommitTrans reach the project together, or after RollbackTrans
+    // (or a failed CommitTrans) not at all. BeginTrans raises when the project cannot be written now (another
+    // program holds it, it is read-only); CommitTrans raises when the writes could not be kept; RollbackTrans
+    // never raises and does nothing without an open transaction. Transactions do not nest.
+    virtual void BeginTrans() = 0;
+    virtual void CommitTrans() = 0;
+    virtual void RollbackTrans() = 0;
 };
 using ProjectDBPtr = std::shared_ptr<ProjectDB>;
 

@@ -4,10 +4,12 @@
 
 #include "automation/resume.h"
 #include "entry/state.h"
+#include "entry/translatemod.h"
 #include "host/recordset.h"
 #include "links/sql.h"
 
 #include <QStringList>
+#include <functional>
 
 namespace ZodeUtil {
 
@@ -26,22 +28,34 @@ QString maximumQuery(const QString &connectType)
 
 } // namespace
 
-void WriteRelationshipInstances(const QString &keytag)
+void WriteRelationshipInstances(const QString &keytag, RelationshipFailures failures)
 {
     if (keytag.isEmpty()) return;
+    const bool raised = failures == RelationshipFailures::Raised;
+    // Each step either drops its error or, for a save that must be all or nothing, lets it end the call.
+    const auto run = [raised](const std::function<void()> &f) {
+        if (!raised) return step(f);
+        f();
+        return true;
+    };
+    const auto refused = [](const QString &what) {
+        return automation::AutomationError(automation::ErrHostCallFailed, what);
+    };
     const host::ProjectDBPtr db = state().entry.CurrentProjDb;
 
     automation::Variant variable = automation::Variant::nothing();
-    step([&] {
+    run([&] {
         if (!db) throw automation::AutomationError::notSet();
-        db->ExecuteSQL(QStringLiteral("SELECT * FROM RelationshipInstance WHERE id1 = %1 AND RelationshipType = 2")
-                           .arg(SqlText(keytag)),
-                       variable);
+        if (!db->ExecuteSQL(QStringLiteral("SELECT * FROM RelationshipInstance WHERE id1 = %1 AND RelationshipType = 2")
+                                .arg(SqlText(keytag)),
+                            variable)
+            && raised)
+            throw refused(TranslateMod::Translate(QStringLiteral("The relationships of the line cannot be read.")));
     });
     const host::RecordsetPtr rs = host::recordsetIn(variable);
     if (!rs) return;
     bool atEnd = true;
-    step([&] { atEnd = rs->eof(); });
+    run([&] { atEnd = rs->eof(); });
     if (atEnd) {
         step([&] { rs->Close(); });
         return;
@@ -49,27 +63,30 @@ void WriteRelationshipInstances(const QString &keytag)
 
     QStringList related;
     for (;;) {
-        step([&] {
+        run([&] {
             const automation::Variant id2 = rs->value(QStringLiteral("id2"));
             if (id2.isNull()) return;
             const QString value = id2.toText().trimmed();
             if (!value.isEmpty() && !related.contains(value)) related.append(value);
         });
         // A recordset that cannot move on or tell its end would never let the walk finish.
-        if (!step([&] { rs->MoveNext(); })) break;
+        if (!run([&] { rs->MoveNext(); })) break;
         bool end = true;
-        step([&] { end = rs->eof(); });
+        run([&] { end = rs->eof(); });
         if (end) break;
     }
     step([&] { rs->Close(); });
 
     for (const QString &id2 : related) {
         // No identifier, no row: an identifier that does not fit would repeat an existing one.
-        step([&] {
+        run([&] {
             const int16_t id = NextRelationshipId();
-            db->ExecuteSQL(QStringLiteral("INSERT INTO RelationshipInstance (RELATIONSHIPID,RELATIONSHIPTYPE,ID1,ID2) "
-                                          "VALUES (%1,95,%2,%3)")
-                               .arg(QString::number(id), SqlText(keytag), SqlText(id2)));
+            if (!db->ExecuteSQL(QStringLiteral("INSERT INTO RelationshipInstance (RELATIONSHIPID,RELATIONSHIPTYPE,ID1,ID2) "
+                                               "VALUES (%1,95,%2,%3)")
+                                    .arg(QString::number(id), SqlText(keytag), SqlText(id2)))
+                && raised)
+                throw refused(TranslateMod::Translate(QStringLiteral("The relationship of the line cannot be written to"))
+                              + QStringLiteral(" [%1].").arg(id2));
         });
     }
 }

@@ -100,14 +100,21 @@ TEST_F(LoadTest, ANullValueShowsEmptyAndTheLoadGoesOn)
     EXPECT_EQ(ctl("Remarks", 0).text(), "after the nulls");
 }
 
-TEST_F(LoadTest, AValueAControlCannotTakeAbandonsTheRestOfTheLoad)
+TEST_F(LoadTest, AValueAControlCannotTakeCostsThatItemAloneAndIsNeverSaved)
 {
     // An object that is not a data list has no text.
     auto stray = std::make_shared<hostkit::VariableItem>("x", "y");
-    EXPECT_THROW(load(dataList({{"Descript", "before"}, {"Remarks", stray}, {"Maker", "never shown"}})),
-                 automation::AutomationError);
+    auto list = dataList({{"Descript", "before"}, {"Remarks", stray}, {"Maker", "after"}, {"Ref_tag", "after too"}});
+    EXPECT_NO_THROW(load(list));
     EXPECT_EQ(ctl("Descript").text(), "before");
-    EXPECT_TRUE(ctl("Maker").caption().isEmpty());
+    EXPECT_EQ(ctl("Maker").caption(), "after");
+    EXPECT_EQ(ctl("Ref_tag").text(), "after too");
+    EXPECT_TRUE(ctl("Remarks", 0).tag().isEmpty()) << "what no item fed is greyed by the field state";
+
+    // Even typed over, the item the box could not show keeps its value.
+    ctl("Remarks", 0).setText("typed");
+    ZodeUtil::SaveDialog(*dialog, nullptr);
+    EXPECT_EQ(itemNamed(list, "Remarks")->value(), automation::Variant(stray));
 }
 
 auto document(const char *id, const char *desc)

@@ -24,7 +24,7 @@ protected:
     }
 };
 
-TEST_F(SaveTest, OkWritesEveryTextBoxAndNothingElse)
+TEST_F(SaveTest, OkWritesTheChangedTextBoxesAndNothingElse)
 {
     auto list = dataList({{"#Tag_no", "P-101"},
                           {"Descript", "Feed pump"},
@@ -40,10 +40,10 @@ TEST_F(SaveTest, OkWritesEveryTextBoxAndNothingElse)
     press("btnOk");
 
     EXPECT_TRUE(dialog->ClosedWithOK);
-    EXPECT_EQ(valueOf(list, "#Tag_no"), "P-101");          // a read-only item comes back from its text box
+    EXPECT_EQ(valueOf(list, "#Tag_no"), "P-101");
     EXPECT_EQ(valueOf(list, "Descript"), "Booster pump");
-    EXPECT_TRUE(itemNamed(list, "Ref_tag")->value().isString());   // values come back as text
-    EXPECT_EQ(valueOf(list, "Ref_tag"), "12");
+    // A text box nobody changed hands back the item as it came, a number as a number.
+    EXPECT_EQ(itemNamed(list, "Ref_tag")->value(), automation::Variant(12));
     EXPECT_EQ(valueOf(list, "Maker"), "Acme");
     EXPECT_EQ(valueOf(list, "Area"), "North");
     EXPECT_EQ(valueOf(list, "Noztag"), "N-1");
@@ -61,13 +61,20 @@ TEST_F(SaveTest, OfTwoTextBoxesOfOneNameTheLaterWins)
     EXPECT_EQ(valueOf(list, "REMARKS"), "second");
 }
 
-TEST_F(SaveTest, ANullValueDoesNotCostTheLaterItemsTheirValues)
+TEST_F(SaveTest, ANullValueStaysNullAndCostsTheLaterItemsNothing)
 {
     auto list = dataList({{"Descript", automation::Variant::null()}, {"Ref_tag", "keep me"}, {"Noz_size", "3"}});
     load(list);
     ZodeUtil::SaveDialog(*dialog, nullptr);
+    EXPECT_TRUE(itemNamed(list, "Descript")->value().isNull());
     EXPECT_EQ(valueOf(list, "Ref_tag"), "keep me");
     EXPECT_EQ(valueOf(list, "Noz_size"), "3");
+
+    // Typed over, the Null item takes the text.
+    load(list);
+    ctl("Descript").setText("now known");
+    ZodeUtil::SaveDialog(*dialog, nullptr);
+    EXPECT_EQ(valueOf(list, "Descript"), "now known");
 }
 
 TEST_F(SaveTest, OnlyTheCurrentEntryOfAListIsSaved)

@@ -34,7 +34,9 @@ TEST_F(TagCodeTest, TheTagCodeReachesTheRowOfTheKeytagIntact)
     } cases[] = {
         {"KEYTAG", "K1", {{"K1", "P'X 'quoted'"}, {"K'2", "old"}, {"", "old"}}},
         {"#keytag|1", "K'2", {{"K1", "old"}, {"K'2", "P'X 'quoted'"}, {"", "old"}}},
-        {nullptr, "", {{"K1", "old"}, {"K'2", "old"}, {"", "P'X 'quoted'"}}},
+        // No keytag identifies no component: the row without one is left alone.
+        {nullptr, "", {{"K1", "old"}, {"K'2", "old"}, {"", "old"}}},
+        {"KEYTAG", "", {{"K1", "old"}, {"K'2", "old"}, {"", "old"}}},
     };
     for (const auto &c : cases) {
         project->exec("UPDATE tag_reg SET TAG_CODE = 'old'");
@@ -47,20 +49,40 @@ TEST_F(TagCodeTest, TheTagCodeReachesTheRowOfTheKeytagIntact)
     }
 }
 
-TEST_F(TagCodeTest, AFailedUpdateLeavesTheRestOfTheSaveToBeDone)
+TEST_F(TagCodeTest, NullsChangeNoRow)
 {
-    project->exec("ALTER TABLE tag_reg RENAME COLUMN TAG_CODE TO OLD_CODE");
+    for (const auto &items : {QVector<std::pair<QString, automation::Variant>>{{"KEYTAG", automation::Variant::null()},
+                                                                               {"TAG_CODE", "C1"}},
+                              QVector<std::pair<QString, automation::Variant>>{{"KEYTAG", "K1"},
+                                                                               {"TAG_CODE", automation::Variant::null()}}}) {
+        auto list = dataList({});
+        for (const auto &item : items) list->add(item.first, item.second);
+        load(list);
+        EXPECT_NO_THROW(ZodeUtil::SaveDialog(*dialog, nullptr));
+        EXPECT_EQ(codes(), (QList<QStringList>{{"K1", "old"}, {"K'2", "old"}, {"", "old"}}));
+    }
+}
+
+TEST_F(TagCodeTest, ARefusedUpdateIsAFailedSaveThatChangesNothing)
+{
+    project->exec("CREATE TRIGGER refuse BEFORE UPDATE OF TAG_CODE ON tag_reg BEGIN SELECT RAISE(ABORT, 'locked'); END");
     auto list = dataList({{"KEYTAG", "K1"}, {"TAG_CODE", "C1"}, {"Descript", "loaded"}});
     load(list);
     ctl("Descript").setText("typed");
-    EXPECT_NO_THROW(ZodeUtil::SaveDialog(*dialog, nullptr));
-    EXPECT_EQ(valueOf(list, "Descript"), "typed");
+    try {
+        ZodeUtil::SaveDialog(*dialog, nullptr);
+        ADD_FAILURE() << "the save reported success";
+    } catch (const automation::AutomationError &e) {
+        EXPECT_TRUE(e.description().contains("The tag register refused the tag code [C1]")) << e.description().toStdString();
+    }
+    EXPECT_EQ(valueOf(list, "Descript"), "loaded") << "the data list is as it was";
+    EXPECT_EQ(codes(), (QList<QStringList>{{"K1", "old"}, {"K'2", "old"}, {"", "old"}}));
 }
 
 TEST_F(TagCodeTest, WithoutAProjectTheTagCodeCannotBeSaved)
 {
     ZodeUtil::state().entry.CurrentProjDb.reset();
-    auto list = dataList({{"TAG_CODE", "C1"}});
+    auto list = dataList({{"KEYTAG", "K1"}, {"TAG_CODE", "C1"}});
     load(list);
     EXPECT_THROW(ZodeUtil::SaveDialog(*dialog, nullptr), automation::AutomationError);
 }

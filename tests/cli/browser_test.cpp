@@ -130,9 +130,11 @@ TEST_F(ComponentBrowser, AStoreThatFailsSaysSoAndLeavesTheProjectAsItWas)
         ASSERT_TRUE(lock.locked);
         EXPECT_FALSE(editWith(R"([{"type": "Edesc", "text": "Blocked change"}, {"click": "btnOk"}])"));
     }
+    // The dialog's own write (the tag code) meets the lock first: OK says so and the dialog stays open.
     const QStringList shown = messagesShown();
     ASSERT_FALSE(shown.isEmpty()) << "the failure is reported to the user";
-    EXPECT_TRUE(shown.last().contains(pump_.tagNo)) << shown.last().toStdString();
+    EXPECT_TRUE(shown.last().contains(QStringLiteral("were not saved"))) << shown.last().toStdString();
+    EXPECT_TRUE(shown.last().contains(QStringLiteral("locked"))) << shown.last().toStdString();
     EXPECT_EQ(projectJson(pump_.keytag), before);
 }
 

@@ -85,7 +85,7 @@ TEST_F(DisplayTest, ShowsTheDataListWithReadOnlyFieldsGreyed)
     EXPECT_FALSE(editByName(QStringLiteral("QM_EQPMP"), list));
 }
 
-TEST_F(DisplayTest, OkWritesEveryTextBoxBackAndNothingElse)
+TEST_F(DisplayTest, OkWritesWhatWasTypedAndNothingElse)
 {
     auto list = pump();
     const QStringList before = namesOf(*list);
@@ -100,7 +100,7 @@ TEST_F(DisplayTest, OkWritesEveryTextBoxBackAndNothingElse)
     EXPECT_EQ(namesOf(*list), before) << "OK adds or removes no item";
     EXPECT_EQ(valueOf(*list, QStringLiteral("Edesc")), Variant("Boiler feed pump"));
     EXPECT_EQ(valueOf(*list, QStringLiteral("#Eserv")), Variant("Water"));
-    EXPECT_EQ(valueOf(*list, QStringLiteral("Eopp")), Variant("12.5")) << "values come back as text";
+    EXPECT_EQ(valueOf(*list, QStringLiteral("Eopp")), Variant(12.5)) << "an untouched number comes back as it was";
     EXPECT_EQ(valueOf(*list, QStringLiteral("Tag_no")), Variant("P-101"));
     EXPECT_EQ(valueOf(*list, QStringLiteral("Remarks")), Variant("no control shows this"));
     EXPECT_EQ(valueOf(*list, QStringLiteral("NOZKEY|N1")), firstNozzle) << "the nested list object is kept";
@@ -253,10 +253,12 @@ TEST_F(DisplayTest, LaterPaintsLeaveTabAndFocusAlone)
 TEST_F(DisplayTest, FailedSaveKeepsTheDialogOpenAndIsNoOk)
 {
     // Without a project the tag code cannot reach the tag register.
-    auto list = dataList({{"Tag_no", "P-101"}, {"TAG_CODE", "P"}, {"Edesc", "Feed pump"}});
+    auto list = dataList({{"Tag_no", "P-101"}, {"KEYTAG", "K1"}, {"TAG_CODE", "P"}, {"Edesc", "Feed pump"}});
     Person person({[this](forms::Form &form) {
         click(form, QStringLiteral("btnOk"));
-        EXPECT_EQ(messages(), QStringList{QStringLiteral("48|%1|Object variable not set").arg(forms::defaultTitle())});
+        EXPECT_EQ(messages(), QStringList{QStringLiteral("48|%1|The changes were not saved; the project is as it was.\n"
+                                                         "Object variable not set")
+                                              .arg(forms::defaultTitle())});
         EXPECT_TRUE(form.isVisible());
         EXPECT_FALSE(ZodeUtil::protocolOf(form).ClosedWithOK);
         form.window()->close();
