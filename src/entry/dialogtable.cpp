@@ -50,10 +50,24 @@ const QVector<DialogEntry> &dialogTable()
 const DialogEntry *findDialog(const QString &dialogName)
 {
     const QString upper = dialogName.toUpper();
+    for (const DialogEntry &entry : state().dialogs.added)
+        if (entry.dialogName == upper) return entry.create ? &entry : nullptr;
     for (const DialogEntry &entry : dialogTable()) {
         if (entry.dialogName == upper) return entry.create ? &entry : nullptr;
     }
     return nullptr;
+}
+
+void addDialog(DialogEntry entry)
+{
+    entry.dialogName = entry.dialogName.toUpper();
+    auto &added = state().dialogs.added;
+    for (DialogEntry &existing : added)
+        if (existing.dialogName == entry.dialogName) {
+            existing = std::move(entry);
+            return;
+        }
+    added.append(std::move(entry));
 }
 
 // Dialog windows are widgets: they must go while the application object still exists, not at exit.

@@ -18,8 +18,13 @@ struct DialogEntry {
 
 // All dialog names, in comparison order (also the order in which every dialog is preloaded).
 const QVector<DialogEntry> &dialogTable();
-// The entry whose name equals the upper-cased name and whose dialog exists; nullptr otherwise.
+// The entry whose name equals the upper-cased name and whose dialog exists; nullptr otherwise. Dialogs
+// added with addDialog come before the built-in ones.
 const DialogEntry *findDialog(const QString &dialogName);
+// Puts a dialog under a name of its own, in front of the built-in table, until the library state is reset:
+// a dialog for a test (one that vetoes its display, one with a stream list) that need not wait for the
+// dialog of that name to be built. The name is upper-cased; a later entry of the same name replaces it.
+void addDialog(DialogEntry entry);
 // The dialog object of an entry; the first use creates it, which runs its creation step once.
 forms::Form &dialogObject(const DialogEntry &entry);
 

@@ -1,6 +1,7 @@
 #pragma once
 // The library's module variables: one struct per owning subsystem, reached through one library-wide
 // state object that tests can reset. Nothing else in the library is global.
+#include "entry/dialogtable.h"
 #include "forms/control.h"
 #include "forms/form.h"
 #include "host/application.h"
@@ -12,6 +13,7 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QVector>
 #include <memory>
 
 namespace ZodeUtil {
@@ -77,6 +79,7 @@ struct HelpState {
 // library (only their windows load and unload per call).
 struct DialogObjects {
     QHash<QString, std::shared_ptr<forms::Form>> byClass;
+    QVector<DialogEntry> added;   // addDialog's entries, looked up before the built-in table
 };
 
 struct LibraryState {

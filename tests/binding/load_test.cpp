@@ -117,6 +117,53 @@ TEST_F(LoadTest, AValueAControlCannotTakeCostsThatItemAloneAndIsNeverSaved)
     EXPECT_EQ(itemNamed(list, "Remarks")->value(), automation::Variant(stray));
 }
 
+// A choice-only combo box besides the test dialog's editable one.
+class EveryKindLoadTest : public BindingFixture {
+protected:
+    forms::ControlTable table() const override
+    {
+        forms::ControlTable t = testTable();
+        ControlDef choice = forms::controlRow(Kind::ComboBox, "Pspec", "MainTab", 0, 4000, 1560, 1900, 315);
+        choice.flags = forms::DropDownList;
+        t << choice;
+        return t;
+    }
+};
+
+TEST_F(EveryKindLoadTest, EachControlKindLetsTheItemsAfterAValueItCannotTakeLoad)
+{
+    const auto stray = automation::Variant(std::make_shared<hostkit::VariableItem>("x", "y"));
+    const struct {
+        const char *kind;
+        Pair item;   // a value the control of this name cannot take
+    } cases[] = {
+        {"text box", {"Descript", stray}},
+        {"label", {"Maker", stray}},
+        {"editable combo box", {"Area", stray}},
+        {"choice-only combo box", {"Pspec", "a spec it does not list"}},
+        {"list box of a nested entry", {"NOZKEY|1", dataList({{"Noztag", stray}, {"Noz_size", "2"}})}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.kind);
+        const automation::Variant loaded = c.item.second;
+        auto list = dataList({{"Proj_stat", "before"}});
+        list->add(c.item.first, loaded);
+        list->add("NOZKEY|2", dataList({{"Noztag", "N-2"}, {"Noz_size", "3"}}));
+        list->add("Ref_tag", "after");
+        EXPECT_NO_THROW(load(list));
+        EXPECT_EQ(ctl("Proj_stat").text(), "before");
+        EXPECT_EQ(ctl("Ref_tag").text(), "after");
+        // Every nested entry keeps its row, so that row n is still the n-th entry.
+        EXPECT_EQ(ctl("Noztag").listCount(), QString(c.item.first).startsWith("NOZKEY") ? 2 : 1);
+
+        ctl("Ref_tag").setText("typed");
+        ZodeUtil::SaveDialog(*dialog, nullptr);
+        EXPECT_EQ(itemNamed(list, c.item.first)->value(), loaded) << "the value no control took is kept";
+        EXPECT_EQ(valueOf(list, "Ref_tag"), "typed");
+        ZodeUtil::ReleaseSelections();
+    }
+}
+
 auto document(const char *id, const char *desc)
 {
     return dataList({{"Doc_name", QString(id) + "\t" + desc}, {"Doc_id", id}, {"Doc_desc", desc},

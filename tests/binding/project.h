@@ -21,7 +21,8 @@ namespace bindingtest {
 class TestProject {
 public:
     // connectType: what the project's settings report as its kind of database ("" for the default).
-    explicit TestProject(const QString &connectType = QString())
+    // busyTimeoutMs: how long the project waits for another program's lock.
+    explicit TestProject(const QString &connectType = QString(), int busyTimeoutMs = 2000)
     {
         const QString file = dir_.filePath("project.db");
         {
@@ -39,11 +40,13 @@ public:
             QTextStream(&ini) << "[Database]\nConnectType=" << connectType << "\n";
         }
         db_ = std::make_shared<hostkit::ProjectDatabase>();
+        db_->setBusyTimeout(busyTimeoutMs);
         EXPECT_TRUE(db_->Init(file, 0));
         ZodeUtil::state().entry.CurrentProjDb = db_;
     }
 
     hostkit::ProjectDatabase &db() { return *db_; }
+    std::shared_ptr<hostkit::ProjectDatabase> shared() const { return db_; }
 
     void exec(const QString &sql)
     {

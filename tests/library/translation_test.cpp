@@ -2,6 +2,8 @@
 // and without a host application there is no library object at all.
 #include "librarytest.h"
 
+#include "binding/project.h"
+
 #include "automation/registry.h"
 #include "entry/state.h"
 #include "forms/platform.h"
@@ -54,6 +56,22 @@ TEST_F(GermanHostTest, MessagesAndDialogsAreTranslated)
         click(form, QStringLiteral("btnCancel"));
     }});
     editByName(QStringLiteral("QM_EQPMP"), dataList({}));
+}
+
+// The message of a save the project refused, in the host's language.
+TEST_F(GermanHostTest, AFailedSaveIsReportedTranslated)
+{
+    bindingtest::TestProject project;
+    project.exec("INSERT INTO tag_reg (KEYTAG, TAG_NO, TAG_TYPE, TAG_CODE) VALUES ('K1', 'P-1', 'QM_EQPMP', 'OLD')");
+    project.exec("CREATE TRIGGER refuse BEFORE UPDATE OF TAG_CODE ON tag_reg BEGIN SELECT RAISE(ABORT, 'no'); END");
+    Person person({[this](forms::Form &form) {
+        click(form, QStringLiteral("btnOk"));
+        EXPECT_EQ(messages(), QStringList{QStringLiteral("48|%1|Die Änderungen wurden nicht gespeichert; das Projekt ist "
+                                                         "unverändert.\nDas Tag-Register hat den Tag-Code abgelehnt [C1].")
+                                              .arg(forms::defaultTitle())});
+        click(form, QStringLiteral("btnCancel"));
+    }});
+    editByName(QStringLiteral("QM_EQPMP"), dataList({{"KEYTAG", "K1"}, {"TAG_CODE", "C1"}}));
 }
 
 TEST(PublicObject, CannotBeCreatedWithoutTheHostApplication)
