@@ -308,6 +308,11 @@ void FormBuilder::wire(Control &control)
             if (!c->d->quietClick && row >= 0)
                 fire(Event::Click);
         });
+        // A click on the current row is a Click too: it reloads that entry's values.
+        QObject::connect(d.list, &ListBoxWidget::currentRowPressed, &control, [c, fire] {
+            if (!c->d->quietClick)
+                fire(Event::Click);
+        });
         QObject::connect(d.list, &QListWidget::itemDoubleClicked, &control, [fire] { fire(Event::DblClick); });
     }
     if (d.button)

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -163,6 +164,15 @@ void ListBoxWidget::resizeEvent(QResizeEvent *event)
 {
     QListWidget::resizeEvent(event);
     updateGrid();
+}
+
+void ListBoxWidget::mousePressEvent(QMouseEvent *event)
+{
+    const int before = currentRow();
+    QListWidget::mousePressEvent(event);
+    const QModelIndex hit = indexAt(event->position().toPoint());
+    if (event->button() == Qt::LeftButton && hit.isValid() && hit.row() == before && currentRow() == before)
+        emit currentRowPressed(before);
 }
 
 // ---- grid headers

@@ -65,8 +65,14 @@ public:
     // Column width from the box's own size, which holds even before a hidden box gets its resize event.
     void updateGrid();
 
+signals:
+    // The person pressed the left button on the row that was already current (no change of row
+    // tells of it).
+    void currentRowPressed(int row);
+
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
 
 private:
     int columns_ = 0;

@@ -111,14 +111,44 @@ TEST_F(FormsEvents, FirstEntryOfAComboIsNotChosenByItself)
     EXPECT_EQ(choice.text(), "");
 }
 
-TEST_F(FormsEvents, UserClickOnAListEntryFiresClick)
+TEST_F(FormsEvents, EveryUserClickOnAListRowIsAClickTheCurrentRowIncluded)
 {
-    form.at("MainTab").setTab(1);
+    struct Case {
+        const char *name;
+        int tab;
+        const char *control;
+        int startRow;            // set by code first; -1 for none
+        QList<int> clickedRows;  // clicked with the mouse, in order
+        int clicks;
+        int finalRow;
+    } cases[] = {
+        {"another row", 1, "lbItems", 0, {2}, 1, 2},
+        {"the current row", 1, "lbItems", 1, {1}, 1, 1},
+        {"the same row twice", 1, "lbItems", -1, {2, 2}, 2, 2},
+        {"the current row of a multi-column list", 2, "Doc_name", 0, {0, 0}, 2, 0},
+    };
     form.show();
-    auto *view = static_cast<QListWidget *>(form.at("lbItems").widget());
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualItemRect(view->item(2)).center());
-    EXPECT_EQ(count("lbItems.Click"), 1);
-    EXPECT_EQ(form.at("lbItems").listIndex(), 2);
+    for (const Case &test : cases) {
+        SCOPED_TRACE(test.name);
+        form.at("MainTab").setTab(test.tab);
+        Control &list = form.at(test.control);
+        if (list.listCount() == 0)
+            for (const char *item : {"alpha", "beta", "gamma"})
+                list.addItem(item);
+        list.setListIndex(test.startRow);
+        form.events.clear();
+        auto *view = static_cast<QListWidget *>(list.widget());
+        for (int row : test.clickedRows)
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualItemRect(view->item(row)).center());
+        EXPECT_EQ(count(QString(test.control) + ".Click"), test.clicks);
+        EXPECT_EQ(list.listIndex(), test.finalRow);
+    }
+    // Code setting the index the list already has raises nothing.
+    Control &list = form.at("lbItems");
+    list.setListIndex(1);
+    form.events.clear();
+    list.setListIndex(1);
+    EXPECT_EQ(count("lbItems.Click"), 0);
     form.hide();
 }
 
