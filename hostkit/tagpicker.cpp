@@ -16,7 +16,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QTableWidget>
+#include <QTableView>
 #include <QVBoxLayout>
 
 namespace hostkit {
@@ -26,21 +26,31 @@ static QString hostText(const QString &text)
     return sharedTranslator()->tr(text);
 }
 
-bool matchesTagFilter(const QString &tagType, const QString &filter)
+TagFilter::TagFilter(const QString &filter)
 {
-    bool anyPattern = false;
     for (const QString &raw : filter.split(u',')) {
         const QString pattern = raw.trimmed();
         if (pattern.isEmpty()) continue;
-        anyPattern = true;
         // Only "*" is special; everything else in a pattern is literal.
         QStringList pieces = pattern.split(u'*');
         for (QString &piece : pieces) piece = QRegularExpression::escape(piece);
-        const QString re = pieces.join(QStringLiteral(".*"));
-        const QRegularExpression rx(QRegularExpression::anchoredPattern(re), QRegularExpression::CaseInsensitiveOption);
-        if (rx.match(tagType.trimmed()).hasMatch()) return true;
+        patterns_.append(QRegularExpression(QRegularExpression::anchoredPattern(pieces.join(QStringLiteral(".*"))),
+                                            QRegularExpression::CaseInsensitiveOption));
     }
-    return !anyPattern;
+}
+
+bool TagFilter::matches(const QString &tagType) const
+{
+    if (patterns_.isEmpty()) return true;
+    const QString type = tagType.trimmed();
+    for (const QRegularExpression &rx : patterns_)
+        if (rx.match(type).hasMatch()) return true;
+    return false;
+}
+
+bool matchesTagFilter(const QString &tagType, const QString &filter)
+{
+    return TagFilter(filter).matches(tagType);
 }
 
 bool readTagRegister(host::ProjectDB &db, QList<TagRow> *rows, QString *error)
@@ -70,7 +80,72 @@ bool readTagRegister(host::ProjectDB &db, QList<TagRow> *rows, QString *error)
     }
 }
 
-TagPickerDialog::TagPickerDialog(QList<TagRow> rows, QWidget *parent) : QDialog(parent), rows_(std::move(rows))
+TagRowModel::TagRowModel(QList<TagRow> rows, QObject *parent) : QAbstractTableModel(parent), rows_(std::move(rows))
+{
+    foldedTagNo_.reserve(rows_.size());
+    foldedDescription_.reserve(rows_.size());
+    shown_.reserve(rows_.size());
+    for (int i = 0; i < rows_.size(); ++i) {
+        foldedTagNo_.append(rows_.at(i).tagNo.toCaseFolded());
+        foldedDescription_.append(rows_.at(i).description.toCaseFolded());
+        shown_.append(i);
+    }
+}
+
+void TagRowModel::setSearchText(const QString &text)
+{
+    const QString needle = text.trimmed().toCaseFolded();
+    if (needle == needle_) return;
+    // A row that holds the longer text holds the shorter one too: narrowing filters what is shown.
+    QList<int> from;
+    if (!needle_.isEmpty() && needle.contains(needle_)) {
+        from = shown_;
+    } else {
+        from.reserve(rows_.size());
+        for (int i = 0; i < rows_.size(); ++i) from.append(i);
+    }
+    QList<int> kept;
+    kept.reserve(from.size());
+    for (int i : from)
+        if (needle.isEmpty() || foldedTagNo_.at(i).contains(needle) || foldedDescription_.at(i).contains(needle))
+            kept.append(i);
+    beginResetModel();
+    shown_ = std::move(kept);
+    needle_ = needle;
+    endResetModel();
+}
+
+int TagRowModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(shown_.size());
+}
+
+int TagRowModel::columnCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : 3; }
+
+QVariant TagRowModel::data(const QModelIndex &index, int role) const
+{
+    if (role != Qt::DisplayRole || !index.isValid() || index.row() >= shown_.size()) return QVariant();
+    const TagRow &r = rows_.at(shown_.at(index.row()));
+    switch (index.column()) {
+    case 0: return r.tagNo;
+    case 1: return r.tagType;
+    case 2: return r.description;
+    }
+    return QVariant();
+}
+
+QVariant TagRowModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return QVariant();
+    switch (section) {
+    case 0: return hostText(QStringLiteral("Tag No."));
+    case 1: return hostText(QStringLiteral("Type"));
+    case 2: return hostText(QStringLiteral("Description"));
+    }
+    return QVariant();
+}
+
+TagPickerDialog::TagPickerDialog(QList<TagRow> rows, QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("TagPicker"));
     setWindowTitle(hostText(QStringLiteral("Pick Tag")));
@@ -86,14 +161,18 @@ TagPickerDialog::TagPickerDialog(QList<TagRow> rows, QWidget *parent) : QDialog(
     layout->addWidget(searchLabel);
     layout->addWidget(search_);
 
-    table_ = new QTableWidget(0, 3, this);
+    model_ = new TagRowModel(std::move(rows), this);
+    table_ = new QTableView(this);
     table_->setObjectName(QStringLiteral("Tags"));
-    table_->setHorizontalHeaderLabels({hostText(QStringLiteral("Tag No.")), hostText(QStringLiteral("Type")),
-                                       hostText(QStringLiteral("Description"))});
+    table_->setModel(model_);
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);
     table_->setSelectionMode(QAbstractItemView::SingleSelection);
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table_->setWordWrap(false);
     table_->verticalHeader()->hide();
+    // Fixed row heights: the view never measures the rows of a large register.
+    table_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 6);
     table_->horizontalHeader()->setStretchLastSection(true);
     layout->addWidget(table_);
 
@@ -106,8 +185,8 @@ TagPickerDialog::TagPickerDialog(QList<TagRow> rows, QWidget *parent) : QDialog(
     layout->addWidget(buttons);
 
     connect(search_, &QLineEdit::textChanged, this, &TagPickerDialog::refill);
-    connect(table_, &QTableWidget::cellDoubleClicked, this, [this](int row, int) {
-        selectRow(row);
+    connect(table_, &QTableView::doubleClicked, this, [this](const QModelIndex &index) {
+        selectRow(index.row());
         accept();
     });
     refill();
@@ -121,43 +200,29 @@ void TagPickerDialog::setSearchText(const QString &text)
 
 void TagPickerDialog::refill()
 {
-    const QString needle = search_->text().trimmed();
-    shown_.clear();
-    for (int i = 0; i < rows_.size(); ++i) {
-        const TagRow &r = rows_.at(i);
-        if (needle.isEmpty() || r.tagNo.contains(needle, Qt::CaseInsensitive) ||
-            r.description.contains(needle, Qt::CaseInsensitive))
-            shown_.append(i);
-    }
-    table_->setRowCount(static_cast<int>(shown_.size()));
-    for (int row = 0; row < shown_.size(); ++row) {
-        const TagRow &r = rows_.at(shown_.at(row));
-        table_->setItem(row, 0, new QTableWidgetItem(r.tagNo));
-        table_->setItem(row, 1, new QTableWidgetItem(r.tagType));
-        table_->setItem(row, 2, new QTableWidgetItem(r.description));
-    }
-    if (!shown_.isEmpty()) selectRow(0);
+    model_->setSearchText(search_->text());
+    if (model_->shownCount() > 0) selectRow(0);
 }
 
 QList<TagRow> TagPickerDialog::visibleRows() const
 {
     QList<TagRow> result;
-    for (int i : shown_) result.append(rows_.at(i));
+    for (int i = 0; i < model_->shownCount(); ++i) result.append(model_->rowAt(i));
     return result;
 }
 
 void TagPickerDialog::selectRow(int visibleRow)
 {
-    if (visibleRow >= 0 && visibleRow < shown_.size()) table_->selectRow(visibleRow);
+    if (visibleRow >= 0 && visibleRow < model_->shownCount()) table_->selectRow(visibleRow);
 }
 
 const TagRow *TagPickerDialog::selectedRow() const
 {
-    const QList<QTableWidgetSelectionRange> ranges = table_->selectedRanges();
-    if (ranges.isEmpty()) return nullptr;
-    const int row = ranges.first().topRow();
-    if (row < 0 || row >= shown_.size()) return nullptr;
-    return &rows_.at(shown_.at(row));
+    const QModelIndexList rows = table_->selectionModel()->selectedRows();
+    if (rows.isEmpty()) return nullptr;
+    const int row = rows.first().row();
+    if (row < 0 || row >= model_->shownCount()) return nullptr;
+    return &model_->rowAt(row);
 }
 
 void TagPickerDialog::accept()
@@ -191,9 +256,10 @@ bool TagPicker::GetTag(const QString &projectId, const QString &, QString &tagNo
                       forms::vbExclamation);
         return false;
     }
+    const TagFilter types(filter);
     QList<TagRow> offered;
     for (const TagRow &r : all)
-        if (matchesTagFilter(r.tagType, filter)) offered.append(r);
+        if (types.matches(r.tagType)) offered.append(r);
 
     QJsonArray tags;
     for (const TagRow &r : offered) tags.append(r.tagNo);

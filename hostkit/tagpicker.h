@@ -4,13 +4,15 @@
 #include "host/application.h"
 #include "host/projectdb.h"
 
+#include <QAbstractTableModel>
 #include <QDialog>
 #include <QJsonObject>
 #include <QList>
+#include <QRegularExpression>
 #include <QString>
 
 class QLineEdit;
-class QTableWidget;
+class QTableView;
 
 namespace hostkit {
 
@@ -18,12 +20,46 @@ struct TagRow {
     QString keytag, tagNo, tagType, description;
 };
 
-// True when the tag type matches one of the patterns ("QM_EQ*,QM_PSV*"), without regard to case; an
-// empty filter matches every type.
+// Comma-separated tag-type patterns ("QM_EQ*,QM_PSV*"): "*" stands for any text, everything else is
+// literal, case is ignored; an empty filter matches every type. Compiled once for a whole register.
+class TagFilter {
+public:
+    explicit TagFilter(const QString &filter);
+    bool matches(const QString &tagType) const;
+
+private:
+    QList<QRegularExpression> patterns_;
+};
+
 bool matchesTagFilter(const QString &tagType, const QString &filter);
 
 // The tag register ordered by tag number; false with a reason when it cannot be read.
 bool readTagRegister(host::ProjectDB &db, QList<TagRow> *rows, QString *error);
+
+// The rows a search leaves, over the whole register, as a table of tag number, type and description.
+// Narrowing a search looks only at the rows the previous one left, so typing stays quick on a large
+// register.
+class TagRowModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    explicit TagRowModel(QList<TagRow> rows, QObject *parent = nullptr);
+
+    // Shows only the rows whose tag number or description contains the text, case ignored.
+    void setSearchText(const QString &text);
+    const TagRow &rowAt(int shownRow) const { return rows_.at(shown_.at(shownRow)); }
+    int shownCount() const { return static_cast<int>(shown_.size()); }
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+private:
+    QList<TagRow> rows_;
+    QList<QString> foldedTagNo_, foldedDescription_;
+    QList<int> shown_;   // indexes into rows_
+    QString needle_;     // case-folded search text of shown_
+};
 
 class TagPickerDialog : public QDialog {
     Q_OBJECT
@@ -46,10 +82,9 @@ public:
 private:
     void refill();
 
-    QList<TagRow> rows_;
-    QList<int> shown_;   // indexes into rows_
+    TagRowModel *model_ = nullptr;
     QLineEdit *search_ = nullptr;
-    QTableWidget *table_ = nullptr;
+    QTableView *table_ = nullptr;
 };
 
 class TagPicker : public host::TagService {

@@ -9,7 +9,7 @@
 #include <QHeaderView>
 #include <QJsonArray>
 #include <QLineEdit>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTest>
 
 using namespace services_test;
@@ -112,9 +112,9 @@ TEST_F(TagPickerTest, WindowSearchesAndAcceptsADoubleClick)
     hostkit::TagPickerDialog dialog(rows);
     dialog.show();
     auto *search = dialog.findChild<QLineEdit *>(QStringLiteral("Search"));
-    auto *table = dialog.findChild<QTableWidget *>(QStringLiteral("Tags"));
+    auto *table = dialog.findChild<QTableView *>(QStringLiteral("Tags"));
     ASSERT_TRUE(search && table);
-    EXPECT_EQ(table->rowCount(), rows.size());
+    EXPECT_EQ(table->model()->rowCount(), rows.size());
 
     QTest::keyClicks(search, QStringLiteral("PUMP"));   // descriptions, without regard to case
     QStringList shown;
@@ -128,6 +128,45 @@ TEST_F(TagPickerTest, WindowSearchesAndAcceptsADoubleClick)
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     ASSERT_TRUE(dialog.selectedRow());
     EXPECT_EQ(dialog.selectedRow()->keytag, QStringLiteral("K000002"));
+}
+
+// Narrowing looks only at what the previous search left; widening and a new text look at all rows again.
+TEST_F(TagPickerTest, SearchNarrowsAndWidensAsThePersonTypes)
+{
+    QList<hostkit::TagRow> rows;
+    QString error;
+    ASSERT_TRUE(hostkit::readTagRegister(*db, &rows, &error)) << error.toStdString();
+    hostkit::TagPickerDialog dialog(rows);
+    const struct {
+        const char *search;
+        QStringList shown;
+    } steps[] = {
+        {"f", {"100", "FT-100", "FV-100", "P-101A", "P-101B", "PM-101A", "PSV-201", "V-201"}},
+        {"fl", {"FT-100", "FV-100", "V-201"}},
+        {"flow", {"FT-100", "FV-100"}},
+        {"fl", {"FT-100", "FV-100", "V-201"}},
+        {"ow", {"FT-100", "FV-100"}},
+        {"  PUMP ", {"P-101A", "P-101B", "PM-101A"}},
+        {"-1", {"FT-100", "FV-100", "P-101A", "P-101B", "PM-101A"}},
+        {"-10", {"FT-100", "FV-100", "P-101A", "P-101B", "PM-101A"}},
+        {"-101b", {"P-101B"}},
+        {"-101bx", {}},
+        {"", {"100", "FT-100", "FV-100", "HV-300", "P-101A", "P-101B", "PM-101A", "PSV-201", "V-201"}},
+    };
+    for (const auto &step : steps) {
+        SCOPED_TRACE(step.search);
+        dialog.setSearchText(QString::fromUtf8(step.search));
+        QStringList shown;
+        for (const hostkit::TagRow &r : dialog.visibleRows()) shown.append(r.tagNo);
+        EXPECT_EQ(shown, step.shown);
+        // The first row shown is the one OK picks.
+        if (!step.shown.isEmpty()) {
+            ASSERT_TRUE(dialog.selectedRow());
+            EXPECT_EQ(dialog.selectedRow()->tagNo, step.shown.first());
+        } else {
+            EXPECT_FALSE(dialog.selectedRow());
+        }
+    }
 }
 
 TEST_F(TagPickerTest, WindowEscCancelsAndOkNeedsARow)
