@@ -1,0 +1,46 @@
+#pragma once
+// The floor a dialog is measured against: the same window built with plain Qt from the dialog's own
+// control table (same widget kinds, positions, texts and list entries), without binding or handlers.
+#include "forms/controltable.h"
+
+#include <QDialog>
+#include <QFont>
+#include <QHash>
+#include <QJsonObject>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+namespace forms {
+class Form;
+}
+
+namespace bench {
+
+// What one control shows once the library has filled it: the twin shows the same.
+struct ControlContent {
+    QString text;          // text box, combo box; caption of labels, buttons, frames; tab captions joined by "|"
+    QStringList rows;      // list and combo boxes
+    int currentRow = -1;
+    bool enabled = true;
+    bool visible = true;
+};
+
+// The texts and rows of a filled dialog, by position in the control table.
+struct DialogContent {
+    QString caption;
+    QFont font;
+    QList<ControlContent> controls;
+};
+
+// Reads what the loaded form's controls show (outside any timing).
+DialogContent captureContent(const forms::Form &form);
+// The same content as JSON, to hand it to a fresh process that measures a cold first open.
+QJsonObject contentToJson(const DialogContent &content);
+DialogContent contentFromJson(const QJsonObject &json);
+
+// The plain-Qt window of a form definition and control table, filled with the content.
+std::unique_ptr<QDialog> buildTwin(const forms::FormDef &def, const forms::ControlTable &table,
+                                   const DialogContent &content);
+
+} // namespace bench
