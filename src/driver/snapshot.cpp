@@ -140,9 +140,14 @@ QJsonObject snapshot(const forms::Form &form)
             && (!holder || holder->widget()->isAncestorOf(w)))
             holder = c;
     }
-    const QJsonValue focus = holder ? QJsonValue(QJsonObject{{QStringLiteral("name"), holder->name()},
-                                                             {QStringLiteral("index"), holder->index()}})
-                                    : QJsonValue(QJsonValue::Null);
+    QJsonValue focus(QJsonValue::Null);
+    if (holder) {
+        QJsonObject f{{QStringLiteral("name"), holder->name()}, {QStringLiteral("index"), holder->index()}};
+        // The text selection where the control has one (text boxes, editable combo boxes).
+        put(f, QStringLiteral("selStart"), [&] { return holder->selStart(); });
+        put(f, QStringLiteral("selLength"), [&] { return holder->selLength(); });
+        focus = f;
+    }
     return QJsonObject{
         {QStringLiteral("form"), form.name()},
         {QStringLiteral("caption"), form.caption()},

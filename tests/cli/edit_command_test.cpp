@@ -127,6 +127,43 @@ TEST_F(CommandLineTool, EscapeCancelsWithAnEmptyDataList)
     EXPECT_EQ(transcript.value(QStringLiteral("dataList")), QJsonValue(QJsonArray()));
 }
 
+// Renumbering through the "..." beside the tag number: OK hands back the new number, the status "REN"
+// and the old number; the transcript shows what the prompt was asked and where the focus went.
+TEST_F(CommandLineTool, RenumberingThePumpHandsBackTheOldNumber)
+{
+    const Outcome r = edit(R"([{"prompt": {"tagno": "P-105B"}}, {"click": "ctrlbtn"}, {"snapshot": "renumbered"},
+                               {"click": "btnOk"}])");
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    const QJsonObject transcript = transcriptOf(r);
+    EXPECT_EQ(transcript.value(QStringLiteral("errors")).toArray(), QJsonArray());
+    const QJsonArray list = transcript.value(QStringLiteral("dataList")).toArray();
+    EXPECT_EQ(valueIn(list, QStringLiteral("TAG_NO")), QJsonValue(QStringLiteral("P-105B")));
+    EXPECT_EQ(valueIn(list, QStringLiteral("Proj_stat")), QJsonValue(QStringLiteral("REN")));
+    EXPECT_EQ(valueIn(list, QStringLiteral("PREV_TAG")), QJsonValue(pump_.tagNo));
+    EXPECT_EQ(valueIn(list, QStringLiteral("TAG_CODE")), QJsonValue(QStringLiteral("QM_EQPMP|P|105|B")));
+
+    const QJsonArray calls = transcript.value(QStringLiteral("messages")).toArray();
+    ASSERT_EQ(calls.size(), 1);
+    const QJsonObject call = calls.first().toObject();
+    EXPECT_EQ(call.value(QStringLiteral("kind")).toString(), QStringLiteral("tag-number"));
+    const QJsonObject request = call.value(QStringLiteral("request")).toObject();
+    EXPECT_EQ(request.value(QStringLiteral("tagno")).toString(), pump_.tagNo);
+    EXPECT_EQ(request.value(QStringLiteral("tagCode")).toString(), QStringLiteral("QM_EQPMP|P|101|A"));
+    EXPECT_EQ(request.value(QStringLiteral("existingTag")), QJsonValue(true));
+    EXPECT_EQ(request.value(QStringLiteral("promptMode")), QJsonValue(2));
+
+    // The Tab after the prompt moved on to the status, its text selected as Tab selects it.
+    const QJsonObject focus = transcript.value(QStringLiteral("snapshots")).toObject().value(QStringLiteral("renumbered"))
+                                  .toObject().value(QStringLiteral("focus")).toObject();
+    EXPECT_EQ(focus.value(QStringLiteral("name")).toString(), QStringLiteral("Proj_stat"));
+    EXPECT_EQ(focus.value(QStringLiteral("selStart")), QJsonValue(0));
+    EXPECT_EQ(focus.value(QStringLiteral("selLength")), QJsonValue(3));
+
+    // The tag code reached the tag register; the number itself is the host's to store.
+    EXPECT_EQ(project_.field(pump_.keytag, QStringLiteral("TAG_CODE")), QStringLiteral("QM_EQPMP|P|105|B"));
+    EXPECT_EQ(project_.field(pump_.keytag, QStringLiteral("TAG_NO")), pump_.tagNo);
+}
+
 TEST_F(CommandLineTool, AProjectFolderOrItsDatabaseServesAsWellAsTheName)
 {
     for (const QString &project : {QStringLiteral("Sample"), project_.projectFolder(), project_.databaseFile()}) {
