@@ -4,6 +4,7 @@
 #include "forms/formimpl.h"
 #include "forms/textboxes.h"
 #include "forms/widgets.h"
+#include "forms/readable.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -169,12 +170,10 @@ void FormBuilder::createWidget(Control &control, QWidget *parent)
         }
         break;
     case Kind::Label:
-        d.label = new QLabel(parent);
+        d.label = (def.flags & Border) ? new ValueLabelWidget(parent) : new QLabel(parent);
         d.label->setTextFormat(Qt::PlainText);
         d.label->setWordWrap(true);
         d.label->setAlignment(((def.flags & RightAlign) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop);
-        if (def.flags & Border)
-            d.label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         d.label->setText(def.caption);
         d.widget = d.label;
         watchMouse(control, d.label);
@@ -210,7 +209,7 @@ void FormBuilder::createWidget(Control &control, QWidget *parent)
         watchMouse(control, d.button);
         break;
     case Kind::Frame:
-        d.frame = new QGroupBox(def.caption, parent);
+        d.frame = new FrameWidget(def.caption, parent);
         d.widget = d.frame;
         watchMouse(control, d.frame);
         break;

@@ -7,6 +7,7 @@
 #include "forms/formimpl.h"
 #include "forms/units.h"
 #include "forms/widgets.h"
+#include "forms/readable.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -86,6 +87,7 @@ void Control::Impl::applyBackColor()
     default: widget->setAutoFillBackground(true); break;
     }
     palette.setColor(role, colour);   // all colour groups: a disabled box keeps the colour set
+    keepDisabledTextReadable(palette, role);
     widget->setPalette(palette);
 }
 

@@ -1,0 +1,48 @@
+#pragma once
+// Drawing that keeps the dialogs readable: greyed text that can still be read, value labels with a
+// complete sunken border and their text where a caption's stands, and frames whose caption sits on the
+// top border line so that what they hold is centred in the box.
+#include <QColor>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPalette>
+
+namespace forms {
+
+// The contrast ratio of two colours by their relative luminance, from 1 (none) to 21 (black on white).
+double contrastRatio(const QColor &a, const QColor &b);
+
+// The colour nearest to `wanted` on the way to `strong` that reaches the ratio on the background; black
+// or white, whichever reads better, when even `strong` does not.
+QColor readableOn(const QColor &background, const QColor &wanted, const QColor &strong, double ratio);
+
+// Greyed text of a control painted on `backgroundRole` reads at better than 4.5:1 on that background.
+void keepDisabledTextReadable(QPalette &palette, QPalette::ColorRole backgroundRole);
+
+// A label that shows a value: a complete sunken border, the text on the line a caption label of the same
+// top has, indented from the border.
+class ValueLabelWidget : public QLabel {
+    Q_OBJECT
+public:
+    using QLabel::QLabel;
+    // Where the text starts, in pixels from the left edge.
+    static constexpr int TextIndent = 3;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+};
+
+// A frame drawn as the dialogs were laid out for: the caption on the top border line, the box from the
+// middle of the caption to the bottom edge.
+class FrameWidget : public QGroupBox {
+    Q_OBJECT
+public:
+    using QGroupBox::QGroupBox;
+    // The box's top edge, in pixels from the widget's top.
+    int boxTop() const;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+};
+
+} // namespace forms
