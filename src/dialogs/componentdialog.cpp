@@ -7,6 +7,7 @@
 #include "entry/translatemod.h"
 #include "forms/platform.h"
 #include "help/dialoghelp.h"
+#include "links/doclinks.h"
 
 namespace ZodeUtil {
 
@@ -23,7 +24,9 @@ ComponentDialog::ComponentDialog(
     onClick(QStringLiteral("btnHelp"), [this] { btnHelp_Click(); });
     onClick(
         QStringLiteral("Doc_name"), [this] { selectListRow(QStringLiteral("DOC_ID"), QStringLiteral("Doc_name")); });
-    // btnView, btnAddLink and btnDeleteLink get their handlers with the document links.
+    onClick(QStringLiteral("btnView"), [this] { btnView_Click(); });
+    onClick(QStringLiteral("btnAddLink"), [this] { btnAddLink_Click(); });
+    onClick(QStringLiteral("btnDeleteLink"), [this] { btnDeleteLink_Click(); });
 }
 
 bool ComponentDialog::LocalInitialize()
@@ -71,7 +74,8 @@ void ComponentDialog::Form_Unload()
 
 void ComponentDialog::tabChanged(forms::Control &)
 {
-    // The document list is filled here once the document links join (first display of its tab).
+    // The first time the documents tab comes to the front in a display, its list is filled.
+    guarded([this] { ShowDocumentLinks(*this); });
 }
 
 void ComponentDialog::onClick(const QString &controlName, std::function<void()> handler)
@@ -111,6 +115,12 @@ void ComponentDialog::btnCancel_Click()
 }
 
 void ComponentDialog::btnHelp_Click() { ShowDialogHelp(*this); }
+
+void ComponentDialog::btnView_Click() { ViewDocument(at(QStringLiteral("Doc_id")).caption()); }
+
+void ComponentDialog::btnAddLink_Click() { AddDocumentLink(*this); }
+
+void ComponentDialog::btnDeleteLink_Click() { DeleteDocumentLink(*this); }
 
 void ComponentDialog::selectListRow(const QString &fieldName, const QString &listName)
 {

@@ -35,6 +35,9 @@ protected:
     void btnOk_Click();
     void btnCancel_Click();
     void btnHelp_Click();
+    void btnView_Click();
+    void btnAddLink_Click();
+    void btnDeleteLink_Click();
     // Makes the chosen row's entry of a nested list the current one.
     void selectListRow(const QString &fieldName, const QString &listName);
 

@@ -1,0 +1,416 @@
+#include "links/doclinks.h"
+
+#include "automation/registry.h"
+#include "automation/resume.h"
+#include "binding/binding.h"
+#include "dialogs/frmselectdocfromreg.h"
+#include "entry/state.h"
+#include "entry/translatemod.h"
+#include "forms/platform.h"
+#include "host/progids.h"
+#include "host/recordset.h"
+#include "links/sql.h"
+
+#include <functional>
+
+namespace ZodeUtil {
+
+using automation::step;
+using automation::Variant;
+using TranslateMod::Translate;
+
+namespace {
+
+const QString ListName = QStringLiteral("Doc_name");
+const QString EntryField = QStringLiteral("DOC_ID");
+const QString EntryPrefix = QStringLiteral("DOC_ID|");
+const QString MlineItem = QStringLiteral("#MLINE");
+// The value labels the selected document entry fills.
+const QStringList ValueLabels{QStringLiteral("Doc_desc"), QStringLiteral("Doc_type"), QStringLiteral("Doc_fname"),
+                              QStringLiteral("Doc_id"), QStringLiteral("Regapp")};
+
+QString trimBlanks(const QString &text)
+{
+    qsizetype start = 0, end = text.size();
+    while (start < end && text.at(start) == QLatin1Char(' ')) ++start;
+    while (end > start && text.at(end - 1) == QLatin1Char(' ')) --end;
+    return text.mid(start, end - start);
+}
+
+// The keytag of the current data list: the first item named as KeytagItemName says, or "#MLINE".
+// Showing, adding and deleting links all take it by this one rule, so a link is always removed under the
+// keytag it was listed and added under. A keytag that is Null or empty is no keytag: a link row under it
+// would belong to no component.
+bool findKeytag(QString *keytag)
+{
+    const host::VariablesPtr list = state().load.CurrentDataList;
+    if (!list) return false;
+    QString name;
+    step([&] { name = KeytagItemName(); });
+    QList<host::ItemPtr> items;
+    step([&] { items = list->items(); });
+    for (const host::ItemPtr &item : std::as_const(items)) {
+        QString itemName;
+        if (!step([&] { itemName = item->name(); })) continue;
+        if (itemName != name && itemName != MlineItem) continue;
+        QString value;
+        step([&] {
+            const Variant v = item->value();
+            if (!v.isNull()) value = v.toText();
+        });
+        if (value.isEmpty()) return false;
+        *keytag = value;
+        return true;
+    }
+    return false;
+}
+
+host::RecordsetPtr query(const QString &sql)
+{
+    Variant variable = Variant::nothing();
+    step([&] {
+        const host::ProjectDBPtr db = state().entry.CurrentProjDb;
+        if (!db) throw automation::AutomationError::notSet();
+        db->ExecuteSQL(sql, variable);
+    });
+    return host::recordsetIn(variable);
+}
+
+void closeQuietly(const host::RecordsetPtr &rs)
+{
+    if (rs) step([&] { rs->Close(); });
+}
+
+// Runs row() for every row; a recordset that cannot tell its end or move on ends the walk.
+void forEachRow(const host::RecordsetPtr &rs, const std::function<void()> &row)
+{
+    for (;;) {
+        bool atEnd = true;
+        if (!step([&] { atEnd = rs->eof(); }) || atEnd) return;
+        step(row);
+        if (!step([&] { rs->MoveNext(); })) return;
+    }
+}
+
+// Whether a host write went through: an error or an explicit False says it did not.
+bool written(const std::function<Variant()> &write)
+{
+    Variant result;
+    if (!step([&] { result = write(); })) return false;
+    return !(result.type() == Variant::Type::Boolean && !result.toBool());
+}
+
+QString registerQuery(const QString &docId)
+{
+    return QStringLiteral("SELECT * FROM doc_reg WHERE doc_id = %1").arg(SqlText(docId));
+}
+
+// Appends the register row of a document to the list and its document entry to the data list, both or
+// neither. False when the register has no such row.
+bool appendDocument(forms::Control &list, const QString &docId)
+{
+    const host::VariablesPtr dataList = state().load.CurrentDataList;
+    if (!dataList) return false;
+    const host::RecordsetPtr rs = query(registerQuery(docId));
+    if (!rs) return false;
+    bool added = false;
+    step([&] {
+        if (rs->eof()) return;
+        auto entry = std::dynamic_pointer_cast<host::Variables>(automation::createObject(host::progid::Variables));
+        if (!entry) throw automation::AutomationError::notSupported();
+        const struct {
+            const char *item, *column;
+        } fields[] = {{"DOC_ID", "Doc_id"},       {"DOC_NAME", "Doc_name"},   {"DOC_DESC", "Doc_desc"},
+                      {"DOC_TYPE", "Doc_type"}, {"DOC_FNAME", "Doc_fname"}, {"REGAPP", "Regapp"}};
+        for (const auto &f : fields)
+            entry->add(QString::fromLatin1(f.item), FieldText(rs->value(QString::fromLatin1(f.column))));
+        const QString shownName = FieldText(rs->value(QStringLiteral("Doc_name")));
+        const QString entryName = EntryPrefix + FieldText(rs->value(QStringLiteral("Doc_id")));
+
+        dataList->add(entryName, Variant(entry));
+        try {
+            list.addItem(shownName);
+        } catch (const automation::AutomationError &) {
+            dataList->remove(dataList->count());   // keep list and entries in step
+            throw;
+        }
+        added = true;
+    });
+    closeQuietly(rs);
+    return added;
+}
+
+void showSelectedEntry(forms::Control &list)
+{
+    step([&] { SelectListEntry(EntryField, QString(), QString(), automation::toInt16(list.listIndex())); });
+}
+
+void setListLive(forms::Control &list, bool live)
+{
+    step([&] { list.setEnabled(live); });
+    step([&] { list.setBackColor(live ? forms::SysWindowBackground : forms::SysButtonFace); });
+}
+
+// Ends the hourglass however the fill ends.
+struct Hourglass {
+    Hourglass() { step([] { forms::setMousePointer(11); }); }
+    ~Hourglass() { step([] { forms::setMousePointer(0); }); }
+};
+
+} // namespace
+
+QString KeytagItemName()
+{
+    const host::VariablesPtr list = state().load.CurrentDataList;
+    if (!list) throw automation::AutomationError::notSet();
+    const int32_t count = list->count();
+    if (count > 0) {
+        const host::ItemPtr last = list->item(count);
+        if (last->name() == QLatin1String("^TAG_TYPE")) {
+            const Variant v = last->value();
+            if (v.isString() && v.toText() == QLatin1String("QM_PIPERUN")) return QStringLiteral("MLINE");
+        }
+    }
+    return QStringLiteral("KEYTAG");
+}
+
+QString FieldText(const Variant &value)
+{
+    if (value.isString()) return trimBlanks(value.toText());
+    if (!value.isNull() && !value.isObject() && value.isNumeric()) return trimBlanks(value.toText());
+    return QString();
+}
+
+void ShowDocumentLinks(forms::Form &dialog)
+{
+    auto &docs = state().docs;
+    if (docs.DocListFilled) return;
+    forms::Control *list = dialog.control(ListName);
+    if (!list) return;
+    // A control on a tab that is not in front stands far to the left: a positive Left means the
+    // documents tab has just come to the front.
+    bool due = false;
+    step([&] { due = list->left() > 0 && list->listCount() == 0; });
+    if (!due) return;
+
+    docs.DocListFilled = true;
+    Hourglass hourglass;
+    QString keytag;
+    const bool haveKeytag = findKeytag(&keytag);
+    AdjustDocTabLayout(dialog);
+    if (!haveKeytag) return;
+
+    const host::RecordsetPtr links = query(QStringLiteral("SELECT * FROM doc_link WHERE keytag = %1").arg(SqlText(keytag)));
+    if (!links) return;
+    forEachRow(links, [&] {
+        const Variant docId = links->value(QStringLiteral("Doc_id"));
+        if (!docId.isString()) return;   // a Null id names no document
+        appendDocument(*list, docId.toText());
+    });
+    int count = 0;
+    step([&] { count = list->listCount(); });
+    if (count > 0) {
+        setListLive(*list, true);
+        step([&] { list->setListIndex(0); });
+        showSelectedEntry(*list);
+    }
+    closeQuietly(links);
+}
+
+void AdjustDocTabLayout(forms::Form &dialog)
+{
+    QString language;
+    step([&] {
+        const host::ApplicationPtr app = state().dispatch.HostApp;
+        if (!app) throw automation::AutomationError::notSet();
+        language = app->getqmini(QStringLiteral("General"), QStringLiteral("Language"));
+    });
+    if (language.trimmed().toUpper() != QLatin1String("JPN")) return;
+
+    step([&] {
+        forms::Control &button = dialog.at(QStringLiteral("btnAddLink"));
+        button.setLeft(button.left() - 120);
+        button.setWidth(button.width() + 160);
+    });
+    const struct {
+        const char *name;
+        int index;
+    } labels[] = {{"labelx", 0},   {"labelx", 1},    {"Label18", 1},   {"Label22", 1},  {"Label26", 1},
+                  {"Doc_fname", -1}, {"Doc_desc", -1}, {"Doc_type", -1}, {"Regapp", -1}, {"Doc_id", -1}};
+    for (const auto &l : labels) {
+        step([&] {
+            const QString name = QString::fromLatin1(l.name);
+            (l.index < 0 ? dialog.at(name) : dialog.at(name, l.index)).setAutoSize(true);
+        });
+    }
+}
+
+void AddDocumentLink(forms::Form &dialog)
+{
+    QString keytag;
+    if (!findKeytag(&keytag)) {
+        step([] {
+            forms::MsgBox(Translate(QStringLiteral("Cannot determine keytag of current object")), forms::vbExclamation);
+        });
+        return;
+    }
+
+    QString docId;
+    step([&] {
+        frmSelectDocFromReg &select = selectDocFromReg();
+        select.load();
+        select.showModal();
+        docId = select.returnDocId;
+        if (select.isLoaded()) select.unload();
+    });
+    if (docId.isEmpty()) return;
+
+    forms::Control *list = dialog.control(ListName);
+    // The row is written first: a link that did not reach the project is not shown as made.
+    const bool stored = written([&] {
+        const host::ProjectDBPtr db = state().entry.CurrentProjDb;
+        if (!db) throw automation::AutomationError::notSet();
+        return db->Append(QStringLiteral("doc_link"), QStringLiteral("(KEYTAG,DOC_ID)"),
+                          QStringLiteral("(%1,%2)").arg(SqlText(keytag), SqlText(docId)));
+    });
+    if (!stored) {
+        step([] {
+            forms::MsgBox(Translate(QStringLiteral("The document link could not be saved in the project database.")),
+                          forms::vbExclamation);
+        });
+        return;
+    }
+    if (!list) return;
+    setListLive(*list, true);
+    // A document gone from the register adds nothing, so list and entries stay aligned.
+    if (!appendDocument(*list, docId)) return;
+    step([&] { list->setListIndex(list->listCount() - 1); });
+    showSelectedEntry(*list);
+}
+
+void DeleteDocumentLink(forms::Form &dialog)
+{
+    QString keytag;
+    if (!findKeytag(&keytag)) return;
+    forms::Control *list = dialog.control(ListName);
+    QString docId;
+    step([&] { docId = dialog.at(QStringLiteral("Doc_id")).caption(); });
+    if (!list || docId.isEmpty()) return;
+
+    QString shownName;
+    step([&] { shownName = list->text(); });
+    int answer = forms::vbNo;
+    step([&] {
+        answer = forms::MsgBox(Translate(QStringLiteral("Delete document link to [")) + shownName + QStringLiteral("]?"),
+                               forms::vbYesNo + forms::vbInformation);
+    });
+    if (answer != forms::vbYes) return;
+
+    const bool removed = written([&] {
+        const host::ProjectDBPtr db = state().entry.CurrentProjDb;
+        if (!db) throw automation::AutomationError::notSet();
+        return db->Delete(QStringLiteral("doc_link"),
+                          QStringLiteral("where keytag = %1 and doc_id = %2").arg(SqlText(keytag), SqlText(docId)),
+                          int16_t(0));
+    });
+    if (!removed) {
+        step([] {
+            forms::MsgBox(Translate(QStringLiteral("The document link could not be deleted from the project database.")),
+                          forms::vbExclamation);
+        });
+        return;
+    }
+
+    // The statement removed every link of this component to the document (a document linked twice has
+    // two identical rows), so every entry of it goes, each list entry with its document entry.
+    int current = -1;
+    step([&] { current = list->listIndex(); });
+    const host::VariablesPtr dataList = state().load.CurrentDataList;
+    QList<int32_t> positions;   // data list positions of the document entries, in list order
+    QStringList names;
+    step([&] {
+        const QList<host::ItemPtr> items = dataList->items();
+        for (int32_t p = 0; p < items.size(); ++p) {
+            if (!IsNestedEntry(items[p]) || FieldNameOf(items[p]->name()).compare(EntryField, Qt::CaseInsensitive) != 0)
+                continue;
+            positions << p + 1;
+            names << items[p]->name();
+        }
+    });
+    int removedBefore = 0;
+    bool removedAny = false;
+    for (int n = int(positions.size()) - 1; n >= 0; --n) {
+        if (names[n] != EntryPrefix + docId) continue;
+        step([&] { list->removeItem(n); });
+        step([&] { dataList->remove(positions[n]); });
+        removedAny = true;
+        if (n < current) ++removedBefore;
+    }
+    if (!removedAny) {
+        // Entries that no document entry stands behind: the selected one goes alone.
+        step([&] { list->removeItem(current); });
+    }
+
+    int count = 0;
+    step([&] { count = list->listCount(); });
+    const int next = current - removedBefore;
+    step([&] { list->setListIndex(next < count ? next : count - 1); });
+    if (count > 0) {
+        showSelectedEntry(*list);
+        return;
+    }
+    setListLive(*list, false);
+    for (const QString &name : ValueLabels) {
+        step([&] {
+            forms::Control &label = dialog.at(name);
+            label.setCaption(QString());
+            label.setToolTipText(QString());
+        });
+    }
+}
+
+void ViewDocument(const QString &docId)
+{
+    host::DocViewerPtr viewer;
+    step([&] { viewer = std::dynamic_pointer_cast<host::DocViewer>(automation::createObject(host::progid::DocViewer)); });
+    if (!viewer) {
+        step([] { forms::MsgBox(Translate(QStringLiteral("Unable to create OrvelDocViewer")), forms::vbExclamation); });
+        return;
+    }
+    if (docId.isEmpty()) {
+        step([] { forms::MsgBox(Translate(QStringLiteral("No doc id provided in ViewDoc function")), forms::vbOKOnly); });
+        return;
+    }
+    const host::ProjectDBPtr db = state().entry.CurrentProjDb;
+    if (!db) {
+        step([] {
+            forms::MsgBox(Translate(QStringLiteral("Project object to initialized for ViewDoc Function")), forms::vbOKOnly);
+        });
+        return;
+    }
+
+    QString fileName;
+    step([&] {
+        QString id = docId;
+        fileName = db->GetDocFilename(id);
+    });
+    if (!fileName.isEmpty()) {
+        step([&] { viewer->View(fileName, Variant(), true); });
+        return;
+    }
+
+    QString location;
+    if (const host::RecordsetPtr rs = query(registerQuery(docId))) {
+        step([&] {
+            if (!rs->eof()) location = NullToText(rs->value(QStringLiteral("Location")));
+        });
+        closeQuietly(rs);
+    }
+    step([&] {
+        forms::MsgBox(Translate(QStringLiteral("Unknown location for doc_id: ")) + docId + QStringLiteral(" (") + location
+                          + QStringLiteral(")"),
+                      forms::vbExclamation);
+    });
+}
+
+} // namespace ZodeUtil

@@ -1,0 +1,31 @@
+#pragma once
+// Document links: the documents of the register linked to a component, listed on the dialog's
+// "Associated Docs" tab and written to the project database at once.
+//
+// Every listed document is also held in the current data list as a document entry named "DOC_ID|" + id,
+// so the n-th entry of the list box Doc_name always describes the n-th document entry: whatever adds or
+// removes one adds or removes the other.
+#include "automation/variant.h"
+#include "forms/form.h"
+
+#include <QString>
+
+namespace ZodeUtil {
+
+// "KEYTAG", or "MLINE" for a pipe run (the data list's last item "^TAG_TYPE" holds "QM_PIPERUN").
+QString KeytagItemName();
+// The trimmed text of a field value; empty for Null, dates, objects and other non-numeric values.
+QString FieldText(const automation::Variant &value);
+
+// Fills the document list the first time the documents tab comes to the front in a display.
+void ShowDocumentLinks(forms::Form &dialog);
+// With the Japanese language setting, widens Add Link and lets the tab's labels size to their captions.
+void AdjustDocTabLayout(forms::Form &dialog);
+// Links a document picked in the select-document dialog.
+void AddDocumentLink(forms::Form &dialog);
+// Removes the link to the selected document after a confirmation.
+void DeleteDocumentLink(forms::Form &dialog);
+// Opens the document in the host's document viewer.
+void ViewDocument(const QString &docId);
+
+} // namespace ZodeUtil
