@@ -5,6 +5,7 @@
 
 #include "binding/project.h"
 #include "dialogs/equipmentdialog.h"
+#include "dialogs/standardlayout.h"
 #include "entry/dialogtable.h"
 #include "entry/state.h"
 #include "forms/control.h"
@@ -244,6 +245,48 @@ TEST_F(SeamTest, AnAddedDialogIsDispatchedAndItsVetoKeepsItHidden)
     // The library state's reset takes the added dialog away again.
     ZodeUtil::resetState();
     EXPECT_EQ(ZodeUtil::findDialog(QStringLiteral("QM_VETOING")), nullptr);
+}
+
+// ---- a click on the row that is already current
+
+// An equipment dialog whose nozzle tab also has a text box for a nozzle field, its remarks.
+class NozzleSizeDialog : public ZodeUtil::ComponentDialog {
+public:
+    NozzleSizeDialog()
+        : ComponentDialog(QStringLiteral("Qm_NozzleSize"), ZodeUtil::layout::dialogDef(QStringLiteral("Pump Data")),
+                          table())
+    {
+        onClick(QStringLiteral("Noztag"), [this] { selectListRow(QStringLiteral("NOZKEY"), QStringLiteral("Noztag")); });
+    }
+    static forms::ControlTable table()
+    {
+        forms::ControlTable t = ZodeUtil::EquipmentDialog::tableFor({QStringLiteral("Pump Data"), {}, {}, 1230});
+        t << ZodeUtil::layout::textBox(ZodeUtil::layout::onTab(1), QStringLiteral("Nozrem"), 4560, 2900, 1392, 8);
+        return t;
+    }
+};
+
+using CurrentRowTest = LibraryTest;
+
+TEST_F(CurrentRowTest, ClickingTheCurrentRowReloadsItsEntryOverTypedText)
+{
+    ZodeUtil::addDialog({QStringLiteral("QM_NOZZLESIZE"), QStringLiteral("Qm_NozzleSize"),
+                         [] { return std::make_shared<NozzleSizeDialog>(); }});
+    auto list = dataList({{"NOZKEY|N1", nested({{"Noztag", "N1"}, {"Nozrem", "4"}})},
+                          {"NOZKEY|N2", nested({{"Noztag", "N2"}, {"Nozrem", "6"}})}});
+    Person person({[](forms::Form &form) {
+        form.at(QStringLiteral("MainTab")).setTab(1);
+        typeInto(form, QStringLiteral("Nozrem"), QStringLiteral("typed over"));
+        chooseRow(form, QStringLiteral("Noztag"), 0);
+        EXPECT_EQ(form.at(QStringLiteral("Nozrem")).text(), QStringLiteral("4"));
+        chooseRow(form, QStringLiteral("Noztag"), 1);
+        EXPECT_EQ(form.at(QStringLiteral("Nozrem")).text(), QStringLiteral("6"));
+        click(form, QStringLiteral("btnOk"));
+    }});
+    EXPECT_TRUE(editByName(QStringLiteral("QM_NOZZLESIZE"), list));
+    // Nothing was typed over what the second nozzle shows, so neither nozzle changed.
+    EXPECT_EQ(valueOf(*valueOf(*list, QStringLiteral("NOZKEY|N1")).as<host::Variables>(), QStringLiteral("Nozrem")), Variant("4"));
+    EXPECT_EQ(valueOf(*valueOf(*list, QStringLiteral("NOZKEY|N2")).as<host::Variables>(), QStringLiteral("Nozrem")), Variant("6"));
 }
 
 // ---- the caption labels of the document tab
