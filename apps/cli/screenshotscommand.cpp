@@ -1,6 +1,7 @@
 #include "arguments.h"
 #include "commands.h"
 #include "display.h"
+#include "hostpromptshots.h"
 #include "libraryreset.h"
 #include "output.h"
 #include "tabcamera.h"
@@ -118,6 +119,13 @@ int runScreenshots(int &argc, char **argv, const QStringList &args)
             complete = false;
         }
     }
+    QStringList promptProblems;
+    const QStringList prompts = shootHostPrompts(*db, outDir, &promptProblems);
+    for (const QString &problem : promptProblems)
+        printError(QStringLiteral("screenshots: %1").arg(problem));
+    for (const QString &file : prompts)
+        printOut(file + QLatin1Char('\n'));
+    complete = complete && promptProblems.isEmpty();
     for (const QString &problem : camera.problems())
         printError(QStringLiteral("screenshots: %1").arg(problem));
     for (const QString &file : camera.written())

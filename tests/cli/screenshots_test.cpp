@@ -54,6 +54,11 @@ TEST(ScreenshotsCommand, PicturesEveryTabOfTheTenEquipmentDialogs)
             tabs << picture;
         }
     }
+    // The host kit's prompts that the dialogs open.
+    for (const char *prompt : {"tag-number-prompt.png", "tag-picker.png"}) {
+        wanted << QString::fromLatin1(prompt);
+        EXPECT_FALSE(QImage(QDir(out.path()).filePath(QString::fromLatin1(prompt))).isNull()) << prompt;
+    }
     QStringList written = QDir(out.path()).entryList({QStringLiteral("*.png")}, QDir::Files, QDir::Name);
     wanted.sort();
     EXPECT_EQ(written, wanted);
