@@ -110,6 +110,8 @@ TEST_F(TagButtonTest, EveryEquipmentDialogGetsTheButtonBesideItsDisabledTagNumbe
             // The document value labels beside their captions moved right.
             EXPECT_EQ(form.at(QStringLiteral("Regapp")).left() + 75000, 4080 + 25);
             EXPECT_EQ(form.at(QStringLiteral("Doc_id")).left() + 75000, 4080 + 25);
+            // Their caption labels grow with their captions.
+            for (int i : {0, 1}) EXPECT_TRUE(form.at(QStringLiteral("labelx"), i).autoSize()) << i;
             click(form, QStringLiteral("btnCancel"));
         }});
         edit(QString::fromUtf8(name), dataList({{"TAG_NO", "X-1"}}));
@@ -209,7 +211,11 @@ TEST_F(TagProjectTest, ThePromptGetsTheDialogsSettingsAndTheStoredTagCode)
     const struct {
         const char *keytagItem;
         const char *tagCode;
-    } cases[] = {{"KEYTAG", "QM_EQPMP|P|101|A"}, {"keytag", ""}, {"#KEYTAG", ""}};
+        const char *keytag;
+    } cases[] = {{"KEYTAG", "QM_EQPMP|P|101|A", "K000005"},
+                 {"keytag", "", "K000005"},     // only the exact name counts here
+                 {"#KEYTAG", "", "K000005"},
+                 {"KEYTAG", "", "K000005' or '1'='1"}};   // a literal, never part of the statement
     for (const auto &c : cases) {
         SCOPED_TRACE(c.keytagItem);
         answers().clear();
@@ -218,7 +224,8 @@ TEST_F(TagProjectTest, ThePromptGetsTheDialogsSettingsAndTheStoredTagCode)
             click(form, QStringLiteral("ctrlbtn"));
             click(form, QStringLiteral("btnCancel"));
         }});
-        edit(QStringLiteral("QM_EQPMP"), dataList({{QString::fromUtf8(c.keytagItem), PumpKeytag}, {"TAG_NO", "P-101A"}}));
+        edit(QStringLiteral("QM_EQPMP"),
+            dataList({{QString::fromUtf8(c.keytagItem), QString::fromUtf8(c.keytag)}, {"TAG_NO", "P-101A"}}));
         const QList<QJsonObject> asked = requests(QStringLiteral("tag-number"));
         ASSERT_EQ(asked.size(), 1);
         const QJsonObject r = asked.first();
