@@ -54,10 +54,15 @@ bool RecordsetModel::setData(const QModelIndex &index, const QVariant &value, in
     // A cleared cell holds no value rather than an empty text.
     const QString text = value.toString();
     const Variant v = text.isEmpty() ? Variant::null() : Variant(text);
+    // A cell left as it was writes nothing, so it cannot overwrite what another program stored.
+    if (text == data(index, Qt::EditRole).toString())
+        return true;
     try {
         recordset_->setValueAt(index.row(), index.column(), v);
     } catch (const automation::AutomationError &e) {
-        emit editFailed(e.description());
+        emit editFailed(QStringLiteral("%1: %2").arg(recordset_->fieldName(index.column()), e.description()));
+        // The cell shows again what the recordset holds, not the refused text.
+        emit dataChanged(index, index, {Qt::DisplayRole, Qt::EditRole});
         return false;
     }
     emit dataChanged(index, index, {Qt::DisplayRole, Qt::EditRole});

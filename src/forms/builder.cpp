@@ -17,6 +17,7 @@
 #include <QStatusBar>
 #include <QTableView>
 #include <QTableWidget>
+#include <QTimer>
 
 namespace forms {
 
@@ -38,36 +39,63 @@ protected:
         auto *widget = static_cast<QWidget *>(watched);
         auto *mouse = static_cast<QMouseEvent *>(event);
         QWidget *hit = widget->childAt(mouse->position().toPoint());
-        if (controlWidgetAt(hit ? hit : widget, nullptr) != control_->widget())
-            return false;   // over another control inside this one; that one reports it
+        // The enabled control under the pointer; a disabled one is passed over for what holds it.
+        QWidget *under = controlWidgetAt(hit ? hit : widget, nullptr);
+        Control *target = nullptr;   // nullptr: the form's own surface
+        if (control_->widget()->isEnabled()) {
+            if (under != control_->widget())
+                return false;   // over another control inside this one; that one reports it
+            target = control_;
+        } else {
+            // Qt ends the event at the disabled widget, so its holder is told here.
+            target = controlOf(under);
+        }
         // An event ignored by an inner widget reaches the outer one again; report it once.
         static struct {
             quint64 timestamp = 0;
             QEvent::Type type = QEvent::None;
             QPointF global;
-            const Control *control = nullptr;
+            const void *target = nullptr;
         } last;
+        const void *key = target ? static_cast<const void *>(target) : static_cast<const void *>(control_->form());
         if (last.timestamp == mouse->timestamp() && last.type == type && last.global == mouse->globalPosition()
-            && last.control == control_.data() && mouse->timestamp() != 0)
+            && last.target == key && mouse->timestamp() != 0)
             return false;
-        last = {mouse->timestamp(), type, mouse->globalPosition(), control_.data()};
+        last = {mouse->timestamp(), type, mouse->globalPosition(), key};
 
-        const Kind kind = control_->kind();
+        if (!target) {
+            Form *form = control_->form();
+            if (type == QEvent::MouseMove)
+                FormBuilder::fireSurface(*form, Event::MouseMove);
+            else if (mouse->button() == Qt::LeftButton)
+                FormBuilder::fireSurface(*form, type == QEvent::MouseButtonRelease ? Event::Click : Event::DblClick);
+            return false;
+        }
+        const Kind kind = target->kind();
         if (type == QEvent::MouseMove) {
-            FormBuilder::fire(control_, Event::MouseMove);
+            FormBuilder::fire(target, Event::MouseMove);
         } else if (type == QEvent::MouseButtonRelease) {
             // The document grid clicks wherever it is clicked, its heading row and empty rows too.
             if (mouse->button() == Qt::LeftButton
                 && (kind == Kind::Label || kind == Kind::Frame || kind == Kind::DocGrid))
-                FormBuilder::fire(control_, Event::Click);
+                FormBuilder::fire(target, Event::Click);
         } else if (mouse->button() == Qt::LeftButton && kind != Kind::ListBox && kind != Kind::DocGrid
                    && kind != Kind::DataGrid && kind != Kind::CommandButton) {
-            FormBuilder::fire(control_, Event::DblClick);
+            FormBuilder::fire(target, Event::DblClick);
         }
         return false;
     }
 
 private:
+    Control *controlOf(QWidget *w) const
+    {
+        if (!w)
+            return nullptr;
+        for (Control *control : control_->form()->controls())
+            if (control->widget() == w)
+                return control;
+        return nullptr;
+    }
     QPointer<Control> control_;
 };
 
@@ -122,6 +150,8 @@ Control *FormBuilder::create(Form &form, const ControlDef &def)
 }
 
 void FormBuilder::fire(Control *control, Event event) { Control::Impl::fire(control, event); }
+
+void FormBuilder::fireSurface(Form &form, Event event) { form.d->dispatchSurface(event); }
 
 QWidget *FormBuilder::parentFor(Form &form, const ControlDef &def, Control *&container, int &tab)
 {
@@ -229,7 +259,7 @@ void FormBuilder::createWidget(Control &control, QWidget *parent)
             watchMouse(control, d.tabs->page(i));
         break;
     case Kind::DocGrid:
-        d.docGrid = new QTableWidget(0, 0, parent);
+        d.docGrid = new DocGridWidget(0, 0, parent);
         d.docGrid->verticalHeader()->hide();
         d.docGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
         d.docGrid->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -242,9 +272,11 @@ void FormBuilder::createWidget(Control &control, QWidget *parent)
         watchMouse(control, d.docGrid->horizontalHeader()->viewport());
         break;
     case Kind::DataGrid:
-        d.dataGrid = new QTableView(parent);
+        d.dataGrid = new DataGridWidget(parent);
         d.proxy = new GridHeaderProxy(d.dataGrid);
         d.dataGrid->setModel(d.proxy);
+        d.writes = new GridWriteDelegate(d.dataGrid);
+        d.dataGrid->setItemDelegate(d.writes);
         d.dataGrid->setSelectionMode(QAbstractItemView::SingleSelection);
         d.dataGrid->setSelectionBehavior(QAbstractItemView::SelectItems);
         d.dataGrid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
@@ -326,6 +358,15 @@ void FormBuilder::wire(Control &control)
         QObject::connect(d.docGrid, &QTableWidget::cellDoubleClicked, &control, [fire] { fire(Event::DblClick); });
     }
     if (d.dataGrid) {
+        // A refused write is the grid's Error, raised once the editor has closed.
+        d.writes->onWriteFailed = [c](const QString &message) {
+            QTimer::singleShot(0, c, [c, message] {
+                if (!c)
+                    return;
+                c->d->errorText = message;
+                FormBuilder::fire(c, Event::Error);
+            });
+        };
         // A cell becoming current is the grid's Click.
         QObject::connect(d.dataGrid->selectionModel(), &QItemSelectionModel::currentChanged, &control,
                          [c, fire](const QModelIndex &current) {

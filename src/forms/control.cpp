@@ -93,6 +93,9 @@ void Control::Impl::applyBackColor()
 
 void Control::Impl::fire(Control *control, Event event)
 {
+    // Held back while code changes the control quietly (list operations, a held fill).
+    if ((event == Event::Click && control->d->quietClick) || (event == Event::Change && control->d->quietChange))
+        return;
     QPointer<Control> guard(control);
     control->d->form->d->dispatch(control, event);
     if (!guard)
@@ -102,6 +105,7 @@ void Control::Impl::fire(Control *control, Event event)
     case Event::Change: emit guard->changed(guard); break;
     case Event::DblClick: emit guard->doubleClicked(guard); break;
     case Event::MouseMove: emit guard->mouseMoved(guard); break;
+    case Event::Error: emit guard->errorRaised(guard); break;
     }
 }
 

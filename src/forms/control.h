@@ -23,8 +23,11 @@ constexpr uint32_t SysWindowBackground = 0x80000005;
 // Click: buttons, labels and frames when clicked; list and combo boxes when their selection changes
 // (also by code, never by Clear); the tab control when its current tab changes; the document grid when
 // clicked anywhere (a row, the heading row, the empty part); the record grid when a cell becomes current. Change: the text of a text box or an
-// editable combo box changed (also by code).
-enum class Event { Click, Change, DblClick, MouseMove };
+// editable combo box changed (also by code). MouseMove: the pointer moved over an enabled control (a
+// disabled one takes no mouse input; the control or the form that holds it reports the move).
+// Error: the record grid could not write an edited value to its data source (errorText() says why);
+// the cell shows the value the source holds.
+enum class Event { Click, Change, DblClick, MouseMove, Error };
 
 class Control : public QObject {
     Q_OBJECT
@@ -116,6 +119,8 @@ public:
     int col() const;
     void setCol(int col);
     void editCurrentCell();
+    // Why the last write of an edited cell failed; empty until one fails.
+    QString errorText() const;
 
     // The status bar.
     QString panelText(int panel) const;   // panels count from 1
@@ -126,10 +131,12 @@ signals:
     void changed(forms::Control *control);
     void doubleClicked(forms::Control *control);
     void mouseMoved(forms::Control *control);
+    void errorRaised(forms::Control *control);
 
 private:
     friend class Form;
     friend class FormBuilder;
+    friend class HeldNotifications;
     Control(Form *form, const ControlDef &def);
     struct Impl;
     Impl *d;

@@ -223,6 +223,11 @@ void Control::setRow(int row)
 
 QString Control::textMatrix(int row, int col) const
 {
+    if (!d->docGrid && !d->dataGrid)
+        notSupported();
+    // A grid that never got its columns (its format or data source failed) reads as empty.
+    if (cols() == 0 && row >= 0 && col >= 0)
+        return QString();
     if (row < 0 || col < 0 || row >= rows() || col >= cols())
         invalidCall();
     if (d->docGrid) {
@@ -244,6 +249,7 @@ void Control::setDataSource(QAbstractItemModel *model)
         notSupported();
     d->source = model;
     d->proxy->setSourceModel(model);
+    d->writes->watchSource(model);
     d->applyDataGridColumns();
     // A bound grid starts on its first record, in the first column that shows.
     if (d->proxy->rowCount() > 0) {
@@ -345,6 +351,13 @@ void Control::editCurrentCell()
         return;
     d->dataGrid->setFocus(Qt::OtherFocusReason);
     d->dataGrid->edit(current);
+}
+
+QString Control::errorText() const
+{
+    if (!d->dataGrid)
+        notSupported();
+    return d->errorText;
 }
 
 // ---- status bar

@@ -22,6 +22,7 @@ namespace forms {
 class ListBoxWidget;
 class TabControlWidget;
 class GridHeaderProxy;
+class GridWriteDelegate;
 
 struct Control::Impl {
     Form *form = nullptr;
@@ -61,6 +62,7 @@ struct Control::Impl {
     QTableWidget *docGrid = nullptr;
     QTableView *dataGrid = nullptr;
     GridHeaderProxy *proxy = nullptr;
+    GridWriteDelegate *writes = nullptr;
     QPointer<QAbstractItemModel> source;
     QStatusBar *status = nullptr;
     QList<QLabel *> panels;
@@ -70,6 +72,7 @@ struct Control::Impl {
     QMap<int, Qt::Alignment> alignments;
     QMap<int, int> colWidths;
     QSet<int> hiddenCols;
+    QString errorText;   // the record grid's last failed write
 
     bool onHiddenTab() const;
     // The line edit of a text box or an editable combo box; multi-line boxes have none.

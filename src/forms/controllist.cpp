@@ -33,7 +33,10 @@ void Control::clear()
         return;
     }
     if (d->combo) {
+        // The entries and the edit text go, as the combo boxes of the dialogs expect; no Click or
+        // Change tells of it (a handler mirroring the text would otherwise empty its field).
         Quiet quiet(d->quietClick);
+        Quiet quietChange(d->quietChange);
         d->combo->clear();
         if (d->combo->isEditable())
             d->combo->setEditText(QString());
@@ -53,6 +56,7 @@ void Control::addItem(const QString &item, int index)
     if (d->list) {
         if (index < -1 || index > d->list->count())
             invalidCall();
+        Quiet quiet(d->quietClick);
         d->list->insertItem(index < 0 ? d->list->count() : index, item);
         return;
     }
@@ -80,6 +84,7 @@ void Control::addItem(const QString &item, int index)
         if (index != -1 && (index < 1 || index > rows + 1))
             invalidCall();
         const int row = index < 0 ? rows : index - 1;
+        Quiet quiet(d->quietClick);
         d->docGrid->insertRow(row);
         const QStringList cells = item.split(QLatin1Char('\t'));
         for (int c = 0; c < d->docGrid->columnCount() && c < cells.size(); ++c) {
@@ -111,7 +116,17 @@ void Control::removeItem(int index)
     if (d->combo) {
         checkRow(index, d->combo->count());
         Quiet quiet(d->quietClick);
+        Quiet quietChange(d->quietChange);
+        // Removing the chosen entry leaves none chosen and the edit text as it was (Qt would choose a
+        // neighbour and show its text).
+        const bool wasCurrent = d->combo->currentIndex() == index;
+        const QString text = d->combo->currentText();
         d->combo->removeItem(index);
+        if (wasCurrent) {
+            d->combo->setCurrentIndex(-1);
+            if (d->combo->isEditable())
+                d->combo->setEditText(text);
+        }
         return;
     }
     if (d->docGrid) {

@@ -12,6 +12,7 @@
 #include <QEventLoop>
 #include <QScreen>
 #include <QTimer>
+#include <algorithm>
 #include <exception>
 
 namespace forms {
@@ -180,6 +181,8 @@ void Form::load()
 
     for (const ControlDef &def : std::as_const(d->table))
         FormBuilder::create(*this, def);
+    for (const Impl::KeptSetting &setting : std::as_const(d->settings))
+        d->applySetting(setting);
 
     try {
         Form_Load();
@@ -364,7 +367,50 @@ Control *Form::addControl(const ControlDef &def)
     load();
     if (!d->window)
         throw automation::AutomationError::invalidCall();
-    return FormBuilder::create(*this, def);
+    Control *added = FormBuilder::create(*this, def);
+    for (const Impl::KeptSetting &setting : std::as_const(d->settings))
+        if (setting.name.compare(def.name, Qt::CaseInsensitive) == 0)
+            setting.apply(*added);
+    return added;
+}
+
+Control *Form::activeControl() const
+{
+    if (!d->window)
+        return nullptr;
+    QWidget *focus = d->window->focusWidget();
+    for (QWidget *w = focus; w && w != d->window; w = w->parentWidget()) {
+        if (!w->property(ControlProperty).isValid())
+            continue;
+        for (Control *control : d->controls)
+            if (control->widget() == w)
+                return control;
+    }
+    return nullptr;
+}
+
+void Form::Impl::applySetting(const KeptSetting &setting)
+{
+    for (Control *control : std::as_const(controls))
+        if (control->name().compare(setting.name, Qt::CaseInsensitive) == 0)
+            setting.apply(*control);
+}
+
+void Form::keepSetting(const QString &controlName, const QString &key, std::function<void(Control &)> setting)
+{
+    const bool known = std::any_of(d->table.cbegin(), d->table.cend(), [&](const ControlDef &def) {
+        return def.name.compare(controlName, Qt::CaseInsensitive) == 0;
+    });
+    if (!known && !control(controlName))
+        throw notFound(*this, controlName);
+    Impl::KeptSetting kept{controlName, key, std::move(setting)};
+    auto same = [&](const Impl::KeptSetting &s) {
+        return s.key == key && s.name.compare(controlName, Qt::CaseInsensitive) == 0;
+    };
+    d->settings.erase(std::remove_if(d->settings.begin(), d->settings.end(), same), d->settings.end());
+    d->settings.append(kept);
+    if (d->window)
+        d->applySetting(kept);
 }
 
 QDialog *Form::window() const { return d->window; }

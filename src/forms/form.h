@@ -56,6 +56,18 @@ public:
     // Adds a control at run time (loads the form first).
     Control *addControl(const ControlDef &def);
 
+    // The control of this form that has the input focus, or would have it when the window is
+    // active again; nullptr when none has had it since the load (as while the dialog is prepared,
+    // when the application's focus is still in the window the edit was started from).
+    Control *activeControl() const;
+
+    // A setting of the named controls (every array member) that the form keeps and applies at every
+    // load, after the controls are created and before Form_Load, and at once when loaded: what a
+    // creation handler sets (a list box's tab stop) so survives the unload of the window. A setting
+    // under the same control name and key replaces the earlier one. Raises when the table has no
+    // control of that name.
+    void keepSetting(const QString &controlName, const QString &key, std::function<void(Control &)> setting);
+
     QDialog *window() const;            // nullptr while unloaded
     quintptr hWnd() const;              // a handle for host calls; 0 while unloaded
 

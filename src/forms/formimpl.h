@@ -31,6 +31,14 @@ struct Form::Impl {
     };
     QList<HandlerEntry> handlers;
 
+    struct KeptSetting {
+        QString name;
+        QString key;
+        Handler apply;
+    };
+    QList<KeptSetting> settings;
+    void applySetting(const KeptSetting &setting);
+
     QEventLoop *loop = nullptr;
     bool paintPending = false;
     bool unloading = false;
@@ -55,6 +63,8 @@ public:
     static Control *create(Form &form, const ControlDef &def);
     // The form's handlers for the event, then the control's signal.
     static void fire(Control *control, Event event);
+    // The events of the window's own surface (also those over a disabled control on it).
+    static void fireSurface(Form &form, Event event);
 
 private:
     static QWidget *parentFor(Form &form, const ControlDef &def, Control *&container, int &tab);

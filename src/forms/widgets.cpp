@@ -8,6 +8,8 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QMetaProperty>
+#include <QSignalBlocker>
 #include <QStyleOptionTabWidgetFrame>
 #include <QStylePainter>
 #include <QTabBar>
@@ -175,6 +177,65 @@ void ListBoxWidget::mousePressEvent(QMouseEvent *event)
         emit currentRowPressed(before);
 }
 
+// Focus never chooses: a view without a current row keeps none when the focus comes to it
+// (activation, Tab, Shift+Tab, code), and no selection notification tells of Qt's choice.
+template <class Base>
+static void focusInKeepingNoCurrent(QAbstractItemView *view, QFocusEvent *event, Base base)
+{
+    QItemSelectionModel *selection = view->selectionModel();
+    if (!selection || view->currentIndex().isValid()) {
+        base(event);
+        return;
+    }
+    const QSignalBlocker quiet(selection);
+    base(event);
+    if (view->currentIndex().isValid()) {
+        selection->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+        view->viewport()->update();
+    }
+}
+
+void ListBoxWidget::focusInEvent(QFocusEvent *event)
+{
+    focusInKeepingNoCurrent(this, event, [this](QFocusEvent *e) { QListWidget::focusInEvent(e); });
+}
+
+void DocGridWidget::focusInEvent(QFocusEvent *event)
+{
+    focusInKeepingNoCurrent(this, event, [this](QFocusEvent *e) { QTableWidget::focusInEvent(e); });
+}
+
+void DataGridWidget::focusInEvent(QFocusEvent *event)
+{
+    focusInKeepingNoCurrent(this, event, [this](QFocusEvent *e) { QTableView::focusInEvent(e); });
+}
+
+// ---- grid writes
+
+void GridWriteDelegate::watchSource(QAbstractItemModel *source)
+{
+    if (watched_)
+        disconnect(watched_, nullptr, this, nullptr);
+    watched_ = source;
+    if (source && source->metaObject()->indexOfSignal("editFailed(QString)") >= 0)
+        connect(source, SIGNAL(editFailed(QString)), this, SLOT(noteFailure(QString)));
+}
+
+void GridWriteDelegate::noteFailure(const QString &message) { failure_ = message; }
+
+void GridWriteDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const
+{
+    const QByteArray property = editor->metaObject()->userProperty().name();
+    const QVariant value = property.isEmpty() ? QVariant() : editor->property(property);
+    failure_.clear();
+    if (model->setData(index, value, Qt::EditRole))
+        return;
+    const QString message = failure_.isEmpty() ? QStringLiteral("The value could not be written.") : failure_;
+    failure_.clear();
+    if (onWriteFailed)
+        onWriteFailed(message);
+}
+
 // ---- grid headers
 
 void GridHeaderProxy::setHeaders(const QMap<int, QString> &texts, const QMap<int, Qt::Alignment> &alignments)
@@ -310,7 +371,7 @@ void DialogWindow::mouseDoubleClickEvent(QMouseEvent *event)
 QWidget *controlWidgetAt(QWidget *hit, QWidget *stop)
 {
     for (QWidget *w = hit; w && w != stop; w = w->parentWidget())
-        if (w->property(ControlProperty).isValid())
+        if (w->property(ControlProperty).isValid() && w->isEnabled())
             return w;
     return nullptr;
 }

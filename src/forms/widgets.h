@@ -4,6 +4,8 @@
 #include <QIdentityProxyModel>
 #include <QListWidget>
 #include <QMap>
+#include <QTableView>
+#include <QTableWidget>
 #include <QPointer>
 #include <QStyledItemDelegate>
 #include <functional>
@@ -73,10 +75,50 @@ signals:
 protected:
     void resizeEvent(QResizeEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
 
 private:
     int columns_ = 0;
     TabStopDelegate *delegate_;
+};
+
+// The select-document grid and the record grid. Like the list box, neither makes a row current
+// when it takes the focus (Qt's item views choose the first one).
+class DocGridWidget : public QTableWidget {
+    Q_OBJECT
+public:
+    using QTableWidget::QTableWidget;
+
+protected:
+    void focusInEvent(QFocusEvent *event) override;
+};
+
+class DataGridWidget : public QTableView {
+    Q_OBJECT
+public:
+    using QTableView::QTableView;
+
+protected:
+    void focusInEvent(QFocusEvent *event) override;
+};
+
+// Writes an edited cell to the model and tells when the model refuses it. A model may say why
+// through a signal editFailed(QString) emitted before its setData returns false.
+class GridWriteDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override;
+    // Connects to the source's editFailed(QString), where it has one.
+    void watchSource(QAbstractItemModel *source);
+    std::function<void(const QString &message)> onWriteFailed;
+
+public slots:
+    void noteFailure(const QString &message);
+
+private:
+    mutable QString failure_;
+    QPointer<QAbstractItemModel> watched_;
 };
 
 // Header texts and alignments from a grid format string over any bound model.
@@ -118,6 +160,8 @@ private:
 };
 
 // The widget that carries a control, found from any widget under the mouse (its own or an inner one).
+// A disabled control takes no mouse input: the enabled control that holds it is found instead, or
+// nullptr when that is the window itself.
 QWidget *controlWidgetAt(QWidget *hit, QWidget *stop);
 inline const char *ControlProperty = "formsControl";
 

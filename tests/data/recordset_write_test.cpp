@@ -156,10 +156,16 @@ TEST_F(RecordsetWrite, TheModelShowsFieldsAndReportsAConflictInsteadOfShowingIt)
     EXPECT_EQ(modeOf(b, "K1"), "Design");
 
     exec(b, "UPDATE stream SET OPER_MODE = 'Theirs' WHERE KEYTAG = 'K2'");
+    changed.clear();
     EXPECT_FALSE(model.setData(model.index(1, 0), "Mine"));
     ASSERT_EQ(failed.count(), 1);
-    EXPECT_EQ(failed.at(0).at(0).toString(), Conflict);
+    EXPECT_EQ(failed.at(0).at(0).toString(), "OPER_MODE: " + Conflict);
+    EXPECT_EQ(changed.count(), 1);   // the view shows the held value again
     EXPECT_EQ(model.data(model.index(1, 0)).toString(), "Max");
+    EXPECT_EQ(modeOf(b, "K2"), "Theirs");
+    // A cell committed as it was writes nothing, so it neither conflicts nor overwrites theirs.
+    EXPECT_TRUE(model.setData(model.index(1, 0), "Max"));
+    EXPECT_EQ(failed.count(), 1);
     EXPECT_EQ(modeOf(b, "K2"), "Theirs");
 
     // Clearing a cell stores no value rather than an empty text.
