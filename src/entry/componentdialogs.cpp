@@ -54,7 +54,12 @@ QString ComponentDialogs::dialogNameOf(const QString &tagType) const
     db.ExecuteSQL(QStringLiteral("select app_code from app_reg where regapp = ") + ZodeUtil::SqlText(appName_), rs);
     QString view;
     if (auto apps = host::recordsetIn(rs)) {
-        if (!apps->eof()) view = apps->value(QStringLiteral("app_code")).toText().trimmed() + QStringLiteral("_view");
+        // A Null cell reads as the empty text: one empty cell of a lookup table must not stop every edit.
+        // A Null app_code names no view.
+        if (!apps->eof()) {
+            const QString code = apps->value(QStringLiteral("app_code")).toTextOr(QString()).trimmed();
+            if (!code.isEmpty()) view = code + QStringLiteral("_view");
+        }
         apps->Close();
     }
     // The view name comes from data: anything but a plain name could change the statement.
@@ -69,8 +74,10 @@ QString ComponentDialogs::dialogNameOf(const QString &tagType) const
         const QString f = Translate(QStringLiteral("F"));
         const QString t = Translate(QStringLiteral("T"));
         while (dialogName.isEmpty() && !entries->eof()) {
-            const QString def = entries->value(QStringLiteral("view_def")).toText().trimmed().toUpper();
-            if (def == f || def == t) dialogName = entries->value(QStringLiteral("dlg_name")).toText().trimmed();
+            // A Null view_def does not qualify its row; a Null dlg_name counts as blank.
+            const QString def = entries->value(QStringLiteral("view_def")).toTextOr(QString()).trimmed().toUpper();
+            if (!def.isEmpty() && (def == f || def == t))
+                dialogName = entries->value(QStringLiteral("dlg_name")).toTextOr(QString()).trimmed();
             entries->MoveNext();
         }
         entries->Close();

@@ -2,6 +2,8 @@
 // tag-type lookup through the application's view.
 #include "librarytest.h"
 
+#include "binding/project.h"
+
 #include "entry/state.h"
 #include "forms/platform.h"
 #include "hostkit/componentstore.h"
@@ -168,22 +170,31 @@ TEST_F(ProjectTest, AnAppCodeThatIsNoPlainNameIsNotUsed)
     exec("SELECT COUNT(*) FROM tag_reg");
 }
 
-// A Null where the lookup needs text ends the call with an error, for the host to catch.
-TEST_F(ProjectTest, NullInTheViewEndsTheCallWithAnError)
+// A Null cell of the lookup reads as the empty text: a Null view_def does not qualify its row, a Null
+// dlg_name is blank, a Null app_code names no view; the tag type is then the dialog name.
+TEST_F(ProjectTest, NullCellsInTheLookupReadAsEmpty)
 {
     exec("INSERT OR REPLACE INTO pid_tagdef (TAG_TYPE, VIEW_DEF, DLG_NAME) VALUES ('QM_T_NULLNAME', 'T', NULL), "
          "('QM_T_NULLDEF', NULL, 'QM_EQDRM')");
     ASSERT_TRUE(init(Variant(db)));
-    Person nobody({});
     for (const char *tagType : {"QM_T_NULLNAME", "QM_T_NULLDEF"}) {
-        try {
-            editByTagType(QString::fromLatin1(tagType));
-            ADD_FAILURE() << tagType << ": no error";
-        } catch (const automation::AutomationError &e) {
-            EXPECT_EQ(e.number(), automation::ErrInvalidUseOfNull) << tagType;
-        }
+        answers().clear();
+        EXPECT_NO_THROW(EXPECT_FALSE(editByTagType(QString::fromLatin1(tagType)))) << tagType;
+        EXPECT_EQ(messages(), QStringList{notFound(QString::fromLatin1(tagType))}) << tagType;
     }
-    EXPECT_TRUE(messages().isEmpty());
+}
+
+// A host's application table may hold a Null app_code (ours refuses one): it names no view.
+TEST_F(ProjectTest, ANullAppCodeNamesNoView)
+{
+    bindingtest::TestProject project;
+    project.exec("DROP VIEW PID_view");
+    project.exec("DROP TABLE app_reg");
+    project.exec("CREATE TABLE app_reg (REGAPP TEXT, APP_CODE TEXT)");
+    project.exec("INSERT INTO app_reg VALUES ('PID', NULL)");
+    ASSERT_TRUE(init(Variant(project.shared())));
+    EXPECT_NO_THROW(EXPECT_FALSE(editByTagType(QStringLiteral("QM_T_X"))));
+    EXPECT_EQ(messages(), QStringList{notFound(QStringLiteral("QM_T_X"))});
 }
 
 TEST_F(ProjectTest, TagTypeIsUpperCasedInTheCallersVariable)
