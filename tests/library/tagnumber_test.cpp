@@ -8,9 +8,13 @@
 #include "hostkit/componentstore.h"
 #include "hostkit/projectdb.h"
 #include "hostkit/sampleproject.h"
+#include "hostkit/tagprompt.h"
 #include "tags/tags.h"
 
 #include <QJsonArray>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
@@ -274,6 +278,47 @@ TEST_F(TagProjectTest, TheSpaceBarOnTheButtonStartsNoEdit)
     EXPECT_TRUE(requests(QStringLiteral("tag-number")).isEmpty());
     EXPECT_EQ(answers().pendingPromptAnswers(), 1);
     answers().clear();
+}
+
+// The host's own prompt window, opened while the left button is down on the "...": a person types the
+// new sequence number and presses OK; the button still works afterwards.
+TEST_F(TagProjectTest, TheRealPromptOpensOverTheDialogAndItsAnswerIsShown)
+{
+    auto previous = forms::setAnswerer(std::make_shared<forms::InteractiveAnswerer>());
+    QStringList seen;
+    QTimer person;
+    person.setInterval(5);
+    QObject::connect(&person, &QTimer::timeout, [&] {
+        auto *prompt = qobject_cast<hostkit::TagNumberPrompt *>(QApplication::activeModalWidget());
+        if (!prompt || !prompt->isVisible()) return;
+        seen << prompt->windowTitle() + QLatin1Char('|') + prompt->number();
+        auto *seq = prompt->findChild<QLineEdit *>(QStringLiteral("TagPart_TAG_SEQ"));
+        auto *suffix = prompt->findChild<QLineEdit *>(QStringLiteral("TagPart_TAG_SUFFIX"));
+        if (!seq || !suffix) return prompt->reject();
+        seq->setText(seen.size() == 1 ? QStringLiteral("105") : QStringLiteral("106"));
+        suffix->clear();
+        for (QPushButton *b : prompt->findChildren<QPushButton *>())
+            if (b->isDefault()) QTest::mouseClick(b, Qt::LeftButton);
+    });
+    person.start();
+
+    QStringList shown;
+    host::VariablesPtr list = pump();
+    Person clicker({[&](forms::Form &form) {
+        click(form, QStringLiteral("ctrlbtn"));
+        shown << form.at(QStringLiteral("Tag_no")).text();
+        click(form, QStringLiteral("ctrlbtn"));
+        shown << form.at(QStringLiteral("Tag_no")).text();
+        click(form, QStringLiteral("btnOk"));
+    }});
+    EXPECT_TRUE(edit(QStringLiteral("QM_EQPMP"), list));
+    person.stop();
+    forms::setAnswerer(previous);
+
+    EXPECT_EQ(seen, (QStringList{"Edit Tag Number|P-101A", "Edit Tag Number|P-105"}));
+    EXPECT_EQ(shown, (QStringList{"P-105", "P-106"}));
+    EXPECT_EQ(text(*list, QStringLiteral("PREV_TAG")), QStringLiteral("P-105"));
+    EXPECT_EQ(text(*list, QStringLiteral("Proj_stat")), QStringLiteral("REN"));
 }
 
 // A renumbering left with Cancel reaches no later save.
