@@ -2,7 +2,8 @@
 // nested lists of growing size, OK and Cancel of a long list, and resident memory over many displays.
 // Prints a table of medians (library, twin, ratio) with the goals each row is held to.
 //
-//   bench_against_twin [--rounds N] [--quick] [--markdown] [--screenshots DIR]
+//   bench_against_twin [--rounds N] [--quick] [--markdown] [--only warm,cold,lists,close,memory]
+//   bench_against_twin --screenshots DIR     (each dialog and its twin side by side, to compare by eye)
 #include "support/display.h"
 #include "support/plant.h"
 #include "support/sampling.h"
@@ -40,6 +41,8 @@ struct Options {
     bool quick = false;
     bool markdown = false;
     QString screenshots;   // a folder for the library's and the twin's window side by side
+    QStringList only;      // sections to run (all when empty)
+    bool runs(const QString &section) const { return only.isEmpty() || only.contains(section); }
 };
 
 forms::Form &formOf(const QString &tagType)
@@ -247,10 +250,14 @@ Options parse(const QStringList &args)
             o.rounds = qMin(o.rounds, 7);
         } else if (a == QLatin1String("--screenshots") && i + 1 < args.size()) {
             o.screenshots = args.at(++i);
+        } else if (a == QLatin1String("--only") && i + 1 < args.size()) {
+            o.only = args.at(++i).split(QLatin1Char(','));
         } else if (a == QLatin1String("--markdown")) {
             o.markdown = true;
         } else {
-            std::fprintf(stderr, "usage: %s [--rounds N] [--quick] [--markdown] [--screenshots DIR]\n", qPrintable(args.first()));
+            std::fprintf(stderr, "usage: %s [--rounds N] [--quick] [--markdown] [--only warm,cold,lists,close,memory]\n"
+                         "       %s --screenshots DIR\n",
+                         qPrintable(args.first()), qPrintable(args.first()));
             std::exit(2);
         }
     }
@@ -283,11 +290,11 @@ int main(int argc, char **argv)
             return 0;
         }
         Report report(o.markdown);
-        warmOpens(report, *dialogs, plant, o);
-        coldOpens(report, *dialogs, plant, o);
-        nestedLists(report, *dialogs, plant, o);
-        closeClicks(report, *dialogs, plant, o);
-        cycles(report, *dialogs, plant, o);
+        if (o.runs(QStringLiteral("warm"))) warmOpens(report, *dialogs, plant, o);
+        if (o.runs(QStringLiteral("cold"))) coldOpens(report, *dialogs, plant, o);
+        if (o.runs(QStringLiteral("lists"))) nestedLists(report, *dialogs, plant, o);
+        if (o.runs(QStringLiteral("close"))) closeClicks(report, *dialogs, plant, o);
+        if (o.runs(QStringLiteral("memory"))) cycles(report, *dialogs, plant, o);
     }
     if (!answers->calls().isEmpty())
         std::fprintf(stderr, "note: %d message boxes or prompts came up during the run and were answered\n",

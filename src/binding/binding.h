@@ -24,9 +24,13 @@ void SetListTabStop(forms::Control &listBox, int32_t position);
 
 // The first control of the dialog whose name equals the field name without regard to case, or nullptr.
 forms::Control *ControlOfField(forms::Form &dialog, const QString &fieldName);
+// Every control of the dialog whose name equals the field name without regard to case, in control order.
+QList<forms::Control *> ControlsOfField(forms::Form &dialog, const QString &fieldName);
 // Whether the item's value is a nested data list (run-time type name "Variables").
 bool IsNestedEntry(const host::ItemPtr &item);
 host::VariablesPtr NestedListOf(const host::ItemPtr &item);
+// The items of a list as a constant snapshot: a loop over it shares the list instead of copying it.
+inline const QList<host::ItemPtr> ItemsOf(const host::VariablesPtr &list) { return list->items(); }
 
 // List selection write-back.
 void SelectListEntry(const QString &fieldName, const QString &parentFieldName, const QString &third,

@@ -27,6 +27,19 @@ bool isDocumentValueLabel(const forms::Control &label)
     return names.contains(label.name().toUpper());
 }
 
+// Row 0 becomes the chosen row of a list box once per fill: every later entry of the fill finds it chosen
+// already, and choosing it again would change nothing (it fires no Click), so it is not asked for again.
+// Should a Click handler have chosen another row meanwhile, row 0 is chosen again as before.
+void selectFirstRow(forms::Control &control)
+{
+    if (!isListBox(control)) {
+        control.setListIndex(0);
+        return;
+    }
+    if (control.listIndex() == 0 && control.selected(0)) return;
+    control.setSelected(0, true);
+}
+
 } // namespace
 
 bool LoadItemOrSkip(const host::ItemPtr &item, forms::Form &dialog)
@@ -55,7 +68,7 @@ void LoadDataList(const host::VariablesPtr &dataList, forms::Form &dialog)
     if (!dataList) throw automation::AutomationError::notSet();
 
     // Item by item: a value one control cannot take costs that item alone, never the items after it.
-    for (const host::ItemPtr &item : dataList->items()) {
+    for (const host::ItemPtr &item : ItemsOf(dataList)) {
         if (!IsNestedEntry(item)) {
             LoadItemOrSkip(item, dialog);
             continue;
@@ -65,7 +78,7 @@ void LoadDataList(const host::VariablesPtr &dataList, forms::Form &dialog)
         if (!automation::step([&] { registered = LoadNestedList(item, dialog, false); }))
             load.UnloadedItems.insert(item.get());
         if (registered)
-            for (const host::ItemPtr &field : NestedListOf(item)->items()) LoadItemOrSkip(field, dialog);
+            for (const host::ItemPtr &field : ItemsOf(NestedListOf(item))) LoadItemOrSkip(field, dialog);
     }
 }
 
@@ -120,13 +133,13 @@ bool LoadNestedList(const host::ItemPtr &entry, forms::Form &dialog, bool inner)
     bool registered = false;
     const QString entryField = FieldNameOf(entry->name());
 
-    for (const host::ItemPtr &field : NestedListOf(entry)->items()) {
+    for (const host::ItemPtr &field : ItemsOf(NestedListOf(entry))) {
         if (IsNestedEntry(field)) {
             bool inner = false;
             if (!automation::step([&] { inner = LoadNestedList(field, dialog, true); }))
                 load.UnloadedItems.insert(field.get());
             if (inner)
-                for (const host::ItemPtr &own : NestedListOf(field)->items()) LoadItemOrSkip(own, dialog);
+                for (const host::ItemPtr &own : ItemsOf(NestedListOf(field))) LoadItemOrSkip(own, dialog);
             continue;
         }
         forms::Control *control = ControlOfField(dialog, FieldNameOf(field->name()));
@@ -146,10 +159,7 @@ bool LoadNestedList(const host::ItemPtr &entry, forms::Form &dialog, bool inner)
             selections::list()->add(entryField, automation::Variant(NestedListOf(entry)), QString());
             registered = true;
         }
-        if (list)
-            control->setSelected(0, true);
-        else
-            control->setListIndex(0);
+        selectFirstRow(*control);
     }
 
     if ((entryField == QLatin1String("PDIRECT") || entryField == QLatin1String("NEQUIP")) && load.ToFromList && !inner)
@@ -165,7 +175,7 @@ void AddToFromRow(const host::ItemPtr &entry, bool fill)
 
     QString direction, tag;
     bool haveDirection = false, haveTag = false;
-    for (const host::ItemPtr &field : NestedListOf(entry)->items()) {
+    for (const host::ItemPtr &field : ItemsOf(NestedListOf(entry))) {
         const QString fieldName = FieldNameOf(field->name());
         if (!haveDirection && fieldName == QLatin1String("PDIRECT")) {
             direction = shownText(field->value());

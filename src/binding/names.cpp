@@ -5,10 +5,13 @@ namespace ZodeUtil {
 
 QString FieldNameOf(const QString &itemName)
 {
-    // The suffix goes first, so "A|#B" keeps "A" and "#ETAG|2" gives "ETAG".
-    QString field = itemName.section(QLatin1Char('|'), 0, 0);
-    if (field.startsWith(QLatin1Char('#'))) field.remove(0, 1);
-    return field;
+    // The suffix goes first, so "A|#B" keeps "A" and "#ETAG|2" gives "ETAG". A plain name is its own field
+    // name and comes back shared, without a copy.
+    const qsizetype bar = itemName.indexOf(QLatin1Char('|'));
+    const qsizetype end = bar < 0 ? itemName.size() : bar;
+    const qsizetype start = end > 0 && itemName.at(0) == QLatin1Char('#') ? 1 : 0;
+    if (start == 0 && end == itemName.size()) return itemName;
+    return itemName.mid(start, end - start);
 }
 
 QString ProperCase(const QString &text)
@@ -17,11 +20,12 @@ QString ProperCase(const QString &text)
     return text.left(1).toUpper() + text.mid(1).toLower();
 }
 
-forms::Control *ControlOfField(forms::Form &dialog, const QString &fieldName)
+// The form keeps its controls indexed by name, so a lookup does not compare every control's name.
+forms::Control *ControlOfField(forms::Form &dialog, const QString &fieldName) { return dialog.control(fieldName); }
+
+QList<forms::Control *> ControlsOfField(forms::Form &dialog, const QString &fieldName)
 {
-    for (forms::Control *control : dialog.controls())
-        if (control->name().compare(fieldName, Qt::CaseInsensitive) == 0) return control;
-    return nullptr;
+    return dialog.controls(fieldName);
 }
 
 bool IsNestedEntry(const host::ItemPtr &item)

@@ -42,7 +42,7 @@ struct SavePlan {
 // The keytag of the list: the first "KEYTAG" item's value; empty when there is none or it is Null.
 QString keytagOf(const host::VariablesPtr &list)
 {
-    for (const host::ItemPtr &item : list->items())
+    for (const host::ItemPtr &item : ItemsOf(list))
         if (FieldNameOf(item->name()).toUpper() == QLatin1String("KEYTAG"))
             return item->value().isNull() ? QString() : item->value().toText();
     return QString();
@@ -68,8 +68,7 @@ void planPass(forms::Form &dialog, const host::VariablesPtr &list, bool outermos
         plan.relatedLine = keytag;
 
     const auto &unloaded = state().load.UnloadedItems;
-    const QList<forms::Control *> controls = dialog.controls();
-    for (const host::ItemPtr &item : list->items()) {
+    for (const host::ItemPtr &item : ItemsOf(list)) {
         const QString fieldName = FieldNameOf(item->name());
         if (IsNestedEntry(item)) {
             const host::ItemPtr selection = selections::find(fieldName);
@@ -83,9 +82,8 @@ void planPass(forms::Form &dialog, const host::VariablesPtr &list, bool outermos
         } else if (fieldName == QLatin1String("PREV_TAG")) {
             if (!tags.PreviousTagNo.isEmpty() && tags.TagNoChanged) plan.items.append({item, Variant(tags.PreviousTagNo)});
         } else if (!unloaded.contains(item.get())) {
-            for (forms::Control *control : controls)
-                if (kinds::isTextBox(*control) && control->name().compare(fieldName, Qt::CaseInsensitive) == 0
-                    && changedSinceLoad(*control))
+            for (forms::Control *control : ControlsOfField(dialog, fieldName))
+                if (kinds::isTextBox(*control) && changedSinceLoad(*control))
                     plan.items.append({item, Variant(control->text())});
         }
     }

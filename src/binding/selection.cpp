@@ -22,7 +22,7 @@ void SelectListEntry(const QString &fieldName, const QString &, const QString &,
     forms::Form &dialog = *load.LoadedDialog;
 
     int counter = 0;
-    for (const host::ItemPtr &item : load.CurrentDataList->items()) {
+    for (const host::ItemPtr &item : ItemsOf(load.CurrentDataList)) {
         if (!IsNestedEntry(item) || FieldNameOf(item->name()).compare(fieldName, Qt::CaseInsensitive) != 0) continue;
         if (counter++ != rowIndex) continue;
 
@@ -39,18 +39,15 @@ void SelectListEntry(const QString &fieldName, const QString &, const QString &,
             if (!automation::step([&] { registered = LoadNestedList(field, dialog, false); }))
                 load.UnloadedItems.insert(field.get());
             if (registered)
-                for (const host::ItemPtr &own : NestedListOf(field)->items()) LoadItemOrSkip(own, dialog);
+                for (const host::ItemPtr &own : ItemsOf(NestedListOf(field))) LoadItemOrSkip(own, dialog);
         }
     }
 }
 
 void ClearNestedFields(const host::ItemPtr &entry, forms::Form &dialog)
 {
-    const QList<forms::Control *> controls = dialog.controls();
-    for (const host::ItemPtr &field : NestedListOf(entry)->items()) {
-        const QString fieldName = FieldNameOf(field->name());
-        for (forms::Control *control : controls) {
-            if (control->name().compare(fieldName, Qt::CaseInsensitive) != 0) continue;
+    for (const host::ItemPtr &field : ItemsOf(NestedListOf(entry))) {
+        for (forms::Control *control : ControlsOfField(dialog, FieldNameOf(field->name()))) {
             if (isLabel(*control))
                 control->setCaption(QString());
             else if (isListBox(*control) || isComboBox(*control))

@@ -21,7 +21,7 @@ host::VariablesPtr list()
 
 host::ItemPtr find(const QString &fieldName)
 {
-    for (const host::ItemPtr &item : list()->items())
+    for (const host::ItemPtr &item : ItemsOf(list()))
         if (FieldNameOf(item->name()).compare(fieldName, Qt::CaseInsensitive) == 0) return item;
     return nullptr;
 }

@@ -27,6 +27,26 @@ QList<Form *> &modalForms()
 
 constexpr int ErrControlNotFound = 730;
 
+bool isAscii(QStringView text)
+{
+    for (QChar c : text)
+        if (c.unicode() > 0x7f)
+            return false;
+    return true;
+}
+
+// For ASCII names, equal keys are exactly the names that compare equal without regard to case.
+QString asciiUpper(QStringView name)
+{
+    QString key(name.size(), Qt::Uninitialized);
+    QChar *out = key.data();
+    for (QChar c : name) {
+        const char16_t u = c.unicode();
+        *out++ = QChar(u >= 'a' && u <= 'z' ? char16_t(u - ('a' - 'A')) : u);
+    }
+    return key;
+}
+
 } // namespace
 
 void runGuarded(const std::function<void()> &step)
@@ -115,6 +135,43 @@ void Form::Impl::applyWindowGeometry()
     window->move(twipsToPixels(left), twipsToPixels(top));
 }
 
+const QList<Control *> *Form::Impl::controlsNamed(const QString &name)
+{
+    if (names.indexed > controls.size())
+        dropNameIndex();
+    for (; names.indexed < controls.size(); ++names.indexed) {
+        Control *control = controls.at(names.indexed);
+        const QString controlName = control->name();
+        if (!isAscii(controlName))
+            names.plainNames = false;
+        names.byName[asciiUpper(controlName)].append(control);
+    }
+    if (names.plainNames && isAscii(name)) {
+        const auto find = [this](const QString &key) -> const QList<Control *> * {
+            const auto it = names.byName.constFind(key);
+            return it == names.byName.constEnd() ? nullptr : &*it;
+        };
+        // The key of a short name is built on the stack; the lookup allocates nothing.
+        constexpr qsizetype Short = 64;
+        if (name.size() > Short)
+            return find(asciiUpper(name));
+        char16_t buffer[Short];
+        for (qsizetype i = 0; i < name.size(); ++i) {
+            const char16_t u = name.at(i).unicode();
+            buffer[i] = u >= 'a' && u <= 'z' ? char16_t(u - ('a' - 'A')) : u;
+        }
+        return find(QString::fromRawData(reinterpret_cast<const QChar *>(buffer), name.size()));
+    }
+    // Other names fold in ways an ASCII key cannot tell: compare each one as the toolkit does.
+    scanned.clear();
+    for (Control *control : std::as_const(controls))
+        if (control->name().compare(name, Qt::CaseInsensitive) == 0)
+            scanned.append(control);
+    return scanned.isEmpty() ? nullptr : &scanned;
+}
+
+void Form::Impl::dropNameIndex() { names = NameIndex(); }
+
 // ---- Form
 
 Form::Form(QString name, FormDef def, ControlTable table) : d(new Impl)
@@ -134,6 +191,7 @@ Form::~Form()
     modalForms().removeAll(this);
     qDeleteAll(d->controls);
     d->controls.clear();
+    d->dropNameIndex();
     if (d->window) {
         d->window->onHidden = nullptr;
         d->window->onCloseBox = nullptr;
@@ -199,6 +257,7 @@ void Form::Impl::discardWindow()
 {
     const QList<Control *> doomed = controls;
     controls.clear();
+    dropNameIndex();
     qDeleteAll(doomed);
 
     if (DialogWindow *w = window) {
@@ -321,17 +380,22 @@ QList<Control *> Form::controls() const { return d->controls; }
 
 Control *Form::control(const QString &name) const
 {
-    for (Control *control : d->controls)
-        if (control->name().compare(name, Qt::CaseInsensitive) == 0)
-            return control;
-    return nullptr;
+    const QList<Control *> *named = d->controlsNamed(name);
+    return named ? named->first() : nullptr;
+}
+
+QList<Control *> Form::controls(const QString &name) const
+{
+    const QList<Control *> *named = d->controlsNamed(name);
+    return named ? *named : QList<Control *>();
 }
 
 Control *Form::control(const QString &name, int index) const
 {
-    for (Control *control : d->controls)
-        if (control->index() == index && control->name().compare(name, Qt::CaseInsensitive) == 0)
-            return control;
+    if (const QList<Control *> *named = d->controlsNamed(name))
+        for (Control *control : *named)
+            if (control->index() == index)
+                return control;
     return nullptr;
 }
 

@@ -49,6 +49,8 @@ public:
     QList<Control *> controls() const;
     // First control of that name, without regard to case; nullptr when none.
     Control *control(const QString &name) const;
+    // Every control of that name, without regard to case, in the order of controls().
+    QList<Control *> controls(const QString &name) const;
     Control *control(const QString &name, int index) const;
     // Like control(), but raises AutomationError naming the controls there are.
     Control &at(const QString &name) const;

@@ -2,6 +2,7 @@
 // The inside of a Form, and the builder that turns control table rows into widgets.
 #include "forms/form.h"
 
+#include <QHash>
 #include <QPointer>
 
 class QEventLoop;
@@ -18,6 +19,20 @@ struct Form::Impl {
 
     QPointer<DialogWindow> window;
     QList<Control *> controls;
+
+    // The controls by name, for lookups that would otherwise compare every name. Controls are only ever
+    // appended (table rows at load, run-time additions later) or all destroyed at unload, so the index
+    // catches up with new controls at the next lookup and is dropped with them.
+    struct NameIndex {
+        QHash<QString, QList<Control *>> byName;   // key: the name with ASCII letters upper-cased
+        qsizetype indexed = 0;                     // controls[0, indexed) are in byName
+        bool plainNames = true;                    // every indexed name is ASCII
+    };
+    NameIndex names;
+    // The controls of that name in control order; nullptr when there are none. Valid until the next lookup.
+    const QList<Control *> *controlsNamed(const QString &name);
+    QList<Control *> scanned;   // the answer for names the index cannot key
+    void dropNameIndex();
 
     int left = 0, top = 0, width = 0, height = 0;   // twips
     bool placed = false;                              // moved by code; otherwise centred at load
