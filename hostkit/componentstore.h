@@ -4,9 +4,14 @@
 // by name (`component_field`) and its links (`component_link`): nozzles hang under their equipment, runs
 // under their process line, instruments and valves name the runs they sit on, runs their to/from
 // connections.
+//
+// Storing is optimistic: the store compares the edited list with the one it handed out, writes only the
+// items this edit changed, and refuses the whole store when another program changed any of those items
+// in the project meanwhile. Two edits of different fields of one component therefore both survive.
 #include "host/variables.h"
 #include "hostkit/projectdb.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -20,8 +25,9 @@ struct ComponentRow {
     QString parentKeytag;
 };
 
-// The components of the project, in the order they were placed.
-QList<ComponentRow> listComponents(ProjectDatabase &db);
+// The components of the project, in the order they were placed. When the project cannot be read the
+// list is empty and *error says why (it stays untouched on success).
+QList<ComponentRow> listComponents(ProjectDatabase &db, QString *error = nullptr);
 // The rows as aligned text columns with a heading (tag type, tag number, description).
 QString listingText(const QList<ComponentRow> &rows);
 
@@ -30,10 +36,50 @@ QString listingText(const QList<ComponentRow> &rows);
 // "TAG_CODE", "PREV_TAG" (the stored previous tag number, if any) and last "^TAG_TYPE". Null (with *error set) for an unknown keytag.
 host::VariablesPtr buildDataList(ProjectDatabase &db, const QString &keytag, QString *error = nullptr);
 
-// Writes an edited data list back: fields by name, the tag number and tag code into the tag register, the
-// project status, the nested nozzle and run entries into their own components, to/from directions into the
-// run's links. Read-only ("#") items, ERRORMESSAGE, PREV_TAG, ^TAG_TYPE and document entries are not
-// written. All in one transaction: on any failure nothing is written and *error says why.
-bool storeDataList(ProjectDatabase &db, const QString &keytag, const host::VariablesPtr &list, QString *error);
+// A field that another program changed after the edit began.
+struct StoreConflict {
+    QString field;     // the item's name as handed out ("Edesc", "NOZKEY|K000012 Ndirect")
+    QString handedOut; // the value the edit started from
+    QString stored;    // what the project holds now
+    QString edited;    // what this edit wanted to store
+};
+
+struct StoreResult {
+    bool ok = false;
+    QString error;                   // why nothing was stored; names the component and the field
+    QList<StoreConflict> conflicts;  // non-empty when the refusal is a conflict with another program
+    bool conflicted() const { return !conflicts.isEmpty(); }
+};
+
+// Writes back the items of `edited` whose values differ from `handedOut` (the list buildDataList gave for
+// this edit): fields by name, the tag number and tag code into the tag register, the project status, the
+// nested nozzle and run entries into their own components, to/from directions into the run's links.
+// Read-only ("#") items, ERRORMESSAGE, PREV_TAG, ^TAG_TYPE and document entries are not written.
+// A changed tag number must be unique within the tag type and fit its format; when the edit changed the
+// number but not the tag code, the code is made afresh from the number. All in one transaction: on any
+// failure, a conflict included, nothing is written.
+StoreResult storeChanges(ProjectDatabase &db, const QString &keytag, const host::Variables &handedOut,
+                         const host::Variables &edited);
+
+// An edit session's store: remembers what it handed out per component, so that the host only passes the
+// edited list back.
+class ComponentStore {
+public:
+    explicit ComponentStore(ProjectDatabase &db) : db_(db) {}
+
+    // The data list for an edit of the component; null (with *error set) when it cannot be built.
+    host::VariablesPtr open(const QString &keytag, QString *error = nullptr);
+    // Stores what the edit changed since open(); after success the stored state is the new starting point.
+    StoreResult store(const QString &keytag, const host::Variables &edited);
+    // After a conflict: the component as stored now with this edit's changes laid over it, and the stored
+    // state as the new starting point, so that storing it again keeps both programs' changes where they
+    // differ and this edit's value where both changed one field. Null with *error when it cannot be read.
+    host::VariablesPtr reapply(const QString &keytag, const host::Variables &edited, QString *error = nullptr);
+    void forget(const QString &keytag) { handedOut_.remove(keytag); }
+
+private:
+    ProjectDatabase &db_;
+    QHash<QString, host::VariablesPtr> handedOut_;
+};
 
 } // namespace hostkit

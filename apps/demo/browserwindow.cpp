@@ -160,6 +160,13 @@ bool BrowserWindow::openProject(const QString &project, QString *error)
             *error += QLatin1Char(' ') + entries.last();
         return false;
     }
+    // A project whose components cannot be read is not shown as an empty one.
+    QString unreadable;
+    hostkit::listComponents(*db, &unreadable);
+    if (!unreadable.isEmpty()) {
+        *error = QStringLiteral("Project \"%1\" cannot be read: %2").arg(project, unreadable);
+        return false;
+    }
     std::unique_ptr<ComponentDialogs> dialogs;
     try {
         dialogs = std::make_unique<ComponentDialogs>();
@@ -171,6 +178,7 @@ bool BrowserWindow::openProject(const QString &project, QString *error)
         return false;
     }
     dialogs_ = std::move(dialogs);
+    store_ = std::make_unique<hostkit::ComponentStore>(*db);
     db_ = std::move(db);
     projectName_ = displayNameOf(project.trimmed(), initArgument);
     setWindowTitle(QStringLiteral("%1 — %2").arg(Title, projectName_));
@@ -190,7 +198,8 @@ void BrowserWindow::chooseProject()
 
 void BrowserWindow::refill(const QString &keepKeytag)
 {
-    rows_ = db_ ? hostkit::listComponents(*db_) : QList<hostkit::ComponentRow>();
+    QString unreadable;
+    rows_ = db_ ? hostkit::listComponents(*db_, &unreadable) : QList<hostkit::ComponentRow>();
     const bool sorting = table_->isSortingEnabled();
     table_->setSortingEnabled(false);
     model_->removeRows(0, model_->rowCount());
@@ -208,7 +217,8 @@ void BrowserWindow::refill(const QString &keepKeytag)
             table_->setCurrentIndex(proxy_->index(0, 0));
     }
     showSelected();
-    statusBar()->showMessage(QStringLiteral("%1 components").arg(rows_.size()));
+    statusBar()->showMessage(unreadable.isEmpty() ? QStringLiteral("%1 components").arg(rows_.size())
+                                                  : QStringLiteral("The project cannot be read: ") + unreadable);
 }
 
 void BrowserWindow::setFilterText(const QString &text)
@@ -287,35 +297,61 @@ bool BrowserWindow::editSelected()
     if (keytag.isEmpty() || !dialogs_ || !db_)
         return false;
     const hostkit::ComponentRow row = rowOf(keytag);
-    bool ok = false;
-    host::VariablesPtr list;
-    try {
-        QString error;
-        list = hostkit::buildDataList(*db_, keytag, &error);
-        if (!list) {
-            forms::MsgBox(QStringLiteral("%1 %2 cannot be edited: %3").arg(row.tagType, row.tagNo, error),
-                          forms::vbCritical, Title);
+    auto cannotEdit = [&](const QString &why) {
+        store_->forget(keytag);
+        forms::MsgBox(QStringLiteral("%1 %2 cannot be edited: %3").arg(row.tagType, row.tagNo, why), forms::vbCritical,
+                      Title);
+        return false;
+    };
+    QString error;
+    host::VariablesPtr list = store_->open(keytag, &error);
+    if (!list)
+        return cannotEdit(error);
+    // A store that another program's change refused comes back here with both edits laid together.
+    for (;;) {
+        bool ok = false;
+        try {
+            QString tagType = row.tagType;
+            ok = dialogs_->EditByTagType(tagType, list);
+        } catch (const automation::AutomationError &e) {
+            return cannotEdit(e.description());
+        }
+        if (!ok) {
+            store_->forget(keytag);
+            statusBar()->showMessage(QStringLiteral("%1: cancelled, nothing stored").arg(row.tagNo));
             return false;
         }
-        QString tagType = row.tagType;
-        ok = dialogs_->EditByTagType(tagType, list);
-    } catch (const automation::AutomationError &e) {
-        forms::MsgBox(QStringLiteral("%1 %2 cannot be edited: %3").arg(row.tagType, row.tagNo, e.description()),
-                      forms::vbCritical, Title);
-        return false;
+        const hostkit::StoreResult stored = store_->store(keytag, *list);
+        if (stored.ok)
+            break;
+        if (!stored.conflicted()) {
+            store_->forget(keytag);
+            forms::MsgBox(QStringLiteral("The changes to %1 could not be stored; the project is unchanged.\n\n%2")
+                              .arg(row.tagNo, stored.error),
+                          forms::vbCritical, Title);
+            refill(keytag);
+            return false;
+        }
+        QStringList fields;
+        for (const hostkit::StoreConflict &c : stored.conflicts)
+            fields << QStringLiteral("%1: now \"%2\", yours \"%3\"").arg(c.field, c.stored, c.edited);
+        const int answer = forms::MsgBox(
+            QStringLiteral("Another program changed %1 while you were editing it:\n\n%2\n\nReload %1 and apply your "
+                           "changes over it? You can review them before they are stored.\n\nYes: reload and re-apply.\n"
+                           "No: discard your changes and keep the other program's.")
+                .arg(row.tagNo, fields.join(QLatin1Char('\n'))),
+            forms::vbYesNo | forms::vbExclamation, Title);
+        if (answer != forms::vbYes) {
+            store_->forget(keytag);
+            refill(keytag);
+            statusBar()->showMessage(QStringLiteral("%1: your changes were discarded").arg(row.tagNo));
+            return false;
+        }
+        list = store_->reapply(keytag, *list, &error);
+        if (!list)
+            return cannotEdit(error);
     }
-    if (!ok) {
-        statusBar()->showMessage(QStringLiteral("%1: cancelled, nothing stored").arg(row.tagNo));
-        return false;
-    }
-    QString error;
-    if (!hostkit::storeDataList(*db_, keytag, list, &error)) {
-        forms::MsgBox(QStringLiteral("The changes to %1 could not be stored; the project is unchanged.\n\n%2")
-                          .arg(row.tagNo, error),
-                      forms::vbCritical, Title);
-        refill(keytag);
-        return false;
-    }
+    store_->forget(keytag);
     refill(keytag);
     statusBar()->showMessage(QStringLiteral("%1: stored").arg(rowOf(keytag).tagNo));
     return true;

@@ -40,6 +40,8 @@ public:
     bool selectComponent(const QString &keytag);
 
     // Opens the selected component's dialog; true when the user pressed OK and the result was stored.
+    // When another program changed a field of this edit meanwhile, the user chooses between reloading the
+    // component with the edit laid over it (the dialog opens again on that) and discarding the edit.
     bool editSelected();
 
     QTableView *componentTable() const { return table_; }
@@ -56,6 +58,7 @@ private:
 
     hostkit::ProjectDatabasePtr db_;
     std::unique_ptr<ComponentDialogs> dialogs_;
+    std::unique_ptr<hostkit::ComponentStore> store_;   // on *db_, so declared after it
     QString projectName_;
     QList<hostkit::ComponentRow> rows_;
     QStandardItemModel *model_ = nullptr;

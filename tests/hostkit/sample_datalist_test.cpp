@@ -42,13 +42,28 @@ QString text(const host::VariablesPtr &list, const QString &name)
 
 class DataListTest : public ProjectDbTest {
 protected:
+    // The list for an edit of the component, remembered by the store as handed out.
     host::VariablesPtr build(const QString &tagNo)
     {
         QString error;
-        auto list = hostkit::buildDataList(*db, keytagOf(tagNo), &error);
+        auto list = store().open(keytagOf(tagNo), &error);
         EXPECT_TRUE(list) << error.toStdString();
         return list ? list : hostkit::newVariables();
     }
+    // "" when stored, else why not.
+    QString stored(const QString &keytag, const host::VariablesPtr &list)
+    {
+        const hostkit::StoreResult r = store().store(keytag, *list);
+        return r.ok ? QString() : r.error;
+    }
+    hostkit::ComponentStore &store()
+    {
+        if (!store_) store_ = std::make_unique<hostkit::ComponentStore>(*db);
+        return *store_;
+    }
+
+private:
+    std::unique_ptr<hostkit::ComponentStore> store_;
 };
 
 TEST_F(DataListTest, AnEquipmentListIsFramedByItsKeyAndItsTagTypeAndCarriesItsNozzles)
@@ -130,8 +145,7 @@ TEST_F(DataListTest, AnEditedListIsStoredAndBuiltAgain)
     auto nozzle = entriesOf(list, "NOZKEY|")[0];
     itemNamed(nozzle, "Ndirect")->setValue(Variant("INOUT"));
     nozzle->add("#Edesc", Variant("not to be stored"));
-    QString error;
-    ASSERT_TRUE(hostkit::storeDataList(*db, pump, list, &error)) << error.toStdString();
+    ASSERT_EQ(stored(pump, list), QString());
 
     const auto again = hostkit::buildDataList(*db, pump);
     ASSERT_TRUE(again);
@@ -153,7 +167,7 @@ TEST_F(DataListTest, AnEditedListIsStoredAndBuiltAgain)
     auto run = entriesOf(line, "RUN_ID|")[1];
     itemNamed(run, "Psz")->setValue(Variant("4\""));
     itemNamed(entriesOf(run, "NEQUIP|")[1], "PDIRECT")->setValue(Variant("FROM"));
-    ASSERT_TRUE(hostkit::storeDataList(*db, keytagOf("4-P-1001-CS1"), line, &error)) << error.toStdString();
+    ASSERT_EQ(stored(keytagOf("4-P-1001-CS1"), line), QString());
     const auto runList = build("4-P-1001-CS1/R2");
     EXPECT_EQ(text(runList, "Psz"), "4\"");
     EXPECT_EQ(text(entriesOf(runList, "NEQUIP|")[1], "PDIRECT"), "FROM");
@@ -194,13 +208,11 @@ TEST_F(DataListTest, AStoreThatFailsPartWayWritesNothing)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        auto list = hostkit::buildDataList(*db, pump);
-        ASSERT_TRUE(list);
+        auto list = build("P-101A");
         itemNamed(list, "Edesc")->setValue(Variant("half written?"));
         itemNamed(list, "TAG_NO")->setValue(Variant("P-999"));
         c.spoil(list);
-        QString error;
-        EXPECT_FALSE(hostkit::storeDataList(*db, pump, list, &error));
+        const QString error = stored(pump, list);
         EXPECT_TRUE(error.contains(QLatin1String(c.reason))) << error.toStdString();
     }
     ASSERT_TRUE(QSqlQuery(holder).exec("ROLLBACK"));
@@ -215,8 +227,11 @@ TEST_F(DataListTest, AnUnknownComponentHasNoDataList)
     QString error;
     EXPECT_FALSE(hostkit::buildDataList(*db, "K999999", &error));
     EXPECT_TRUE(error.contains("K999999"));
-    EXPECT_FALSE(hostkit::storeDataList(*db, "K999999", hostkit::newVariables(), &error));
-    EXPECT_FALSE(hostkit::storeDataList(*db, keytagOf("V-101"), nullptr, &error));
+    const auto none = hostkit::newVariables();
+    const hostkit::StoreResult r = hostkit::storeChanges(*db, "K999999", *none, *none);
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.error.contains("K999999")) << r.error.toStdString();
+    EXPECT_FALSE(store().store(keytagOf("V-101"), *none).ok);   // no edit of it was begun
 }
 
 } // namespace

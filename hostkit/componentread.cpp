@@ -1,0 +1,256 @@
+// Reading a component's record: the listing and the data list the host hands over.
+#include "hostkit/componentsql.h"
+#include "hostkit/componentstore.h"
+
+#include "hostkit/diagnostics.h"
+#include "hostkit/variables.h"
+
+#include <QSqlError>
+#include <QVariant>
+
+namespace hostkit {
+
+using automation::Variant;
+
+namespace store {
+
+QSqlQuery run(const QSqlDatabase &db, const QString &sql, const QVariantList &values)
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.prepare(sql)) throw StoreError{QStringLiteral("%1 -- %2").arg(sql, q.lastError().text().trimmed())};
+    for (int i = 0; i < values.size(); ++i) q.bindValue(i, values[i]);
+    if (!q.exec()) throw StoreError{QStringLiteral("%1 -- %2").arg(sql, q.lastError().text().trimmed())};
+    return q;
+}
+
+bool readComponent(const QSqlDatabase &db, const QString &keytag, Component *c)
+{
+    QSqlQuery q = run(db, QStringLiteral("SELECT TAG_TYPE, PARENT_KEYTAG, PROJ_STAT, TAG_NO_READONLY FROM component "
+                                         "WHERE KEYTAG = ?"),
+                      {keytag});
+    if (!q.next()) return false;
+    c->keytag = keytag;
+    c->tagType = q.value(0).toString();
+    c->parent = q.value(1).toString();
+    c->projStat = q.value(2).toString();
+    c->tagNoReadOnly = q.value(3).toInt() != 0;
+    return true;
+}
+
+QString tagRegValue(const QSqlDatabase &db, const QString &keytag, const QString &column)
+{
+    QSqlQuery q = run(db, QStringLiteral("SELECT %1 FROM tag_reg WHERE KEYTAG = ?").arg(column), {keytag});
+    return q.next() ? q.value(0).toString() : QString();
+}
+
+QString fieldNameOf(const QString &itemName)
+{
+    QString f = itemName.section(QLatin1Char('|'), 0, 0);
+    if (f.startsWith(QLatin1Char('#'))) f.remove(0, 1);
+    return f;
+}
+
+QString suffixOf(const QString &itemName)
+{
+    const int bar = itemName.indexOf(QLatin1Char('|'));
+    return bar < 0 ? QString() : itemName.mid(bar + 1).trimmed();
+}
+
+namespace {
+
+struct Field {
+    QString name;
+    QString value;
+    bool readOnly = false;
+};
+
+struct Link {
+    int seq = 0;
+    QString target;
+    QString direction;
+};
+
+// What the host keeps in a nested entry, by the entry's kind.
+const QStringList NozzleEntryFields = {QStringLiteral("Noztag"), QStringLiteral("Ltag"), QStringLiteral("Run_name"),
+                                       QStringLiteral("Ndirect"), QStringLiteral("Psz"), QStringLiteral("Pserv"),
+                                       QStringLiteral("Pspec")};
+const QStringList LineRunEntryFields = {QStringLiteral("Run_name"), QStringLiteral("Psz"), QStringLiteral("Pspec"),
+                                        QStringLiteral("Pclass"), QStringLiteral("Parea"), QStringLiteral("Popp"),
+                                        QStringLiteral("Popt"), QStringLiteral("Pflow")};
+const QStringList ItemRunEntryFields = {QStringLiteral("Run_name"), QStringLiteral("Pserv"), QStringLiteral("Psz"),
+                                        QStringLiteral("Pspec")};
+
+QList<Field> readFields(const QSqlDatabase &db, const QString &keytag)
+{
+    QList<Field> fields;
+    QSqlQuery q = run(db, QStringLiteral("SELECT NAME, VALUE, READ_ONLY FROM component_field WHERE KEYTAG = ? "
+                                         "ORDER BY SEQ"),
+                      {keytag});
+    while (q.next()) fields.append({q.value(0).toString(), q.value(1).toString(), q.value(2).toInt() != 0});
+    return fields;
+}
+
+const Field *findField(const QList<Field> &fields, const QString &name)
+{
+    for (const Field &f : fields)
+        if (f.name.compare(name, Qt::CaseInsensitive) == 0) return &f;
+    return nullptr;
+}
+
+QStringList children(const QSqlDatabase &db, const QString &parent, const QString &tagType)
+{
+    QStringList keys;
+    QSqlQuery q = run(db, QStringLiteral("SELECT KEYTAG FROM component WHERE PARENT_KEYTAG = ? AND TAG_TYPE = ? "
+                                         "ORDER BY SEQ"),
+                      {parent, tagType});
+    while (q.next()) keys.append(q.value(0).toString());
+    return keys;
+}
+
+QList<Link> links(const QSqlDatabase &db, const QString &keytag, const QString &kind)
+{
+    QList<Link> out;
+    QSqlQuery q = run(db, QStringLiteral("SELECT SEQ, TARGET, DIRECTION FROM component_link WHERE KEYTAG = ? AND KIND = ? "
+                                         "ORDER BY SEQ"),
+                      {keytag, kind});
+    while (q.next()) out.append({q.value(0).toInt(), q.value(1).toString(), q.value(2).toString()});
+    return out;
+}
+
+void addField(const host::VariablesPtr &list, const QList<Field> &fields, const QString &name)
+{
+    const Field *f = findField(fields, name);
+    const QString shown = f ? f->name : name;
+    list->add((f && f->readOnly ? QStringLiteral("#") : QString()) + shown, Variant(f ? f->value : QString()));
+}
+
+// To/from connections: "NEQUIP|n" with the connected item's key, the direction and its tag number.
+void addConnections(const QSqlDatabase &db, const host::VariablesPtr &list, const QString &runKeytag)
+{
+    for (const Link &l : links(db, runKeytag, QStringLiteral("NEQUIP"))) {
+        auto entry = newVariables();
+        entry->add(QStringLiteral("NEQUIP"), Variant(l.target));
+        entry->add(QStringLiteral("PDIRECT"), Variant(l.direction));
+        entry->add(QStringLiteral("#ETAG"), Variant(tagRegValue(db, l.target, QStringLiteral("TAG_NO"))));
+        list->add(QStringLiteral("NEQUIP|%1").arg(l.seq), Variant(entry));
+    }
+}
+
+host::VariablesPtr nestedEntry(const QSqlDatabase &db, const QString &keyName, const QString &keytag,
+                               const QStringList &names)
+{
+    auto entry = newVariables();
+    entry->add(keyName, Variant(keytag));
+    const QList<Field> fields = readFields(db, keytag);
+    for (const QString &n : names) addField(entry, fields, n);
+    return entry;
+}
+
+} // namespace
+
+host::VariablesPtr buildList(const QSqlDatabase &c, const QString &keytag)
+{
+    Component comp;
+    if (!readComponent(c, keytag, &comp)) throw StoreError{QStringLiteral("the project has no component [%1]").arg(keytag)};
+
+    auto list = newVariables();
+    list->add(QStringLiteral("KEYTAG"), Variant(keytag));
+    list->add(comp.tagNoReadOnly ? QStringLiteral("#TAG_NO") : QStringLiteral("TAG_NO"),
+              Variant(tagRegValue(c, keytag, QStringLiteral("TAG_NO"))));
+    list->add(QStringLiteral("Proj_stat"), Variant(comp.projStat));
+    const bool isRun = comp.tagType == QLatin1String("QM_PIPERUN");
+    if (isRun) {
+        list->add(QStringLiteral("MLINE"), Variant(comp.parent));
+        list->add(QStringLiteral("#Ltag"), Variant(tagRegValue(c, comp.parent, QStringLiteral("TAG_NO"))));
+    }
+    // A stored previous tag number travels in PREV_TAG, the one item that the Prev_tag box shows.
+    QString previousTag;
+    for (const Field &f : readFields(c, keytag)) {
+        if (f.name.compare(QLatin1String("PREV_TAG"), Qt::CaseInsensitive) == 0) {
+            previousTag = f.value;
+            continue;
+        }
+        list->add((f.readOnly ? QStringLiteral("#") : QString()) + f.name, Variant(f.value));
+    }
+
+    for (const QString &nozzle : children(c, keytag, QStringLiteral("QM_PID_NOZZLE")))
+        list->add(QStringLiteral("NOZKEY|") + nozzle,
+                  Variant(nestedEntry(c, QStringLiteral("NOZKEY"), nozzle, NozzleEntryFields)));
+    for (const QString &runKey : children(c, keytag, QStringLiteral("QM_PIPERUN"))) {
+        auto entry = nestedEntry(c, QStringLiteral("RUN_ID"), runKey, LineRunEntryFields);
+        addConnections(c, entry, runKey);
+        list->add(QStringLiteral("RUN_ID|") + runKey, Variant(entry));
+    }
+    for (const Link &l : links(c, keytag, QStringLiteral("RUN"))) {
+        auto entry = nestedEntry(c, QStringLiteral("RUN_ID"), l.target, ItemRunEntryFields);
+        Component runComp;
+        const QString line = readComponent(c, l.target, &runComp) ? runComp.parent : QString();
+        entry->add(QStringLiteral("#Ltag"), Variant(tagRegValue(c, line, QStringLiteral("TAG_NO"))));
+        list->add(QStringLiteral("RUN_ID|") + l.target, Variant(entry));
+    }
+    if (isRun) addConnections(c, list, keytag);
+
+    list->add(QStringLiteral("TAG_CODE"), Variant(tagRegValue(c, keytag, QStringLiteral("TAG_CODE"))));
+    list->add(QStringLiteral("PREV_TAG"), Variant(previousTag));
+    list->add(QStringLiteral("^TAG_TYPE"), Variant(comp.tagType));
+    return list;
+}
+
+} // namespace store
+
+using store::StoreError;
+
+QList<ComponentRow> listComponents(ProjectDatabase &db, QString *error)
+{
+    QList<ComponentRow> rows;
+    try {
+        if (!db.isOpen()) throw StoreError{QStringLiteral("the project is not open")};
+        QSqlQuery q = store::run(db.connection(),
+                                 QStringLiteral("SELECT c.KEYTAG, c.TAG_TYPE, t.TAG_NO, t.DESCRIPTION, c.PARENT_KEYTAG "
+                                                "FROM component c LEFT JOIN tag_reg t ON t.KEYTAG = c.KEYTAG ORDER BY c.SEQ"));
+        while (q.next())
+            rows.append({q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString(),
+                         q.value(4).toString()});
+        // A step that fails part-way (a damaged page) ends the loop without a row; that is no listing.
+        if (q.lastError().isValid()) throw StoreError{q.lastError().text().trimmed()};
+    } catch (const StoreError &e) {
+        const QString text = QStringLiteral("the components cannot be listed: ") + e.text;
+        diagnostics().add(QStringLiteral("Component store: ") + text);
+        if (error) *error = text;
+        rows.clear();
+    }
+    return rows;
+}
+
+host::VariablesPtr buildDataList(ProjectDatabase &db, const QString &keytag, QString *error)
+{
+    try {
+        if (!db.isOpen()) throw StoreError{QStringLiteral("the project is not open")};
+        return store::buildList(db.connection(), keytag);
+    } catch (const StoreError &e) {
+        const QString text = QStringLiteral("The data list of [%1] cannot be built: %2").arg(keytag, e.text);
+        diagnostics().add(QStringLiteral("Component store: ") + text);
+        if (error) *error = text;
+        return nullptr;
+    }
+}
+
+QString listingText(const QList<ComponentRow> &rows)
+{
+    // The description is last, so it needs no width.
+    const QString typeHead = QStringLiteral("TAG TYPE"), numberHead = QStringLiteral("TAG NUMBER");
+    qsizetype typeWidth = typeHead.size(), numberWidth = numberHead.size();
+    for (const auto &row : rows) {
+        typeWidth = std::max(typeWidth, row.tagType.size());
+        numberWidth = std::max(numberWidth, row.tagNo.size());
+    }
+    QString out = typeHead.leftJustified(typeWidth + 2) + numberHead.leftJustified(numberWidth + 2)
+                  + QStringLiteral("DESCRIPTION\n");
+    for (const auto &row : rows)
+        out += row.tagType.leftJustified(typeWidth + 2) + row.tagNo.leftJustified(numberWidth + 2)
+               + row.description + QLatin1Char('\n');
+    return out;
+}
+
+} // namespace hostkit

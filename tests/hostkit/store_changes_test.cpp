@@ -1,0 +1,153 @@
+// What a store writes of an edit: only the changed items, refused whole when another program changed one
+// of them meanwhile or when a changed tag number cannot be given.
+#include "projectdb_fixture.h"
+
+#include "hostkit/componentstore.h"
+#include "hostkit/variables.h"
+
+#include <functional>
+
+namespace projectdb_test {
+namespace {
+
+using automation::Variant;
+
+host::ItemPtr itemOf(const host::VariablesPtr &list, const QString &prefix)
+{
+    for (const auto &item : list->items())
+        if (item->name().startsWith(prefix)) return item;
+    ADD_FAILURE() << "no item " << prefix.toStdString();
+    return std::make_shared<hostkit::VariableItem>(prefix, Variant());
+}
+
+host::VariablesPtr nozzleOf(const host::VariablesPtr &list)
+{
+    return itemOf(list, "NOZKEY|")->value().as<host::Variables>();
+}
+
+class StoreChangesTest : public ProjectDbTest {
+protected:
+    QString pump;
+    QString nozzle;
+    void SetUp() override
+    {
+        ProjectDbTest::SetUp();
+        pump = keytagOf("P-101A");
+        nozzle = keytagOf("P-101A-N1");
+    }
+    QString field(const QString &keytag, const QString &name)
+    {
+        return scalar("SELECT VALUE FROM component_field WHERE KEYTAG = '" + keytag + "' AND NAME = '" + name + "'").toString();
+    }
+    QString tagReg(const QString &column) { return scalar("SELECT " + column + " FROM tag_reg WHERE KEYTAG = '" + pump + "'").toString(); }
+};
+
+TEST_F(StoreChangesTest, AStoreWritesTheChangedItemsOrNothing)
+{
+    struct Case {
+        const char *name;
+        std::function<void()> otherProgram;                    // runs after the edit began
+        std::function<void(const host::VariablesPtr &)> edit;  // the user's changes
+        const char *refusal;                                   // "" when the store succeeds
+        std::function<void()> check;                           // what the project holds afterwards
+    };
+    auto setDesc = [](const char *v) { return [v](const host::VariablesPtr &l) { itemOf(l, "Edesc")->setValue(Variant(v)); }; };
+    const Case cases[] = {
+        {"another program's change to a field this edit left alone is kept",
+         [&] { exec("UPDATE component_field SET VALUE = 'Water' WHERE KEYTAG = '" + pump + "' AND NAME = 'Eserv'"); },
+         setDesc("Rebuilt"), "",
+         [&] {
+             EXPECT_EQ(field(pump, "Edesc"), "Rebuilt");
+             EXPECT_EQ(field(pump, "Eserv"), "Water");
+         }},
+        {"both programs changed one field alike",
+         [&] { exec("UPDATE component_field SET VALUE = 'Rebuilt' WHERE KEYTAG = '" + pump + "' AND NAME = 'Edesc'"); },
+         setDesc("Rebuilt"), "", [&] { EXPECT_EQ(field(pump, "Edesc"), "Rebuilt"); }},
+        {"a nozzle field changed by both",
+         [&] { exec("UPDATE component_field SET VALUE = 'IN' WHERE KEYTAG = '" + nozzle + "' AND NAME = 'Ndirect'"); },
+         [](const host::VariablesPtr &l) {
+             itemOf(l, "Edesc")->setValue(Variant("Rebuilt"));
+             itemOf(nozzleOf(l), "Ndirect")->setValue(Variant("OUT2"));
+         },
+         "Ndirect] now reads \"IN\"",
+         [&] {
+             EXPECT_EQ(field(nozzle, "Ndirect"), "IN");
+             EXPECT_EQ(field(pump, "Edesc"), "Feed Pump");
+         }},
+        {"the tag number given to another pump meanwhile",
+         [&] { exec("UPDATE tag_reg SET TAG_NO = 'P-102' WHERE TAG_NO = 'P-101B'"); },
+         [](const host::VariablesPtr &l) { itemOf(l, "TAG_NO")->setValue(Variant("P-102")); },
+         "Tag number [P-102] is already in use.", [&] { EXPECT_EQ(tagReg("TAG_NO"), "P-101A"); }},
+        {"a tag number that does not fit the format", nullptr,
+         [](const host::VariablesPtr &l) { itemOf(l, "TAG_NO")->setValue(Variant("P101A")); },
+         "does not fit the format {TAG_PREFIX}-{TAG_SEQ#}{TAG_SUFFIX@}", [&] { EXPECT_EQ(tagReg("TAG_NO"), "P-101A"); }},
+        {"an empty tag number", nullptr, [](const host::VariablesPtr &l) { itemOf(l, "TAG_NO")->setValue(Variant::null()); },
+         "may not be empty", [&] { EXPECT_EQ(tagReg("TAG_NO"), "P-101A"); }},
+        {"a new number without a new code gets the code of its parts", nullptr,
+         [](const host::VariablesPtr &l) { itemOf(l, "TAG_NO")->setValue(Variant("P-205B")); }, "",
+         [&] {
+             EXPECT_EQ(tagReg("TAG_NO"), "P-205B");
+             EXPECT_EQ(tagReg("TAG_CODE"), "QM_EQPMP|P|205|B");
+         }},
+        {"one field given two values in one list", nullptr,
+         [](const host::VariablesPtr &l) {
+             itemOf(l, "Edesc")->setValue(Variant("One"));
+             l->add("Edesc", Variant("Two"));
+         },
+         "two different values", [&] { EXPECT_EQ(field(pump, "Edesc"), "Feed Pump"); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        exec("UPDATE component_field SET VALUE = 'Feed Pump' WHERE KEYTAG = '" + pump + "' AND NAME = 'Edesc'");
+        hostkit::ComponentStore store(*db);
+        const auto list = store.open(pump);
+        ASSERT_TRUE(list);
+        if (c.otherProgram) c.otherProgram();
+        c.edit(list);
+        const hostkit::StoreResult r = store.store(pump, *list);
+        if (*c.refusal) {
+            EXPECT_FALSE(r.ok);
+            EXPECT_TRUE(r.error.contains(QString::fromUtf8(c.refusal))) << r.error.toStdString();
+            EXPECT_TRUE(r.error.contains("P-101A")) << r.error.toStdString();
+        } else {
+            EXPECT_TRUE(r.ok) << r.error.toStdString();
+        }
+        c.check();
+        // Put the sample back for the next case.
+        exec("UPDATE tag_reg SET TAG_NO = 'P-101A', TAG_CODE = 'QM_EQPMP|P|101|A' WHERE KEYTAG = '" + pump + "'");
+        exec("UPDATE tag_reg SET TAG_NO = 'P-101B' WHERE TAG_NO = 'P-102'");
+        exec("UPDATE component_field SET VALUE = 'OUT' WHERE KEYTAG = '" + nozzle + "' AND NAME = 'Ndirect'");
+    }
+}
+
+TEST_F(StoreChangesTest, AReloadLaysTheRefusedEditOverTheOtherProgramsChanges)
+{
+    hostkit::ComponentStore store(*db);
+    auto list = store.open(pump);
+    ASSERT_TRUE(list);
+    exec("UPDATE component_field SET VALUE = 'Theirs' WHERE KEYTAG = '" + pump + "' AND NAME = 'Edesc'");
+    exec("UPDATE component_field SET VALUE = 'Their service' WHERE KEYTAG = '" + pump + "' AND NAME = 'Eserv'");
+    itemOf(list, "Edesc")->setValue(Variant("Mine"));
+    itemOf(nozzleOf(list), "Psz")->setValue(Variant("6\""));
+    const hostkit::StoreResult refused = store.store(pump, *list);
+    ASSERT_TRUE(refused.conflicted()) << refused.error.toStdString();
+    ASSERT_EQ(refused.conflicts.size(), 1);
+    EXPECT_EQ(refused.conflicts[0].field, "Edesc");
+    EXPECT_EQ(refused.conflicts[0].stored, "Theirs");
+    EXPECT_EQ(refused.conflicts[0].edited, "Mine");
+    EXPECT_EQ(field(nozzle, "Psz"), "4\"");   // nothing of the refused store was written
+
+    const auto merged = store.reapply(pump, *list);
+    ASSERT_TRUE(merged);
+    EXPECT_EQ(itemOf(merged, "Edesc")->value().toText(), "Mine");
+    EXPECT_EQ(itemOf(merged, "Eserv")->value().toText(), "Their service");
+    EXPECT_EQ(itemOf(nozzleOf(merged), "Psz")->value().toText(), "6\"");
+    const hostkit::StoreResult again = store.store(pump, *merged);
+    ASSERT_TRUE(again.ok) << again.error.toStdString();
+    EXPECT_EQ(field(pump, "Edesc"), "Mine");
+    EXPECT_EQ(field(pump, "Eserv"), "Their service");
+    EXPECT_EQ(field(nozzle, "Psz"), "6\"");
+}
+
+} // namespace
+} // namespace projectdb_test
