@@ -36,8 +36,11 @@ public:
     LeftButtonFilter(std::function<void()> hook, QObject *parent) : QObject(parent), hook_(std::move(hook)) {}
 
 protected:
-    bool eventFilter(QObject *, QEvent *event) override
+    bool eventFilter(QObject *watched, QEvent *event) override
     {
+        // Qt hands a disabled button its mouse events too; a disabled window gets none.
+        const auto *button = qobject_cast<QWidget *>(watched);
+        if (button && !button->isEnabled()) return false;
         if (event->type() == QEvent::MouseButtonPress
             && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton && hook_) {
             // The hook runs with errors ignored; the button still gets its press.

@@ -40,7 +40,9 @@ void AddTagNumberButton()
             forms::Control *button = nullptr;
             step([&] { button = dialog->addControl(tagButtonRow(*control)); });
             if (!button) continue;
-            step([&] { button->setEnabled(true); });
+            // A tag number the host supplied read-only ("#TAG_NO") is not the person's to renumber: the host
+            // would drop the new number while the status said "REN".
+            step([&] { button->setEnabled(control->tag() == QLatin1String("x")); });
             step([&] { button->setVisible(true); });
             step([&] { button->setToolTipText(TranslateMod::Translate(QStringLiteral("Edit Tag Number"))); });
             step([&] { control->setEnabled(false); });

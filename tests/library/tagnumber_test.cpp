@@ -12,6 +12,7 @@
 #include "tags/tags.h"
 
 #include <QJsonArray>
+#include <cstring>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -319,6 +320,32 @@ TEST_F(TagProjectTest, TheRealPromptOpensOverTheDialogAndItsAnswerIsShown)
     EXPECT_EQ(shown, (QStringList{"P-105", "P-106"}));
     EXPECT_EQ(text(*list, QStringLiteral("PREV_TAG")), QStringLiteral("P-105"));
     EXPECT_EQ(text(*list, QStringLiteral("Proj_stat")), QStringLiteral("REN"));
+}
+
+TEST_F(TagProjectTest, AReadOnlyTagNumberCannotBeRenumbered)
+{
+    const struct {
+        const char *item;
+        bool enabled;
+    } cases[] = {{"TAG_NO", true}, {"#TAG_NO", false}, {"#tag_no|1", false}, {"Proj_stat", false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.item);
+        answers().clear();
+        answers().queuePromptAnswer(number("P-105"));
+        bool enabled = !c.enabled;
+        QString shown;
+        Person person({[&](forms::Form &form) {
+            enabled = form.at(QStringLiteral("ctrlbtn")).enabled();
+            click(form, QStringLiteral("ctrlbtn"));
+            shown = form.at(QStringLiteral("Tag_no")).text();
+            click(form, QStringLiteral("btnCancel"));
+        }});
+        edit(QStringLiteral("QM_EQPMP"), dataList({{"KEYTAG", PumpKeytag}, {QString::fromUtf8(c.item), "P-101A"}}));
+        EXPECT_EQ(enabled, c.enabled);
+        EXPECT_EQ(requests(QStringLiteral("tag-number")).size(), c.enabled ? 1 : 0);
+        EXPECT_EQ(shown, QString::fromUtf8(c.enabled ? "P-105" : strcmp(c.item, "Proj_stat") ? "P-101A" : ""));
+    }
+    answers().clear();
 }
 
 // A renumbering left with Cancel reaches no later save.
