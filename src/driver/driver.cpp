@@ -282,7 +282,8 @@ void typeInto(Control &c, const QString &text)
                                  isList(k) ? QStringLiteral("; choose a row instead") : QString())};
     requireUsable(c);
     c.setFocus();
-    c.setText(text);
+    // As a person types it: a text box's maximum length applies.
+    c.typeText(text);
 }
 
 void clickOn(Control &c)

@@ -5,6 +5,7 @@
 #include "forms/controlimpl.h"
 #include "forms/form.h"
 #include "forms/formimpl.h"
+#include "forms/textboxes.h"
 #include "forms/units.h"
 #include "forms/widgets.h"
 #include "forms/readable.h"
@@ -179,6 +180,24 @@ void Control::setText(const QString &text)
                 return;
             }
         }
+        return;
+    }
+    notSupported();
+}
+
+void Control::typeText(const QString &text)
+{
+    if (auto *line = qobject_cast<TextBoxLine *>(d->line)) {
+        line->typeReplacing(text);
+        return;
+    }
+    if (auto *multi = qobject_cast<TextBoxMulti *>(d->multi)) {
+        multi->typeReplacing(text);
+        return;
+    }
+    if (d->combo && d->combo->lineEdit()) {
+        d->combo->lineEdit()->selectAll();
+        d->combo->lineEdit()->insert(text);
         return;
     }
     notSupported();

@@ -50,6 +50,9 @@ public:
     void setTag(const QString &tag);
     QString text() const;              // text box, combo box, list box (the selected row)
     void setText(const QString &text);
+    // Replaces the text as a person typing it would: a text box's maximum length applies and the
+    // result is the person's edit (text boxes and combo boxes that take typing).
+    void typeText(const QString &text);
     QString caption() const;           // label, button, frame
     void setCaption(const QString &caption);
     QString toolTipText() const;

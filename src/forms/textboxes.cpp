@@ -95,6 +95,15 @@ void TextBoxLine::pasteFitting(QClipboard::Mode mode)
     insertFitting(clip);
 }
 
+void TextBoxLine::typeReplacing(const QString &text)
+{
+    selectAll();
+    if (text.isEmpty())
+        del();
+    else
+        insert(limit_ > 0 ? fittingPart(text, room()) : text);
+}
+
 void TextBoxLine::keyPressEvent(QKeyEvent *event)
 {
     if (limit_ > 0 && !isReadOnly()) {
@@ -172,6 +181,15 @@ int TextBoxMulti::room() const
 {
     const QTextCursor cursor = textCursor();
     return insertionRoom(limit_, int(toPlainText().size()), cursor.selectionEnd() - cursor.selectionStart());
+}
+
+void TextBoxMulti::typeReplacing(const QString &text)
+{
+    selectAll();
+    if (text.isEmpty())
+        textCursor().removeSelectedText();
+    else
+        insertPlainText(limit_ > 0 ? fittingPart(text, room()) : text);
 }
 
 void TextBoxMulti::keyPressEvent(QKeyEvent *event)

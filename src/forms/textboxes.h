@@ -23,6 +23,8 @@ public:
     int userLimit() const { return limit_; }
     // The standard menu, its Paste held to the limit like Ctrl+V.
     QMenu *createLimitedContextMenu();
+    // Replaces the whole text as a person typing it would, within the limit.
+    void typeReplacing(const QString &text);
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -44,6 +46,8 @@ public:
     explicit TextBoxMulti(QWidget *parent);
     void setUserLimit(int limit);   // 0: no limit
     int userLimit() const { return limit_; }
+    // Replaces the whole text as a person typing it would, within the limit.
+    void typeReplacing(const QString &text);
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;

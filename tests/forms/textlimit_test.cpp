@@ -141,6 +141,12 @@ TEST_F(FormsTextLimit, TypingAndPastingStopAtTheLimit)
              f.paste("Notes", "pasted");
          },
          QString(50, 'm')},
+        {"typing a whole text by script replaces within the limit", "Tag_no", over30,
+         [](F &f) { f.form.at("Tag_no").typeText(QString(30, 'q')); }, QString(24, 'q')},
+        {"typing an empty text by script empties the box", "Tag_no", over30,
+         [](F &f) { f.form.at("Tag_no").typeText(""); }, ""},
+        {"multi-line: typing a whole text by script", "Notes", "old",
+         [](F &f) { f.form.at("Notes").typeText(QString(45, 'w')); }, QString(40, 'w')},
         {"multi-line: an edited value keeps its own line breaks", "Notes", "one\r\ntwo", [](F &f) {
              f.caretToEnd("Notes");
              QTest::keyClick(f.form.at("Notes").widget(), Qt::Key_Return);
