@@ -32,16 +32,26 @@ host::VariablesPtr newList()
     return list;
 }
 
-QString itemPath(const QString &outer, int position, const QString &name = QString())
-{
-    QString here = QStringLiteral("item %1").arg(position);
-    if (!name.isNull()) here += QStringLiteral(" (\"%1\")").arg(name);
-    return outer.isEmpty() ? here : outer + QStringLiteral(", ") + here;
-}
+// Where an item sits, for error texts: "item 2 (\"NOZKEY|1\"), item 3 (\"Psz\")". Only a failure turns it
+// into text; reading and writing a list that is fine builds none of it.
+struct ItemPlace {
+    const ItemPlace *outer = nullptr;   // nullptr at the top of the document
+    int position = 0;                   // from 1; 0 for the document itself
+    const QString *name = nullptr;      // nullptr while the item's name is not known
 
-host::VariablesPtr readPairs(const QJsonArray &pairs, const QString &path);
+    QString text() const
+    {
+        if (position == 0) return QString();
+        QString here = QStringLiteral("item %1").arg(position);
+        if (name) here += QStringLiteral(" (\"%1\")").arg(*name);
+        const QString before = outer ? outer->text() : QString();
+        return before.isEmpty() ? here : before + QStringLiteral(", ") + here;
+    }
+};
 
-Variant readValue(const QJsonValue &value, const QString &path)
+host::VariablesPtr readPairs(const QJsonArray &pairs, const ItemPlace &place);
+
+Variant readValue(const QJsonValue &value, const ItemPlace &place)
 {
     switch (value.type()) {
     case QJsonValue::String: return Variant(value.toString());
@@ -56,43 +66,45 @@ Variant readValue(const QJsonValue &value, const QString &path)
         }
         return Variant(value.toDouble());
     }
-    case QJsonValue::Array: return Variant(readPairs(value.toArray(), path));
+    case QJsonValue::Array: return Variant(readPairs(value.toArray(), place));
     case QJsonValue::Object:
     case QJsonValue::Undefined: break;
     }
-    throw ReadError{path + QStringLiteral(": the value must be a string, a number, true, false, null "
-                                          "or an array of [name, value] pairs")};
+    throw ReadError{place.text() + QStringLiteral(": the value must be a string, a number, true, false, null "
+                                                  "or an array of [name, value] pairs")};
 }
 
-host::VariablesPtr readPairs(const QJsonArray &pairs, const QString &path)
+host::VariablesPtr readPairs(const QJsonArray &pairs, const ItemPlace &place)
 {
     auto list = newList();
     for (int i = 0; i < pairs.size(); ++i) {
+        ItemPlace here{&place, i + 1, nullptr};
         const QJsonValue pair = pairs.at(i);
         if (!pair.isArray() || pair.toArray().size() != 2)
-            throw ReadError{itemPath(path, i + 1) + QStringLiteral(": expected [name, value]")};
+            throw ReadError{here.text() + QStringLiteral(": expected [name, value]")};
         const QJsonArray nv = pair.toArray();
         if (!nv.at(0).isString())
-            throw ReadError{itemPath(path, i + 1) + QStringLiteral(": the name must be a string")};
+            throw ReadError{here.text() + QStringLiteral(": the name must be a string")};
         const QString name = nv.at(0).toString();
-        const QString here = itemPath(path, i + 1, name);
+        here.name = &name;
         list->add(name, readValue(nv.at(1), here), QString());
     }
     return list;
 }
 
 // Nested lists are walked depth first; a list that holds itself would never end.
-QJsonArray writePairs(const host::Variables &list, const QString &path, QSet<const host::Variables *> &open)
+QJsonArray writePairs(const host::Variables &list, const ItemPlace &place, QSet<const host::Variables *> &open)
 {
     if (open.contains(&list)) throw AutomationError(automation::ErrInvalidProcedureCall,
-                                                    path + QStringLiteral(": the data list contains itself"));
+                                                    place.text() + QStringLiteral(": the data list contains itself"));
     open.insert(&list);
     QJsonArray out;
     int position = 0;
-    for (const auto &item : list.items()) {
+    const QList<host::ItemPtr> items = list.items();
+    for (const auto &item : items) {
         ++position;
         const QString name = item->name();
-        const QString here = itemPath(path, position, name);
+        const ItemPlace here{&place, position, &name};
         const Variant v = item->value();
         QJsonValue value;
         switch (v.type()) {
@@ -104,7 +116,7 @@ QJsonArray writePairs(const host::Variables &list, const QString &path, QSet<con
         case Variant::Type::Double:
             if (!std::isfinite(v.toDouble()))
                 throw AutomationError(automation::ErrInvalidProcedureCall,
-                                      here + QStringLiteral(": the number %1 has no JSON form")
+                                      here.text() + QStringLiteral(": the number %1 has no JSON form")
                                                  .arg(automation::numberText(v.toDouble())));
             value = v.toDouble();
             break;
@@ -113,7 +125,7 @@ QJsonArray writePairs(const host::Variables &list, const QString &path, QSet<con
             auto nested = std::dynamic_pointer_cast<host::Variables>(v.toObject());
             if (!nested)
                 throw AutomationError(automation::ErrInvalidProcedureCall,
-                                      here + QStringLiteral(": a value of type %1 has no JSON form").arg(v.typeName()));
+                                      here.text() + QStringLiteral(": a value of type %1 has no JSON form").arg(v.typeName()));
             value = writePairs(*nested, here, open);
             break;
         }
@@ -161,7 +173,7 @@ DataListRead dataListFromJson(const QByteArray &json, const QString &source)
     if (!doc.isArray())
         return {nullptr, where + QStringLiteral(": expected an array of [name, value] pairs")};
     try {
-        return {readPairs(doc.array(), QString()), QString()};
+        return {readPairs(doc.array(), ItemPlace()), QString()};
     } catch (const ReadError &e) {
         return {nullptr, where + QStringLiteral(": ") + e.text};
     } catch (const AutomationError &e) {
@@ -180,7 +192,7 @@ DataListRead readDataListFile(const QString &path)
 QJsonArray dataListToJson(const host::Variables &list)
 {
     QSet<const host::Variables *> open;
-    return writePairs(list, QString(), open);
+    return writePairs(list, ItemPlace(), open);
 }
 
 QByteArray dataListToJsonText(const host::Variables &list)
