@@ -232,6 +232,7 @@ void TagNumber::CreateTagNo()
         {QStringLiteral("format"), def.format.text},
         {QStringLiteral("parts"), partNames},
         {QStringLiteral("promptMode"), promptMode_},
+        {QStringLiteral("advanceTagNo"), advanceTagNo_},
         {QStringLiteral("createRecord"), createRecord_},
         {QStringLiteral("existingTag"), existingTag_},
         {QStringLiteral("createTagLink"), createTagLink_},

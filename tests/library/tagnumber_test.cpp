@@ -238,6 +238,7 @@ TEST_F(TagProjectTest, ThePromptGetsTheDialogsSettingsAndTheStoredTagCode)
         EXPECT_EQ(r.value("caption").toString(), QStringLiteral("Edit Tag Number"));
         EXPECT_EQ(r.value("tagno").toString(), QStringLiteral("P-101A"));
         EXPECT_EQ(r.value("promptMode").toInt(), 2);
+        EXPECT_EQ(r.value("advanceTagNo"), QJsonValue(false));
         EXPECT_EQ(r.value("createTagLink").toInt(), 0);
         EXPECT_FALSE(r.value("createRecord").toBool());
         EXPECT_TRUE(r.value("existingTag").toBool());
