@@ -18,6 +18,7 @@
 #include <QTableView>
 #include <QTableWidget>
 #include <QTimer>
+#include <limits>
 
 namespace forms {
 
@@ -215,6 +216,8 @@ void FormBuilder::createWidget(Control &control, QWidget *parent)
         d.combo->setMaxVisibleItems(8);
         if (d.combo->lineEdit()) {
             d.combo->setCompleter(nullptr);
+            // Qt's default limit of 32767 would cut a long value set by code.
+            d.combo->lineEdit()->setMaxLength(std::numeric_limits<int>::max());
             watchMouse(control, d.combo->lineEdit());
         }
         d.widget = d.combo;

@@ -61,6 +61,7 @@ TEST_F(FormsTextLimit, TextSetByCodeIsKeptWhole)
         {"Notes", QStringLiteral("a lone \r, a lone \n and\r\n")},
         {"Tag_no", QStringLiteral("line\r\nbreak and\ttab in a single-line box")},
         {"Name", QString(40000, QLatin1Char('n'))},   // past Qt's own default limit of 32767
+        {"cmbKind", QString(40000, QLatin1Char('k'))},
     };
     for (const Case &test : cases) {
         SCOPED_TRACE(QString("%1: %2 characters").arg(test.control).arg(test.value.size()).toStdString());
