@@ -10,7 +10,7 @@ void DiagnosticLog::add(const QString &message)
     constexpr int Keep = 1000;
     if (entries_.size() >= Keep) entries_.removeFirst();
     entries_.append(message);
-    qWarning().noquote() << message;
+    if (echo_) qWarning().noquote() << message;
 }
 
 DiagnosticLog &diagnostics()

@@ -15,7 +15,10 @@ Parsed parseArguments(QCommandLineParser &parser, const QStringList &args, int m
         return Parsed::Error;
     }
     if (parser.isSet(help)) {
-        printOut(usageText());
+        if (!printOut(usageText())) {
+            printError(QStringLiteral("%1: the usage could not be written to stdout").arg(args.value(0)));
+            return Parsed::Error;
+        }
         return Parsed::Help;
     }
     if (parser.positionalArguments().size() > maxPositional) {

@@ -5,8 +5,10 @@
 #include "output.h"
 #include "projectopen.h"
 #include "scriptfile.h"
+#include "watchedproject.h"
 
 #include "driver/datalistjson.h"
+#include "automation/error.h"
 #include "driver/driver.h"
 #include "entry/componentdialogs.h"
 #include "hostkit/register.h"
@@ -66,6 +68,66 @@ QByteArray jsonText(const QJsonObject &object)
     return QJsonDocument(object).toJson(QJsonDocument::Indented);
 }
 
+// What the edit hands back, and where: the data list to --out after OK (a Cancel leaves the file as it
+// was), the transcript or the data list to stdout. No edit is lost: what cannot be written where it was
+// meant to go is kept elsewhere, and the error line says where.
+int finishEdit(const EditOptions &o, bool ok, const host::Variables &list, driver::Session *session,
+               const QStringList &failedWrites)
+{
+    QByteArray listText;
+    try {
+        listText = driver::dataListToJsonText(list);
+    } catch (const automation::AutomationError &e) {
+        printError(QStringLiteral("edit: the data list that came back cannot be written as JSON: %1").arg(e.description()));
+        return ExitError;
+    }
+    int exitCode = ok ? ExitOk : ExitCancelled;
+    QString outError;
+    if (ok && !o.out.isEmpty())
+        outError = driver::writeDataListFile(o.out, list);
+    QByteArray stdoutText;
+    QString stdoutWhat;
+    if (session) {
+        QJsonObject transcript = session->transcript();
+        transcript.insert(QStringLiteral("result"), ok);
+        transcript.insert(QStringLiteral("dataList"), driver::dataListToJson(list));
+        stdoutText = jsonText(transcript);
+        stdoutWhat = QStringLiteral("transcript");
+    } else if (o.out.isEmpty() || !outError.isEmpty()) {
+        stdoutText = listText;
+        stdoutWhat = QStringLiteral("data list");
+    }
+    const bool stdoutOk = stdoutText.isEmpty() || printOut(stdoutText);
+    if (!outError.isEmpty() && stdoutOk) {
+        // The data list went to stdout instead, alone or in the transcript.
+        printError(outError + (session ? QStringLiteral("; the data list is in the transcript on stdout")
+                                       : QStringLiteral("; the data list was written to stdout instead")));
+        exitCode = ExitError;
+    } else if (!outError.isEmpty()) {
+        printError(outError + QStringLiteral("; stdout could not be written either")
+                   + keepInTemporaryFile(stdoutText, stdoutWhat));
+        exitCode = ExitError;
+    } else if (!stdoutOk) {
+        // With --out written the data list is safe there; what was meant for stdout is kept as well.
+        printError(QStringLiteral("edit: the %1 could not be written to stdout%2")
+                       .arg(stdoutWhat, keepInTemporaryFile(stdoutText, stdoutWhat)));
+        exitCode = ExitError;
+    }
+    if (!failedWrites.isEmpty()) {
+        QString more;
+        if (failedWrites.size() > 1) more = QStringLiteral(" (and %1 more)").arg(failedWrites.size() - 1);
+        printError(QStringLiteral("edit: a write the dialog made to the project failed, so the project may lack part "
+                                  "of this edit: %1%2")
+                       .arg(failedWrites.first(), more));
+        exitCode = ExitError;
+    }
+    if (session && !session->succeeded()) {
+        printError(QStringLiteral("%1: the session did not run as written; see \"errors\" in the transcript").arg(o.script));
+        exitCode = ExitError;
+    }
+    return exitCode;
+}
+
 } // namespace
 
 int runEdit(int &argc, char **argv, const QStringList &args)
@@ -106,11 +168,12 @@ int runEdit(int &argc, char **argv, const QStringList &args)
     QApplication app(argc, argv);
     LibraryReset libraryReset;
 
-    const auto db = openProject(o.project, &error);
-    if (!db) {
+    const auto opened = openProject(o.project, &error);
+    if (!opened) {
         printError(QStringLiteral("edit: %1").arg(error));
         return ExitError;
     }
+    const auto db = std::make_shared<WatchedProject>(opened);
 
     ComponentDialogs dialogs;
     automation::Variant projectObject(db);
@@ -122,7 +185,12 @@ int runEdit(int &argc, char **argv, const QStringList &args)
 
     driver::Session session;
     if (scripted && !session.start(steps)) {
-        printOut(jsonText(session.transcript()));
+        const QByteArray transcript = jsonText(session.transcript());
+        if (!printOut(transcript)) {
+            printError(QStringLiteral("%1: the script was refused, and its transcript could not be written to stdout%2")
+                           .arg(o.script, keepInTemporaryFile(transcript, QStringLiteral("transcript"))));
+            return ExitError;
+        }
         printError(QStringLiteral("%1: the script was refused; see \"errors\" in the transcript").arg(o.script));
         return ExitError;
     }
@@ -137,28 +205,9 @@ int runEdit(int &argc, char **argv, const QStringList &args)
         ok = dialogs.EditByFormName(formName, list);
     }
 
-    // The edit is never lost: when the file cannot be written, the data list goes to stdout instead.
-    QString writeError;
-    if (!o.out.isEmpty())
-        writeError = driver::writeDataListFile(o.out, *list);
-    if (scripted) {
+    if (scripted)
         session.stop();
-        QJsonObject transcript = session.transcript();
-        transcript.insert(QStringLiteral("result"), ok);
-        transcript.insert(QStringLiteral("dataList"), driver::dataListToJson(*list));
-        printOut(jsonText(transcript));
-    } else if (o.out.isEmpty() || !writeError.isEmpty()) {
-        printOut(driver::dataListToJsonText(*list));
-    }
-    if (!writeError.isEmpty()) {
-        printError(writeError);
-        return ExitError;
-    }
-    if (scripted && !session.succeeded()) {
-        printError(QStringLiteral("%1: the session did not run as written; see \"errors\" in the transcript").arg(o.script));
-        return ExitError;
-    }
-    return ok ? ExitOk : ExitCancelled;
+    return finishEdit(o, ok, *list, scripted ? &session : nullptr, db->failedWrites());
 }
 
 } // namespace cli

@@ -32,7 +32,15 @@ int runList(int &argc, char **argv, const QStringList &args)
         printError(QStringLiteral("list: %1").arg(error));
         return ExitError;
     }
-    printOut(hostkit::listingText(hostkit::listComponents(*db)));
+    const auto rows = hostkit::listComponents(*db, &error);
+    if (!error.isEmpty()) {
+        printError(QStringLiteral("list: project \"%1\" cannot be read: %2").arg(parser.value(project), error));
+        return ExitError;
+    }
+    if (!printOut(hostkit::listingText(rows))) {
+        printError(QStringLiteral("list: the listing could not be written to stdout"));
+        return ExitError;
+    }
     return ExitOk;
 }
 

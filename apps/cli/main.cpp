@@ -3,7 +3,9 @@
 #include "output.h"
 
 #include "automation/error.h"
+#include "hostkit/diagnostics.h"
 
+#include <csignal>
 #include <cstdio>
 #include <exception>
 
@@ -13,6 +15,11 @@ int main(int argc, char **argv)
     for (int i = 1; i < argc; ++i)
         args << QString::fromLocal8Bit(argv[i]);
 
+    // A closed pipe is a failed write that the command reports, not a signal that ends it unseen.
+    std::signal(SIGPIPE, SIG_IGN);
+    // Every command reports the errors it meets on one line of its own; the host kit's log stays quiet.
+    hostkit::diagnostics().setEcho(false);
+
     const QString command = args.value(0);
     if (command.isEmpty() || command == QLatin1String("help") || command == QLatin1String("--help")
         || command == QLatin1String("-h")) {
@@ -20,7 +27,10 @@ int main(int argc, char **argv)
             std::fputs(cli::usageText().toUtf8().constData(), stderr);
             return cli::ExitError;
         }
-        cli::printOut(cli::usageText());
+        if (!cli::printOut(cli::usageText())) {
+            cli::printError(QStringLiteral("the usage could not be written to stdout"));
+            return cli::ExitError;
+        }
         return cli::ExitOk;
     }
 

@@ -29,10 +29,14 @@ int runSampleProject(int &argc, char **argv, const QStringList &args)
         return ExitError;
     }
     const QString where = QDir(dir).absolutePath();
-    printOut(QStringLiteral("Sample project created in %1\n"
+    const bool said = printOut(QStringLiteral("Sample project created in %1\n"
                             "Projects settings file: %2/projects.ini\n"
                             "Use it with: COMPONENTDIALOGS_HOME=%1 component-dialogs list --project Sample\n")
                  .arg(where, where));
+    if (!said) {
+        printError(QStringLiteral("sample-project: the project was created in %1, but that could not be written to stdout").arg(where));
+        return ExitError;
+    }
     return ExitOk;
 }
 

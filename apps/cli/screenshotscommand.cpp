@@ -124,12 +124,12 @@ int runScreenshots(int &argc, char **argv, const QStringList &args)
     for (const QString &problem : promptProblems)
         printError(QStringLiteral("screenshots: %1").arg(problem));
     for (const QString &file : prompts)
-        printOut(file + QLatin1Char('\n'));
+        complete = printOut(file + QLatin1Char('\n')) && complete;
     complete = complete && promptProblems.isEmpty();
     for (const QString &problem : camera.problems())
         printError(QStringLiteral("screenshots: %1").arg(problem));
     for (const QString &file : camera.written())
-        printOut(file + QLatin1Char('\n'));
+        complete = printOut(file + QLatin1Char('\n')) && complete;
     return complete && camera.problems().isEmpty() ? ExitOk : ExitError;
 }
 

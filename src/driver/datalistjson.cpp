@@ -5,6 +5,7 @@
 #include "host/progids.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonParseError>
 #include <QJsonValue>
@@ -210,6 +211,17 @@ QString writeDataListFile(const QString &path, const host::Variables &list)
         text = dataListToJsonText(list);
     } catch (const AutomationError &e) {
         return QStringLiteral("%1: %2").arg(path, e.description());
+    }
+    // A device or a pipe is written as it is: renaming a file over it would replace the device itself.
+    const QFileInfo target(path);
+    if (target.exists() && !target.isFile()) {
+        QFile device(path);
+        if (!device.open(QIODevice::WriteOnly) || device.write(text) != text.size() || !device.flush())
+            return QStringLiteral("%1: cannot be written: %2").arg(path, device.errorString());
+        device.close();
+        if (device.error() != QFileDevice::NoError)
+            return QStringLiteral("%1: cannot be written: %2").arg(path, device.errorString());
+        return QString();
     }
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit())

@@ -1,96 +1,10 @@
 // The command-line tool as a user runs it: a separate process on a real sample project.
-#include "sampleproject_fixture.h"
-
-#include "driver/datalistjson.h"
-
-#include <QCoreApplication>
-#include <QFile>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QProcess>
-#include <gtest/gtest.h>
+#include "cli_fixture.h"
 
 namespace {
 
-struct Outcome {
-    int exitCode = -1;
-    QByteArray out;
-    QString err;
-};
-
-class CommandLineTool : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(project_.created()) << project_.error().toStdString();
-        pump_ = project_.first(QStringLiteral("QM_EQPMP"));
-        const auto db = project_.open();
-        pumpList_ = project_.file(QStringLiteral("pump.json"));
-        ASSERT_EQ(driver::writeDataListFile(pumpList_, *hostkit::buildDataList(*db, pump_.keytag)), QString());
-    }
-
-    Outcome run(const QString &program, const QStringList &args, bool withDisplay = true) const
-    {
-        QProcess process;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("COMPONENTDIALOGS_HOME"), project_.home());
-        env.remove(QStringLiteral("COMPONENTDIALOGS_PROJECTS"));
-        env.remove(QStringLiteral("COMPONENTDIALOGS_HOST_INI"));
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        if (!withDisplay)
-            for (const char *name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) env.remove(QString::fromLatin1(name));
-        process.setProcessEnvironment(env);
-        process.start(QCoreApplication::applicationDirPath() + QLatin1Char('/') + program, args);
-        Outcome r;
-        // Long enough for any machine; a hang is a fault of its own, reported below.
-        if (!process.waitForFinished(180000)) {
-            process.kill();
-            process.waitForFinished();
-            ADD_FAILURE() << program.toStdString() << " did not finish: " << args.join(' ').toStdString();
-            return r;
-        }
-        r.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-        r.out = process.readAllStandardOutput();
-        r.err = QString::fromUtf8(process.readAllStandardError());
-        return r;
-    }
-
-    Outcome edit(const QByteArray &script, const QStringList &extra = {}) const
-    {
-        const QString scriptFile = project_.file(QStringLiteral("script.json"));
-        QFile f(scriptFile);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(script);
-        f.close();
-        return run(QStringLiteral("component-dialogs"),
-                   QStringList{QStringLiteral("edit"), QStringLiteral("--project"), QStringLiteral("Sample"),
-                               QStringLiteral("--tag-type"), QStringLiteral("QM_EQPMP"), QStringLiteral("--data-list"),
-                               pumpList_, QStringLiteral("--script"), scriptFile}
-                       + extra);
-    }
-
-    static QJsonObject transcriptOf(const Outcome &r)
-    {
-        QJsonParseError error;
-        const QJsonDocument doc = QJsonDocument::fromJson(r.out, &error);
-        EXPECT_EQ(error.error, QJsonParseError::NoError) << r.out.toStdString() << r.err.toStdString();
-        return doc.object();
-    }
-
-    // The value of the first pair of that name in a JSON data list.
-    static QJsonValue valueIn(const QJsonArray &list, const QString &name)
-    {
-        for (const QJsonValue &pair : list)
-            if (pair.toArray().at(0).toString() == name)
-                return pair.toArray().at(1);
-        return QJsonValue::Undefined;
-    }
-
-    clitest::SampleProject project_;
-    hostkit::ComponentRow pump_;
-    QString pumpList_;
-};
+using clitest::CommandLineTool;
+using clitest::Outcome;
 
 TEST_F(CommandLineTool, TypingADescriptionAndPressingOkPrintsTheNewValue)
 {
