@@ -156,7 +156,7 @@ struct EditCase {
     const char *shown;            // Tag_no after the presses
     const char *status;           // Proj_stat after the presses
     const char *prevTag;          // PREV_TAG after OK
-    const char *tagCode;          // TAG_CODE after OK, also in the tag register
+    const char *tagCode;          // TAG_CODE after OK, also in the tag register ("stale" before)
 };
 void PrintTo(const EditCase &c, std::ostream *os) { *os << c.what; }
 
@@ -170,9 +170,11 @@ TEST_P(TagEditTest, OkHandsBackWhatThePromptsLeft)
     const EditCase &c = GetParam();
     host::VariablesPtr list = pump();
     ASSERT_TRUE(list);
-    if (c.dropTagCode) {
-        for (int i = 1; i <= list->count(); ++i)
-            if (list->item(i)->name() == QLatin1String("TAG_CODE")) list->remove(i--);
+    // A tag code that no prompt gave: it stays only where the codes are not refreshed.
+    for (int i = 1; i <= list->count(); ++i) {
+        if (list->item(i)->name() != QLatin1String("TAG_CODE")) continue;
+        if (c.dropTagCode) list->remove(i--);
+        else list->item(i)->setValue(QStringLiteral("stale"));
     }
     for (const QJsonObject &a : c.answers) answers().queuePromptAnswer(a);
 
@@ -205,8 +207,8 @@ INSTANTIATE_TEST_SUITE_P(Answers, TagEditTest,
                  "QM_EQPMP|P|101|A"},
         EditCase{"SameNumberWithATrailingBlank", {number("P-101A ")}, false, "P-101A", "NEW", "",
                  "QM_EQPMP|P|101|A"},
-        EditCase{"CancelChangesNothing", {Cancel}, false, "P-101A", "NEW", "", "QM_EQPMP|P|101|A"},
-        EditCase{"NumberInUseIsRefused", {number("P-101B")}, false, "P-101A", "NEW", "", "QM_EQPMP|P|101|A"},
+        EditCase{"CancelChangesNothing", {Cancel}, false, "P-101A", "NEW", "", "stale"},
+        EditCase{"NumberInUseIsRefused", {number("P-101B")}, false, "P-101A", "NEW", "", "stale"},
         EditCase{"SecondChangeRemembersTheNumberBeforeIt", {number("P-105"), number("P-106")}, false, "P-106",
                  "REN", "P-105", "QM_EQPMP|P|106|"},
         EditCase{"CancelAfterAChangeKeepsTheOldNumber", {number("P-105"), Cancel}, false, "P-105", "REN",
