@@ -1,0 +1,629 @@
+// The "Associated Docs" tab of a component dialog on a real project database: the list filled once per
+// display, links added and deleted at once, the document entries in step with the list, the viewer.
+#include "projectcopy.h"
+
+#include "entry/state.h"
+#include "forms/control.h"
+#include "forms/platform.h"
+#include "links/doclinks.h"
+
+#include <QAbstractItemView>
+#include <QDialog>
+#include <QDir>
+#include <QJsonObject>
+#include <QSqlQuery>
+#include <QTemporaryFile>
+#include <QTest>
+#include <QTimer>
+
+using namespace librarytest;
+using automation::Variant;
+
+namespace {
+
+QStringList entriesOf(forms::Form &form, const QString &name)
+{
+    forms::Control &list = form.at(name);
+    QStringList entries;
+    for (int i = 0; i < list.listCount(); ++i) entries << list.list(i);
+    return entries;
+}
+
+QString captionOf(forms::Form &form, const char *name) { return form.at(QString::fromLatin1(name)).caption(); }
+
+void showTab(forms::Form &form, const QString &caption)
+{
+    forms::Control &tabs = form.at(QStringLiteral("MainTab"));
+    for (int i = 0; i < tabs.tabs(); ++i)
+        if (tabs.tabCaption(i) == caption) return tabs.setTab(i);
+    ADD_FAILURE() << "no tab " << caption.toStdString();
+}
+
+void showDocs(forms::Form &form) { showTab(form, QStringLiteral("Associated Docs")); }
+
+// The document entries of a data list: their names and each one's DOC_NAME, in order.
+QStringList documentEntries(const host::Variables &list)
+{
+    QStringList entries;
+    for (const host::ItemPtr &item : list.items()) {
+        if (!item->name().startsWith(QLatin1String("DOC_ID|"))) continue;
+        const auto nestedList = item->value().as<host::Variables>();
+        entries << item->name() + QLatin1Char('=') + valueOf(*nestedList, QStringLiteral("DOC_NAME")).toText();
+    }
+    return entries;
+}
+
+// The grid of the select-document dialog: a click on a data row (rows from 1, as the grid counts them).
+void clickGridRow(forms::Form &select, int row, bool twice = false)
+{
+    auto *view = qobject_cast<QAbstractItemView *>(select.at(QStringLiteral("grdDocuments")).widget());
+    ASSERT_NE(view, nullptr);
+    const QRect cell = view->visualRect(view->model()->index(row - 1, 1));
+    ASSERT_TRUE(cell.isValid()) << "no grid row " << row;
+    // A double click is a click, then the second press.
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cell.center());
+    if (twice) QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, cell.center());
+}
+
+// The grid row of a document id in the select-document dialog.
+int gridRowOf(forms::Form &select, const QString &docId)
+{
+    forms::Control &grid = select.at(QStringLiteral("grdDocuments"));
+    for (int r = 1; r < grid.rows(); ++r)
+        if (grid.textMatrix(r, 0) == docId) return r;
+    ADD_FAILURE() << "no register row " << docId.toStdString();
+    return -1;
+}
+
+// A person who picks a document in the select-document dialog and presses OK.
+Person::Action pick(const QString &docId)
+{
+    return [docId](forms::Form &select) {
+        EXPECT_EQ(select.name(), QStringLiteral("frmSelectDocFromReg"));
+        clickGridRow(select, gridRowOf(select, docId));
+        click(select, QStringLiteral("btnOk"));
+    };
+}
+
+// Acts on the select-document dialog once it is up. The click that opens it blocks in the dialog's modal
+// loop, so the person at the component dialog cannot act on it; this one stands by for it.
+class AtSelectDialog {
+public:
+    explicit AtSelectDialog(Person::Action action) : action_(std::move(action))
+    {
+        timer_.setInterval(1);
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            forms::Form *form = forms::Form::activeModal();
+            if (!form || form->name() != QLatin1String("frmSelectDocFromReg") || !form->isVisible()) return;
+            timer_.stop();
+            done_ = true;
+            action_(*form);
+            if (form->isLoaded() && form->isVisible()) {
+                ADD_FAILURE() << "the select-document dialog was left open";
+                form->hide();
+            }
+        });
+        timer_.start();
+    }
+    ~AtSelectDialog() { EXPECT_TRUE(done_) << "the select-document dialog did not open"; }
+
+private:
+    Person::Action action_;
+    QTimer timer_;
+    bool done_ = false;
+};
+
+class DocLinksTest : public ProjectCopyTest {
+protected:
+    void SetUp() override
+    {
+        ProjectCopyTest::SetUp();
+        pumpKey = keytagOf(QStringLiteral("P-101A"));
+    }
+
+    host::VariablesPtr pumpList(const QString &keytag)
+    {
+        return dataList({{"Tag_no", "P-101A"}, {"Proj_stat", "NEW"}, {"Edesc", "Feed pump"}, {"KEYTAG", keytag}});
+    }
+    // Sets the pump's links to these documents, in this order.
+    void linkPump(const QStringList &docIds)
+    {
+        exec(QStringLiteral("DELETE FROM doc_link WHERE KEYTAG = '%1'").arg(pumpKey));
+        for (const QString &id : docIds)
+            exec(QStringLiteral("INSERT INTO doc_link (KEYTAG, DOC_ID) VALUES ('%1', '%2')").arg(pumpKey, id));
+    }
+    bool editPump(host::VariablesPtr list) { return editByName(QStringLiteral("QM_EQPMP"), std::move(list)); }
+
+    QList<QJsonObject> calls(const char *what)
+    {
+        QList<QJsonObject> found;
+        for (const auto &call : answers().calls())
+            if (call.what == QLatin1String(what)) found << call.data;
+        return found;
+    }
+
+    QString pumpKey;
+};
+
+TEST_F(DocLinksTest, TheTabFillsTheListOncePerDisplayInStepWithTheDocumentEntries)
+{
+    auto list = pumpList(pumpKey);
+    Person person({
+        [&](forms::Form &form) {
+            EXPECT_TRUE(entriesOf(form, "Doc_name").isEmpty()) << "nothing is read before the tab is shown";
+            showDocs(form);
+            EXPECT_EQ(entriesOf(form, "Doc_name"), (QStringList{"PID-001", "DS-P-101", "MAN-P-101"}));
+            forms::Control &docs = form.at(QStringLiteral("Doc_name"));
+            EXPECT_TRUE(docs.enabled());
+            EXPECT_EQ(docs.backColor(), forms::SysWindowBackground);
+            EXPECT_EQ(docs.listIndex(), 0);
+            EXPECT_EQ(captionOf(form, "Doc_id"), QStringLiteral("D0001"));
+            EXPECT_EQ(captionOf(form, "Doc_desc"), QStringLiteral("P&ID Feed and Pumping"));
+            EXPECT_EQ(captionOf(form, "Doc_fname"), QStringLiteral("pid-001.svg"));
+            EXPECT_EQ(captionOf(form, "Regapp"), QStringLiteral("PID"));
+            EXPECT_EQ(captionOf(form, "Doc_type"), QStringLiteral("DWG"));
+            EXPECT_EQ(forms::mousePointer(), 0) << "the hourglass ends with the fill";
+
+            // A link another program adds meanwhile is not read again in this display.
+            exec(QStringLiteral("INSERT INTO doc_link (KEYTAG, DOC_ID) VALUES ('%1', 'D0002')").arg(pumpKey));
+            showTab(form, QStringLiteral("Pump Data"));
+            showDocs(form);
+            EXPECT_EQ(docs.listCount(), 3);
+
+            chooseRow(form, QStringLiteral("Doc_name"), 2);
+            EXPECT_EQ(captionOf(form, "Doc_id"), QStringLiteral("D0006"));
+            EXPECT_EQ(captionOf(form, "Doc_desc"), QStringLiteral("Feed pump vendor manual"));
+            click(form, QStringLiteral("btnOk"));
+        },
+        // The next display reads the links afresh.
+        [&](forms::Form &form) {
+            showDocs(form);
+            EXPECT_EQ(entriesOf(form, "Doc_name"), (QStringList{"PID-001", "DS-P-101", "MAN-P-101", "PID-002"}));
+            click(form, QStringLiteral("btnCancel"));
+        },
+    });
+    ASSERT_TRUE(editPump(list));
+    EXPECT_EQ(documentEntries(*list), (QStringList{"DOC_ID|D0001=PID-001", "DOC_ID|D0003=DS-P-101",
+                                          "DOC_ID|D0006=MAN-P-101"}));
+    const auto entry = valueOf(*list, QStringLiteral("DOC_ID|D0003")).as<host::Variables>();
+    EXPECT_EQ(namesOf(*entry), (QStringList{"DOC_ID", "DOC_NAME", "DOC_DESC", "DOC_TYPE", "DOC_FNAME", "REGAPP"}));
+    EXPECT_EQ(valueOf(*entry, QStringLiteral("DOC_FNAME")).toText(), QStringLiteral("ds-p-101.txt"));
+    EXPECT_FALSE(editPump(pumpList(pumpKey)));
+}
+
+TEST_F(DocLinksTest, ADisplayWhoseDocumentsTabStaysBehindReadsNoLinks)
+{
+    auto list = pumpList(pumpKey);
+    Person person({[&](forms::Form &form) {
+        showTab(form, QStringLiteral("Nozzles"));
+        showTab(form, QStringLiteral("Pump Data"));
+        EXPECT_FALSE(ZodeUtil::state().docs.DocListFilled);
+        click(form, QStringLiteral("btnOk"));
+    }});
+    ASSERT_TRUE(editPump(list));
+    EXPECT_TRUE(documentEntries(*list).isEmpty());
+}
+
+TEST_F(DocLinksTest, AComponentWithoutLinksShowsAGreyEmptyListAndEmptyLabels)
+{
+    linkPump({});
+    Person person({[&](forms::Form &form) {
+        showDocs(form);
+        forms::Control &docs = form.at(QStringLiteral("Doc_name"));
+        EXPECT_EQ(docs.listCount(), 0);
+        EXPECT_FALSE(docs.enabled());
+        EXPECT_EQ(docs.backColor(), forms::SysButtonFace);
+        for (const char *label : {"Doc_desc", "Doc_fname", "Regapp", "Doc_type", "Doc_id"})
+            EXPECT_EQ(captionOf(form, label), QString()) << label;
+        click(form, QStringLiteral("btnCancel"));
+    }});
+    editPump(pumpList(pumpKey));
+}
+
+// Rows that name no document are left out; the n-th list entry still describes the n-th document entry.
+TEST_F(DocLinksTest, LinksWithoutARegisterRowAreLeftOutAndTheRestStayAligned)
+{
+    linkPump({QStringLiteral("D0003"), QStringLiteral("GONE"), QStringLiteral("D0002")});
+    exec(QStringLiteral("INSERT INTO doc_link (KEYTAG, DOC_ID) VALUES ('%1', NULL)").arg(pumpKey));
+    exec(QStringLiteral("INSERT INTO doc_link (KEYTAG, DOC_ID) VALUES ('%1', 'D0005')").arg(pumpKey));
+    auto list = pumpList(pumpKey);
+    Person person({[&](forms::Form &form) {
+        showDocs(form);
+        EXPECT_EQ(entriesOf(form, "Doc_name"), (QStringList{"DS-P-101", "PID-002", "SPEC-PIP"}));
+        const QStringList ids{"D0003", "D0002", "D0005"};
+        for (int row : {2, 1, 0}) {
+            chooseRow(form, QStringLiteral("Doc_name"), row);
+            EXPECT_EQ(captionOf(form, "Doc_id"), ids[row]) << "row " << row;
+        }
+        click(form, QStringLiteral("btnOk"));
+    }});
+    ASSERT_TRUE(editPump(list));
+    EXPECT_EQ(documentEntries(*list),
+              (QStringList{"DOC_ID|D0003=DS-P-101", "DOC_ID|D0002=PID-002", "DOC_ID|D0005=SPEC-PIP"}));
+}
+
+TEST_F(DocLinksTest, TheKeytagComesFromKeytagMlineOrHashMline)
+{
+    const QString other = keytagOf(QStringLiteral("V-101"));
+    const struct {
+        const char *what;
+        QVector<Pair> items;
+        QString keytagItem;
+        QStringList listed;
+    } cases[] = {
+        {"KEYTAG", {{"Tag_no", "P-101A"}, {"KEYTAG", pumpKey}}, "KEYTAG", {"PID-001", "DS-P-101", "MAN-P-101"}},
+        {"a pipe run takes MLINE",
+         {{"MLINE", other}, {"KEYTAG", pumpKey}, {"^TAG_TYPE", "QM_PIPERUN"}}, "MLINE", {"PID-001", "DS-V-101"}},
+        {"^TAG_TYPE that is not last is no pipe run",
+         {{"MLINE", other}, {"^TAG_TYPE", "QM_PIPERUN"}, {"KEYTAG", pumpKey}}, "KEYTAG",
+         {"PID-001", "DS-P-101", "MAN-P-101"}},
+        {"#MLINE ahead of KEYTAG", {{"#MLINE", other}, {"KEYTAG", pumpKey}}, "KEYTAG", {"PID-001", "DS-V-101"}},
+        {"names are compared with case", {{"keytag", pumpKey}}, "KEYTAG", {}},
+        {"an empty keytag names no component", {{"KEYTAG", ""}}, "KEYTAG", {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        auto list = dataListOf(c.items);
+        QStringList listed;
+        Person person({[&](forms::Form &form) {
+            EXPECT_EQ(ZodeUtil::KeytagItemName(), c.keytagItem);
+            showDocs(form);
+            listed = entriesOf(form, "Doc_name");
+            click(form, QStringLiteral("btnCancel"));
+        }});
+        editPump(list);
+        EXPECT_EQ(listed, c.listed);
+    }
+}
+
+TEST_F(DocLinksTest, AddLinkWritesTheRowAtOnceAlsoTwiceAndCancelKeepsIt)
+{
+    linkPump({QStringLiteral("D0001")});
+    Person person({
+        [&](forms::Form &form) {
+            showDocs(form);
+            {
+                AtSelectDialog at(pick(QStringLiteral("D0002")));
+                click(form, QStringLiteral("btnAddLink"));
+            }
+            EXPECT_EQ(linkedDocs(pumpKey), (QStringList{"D0001", "D0002"}));
+            EXPECT_EQ(entriesOf(form, "Doc_name"), (QStringList{"PID-001", "PID-002"}));
+            EXPECT_EQ(form.at(QStringLiteral("Doc_name")).listIndex(), 1);
+            EXPECT_EQ(captionOf(form, "Doc_id"), QStringLiteral("D0002"));
+            EXPECT_EQ(captionOf(form, "Doc_desc"), QStringLiteral("P&ID Stabilizer and Storage"));
+
+            {
+                AtSelectDialog at(pick(QStringLiteral("D0002")));
+                click(form, QStringLiteral("btnAddLink"));
+            }
+            EXPECT_EQ(linkedDocs(pumpKey), (QStringList{"D0001", "D0002", "D0002"}));
+            EXPECT_EQ(entriesOf(form, "Doc_name"), (QStringList{"PID-001", "PID-002", "PID-002"}));
+            EXPECT_EQ(form.at(QStringLiteral("Doc_name")).listIndex(), 2);
+            click(form, QStringLiteral("btnCancel"));
+        },
+    });
+    auto list = pumpList(pumpKey);
+    EXPECT_FALSE(editPump(list));
+    EXPECT_EQ(linkedDocs(pumpKey), (QStringList{"D0001", "D0002", "D0002"})) << "Cancel undoes no link";
+}
+
+TEST_F(DocLinksTest, LinkingToAnEmptyListEnablesIt)
+{
+    linkPump({});
+    Person person({
+        [&](forms::Form &form) {
+            showDocs(form);
+            {
+                AtSelectDialog at(pick(QStringLiteral("D0005")));
+                click(form, QStringLiteral("btnAddLink"));
+            }
+            forms::Control &docs = form.at(QStringLiteral("Doc_name"));
+            EXPECT_TRUE(docs.enabled());
+            EXPECT_EQ(docs.backColor(), forms::SysWindowBackground);
+            EXPECT_EQ(entriesOf(form, "Doc_name"), QStringList{"SPEC-PIP"});
+            click(form, QStringLiteral("btnOk"));
+        },
+    });
+    auto list = pumpList(pumpKey);
+    ASSERT_TRUE(editPump(list));
+    EXPECT_EQ(documentEntries(*list), QStringList{"DOC_ID|D0005=SPEC-PIP"});
+}
+
+TEST_F(DocLinksTest, ASelectDialogClosedWithoutAChoiceChangesNothing)
+{
+    const struct {
+        const char *what;
+        std::function<void(forms::Form &)> leave;
+    } cases[] = {
+        {"Cancel", [](forms::Form &select) { click(select, QStringLiteral("btnCancel")); }},
+        {"Cancel after a row was chosen",
+         [](forms::Form &select) {
+             clickGridRow(select, 2);
+             click(select, QStringLiteral("btnCancel"));
+         }},
+        {"close box",
+         [](forms::Form &select) {
+             clickGridRow(select, 2);
+             select.window()->close();
+         }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        linkPump({QStringLiteral("D0001")});
+        Person person({
+            [&](forms::Form &form) {
+                showDocs(form);
+                {
+                    AtSelectDialog at(c.leave);
+                    click(form, QStringLiteral("btnAddLink"));
+                }
+                EXPECT_EQ(entriesOf(form, "Doc_name"), QStringList{"PID-001"});
+                click(form, QStringLiteral("btnCancel"));
+            },
+        });
+        auto list = pumpList(pumpKey);
+        editPump(list);
+        EXPECT_EQ(linkedDocs(pumpKey), QStringList{"D0001"});
+    }
+}
+
+TEST_F(DocLinksTest, AddLinkWithoutAKeytagSaysSoAndOpensNoDialog)
+{
+    Person person({[&](forms::Form &form) {
+        showDocs(form);
+        click(form, QStringLiteral("btnAddLink"));
+        click(form, QStringLiteral("btnCancel"));
+    }});
+    editPump(dataList({{"Tag_no", "P-101A"}}));
+    EXPECT_EQ(messages(), QStringList{QStringLiteral("48|%1|Cannot determine keytag of current object")
+                                          .arg(forms::defaultTitle())});
+}
+
+// A document that leaves the register while the dialog is up: the link row is written, nothing is listed.
+TEST_F(DocLinksTest, ADocumentGoneFromTheRegisterAddsNoEntry)
+{
+    linkPump({QStringLiteral("D0001")});
+    auto list = pumpList(pumpKey);
+    Person person({
+        [&](forms::Form &form) {
+            showDocs(form);
+            {
+                AtSelectDialog at([&](forms::Form &select) {
+                    clickGridRow(select, gridRowOf(select, QStringLiteral("D0007")));
+                    exec(QStringLiteral("DELETE FROM doc_reg WHERE DOC_ID = 'D0007'"));
+                    click(select, QStringLiteral("btnOk"));
+                });
+                click(form, QStringLiteral("btnAddLink"));
+            }
+            EXPECT_EQ(entriesOf(form, "Doc_name"), QStringList{"PID-001"});
+            click(form, QStringLiteral("btnOk"));
+        },
+    });
+    ASSERT_TRUE(editPump(list));
+    EXPECT_EQ(linkedDocs(pumpKey), (QStringList{"D0001", "D0007"}));
+    EXPECT_EQ(documentEntries(*list), QStringList{"DOC_ID|D0001=PID-001"});
+}
+
+// A write the project refuses (another program holds the file locked) is said so and shows nothing.
+TEST_F(DocLinksTest, ALinkThatCannotBeWrittenOrDeletedIsNotShownAsDone)
+{
+    linkPump({QStringLiteral("D0001")});
+    QSqlDatabase locker = other();
+    QSqlQuery lock(locker);
+    Person person({
+        [&](forms::Form &form) {
+            showDocs(form);
+            ASSERT_TRUE(lock.exec(QStringLiteral("BEGIN IMMEDIATE")));
+            {
+                AtSelectDialog at(pick(QStringLiteral("D0002")));
+                click(form, QStringLiteral("btnAddLink"));
+            }
+            EXPECT_EQ(entriesOf(form, "Doc_name"), QStringList{"PID-001"});
+            answers().queueMessageAnswer(QStringLiteral("Yes"));
+            click(form, QStringLiteral("btnDeleteLink"));
+            EXPECT_EQ(entriesOf(form, "Doc_name"), QStringList{"PID-001"});
+            EXPECT_EQ(captionOf(form, "Doc_id"), QStringLiteral("D0001"));
+            lock.exec(QStringLiteral("ROLLBACK"));
+            click(form, QStringLiteral("btnCancel"));
+        },
+    });
+    auto list = pumpList(pumpKey);
+    editPump(list);
+    EXPECT_EQ(linkedDocs(pumpKey), QStringList{"D0001"});
+    const QString title = forms::defaultTitle();
+    EXPECT_EQ(messages(), (QStringList{
+                              QStringLiteral("48|%1|The document link could not be saved in the project database.").arg(title),
+                              QStringLiteral("68|%1|Delete document link to [PID-001]?").arg(title),
+                              QStringLiteral("48|%1|The document link could not be deleted from the project database.")
+                                  .arg(title),
+                          }));
+}
+
+TEST_F(DocLinksTest, DeleteLinkSelectsTheNextEntryAndGreysTheEmptyList)
+{
+    linkPump({QStringLiteral("D0001"), QStringLiteral("D0003"), QStringLiteral("D0006")});
+    auto list = pumpList(pumpKey);
+    Person person({[&](forms::Form &form) {
+        showDocs(form);
+        forms::Control &docs = form.at(QStringLiteral("Doc_name"));
+        auto deleteRow = [&](int row, const char *answer) {
+            chooseRow(form, QStringLiteral("Doc_name"), row);
+            answers().queueMessageAnswer(QString::fromLatin1(answer));
+            click(form, QStringLiteral("btnDeleteLink"));
+        };
+
+        deleteRow(1, "No");
+        EXPECT_EQ(linkedDocs(pumpKey), (QStringList{"D0001", "D0003", "D0006"}));
+        EXPECT_EQ(docs.listCount(), 3);
+
+        deleteRow(1, "Yes");   // the former third comes into its place
+        EXPECT_EQ(linkedDocs(pumpKey), (QStringList{"D0001", "D0006"}));
+        EXPECT_EQ(entriesOf(form, "Doc_name"), (QStringList{"PID-001", "MAN-P-101"}));
+        EXPECT_EQ(docs.listIndex(), 1);
+        EXPECT_EQ(captionOf(form, "Doc_id"), QStringLiteral("D0006"));
+
+        deleteRow(1, "Yes");   // the last goes: the new last is chosen
+        EXPECT_EQ(entriesOf(form, "Doc_name"), QStringList{"PID-001"});
+        EXPECT_EQ(docs.listIndex(), 0);
+        EXPECT_EQ(captionOf(form, "Doc_id"), QStringLiteral("D0001"));
+
+        deleteRow(0, "Yes");   // the only one
+        EXPECT_EQ(linkedDocs(pumpKey), QStringList{});
+        EXPECT_EQ(docs.listCount(), 0);
+        EXPECT_FALSE(docs.enabled());
+        EXPECT_EQ(docs.backColor(), forms::SysButtonFace);
+        for (const char *label : {"Doc_desc", "Doc_fname", "Regapp", "Doc_type", "Doc_id"}) {
+            EXPECT_EQ(captionOf(form, label), QString()) << label;
+            EXPECT_EQ(form.at(QString::fromLatin1(label)).toolTipText(), QString()) << label;
+        }
+
+        // Nothing selected: no question, nothing happens. The emptied list is not read again.
+        const int shown = int(messages().size());
+        click(form, QStringLiteral("btnDeleteLink"));
+        EXPECT_EQ(messages().size(), shown);
+        showTab(form, QStringLiteral("Pump Data"));
+        exec(QStringLiteral("INSERT INTO doc_link (KEYTAG, DOC_ID) VALUES ('%1', 'D0002')").arg(pumpKey));
+        showDocs(form);
+        EXPECT_EQ(docs.listCount(), 0);
+        click(form, QStringLiteral("btnOk"));
+    }});
+    ASSERT_TRUE(editPump(list));
+    EXPECT_TRUE(documentEntries(*list).isEmpty());
+    EXPECT_EQ(messages().first(),
+              QStringLiteral("68|%1|Delete document link to [DS-P-101]?").arg(forms::defaultTitle()));
+}
+
+// One link row per pair is the rule, but a document linked twice has two: deleting removes both rows, and
+// so both entries go.
+TEST_F(DocLinksTest, DeletingADocumentLinkedTwiceRemovesEveryEntryOfIt)
+{
+    linkPump({QStringLiteral("D0003"), QStringLiteral("D0001"), QStringLiteral("D0003"), QStringLiteral("D0006")});
+    auto list = pumpList(pumpKey);
+    Person person({[&](forms::Form &form) {
+        showDocs(form);
+        chooseRow(form, QStringLiteral("Doc_name"), 2);
+        answers().queueMessageAnswer(QStringLiteral("Yes"));
+        click(form, QStringLiteral("btnDeleteLink"));
+        EXPECT_EQ(entriesOf(form, "Doc_name"), (QStringList{"PID-001", "MAN-P-101"}));
+        EXPECT_EQ(form.at(QStringLiteral("Doc_name")).listIndex(), 1);
+        EXPECT_EQ(captionOf(form, "Doc_id"), QStringLiteral("D0006"));
+        click(form, QStringLiteral("btnOk"));
+    }});
+    ASSERT_TRUE(editPump(list));
+    EXPECT_EQ(linkedDocs(pumpKey), (QStringList{"D0001", "D0006"}));
+    EXPECT_EQ(documentEntries(*list), (QStringList{"DOC_ID|D0001=PID-001", "DOC_ID|D0006=MAN-P-101"}));
+}
+
+// Deleting takes the keytag by the rule that listed the link, "#MLINE" included.
+TEST_F(DocLinksTest, DeleteLinkUsesTheKeytagTheLinkWasListedUnder)
+{
+    const QString vessel = keytagOf(QStringLiteral("V-101"));
+    auto list = dataList({{"#MLINE", vessel}, {"KEYTAG", pumpKey}});
+    Person person({[&](forms::Form &form) {
+        showDocs(form);
+        EXPECT_EQ(entriesOf(form, "Doc_name"), (QStringList{"PID-001", "DS-V-101"}));
+        chooseRow(form, QStringLiteral("Doc_name"), 1);
+        answers().queueMessageAnswer(QStringLiteral("Yes"));
+        click(form, QStringLiteral("btnDeleteLink"));
+        click(form, QStringLiteral("btnCancel"));
+    }});
+    editPump(list);
+    EXPECT_EQ(linkedDocs(vessel), QStringList{"D0001"});
+    EXPECT_EQ(linkedDocs(pumpKey), (QStringList{"D0001", "D0003", "D0006"}));
+}
+
+TEST_F(DocLinksTest, ViewOpensTheResolvedFileOrWarnsOfAnUnknownLocation)
+{
+    exec(QStringLiteral("UPDATE doc_reg SET LOCATION = NULL, DOC_FNAME = 'nowhere.txt' WHERE DOC_ID = 'D0005'"));
+    linkPump({QStringLiteral("D0003"), QStringLiteral("D0006"), QStringLiteral("D0005")});
+    const QString title = forms::defaultTitle();
+    const struct {
+        const char *what;
+        int row;   // -1: nothing chosen
+        QString file;
+        QString message;
+    } cases[] = {
+        {"a file in the project", 0, QDir(dir.path()).filePath(QStringLiteral("docs/ds-p-101.txt")), QString()},
+        {"kept where this installation cannot reach", 1, QString(),
+         QStringLiteral("48|%1|Unknown location for doc_id: D0006 (\\\\archive\\vendor)").arg(title)},
+        {"a file that is not there, no location", 2, QString(),
+         QStringLiteral("48|%1|Unknown location for doc_id: D0005 ()").arg(title)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        answers().clear();
+        Person person({[&](forms::Form &form) {
+            showDocs(form);
+            chooseRow(form, QStringLiteral("Doc_name"), c.row);
+            click(form, QStringLiteral("btnView"));
+            click(form, QStringLiteral("btnCancel"));
+        }});
+        editPump(pumpList(pumpKey));
+        const QList<QJsonObject> viewed = calls("prompt");
+        if (c.file.isEmpty()) {
+            EXPECT_TRUE(viewed.isEmpty());
+        } else {
+            ASSERT_EQ(viewed.size(), 1);
+            EXPECT_EQ(viewed[0].value(QLatin1String("kind")).toString(), QStringLiteral("document-viewer"));
+            EXPECT_EQ(viewed[0].value(QLatin1String("request")).toObject().value(QLatin1String("file")).toString(),
+                      c.file);
+        }
+        EXPECT_EQ(messages(), c.message.isEmpty() ? QStringList{} : QStringList{c.message});
+    }
+}
+
+TEST_F(DocLinksTest, ViewWithoutADocumentOrProjectSaysWhatIsMissing)
+{
+    const QString title = forms::defaultTitle();
+    ZodeUtil::ViewDocument(QString());
+    ZodeUtil::state().entry.CurrentProjDb = nullptr;
+    ZodeUtil::ViewDocument(QStringLiteral("D0003"));
+    EXPECT_EQ(messages(), (QStringList{QStringLiteral("0|%1|No doc id provided in ViewDoc function").arg(title),
+                                       QStringLiteral("0|%1|Project object to initialized for ViewDoc Function").arg(title)}));
+    EXPECT_TRUE(calls("prompt").isEmpty());
+}
+
+// The language setting moves Add Link once, when the tab is first shown.
+TEST_F(DocLinksTest, TheJapaneseSettingWidensAddLinkAndSizesTheLabels)
+{
+    const struct {
+        const char *language;
+        bool adjusted;
+    } cases[] = {{" jpn ", true}, {"JPN", true}, {"ENG", false}, {"JP", false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.language);
+        QTemporaryFile ini;
+        ASSERT_TRUE(ini.open());
+        ini.write(QByteArray("[General]\nLanguage=") + c.language + "\n");
+        ini.flush();
+        qputenv("COMPONENTDIALOGS_HOST_INI", QFile::encodeName(ini.fileName()));
+        Person person({[&](forms::Form &form) {
+            forms::Control &button = form.at(QStringLiteral("btnAddLink"));
+            showDocs(form);
+            EXPECT_EQ(button.left(), c.adjusted ? 4740 : 4860);
+            EXPECT_EQ(button.width(), c.adjusted ? 1300 : 1140);
+            EXPECT_EQ(form.at(QStringLiteral("Doc_desc")).autoSize(), c.adjusted);
+            showTab(form, QStringLiteral("Pump Data"));
+            showDocs(form);
+            EXPECT_EQ(form.at(QStringLiteral("btnAddLink")).left(), c.adjusted ? 4740 : 4860) << "moved once";
+            click(form, QStringLiteral("btnCancel"));
+        }});
+        editPump(pumpList(pumpKey));
+        qunsetenv("COMPONENTDIALOGS_HOST_INI");
+    }
+}
+
+TEST(FieldTextTest, TrimsTextAndNumbersAndGivesNothingForTheRest)
+{
+    const struct {
+        Variant value;
+        QString text;
+    } cases[] = {
+        {Variant("  PID-001  "), "PID-001"}, {Variant(""), ""},           {Variant(int16_t(42)), "42"},
+        {Variant(12.5), "12.5"},             {Variant::null(), ""},       {Variant(), ""},
+        {Variant::nothing(), ""},            {Variant(" \t x"), "\t x"},
+    };
+    for (const auto &c : cases) EXPECT_EQ(ZodeUtil::FieldText(c.value), c.text) << c.value.typeName().toStdString();
+}
+
+} // namespace
