@@ -14,6 +14,7 @@
 #include <QSqlQuery>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -200,6 +201,49 @@ TEST_F(ComponentBrowser, AMissingProjectIsReportedAndTheOpenOneStays)
     EXPECT_EQ(window_->projectName(), QStringLiteral("Sample"));
     EXPECT_EQ(window_->windowTitle(), QStringLiteral("Component Browser — Sample"));
     EXPECT_TRUE(window_->selectComponent(pump_.keytag));
+}
+
+} // namespace
+
+namespace {
+
+// Another program changes the pump's description and service once the dialog is up.
+void changeWhileTheDialogIsOpen(const clitest::SampleProject &project, const QString &keytag)
+{
+    QTimer::singleShot(0, [&project, keytag] {
+        const auto other = project.open();
+        QSqlQuery q(other->connection());
+        q.exec("UPDATE component_field SET VALUE = 'Theirs' WHERE NAME = 'Edesc' AND KEYTAG = '" + keytag + "'");
+        q.exec("UPDATE component_field SET VALUE = 'Their service' WHERE NAME = 'Eserv' AND KEYTAG = '" + keytag + "'");
+    });
+}
+
+TEST_F(ComponentBrowser, AnEditThatCrossedAnotherProgramsIsReloadedOrDiscardedAsTheUserChooses)
+{
+    struct Case {
+        const char *answer;
+        bool stored;
+        const char *description;   // in the project afterwards
+    };
+    const Case cases[] = {{"Yes", true, "Mine"}, {"No", false, "Theirs"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.answer);
+        changeWhileTheDialogIsOpen(project_, pump_.keytag);
+        // OK meets the other program's change; the answer decides; after a reload the dialog opens again
+        // on the merged data list and is confirmed with OK.
+        const QByteArray script = QByteArray(R"([{"type": "Edesc", "text": "Mine"}, {"answer": ")") + c.answer
+                                  + R"("}, {"click": "btnOk"})" + (c.stored ? R"(, {"click": "btnOk"}])" : "]");
+        EXPECT_EQ(editWith(script), c.stored);
+        const QStringList shown = messagesShown();
+        ASSERT_FALSE(shown.isEmpty());
+        EXPECT_TRUE(shown.first().contains(QStringLiteral("Edesc: now \"Theirs\", yours \"Mine\""))) << shown.first().toStdString();
+        EXPECT_EQ(project_.field(pump_.keytag, QStringLiteral("Edesc")), QString::fromLatin1(c.description));
+        // The field only the other program changed keeps its value either way.
+        EXPECT_EQ(project_.field(pump_.keytag, QStringLiteral("Eserv")), QStringLiteral("Their service"));
+        const auto other = project_.open();
+        QSqlQuery(other->connection())
+            .exec("UPDATE component_field SET VALUE = 'Feed Pump' WHERE NAME = 'Edesc' AND KEYTAG = '" + pump_.keytag + "'");
+    }
 }
 
 } // namespace
