@@ -353,6 +353,25 @@ TEST_F(TagProjectTest, AReadOnlyTagNumberCannotBeRenumbered)
     answers().clear();
 }
 
+// Without a project there is no tag-number object: the button changes nothing and nothing fails.
+using NoProjectTest = LibraryTest;
+TEST_F(NoProjectTest, TheButtonWithoutAProjectChangesNothing)
+{
+    host::VariablesPtr list = dataList({{"KEYTAG", "K1"}, {"TAG_NO", "P-101A"}, {"Proj_stat", "NEW"}});
+    QString shown, status;
+    Person person({[&](forms::Form &form) {
+        click(form, QStringLiteral("ctrlbtn"));
+        shown = form.at(QStringLiteral("Tag_no")).text();
+        status = form.at(QStringLiteral("Proj_stat")).text();
+        click(form, QStringLiteral("btnOk"));
+    }});
+    EXPECT_TRUE(editByName(QStringLiteral("QM_EQPMP"), list));
+    EXPECT_EQ(shown, QStringLiteral("P-101A"));
+    EXPECT_EQ(status, QStringLiteral("NEW"));
+    EXPECT_EQ(namesOf(*list), (QStringList{"KEYTAG", "TAG_NO", "Proj_stat"}));
+    EXPECT_TRUE(answers().calls().isEmpty());
+}
+
 // A renumbering left with Cancel reaches no later save.
 TEST_F(TagProjectTest, ARenumberingLeftWithCancelIsForgotten)
 {
