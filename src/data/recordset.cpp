@@ -326,6 +326,24 @@ void Recordset::setValueAt(int row, int position, const Variant &value)
     d->rows[row][position] = stored;
 }
 
+bool Recordset::resync(int row, int position)
+{
+    valueAt(row, position);
+    const QString column = d->baseColumns.value(position);
+    if (column.isEmpty() || !d->db.isOpen())
+        return false;
+    const QString keyExpr = d->keyField >= 0 ? quoteIdentifier(d->baseColumns[d->keyField]) : QStringLiteral("rowid");
+    const QVariant key = d->keyField >= 0 ? toSql(d->rows[row][d->keyField]) : d->rowKeys[row];
+    QSqlQuery q(d->db);
+    q.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = :key")
+                  .arg(quoteIdentifier(column), quoteIdentifier(d->table), keyExpr));
+    q.bindValue(QStringLiteral(":key"), key);
+    if (!q.exec() || !q.next())
+        return false;
+    d->rows[row][position] = fromSql(q.value(0));
+    return true;
+}
+
 void Recordset::setValue(int position, const Variant &value)
 {
     d->requireCurrent();

@@ -49,6 +49,10 @@ public:
     // Writes one field of a row back to its table (optimistic); raises on a conflict or a failure.
     void setValueAt(int row, int position, const automation::Variant &value);
     void setValue(int position, const automation::Variant &value);
+    // Reads one field of a row again from its table, as after a conflict: the row then shows, and a
+    // later edit is checked against, what is stored now. A row no longer there keeps its last value;
+    // returns whether the row was found.
+    bool resync(int row, int position);
 
     QString table() const;             // the table the select reads
 

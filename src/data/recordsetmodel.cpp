@@ -60,8 +60,14 @@ bool RecordsetModel::setData(const QModelIndex &index, const QVariant &value, in
     try {
         recordset_->setValueAt(index.row(), index.column(), v);
     } catch (const automation::AutomationError &e) {
+        // The cell shows what the table holds now (another program's value), not the refused text,
+        // and the next edit is checked against that.
+        try {
+            recordset_->resync(index.row(), index.column());
+        } catch (const automation::AutomationError &) {
+            // The recordset closed meanwhile: the cell keeps what it showed.
+        }
         emit editFailed(QStringLiteral("%1: %2").arg(recordset_->fieldName(index.column()), e.description()));
-        // The cell shows again what the recordset holds, not the refused text.
         emit dataChanged(index, index, {Qt::DisplayRole, Qt::EditRole});
         return false;
     }

@@ -1,7 +1,7 @@
 #pragma once
 // A table model over an updatable recordset, for the bound grid: one row per record, one column per field.
-// Edits go through the recordset (optimistic); a conflict is reported through editFailed and the cell keeps
-// the stored value.
+// Edits go through the recordset (optimistic); a refused edit is reported through editFailed, and the
+// cell then shows the value its table holds now.
 #include "data/recordset.h"
 
 #include <QAbstractTableModel>

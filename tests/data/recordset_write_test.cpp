@@ -160,13 +160,19 @@ TEST_F(RecordsetWrite, TheModelShowsFieldsAndReportsAConflictInsteadOfShowingIt)
     EXPECT_FALSE(model.setData(model.index(1, 0), "Mine"));
     ASSERT_EQ(failed.count(), 1);
     EXPECT_EQ(failed.at(0).at(0).toString(), "OPER_MODE: " + Conflict);
-    EXPECT_EQ(changed.count(), 1);   // the view shows the held value again
-    EXPECT_EQ(model.data(model.index(1, 0)).toString(), "Max");
+    EXPECT_EQ(changed.count(), 1);   // the view shows what is stored now
+    EXPECT_EQ(model.data(model.index(1, 0)).toString(), "Theirs");
     EXPECT_EQ(modeOf(b, "K2"), "Theirs");
-    // A cell committed as it was writes nothing, so it neither conflicts nor overwrites theirs.
-    EXPECT_TRUE(model.setData(model.index(1, 0), "Max"));
+    // A cell committed as it now shows writes nothing; an edit made knowing their value goes through.
+    EXPECT_TRUE(model.setData(model.index(1, 0), "Theirs"));
     EXPECT_EQ(failed.count(), 1);
-    EXPECT_EQ(modeOf(b, "K2"), "Theirs");
+    EXPECT_TRUE(model.setData(model.index(1, 0), "Mine"));
+    EXPECT_EQ(modeOf(b, "K2"), "Mine");
+    // A row another program removed stays as it was read, and every edit of it is refused.
+    exec(b, "DELETE FROM stream WHERE KEYTAG = 'K2'");
+    EXPECT_FALSE(model.setData(model.index(1, 0), "Again"));
+    EXPECT_EQ(model.data(model.index(1, 0)).toString(), "Mine");
+    EXPECT_EQ(failed.count(), 2);
 
     // Clearing a cell stores no value rather than an empty text.
     EXPECT_TRUE(model.setData(model.index(0, 1), QString()));

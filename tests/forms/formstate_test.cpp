@@ -214,20 +214,21 @@ protected:
     QStringList errors;
 };
 
-TEST_F(FormsGridWrites, ARefusedWriteIsTheGridsErrorAndTheCellShowsTheHeldValue)
+TEST_F(FormsGridWrites, ARefusedWriteIsTheGridsErrorAndTheCellShowsTheStoredValue)
 {
     struct Case {
         const char *name;
         const char *theirChange;   // made by the other program before the person types
         int row;
         const char *typed;
-        const char *shown;         // the cell afterwards
+        const char *shown;         // the cell afterwards: what the project holds, or the row as read
         const char *stored;        // the project afterwards
         bool error;
     } cases[] = {
         {"a write that goes through", nullptr, 1, "Design", "Design", "Design", false},
         {"a row another program changed", "UPDATE stream SET OPER_MODE = 'Theirs' WHERE KEYTAG = 'K2'", 2, "Mine",
-         "Max", "Theirs", true},
+         "Theirs", "Theirs", true},
+        {"typed again over the value now shown", nullptr, 2, "Mine", "Mine", "Mine", false},
         {"a row another program removed", "DELETE FROM stream WHERE KEYTAG = 'K1'", 1, "Gone", "Design",
          "<no row>", true},
     };
