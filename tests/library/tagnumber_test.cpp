@@ -12,7 +12,6 @@
 #include "tags/tags.h"
 
 #include <QJsonArray>
-#include <cstring>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -330,9 +329,11 @@ TEST_F(TagProjectTest, TheRealPromptOpensOverTheDialogAndItsAnswerIsShown)
 TEST_F(TagProjectTest, AReadOnlyTagNumberCannotBeRenumbered)
 {
     const struct {
-        const char *item;
+        const char *item;   // the item that carries the number
         bool enabled;
-    } cases[] = {{"TAG_NO", true}, {"#TAG_NO", false}, {"#tag_no|1", false}, {"Proj_stat", false}};
+        const char *shown;  // Tag_no after a click on the button
+    } cases[] = {{"TAG_NO", true, "P-105"}, {"#TAG_NO", false, "P-101A"}, {"#tag_no|1", false, "P-101A"},
+                 {"Proj_stat", false, ""}};   // no item fed Tag_no at all
     for (const auto &c : cases) {
         SCOPED_TRACE(c.item);
         answers().clear();
@@ -348,7 +349,7 @@ TEST_F(TagProjectTest, AReadOnlyTagNumberCannotBeRenumbered)
         edit(QStringLiteral("QM_EQPMP"), dataList({{"KEYTAG", PumpKeytag}, {QString::fromUtf8(c.item), "P-101A"}}));
         EXPECT_EQ(enabled, c.enabled);
         EXPECT_EQ(requests(QStringLiteral("tag-number")).size(), c.enabled ? 1 : 0);
-        EXPECT_EQ(shown, QString::fromUtf8(c.enabled ? "P-105" : strcmp(c.item, "Proj_stat") ? "P-101A" : ""));
+        EXPECT_EQ(shown, QString::fromUtf8(c.shown));
     }
     answers().clear();
 }
