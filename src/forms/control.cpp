@@ -157,6 +157,7 @@ void Control::setText(const QString &text)
         d->codeText = text;
         d->textFromCode = true;
         d->settingText = true;
+        static_cast<TextBoxMulti *>(d->multi)->setCrLf(text.contains(QLatin1String("\r\n")));
         d->multi->setPlainText(text);
         d->settingText = false;
         return;
@@ -370,7 +371,7 @@ QString Control::Impl::multiText() const
     if (textFromCode)
         return codeText;
     QString text = multi->toPlainText();
-    if (codeText.contains(QLatin1String("\r\n")))
+    if (static_cast<const TextBoxMulti *>(multi)->crlf())
         text.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
     return text;
 }

@@ -177,10 +177,35 @@ TextBoxMulti::TextBoxMulti(QWidget *parent) : QPlainTextEdit(parent) {}
 
 void TextBoxMulti::setUserLimit(int limit) { limit_ = qMax(0, limit); }
 
+int TextBoxMulti::valueLength(const QString &documentText) const
+{
+    return int(documentText.size()) + (crlf_ ? int(documentText.count(QLatin1Char('\n'))) : 0);
+}
+
 int TextBoxMulti::room() const
 {
     const QTextCursor cursor = textCursor();
-    return insertionRoom(limit_, int(toPlainText().size()), cursor.selectionEnd() - cursor.selectionStart());
+    // The document holds a paragraph break as one character (U+2029 in a selection).
+    QString selected = cursor.selectedText();
+    selected.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    return qMax(0, limit_ - (valueLength(toPlainText()) - valueLength(selected)));
+}
+
+QString TextBoxMulti::fitting(const QString &text) const
+{
+    QString plain = text;
+    plain.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    plain.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    int left = room();
+    int n = 0;
+    while (n < plain.size()) {
+        const int weight = plain.at(n) == QLatin1Char('\n') && crlf_ ? 2 : 1;
+        if (weight > left)
+            break;
+        left -= weight;
+        ++n;
+    }
+    return fittingPart(plain, n);
 }
 
 void TextBoxMulti::typeReplacing(const QString &text)
@@ -189,15 +214,15 @@ void TextBoxMulti::typeReplacing(const QString &text)
     if (text.isEmpty())
         textCursor().removeSelectedText();
     else
-        insertPlainText(limit_ > 0 ? fittingPart(text, room()) : text);
+        insertPlainText(limit_ > 0 ? fitting(text) : text);
 }
 
 void TextBoxMulti::keyPressEvent(QKeyEvent *event)
 {
     if (limit_ > 0 && !isReadOnly() && !(event == QKeySequence::Paste)) {
         const QString typed = typedText(event, true);
-        if (!typed.isEmpty() && typed.size() > room()) {
-            const QString part = fittingPart(typed, room());
+        if (!typed.isEmpty() && fitting(typed) != typed) {
+            const QString part = fitting(typed);
             if (part.isEmpty())
                 QApplication::beep();
             else
@@ -230,7 +255,7 @@ void TextBoxMulti::insertFromMimeData(const QMimeData *source)
         return;
     }
     // A drop has already placed the cursor where the text goes.
-    const QString part = fittingPart(source->text(), room());
+    const QString part = fitting(source->text());
     if (part.isEmpty()) {
         QApplication::beep();
         return;

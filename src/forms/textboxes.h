@@ -48,6 +48,10 @@ public:
     int userLimit() const { return limit_; }
     // Replaces the whole text as a person typing it would, within the limit.
     void typeReplacing(const QString &text);
+    // Whether the value's line breaks are "\r\n": each then counts two characters towards the limit,
+    // as it does in the value the box gives back.
+    void setCrLf(bool on) { crlf_ = on; }
+    bool crlf() const { return crlf_; }
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -57,7 +61,11 @@ protected:
 
 private:
     int room() const;
+    int valueLength(const QString &documentText) const;
+    // What fits of an insertion, its line breaks as the document holds them.
+    QString fitting(const QString &text) const;
     int limit_ = 0;
+    bool crlf_ = false;
 };
 
 } // namespace forms

@@ -148,6 +148,26 @@ TEST_F(FormsTextLimit, TypingAndPastingStopAtTheLimit)
          [](F &f) { f.form.at("Tag_no").typeText(""); }, ""},
         {"multi-line: typing a whole text by script", "Notes", "old",
          [](F &f) { f.form.at("Notes").typeText(QString(45, 'w')); }, QString(40, 'w')},
+        {"multi-line: each \\r\\n of the value counts two towards the limit", "Notes", "one\r\ntwo",
+         [](F &f) {
+             f.caretToEnd("Notes");
+             f.type("Notes", QString(40, 'z'));
+         },
+         "one\r\ntwo" + QString(32, 'z')},
+        {"multi-line: a line break that does not fit is not typed, a character still is", "Notes",
+         QString(36, 'a') + "\r\nb",
+         [](F &f) {
+             f.caretToEnd("Notes");
+             QTest::keyClick(f.form.at("Notes").widget(), Qt::Key_Return);
+             f.type("Notes", "cd");
+         },
+         QString(36, 'a') + "\r\nbc"},
+        {"multi-line: a pasted \\r\\n is one line break of the value", "Notes", "x\r\ny",
+         [](F &f) {
+             f.caretToEnd("Notes");
+             f.paste("Notes", "\r\nthree");
+         },
+         "x\r\ny\r\nthree"},
         {"multi-line: an edited value keeps its own line breaks", "Notes", "one\r\ntwo", [](F &f) {
              f.caretToEnd("Notes");
              QTest::keyClick(f.form.at("Notes").widget(), Qt::Key_Return);
