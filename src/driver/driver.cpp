@@ -19,6 +19,7 @@
 #include <QTest>
 #include <QTimer>
 #include <cmath>
+#include <limits>
 
 using forms::Control;
 using forms::Form;
@@ -467,17 +468,20 @@ bool Session::start(const QJsonArray &script)
     answerer_ = std::make_shared<forms::ScriptedAnswerer>();
     previous_ = forms::setAnswerer(answerer_);
     progress_.start();
+    clock_.start();
+    connect(&Form::modalStackChanges(), &forms::ModalStackNotifier::changed, this, [this] { wakeAt(1); });
+    QCoreApplication::instance()->installEventFilter(this);
     if (!problems.isEmpty()) {
         errors_ << problems;
         next_ = int(steps_.size());   // nothing of a refused script runs
         phase_ = Phase::Closing;
-        scheduleTick();
+        scheduleTick(false);
         return false;
     }
     // The host may ask before its dialog is up (an error item, a dialog that only shows a message).
     while (next_ < steps_.size() && !needsForm(steps_.at(next_).action)) runStep(next_++, nullptr);
     phase_ = Phase::Armed;
-    scheduleTick();
+    scheduleTick(false);
     return true;
 }
 
@@ -499,12 +503,46 @@ bool Session::succeeded() const
     return true;
 }
 
-void Session::scheduleTick()
+void Session::scheduleTick(bool stepReady)
 {
+    if (stepReady) {
+        wakeAt(1);
+        return;
+    }
+    // Waiting: a change of the modal forms or of a window wakes the session (wakeAt from the notifier and
+    // the event filter); otherwise nothing can happen before the nearest deadline.
+    qint64 wait = options_.timeoutMs - progress_.elapsed();
+    if (phase_ == Phase::Leftovers) wait = qMin<qint64>(wait, options_.graceMs - grace_.elapsed());
+    if (closingForm_ && attempts_ > 0 && attempts_ < 3)
+        wait = qMin<qint64>(wait, options_.graceMs - attemptTimer_.elapsed());
+    wakeAt(qMax<qint64>(1, wait + 1));
+}
+
+void Session::wakeAt(qint64 delayMs)
+{
+    if (phase_ == Phase::Idle || phase_ == Phase::Done) return;
+    const qint64 due = clock_.elapsed() + delayMs;
+    if (turnPending_ && turnDue_ <= due) return;
+    turnPending_ = true;
+    turnDue_ = due;
+    const quint64 turn = ++turn_;
     // A fresh timer each turn: a timer whose slot is still running (blocked in a nested modal loop)
-    // would not fire again.
-    const bool ready = phase_ == Phase::Running && next_ < steps_.size();
-    QTimer::singleShot(ready ? 1 : options_.pollMs, this, &Session::tick);
+    // would not fire again. A turn that a sooner one replaced does nothing.
+    QTimer::singleShot(int(qMin<qint64>(delayMs, std::numeric_limits<int>::max())), this, [this, turn] {
+        if (turn != turn_) return;
+        turnPending_ = false;
+        tick();
+    });
+}
+
+bool Session::eventFilter(QObject *watched, QEvent *event)
+{
+    // A window shown, hidden or renamed may be what a waiting step waits for.
+    const QEvent::Type type = event->type();
+    if ((type == QEvent::Show || type == QEvent::Hide || type == QEvent::WindowTitleChange) && watched->isWidgetType()
+        && static_cast<QWidget *>(watched)->isWindow())
+        wakeAt(1);
+    return false;
 }
 
 bool Session::timedOut() const { return progress_.elapsed() > options_.timeoutMs; }
@@ -533,7 +571,7 @@ void Session::tick()
         if (!present) {
             if (timedOut())
                 abort(QStringLiteral("no form became modal within %1 ms").arg(options_.timeoutMs));
-            scheduleTick();
+            scheduleTick(false);
             return;
         }
         phase_ = Phase::Running;
@@ -549,45 +587,47 @@ void Session::tick()
             phase_ = Phase::Leftovers;
             grace_.start();
             progress_.restart();
-            scheduleTick();
+            wakeAt(1);   // the form may have ended its display already
             return;
         }
         const Step &step = steps_.at(next_);
         if (!needsForm(step.action)) {
             const int i = next_++;
-            scheduleTick();
+            scheduleTick(true);
             runStep(i, nullptr);
             return;
         }
         if (!present) {
             if (timedOut())
                 fail(next_, QStringLiteral("no form is modal (the dialog has closed)"));
-            scheduleTick();
+            scheduleTick(false);
             return;
         }
         if (!settle(top)) {
-            scheduleTick();
+            scheduleTick(true);
             return;
         }
         if (step.action == Action::Wait) {
-            if (formMatches(*top, step.text)) {
+            // Not there yet: another form coming to the top, or this one taking the caption, wakes the session.
+            const bool matched = formMatches(*top, step.text);
+            if (matched) {
                 results_[next_] = {Result::State::Done, true, QString()};
                 ++next_;
                 progress_.restart();
             } else if (timedOut()) {
                 fail(next_, QStringLiteral("\"%1\" did not come to the top; %2 is there").arg(step.text, formLabel(*top)));
             }
-            scheduleTick();
+            scheduleTick(matched);
             return;
         }
         const int i = next_++;
-        scheduleTick();
+        scheduleTick(true);
         runStep(i, top);
         return;
     }
 
     // Closing after an error, or closing what the script left open.
-    scheduleTick();
+    scheduleTick(false);
     if (!present) {
         if (!top) {
             bool running = false;
@@ -600,6 +640,7 @@ void Session::tick()
     }
     if (phase_ == Phase::Leftovers && grace_.elapsed() < options_.graceMs) return;
     closeTop(top);
+    scheduleTick(false);   // the next attempt has a deadline of its own
 }
 
 void Session::closeTop(Form *top)
@@ -643,6 +684,8 @@ void Session::runStep(int i, Form *top)
         error = QString::fromLocal8Bit(e.what());
     }
     progress_.restart();
+    // A step that blocked in a nested modal loop may be what a closing session waits for.
+    wakeAt(1);
     if (!error.isEmpty()) {
         fail(i, error);
         return;
@@ -679,12 +722,15 @@ void Session::abort(const QString &error)
     if (phase_ == Phase::Done) return;
     phase_ = Phase::Closing;
     progress_.restart();
+    wakeAt(1);   // closing starts at the next turn, whatever was being waited for
 }
 
 void Session::finish(const QString &reason)
 {
     if (phase_ == Phase::Done) return;
     phase_ = Phase::Done;
+    disconnect(&Form::modalStackChanges(), nullptr, this, nullptr);
+    if (QCoreApplication::instance()) QCoreApplication::instance()->removeEventFilter(this);
     if (!reason.isEmpty()) errors_ << reason;
     for (auto &r : results_) {
         if (r.state == Result::State::Pending) r = {Result::State::Done, false, QStringLiteral("not run")};

@@ -4,7 +4,9 @@
 // docs/scripted-sessions.md.
 //
 // Steps run one per event-loop turn from a timer. A step that opens a nested modal form blocks inside
-// that form's loop while the timer keeps firing, so the steps after it act on the new top form.
+// that form's loop while the timer keeps firing, so the steps after it act on the new top form. A session
+// that waits (for a form to become modal, to come to the top or to close) sleeps until the modal stack or
+// a window changes, or until the deadline it waits for; it does not look again and again.
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -29,7 +31,6 @@ struct SessionOptions {
     int timeoutMs = 10000;       // this long without progress ends the session with an error
     bool closeLeftovers = true;  // after the last step, close what is still modal with its close box
     int graceMs = 300;           // how long a leftover form may take to close by itself
-    int pollMs = 10;             // how often a waiting session looks again
 };
 
 class Session : public QObject {
@@ -82,8 +83,11 @@ private:
     };
     enum class Phase { Idle, Armed, Running, Closing, Leftovers, Done };
 
-    void scheduleTick();
+    // The next turn: soon when a step can run, else at the nearest deadline; a change wakes it earlier.
+    void scheduleTick(bool stepReady);
+    void wakeAt(qint64 delayMs);
     void tick();
+    bool eventFilter(QObject *watched, QEvent *event) override;
     bool settle(forms::Form *top);
     void runStep(int i, forms::Form *top);
     void perform(const Step &step, forms::Form *top);
@@ -106,6 +110,10 @@ private:
     QPointer<forms::Form> closingForm_;
     int attempts_ = 0;
     QElapsedTimer attemptTimer_;
+    QElapsedTimer clock_;            // since the session started; when the pending turn is due
+    quint64 turn_ = 0;               // the pending turn; an earlier wake-up replaces it
+    bool turnPending_ = false;
+    qint64 turnDue_ = 0;
     std::shared_ptr<forms::ScriptedAnswerer> answerer_;
     std::shared_ptr<forms::Answerer> previous_;
     QJsonObject snapshots_;

@@ -188,7 +188,8 @@ Form::Form(QString name, FormDef def, ControlTable table) : d(new Impl)
 
 Form::~Form()
 {
-    modalForms().removeAll(this);
+    if (modalForms().removeAll(this))
+        emit modalStackChanges().changed();
     qDeleteAll(d->controls);
     d->controls.clear();
     d->dropNameIndex();
@@ -308,6 +309,7 @@ void Form::showModal()
     QEventLoop loop;
     d->loop = &loop;
     modalForms().append(this);
+    emit modalStackChanges().changed();
     d->window->setWindowModality(Qt::ApplicationModal);
     d->window->show();
     d->window->activateWindow();
@@ -321,6 +323,7 @@ void Form::showModal()
         return;
     d->loop = nullptr;
     modalForms().removeAll(this);
+    emit modalStackChanges().changed();
     if (d->window)
         d->window->setWindowModality(Qt::NonModal);
 }
@@ -494,5 +497,11 @@ void Form::on(const QString &controlName, Event event, std::function<void()> han
 
 Form *Form::activeModal() { return modalForms().isEmpty() ? nullptr : modalForms().last(); }
 QList<Form *> Form::modalStack() { return modalForms(); }
+
+ModalStackNotifier &Form::modalStackChanges()
+{
+    static ModalStackNotifier notifier;
+    return notifier;
+}
 
 } // namespace forms

@@ -12,6 +12,12 @@ class QDialog;
 
 namespace forms {
 
+class ModalStackNotifier : public QObject {
+    Q_OBJECT
+signals:
+    void changed();
+};
+
 class Form : public QObject {
     Q_OBJECT
 public:
@@ -83,6 +89,9 @@ public:
     // The form that is modal at the top of the stack, or nullptr.
     static Form *activeModal();
     static QList<Form *> modalStack();
+    // Sends changed() whenever a form becomes modal or its modal display ends, so that a watcher (a
+    // scripted session) waits for the change instead of looking again and again.
+    static ModalStackNotifier &modalStackChanges();
 
 signals:
     void loaded(forms::Form *form);
