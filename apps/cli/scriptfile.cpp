@@ -1,10 +1,9 @@
 #include "scriptfile.h"
 
-#include "driver/jsonerror.h"
+#include "driver/datalistjson.h"
+#include "driver/scriptjson.h"
 
 #include <QFile>
-#include <QJsonDocument>
-#include <QJsonParseError>
 
 namespace cli {
 
@@ -15,26 +14,12 @@ bool readScriptFile(const QString &path, QJsonArray *steps, QString *error)
         *error = QStringLiteral("%1: cannot read the script: %2").arg(path, file.errorString());
         return false;
     }
-    const QByteArray text = file.readAll();
-    QJsonParseError parse;
-    const QJsonDocument doc = QJsonDocument::fromJson(text, &parse);
-    if (parse.error != QJsonParseError::NoError) {
-        *error = QStringLiteral("%1: %2").arg(path, driver::describeJsonError(text, parse));
+    const QByteArray text = file.read(driver::MaxJsonFileSize + 1);
+    if (text.size() > driver::MaxJsonFileSize) {
+        *error = QStringLiteral("%1: larger than %2 MiB; a script is not that large").arg(path).arg(driver::MaxJsonFileSize >> 20);
         return false;
     }
-    if (!doc.isArray()) {
-        *error = QStringLiteral("%1: a script is a JSON array of steps").arg(path);
-        return false;
-    }
-    const QJsonArray array = doc.array();
-    for (qsizetype i = 0; i < array.size(); ++i) {
-        if (!array.at(i).isObject()) {
-            *error = QStringLiteral("%1: step %2: expected an object such as {\"click\": \"btnOk\"}").arg(path).arg(i + 1);
-            return false;
-        }
-    }
-    *steps = array;
-    return true;
+    return driver::scriptFromJson(text, path, steps, error);
 }
 
 } // namespace cli

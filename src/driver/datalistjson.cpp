@@ -52,6 +52,15 @@ struct ItemPlace {
 
 host::VariablesPtr readPairs(const QJsonArray &pairs, const ItemPlace &place);
 
+// The level of the list that a value at this place opens: the document's own list is level 1, a list in
+// one of its items level 2.
+int levelOf(const ItemPlace &place)
+{
+    int level = 0;
+    for (const ItemPlace *p = &place; p; p = p->outer) ++level;
+    return level;
+}
+
 Variant readValue(const QJsonValue &value, const ItemPlace &place)
 {
     switch (value.type()) {
@@ -67,7 +76,11 @@ Variant readValue(const QJsonValue &value, const ItemPlace &place)
         }
         return Variant(value.toDouble());
     }
-    case QJsonValue::Array: return Variant(readPairs(value.toArray(), place));
+    case QJsonValue::Array:
+        // The list this value opens sits one level below every item on the way to it.
+        if (levelOf(place) > MaxDataListDepth)
+            throw ReadError{place.text() + QStringLiteral(": data lists nest more than %1 levels deep").arg(MaxDataListDepth)};
+        return Variant(readPairs(value.toArray(), place));
     case QJsonValue::Object:
     case QJsonValue::Undefined: break;
     }
@@ -171,6 +184,8 @@ DataListRead dataListFromJson(const QByteArray &json, const QString &source)
     const QJsonDocument doc = QJsonDocument::fromJson(json, &parseError);
     if (parseError.error != QJsonParseError::NoError)
         return {nullptr, where + QStringLiteral(": ") + describeJsonError(json, parseError)};
+    const QString lone = describeLoneSurrogate(json);
+    if (!lone.isEmpty()) return {nullptr, where + QStringLiteral(": ") + lone};
     if (!doc.isArray())
         return {nullptr, where + QStringLiteral(": expected an array of [name, value] pairs")};
     try {
@@ -187,7 +202,13 @@ DataListRead readDataListFile(const QString &path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return {nullptr, QStringLiteral("%1: cannot be read: %2").arg(path, file.errorString())};
-    return dataListFromJson(file.readAll(), path);
+    // Read one byte past the limit, so that a longer file (or an endless device) is told from one at it.
+    const QByteArray json = file.read(MaxJsonFileSize + 1);
+    if (json.size() > MaxJsonFileSize)
+        return {nullptr, QStringLiteral("%1: larger than %2 MiB; a data list file is not that large").arg(path).arg(MaxJsonFileSize >> 20)};
+    if (file.error() != QFileDevice::NoError)
+        return {nullptr, QStringLiteral("%1: cannot be read: %2").arg(path, file.errorString())};
+    return dataListFromJson(json, path);
 }
 
 QJsonArray dataListToJson(const host::Variables &list)

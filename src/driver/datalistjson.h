@@ -13,13 +13,18 @@
 
 namespace driver {
 
+// Limits of what is read (docs/data-list-json.md): the top-level list is level 1.
+constexpr int MaxDataListDepth = 64;
+constexpr qint64 MaxJsonFileSize = qint64(64) << 20;
+
 struct DataListRead {
     host::VariablesPtr list;   // null when reading failed
     QString error;             // "pump.json: line 3, column 7: ..." or "pump.json: item 2: ..."
     bool ok() const { return list != nullptr; }
 };
 
-// source names the input in error texts (a file name); empty gives "data list".
+// source names the input in error texts (a file name); empty gives "data list". Text that is not valid
+// Unicode (bytes that are not UTF-8, an escaped lone surrogate) is refused with its line and column.
 DataListRead dataListFromJson(const QByteArray &json, const QString &source = QString());
 DataListRead readDataListFile(const QString &path);
 

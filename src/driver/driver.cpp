@@ -430,6 +430,8 @@ bool Session::start(const QByteArray &json, const QString &source)
     QString problem;
     if (error.error != QJsonParseError::NoError) {
         problem = describeJsonError(json, error);
+    } else if (const QString lone = describeLoneSurrogate(json); !lone.isEmpty()) {
+        problem = lone;
     } else if (!doc.isArray()) {
         problem = QStringLiteral("a script is a JSON array of steps");
     }

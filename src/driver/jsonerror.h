@@ -10,4 +10,9 @@ namespace driver {
 // that of the character the parser stumbled on.
 QString describeJsonError(const QByteArray &json, const QJsonParseError &error);
 
+// The JSON parser takes an escaped lone surrogate ("\ud800", or "\udc00" without its high half) as it
+// stands, though it is no character: stored, it would turn into something else. Returns "line 3,
+// column 8: ..." for the first such escape in text that parsed as JSON, or "" when there is none.
+QString describeLoneSurrogate(const QByteArray &json);
+
 } // namespace driver

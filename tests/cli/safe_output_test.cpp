@@ -136,3 +136,39 @@ TEST_F(CommandLineTool, AFailedProjectWriteOfTheDialogExitsTwo)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(CommandLineTool, InputThatIsNotUnicodeIsRefusedWithItsPlace)
+{
+    struct Case {
+        const char *what;
+        bool asScript;
+        QByteArray text;
+        const char *said;
+    };
+    const Case cases[] = {
+        {"a lone surrogate in a data list", false, R"([["Edesc", "x\udc00y"]])", "in.json: line 1, column 14: \\udc00"},
+        {"a lone surrogate in a script", true, R"([{"type": "Edesc", "text": "\ud800"}])", "s.json: line 1, column 29: \\ud800"},
+        {"bytes that are not UTF-8", false, "[[\"Edesc\", \"\xc3\x28\"]]", "in.json: line 1, column "},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString in = project_.file(QStringLiteral("in.json")), script = project_.file(QStringLiteral("s.json"));
+        for (const auto &[path, text] : {std::pair{in, c.asScript ? QByteArray("[]") : c.text},
+                                         std::pair{script, c.asScript ? c.text : QByteArray("[]")}}) {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(text);
+        }
+        const Outcome r = run(QStringLiteral("component-dialogs"),
+                              {"edit", "--project", "Sample", "--tag-type", "QM_EQPMP", "--data-list", in, "--script", script});
+        EXPECT_EQ(r.exitCode, 2) << r.err.toStdString();
+        const QStringList lines = errorLines(r);
+        ASSERT_EQ(lines.size(), 1) << r.err.toStdString();
+        EXPECT_TRUE(lines[0].contains(project_.file(QString::fromUtf8(c.said)))) << lines[0].toStdString();
+        EXPECT_TRUE(r.out.isEmpty()) << r.out.toStdString();
+    }
+}
+
+} // namespace

@@ -153,6 +153,56 @@ TEST(DataListJson, MalformedJsonNamesTheFileLineAndColumn)
     }
 }
 
+TEST(DataListJson, TextThatIsNotUnicodeIsRefusedWhereItStands)
+{
+    struct Case {
+        QByteArray json;
+        const char *where;   // "" when the text is fine
+    };
+    const Case cases[] = {
+        {R"([["a", "\ud800"]])", "pump.json: line 1, column 9: \\ud800 is half of a surrogate pair"},
+        {R"([["a", "x\udc00y"]])", "pump.json: line 1, column 10: \\udc00"},
+        {"[\n  [\"\\ud83d\", 1]]", "pump.json: line 2, column 5: \\ud83d"},                 // in a name
+        {R"([["a", "\ud83d\u0041"]])", "pump.json: line 1, column 9: \\ud83d"},           // high, then no low
+        {R"([["a", "\ude00\ud83d"]])", "pump.json: line 1, column 9: \\ude00"},           // the pair reversed
+        {R"([["a", [["b", "ok \ud83d\ude00 \udfff"]]]])", "pump.json: line 1, column 32: \\udfff"},
+        {"[[\"a\", \"\xed\xa0\x80\"]]", "pump.json: line 1, column "},                   // the same as UTF-8 bytes
+        {"[[\"a\", \"\xff\"]]", "pump.json: line 1, column "},
+        {R"([["a", "\ud83d\ude00"]])", ""},                                                // a pair is one character
+        {R"([["a", "\\ud800"]])", ""},                                                     // an escaped backslash, then text
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.json.toStdString());
+        const auto read = driver::dataListFromJson(c.json, QStringLiteral("pump.json"));
+        if (!*c.where) {
+            EXPECT_TRUE(read.ok()) << read.error.toStdString();
+            continue;
+        }
+        EXPECT_FALSE(read.ok());
+        EXPECT_TRUE(read.error.startsWith(QString::fromUtf8(c.where))) << read.error.toStdString();
+    }
+    const auto pair = parsed(R"([["a", "x\ud83d\ude00y"]])");
+    ASSERT_TRUE(pair);
+    EXPECT_EQ(pair->item(1)->value().toText(), QStringLiteral("x\U0001F600y"));
+}
+
+TEST(DataListJson, NestingIsLimited)
+{
+    // A list at level n: n - 1 items, each holding the next list.
+    auto nested = [](int levels) {
+        QByteArray json = "[]";
+        for (int i = 1; i < levels; ++i) json = "[[\"n\", " + json + "]]";
+        return json;
+    };
+    EXPECT_TRUE(driver::dataListFromJson(nested(driver::MaxDataListDepth)).ok());
+    const auto deep = driver::dataListFromJson(nested(driver::MaxDataListDepth + 1), QStringLiteral("deep.json"));
+    EXPECT_FALSE(deep.ok());
+    EXPECT_TRUE(deep.error.contains(QStringLiteral("nest more than %1 levels").arg(driver::MaxDataListDepth)))
+        << deep.error.left(200).toStdString();
+    // Deeper than the JSON parser goes: refused by the parser, not by running out of stack.
+    EXPECT_FALSE(driver::dataListFromJson(nested(100000)).ok());
+}
+
 TEST(DataListJson, ShapesOtherThanPairsAreRejectedByItem)
 {
     struct Case {
