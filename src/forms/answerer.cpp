@@ -133,8 +133,20 @@ QJsonObject InteractiveAnswerer::prompt(const QString &, const QJsonObject &,
     return interactive();
 }
 
+static HelpViewer &helpViewer()
+{
+    static HelpViewer viewer;
+    return viewer;
+}
+
+void setHelpViewer(HelpViewer viewer) { helpViewer() = std::move(viewer); }
+
 void InteractiveAnswerer::help(QWidget *window, const QString &path, int command, int context)
 {
+    if (const HelpViewer &viewer = helpViewer()) {
+        viewer(window, path, command, context);
+        return;
+    }
     // No compiled-help viewer here: the desktop opens the file if there is one; otherwise say what was asked.
     const QString local = QString(path).replace(QLatin1Char('\\'), QLatin1Char('/'));
     if (QFileInfo::exists(local) && QDesktopServices::openUrl(QUrl::fromLocalFile(local)))

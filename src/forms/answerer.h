@@ -65,6 +65,11 @@ private:
     QList<Call> calls_;
 };
 
+// What shows the help file to a person: the host installs it (the library ships no help viewer of its
+// own). Without one, the real answerer hands the file to the desktop.
+using HelpViewer = std::function<void(QWidget *window, const QString &path, int command, int context)>;
+void setHelpViewer(HelpViewer viewer);
+
 // The answerer in force; InteractiveAnswerer until one is set.
 Answerer &answerer();
 // Returns the answerer that was in force (null if none was set), so that a caller can put it back.
