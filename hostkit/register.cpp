@@ -4,6 +4,7 @@
 #include "host/progids.h"
 #include "hostkit/application.h"
 #include "hostkit/docviewer.h"
+#include "hostkit/helpviewer.h"
 #include "hostkit/projectdb.h"
 #include "hostkit/specserver.h"
 #include "hostkit/tagpicker.h"
@@ -20,6 +21,8 @@ void registerComponents()
     r.add(host::progid::TagService, [] { return newTagPicker(); });
     r.add(host::progid::DocViewer, [] { return newDocumentViewer(); });
     r.add(host::progid::SpecServer, [] { return newSpecServer(); });
+    // Not a component but the platform's help viewer, which the dialogs' help calls reach.
+    installHelpViewer();
 }
 
 } // namespace hostkit

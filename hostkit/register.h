@@ -1,5 +1,5 @@
 #pragma once
-// Registers every host component of the kit under its ProgID.
+// Registers every host component of the kit under its ProgID, and installs its help viewer.
 
 namespace hostkit {
 void registerComponents();

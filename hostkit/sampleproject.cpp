@@ -1,4 +1,6 @@
 #include "hostkit/sampleproject.h"
+
+#include "hostkit/helpviewer.h"
 #include "hostkit/tagformat.h"
 
 #include "hostkit/inifile.h"
@@ -254,7 +256,8 @@ bool createSampleProject(const QString &dir, QString *error)
 
     try {
         makeDir(QDir(projectDir).filePath(QStringLiteral("docs")));
-        makeDir(QDir(root).filePath(QStringLiteral("shared/Help")));
+        QString helpError;
+        if (!installHelp(QDir(root).filePath(QStringLiteral("shared")), &helpError)) throw Failure{helpError};
         writeDatabase(QDir(projectDir).filePath(ProjectDatabaseFileName));
         for (const sample::Document &d : sample::documents())
             if (!d.content.isEmpty()) writeText(QDir(projectDir).filePath(QStringLiteral("docs/") + d.fileName), d.content);
