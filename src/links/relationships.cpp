@@ -9,6 +9,8 @@
 #include "links/sql.h"
 
 #include <QStringList>
+#include <algorithm>
+#include <cmath>
 #include <functional>
 
 namespace ZodeUtil {
@@ -24,6 +26,45 @@ QString maximumQuery(const QString &connectType)
     if (connectType == QLatin1String("SQLSERVER") || connectType == QLatin1String("MSDE"))
         return QStringLiteral("SELECT max(convert(integer,RELATIONSHIPID)) FROM RelationshipInstance ");
     return QStringLiteral("SELECT max(cint(RELATIONSHIPID)) FROM RelationshipInstance ");
+}
+
+// Beyond this a double no longer holds every integer: two identifiers could read as one.
+constexpr double MaxExactIdentifier = 9007199254740992.0;
+
+// The largest identifier, read row by row where the database's own maximum cannot give it: each
+// identifier, held as text or number, converted to an integer here; identifiers that are no number are
+// passed over. 0 for a table without numeric identifiers; raises when the table cannot be read.
+int64_t largestIdentifierRead(host::ProjectDB &db)
+{
+    automation::Variant variable = automation::Variant::nothing();
+    if (!db.ExecuteSQL(QStringLiteral("SELECT RELATIONSHIPID FROM RelationshipInstance"), variable))
+        throw automation::AutomationError(automation::ErrHostCallFailed,
+                                          QStringLiteral("The largest relationship identifier cannot be read"));
+    const host::RecordsetPtr rs = host::recordsetIn(variable);
+    if (!rs)
+        throw automation::AutomationError(automation::ErrHostCallFailed,
+                                          QStringLiteral("The largest relationship identifier cannot be read"));
+    int64_t largest = 0;
+    while (!rs->eof()) {
+        const automation::Variant id = rs->value(0);
+        if (id.isNumeric()) {
+            const double value = std::round(id.toDouble());
+            if (std::abs(value) >= MaxExactIdentifier) {
+                step([&] { rs->Close(); });
+                throw automation::AutomationError::overflow();
+            }
+            largest = std::max(largest, static_cast<int64_t>(value));
+        }
+        rs->MoveNext();
+    }
+    step([&] { rs->Close(); });
+    return largest;
+}
+
+// As with the database's maximum: a table without a positive identifier gives 2.
+int64_t nextAfter(int64_t largest)
+{
+    return (largest > 0 ? largest : 1) + 1;
 }
 
 } // namespace
@@ -78,9 +119,9 @@ void WriteRelationshipInstances(const QString &keytag, RelationshipFailures fail
     step([&] { rs->Close(); });
 
     for (const QString &id2 : related) {
-        // No identifier, no row: an identifier that does not fit would repeat an existing one.
+        // No identifier, no row: a guessed one could repeat an identifier in use.
         run([&] {
-            const int16_t id = NextRelationshipId();
+            const int64_t id = NextRelationshipId();
             if (!db->ExecuteSQL(QStringLiteral("INSERT INTO RelationshipInstance (RELATIONSHIPID,RELATIONSHIPTYPE,ID1,ID2) "
                                                "VALUES (%1,95,%2,%3)")
                                     .arg(QString::number(id), SqlText(keytag), SqlText(id2)))
@@ -91,28 +132,23 @@ void WriteRelationshipInstances(const QString &keytag, RelationshipFailures fail
     }
 }
 
-int16_t NextRelationshipId()
+int64_t NextRelationshipId()
 {
     const host::ProjectDBPtr db = state().entry.CurrentProjDb;
+    if (!db) throw automation::AutomationError::notSet();
     QString connectType;
     step([&] {
-        if (!db) throw automation::AutomationError::notSet();
         const host::DatabasePathsPtr paths = db->databasepaths(QStringLiteral("PROJDATA"));
         if (!paths) throw automation::AutomationError::notSet();
         connectType = paths->connecttype();
     });
 
     automation::Variant variable = automation::Variant::nothing();
-    step([&] {
-        if (!db) throw automation::AutomationError::notSet();
-        db->ExecuteSQL(maximumQuery(connectType), variable);
-    });
-    // Without an answer the largest identifier is unknown (a database whose conversion overflows fails the
-    // whole query); guessing 1 could repeat an identifier in use, so there is none.
-    const host::RecordsetPtr rs = host::recordsetIn(variable);
-    if (!rs)
-        throw automation::AutomationError(automation::ErrHostCallFailed,
-                                          QStringLiteral("The largest relationship identifier cannot be read"));
+    bool answered = false;
+    step([&] { answered = db->ExecuteSQL(maximumQuery(connectType), variable); });
+    const host::RecordsetPtr rs = answered ? host::recordsetIn(variable) : nullptr;
+    if (!rs) return nextAfter(largestIdentifierRead(*db));
+
     bool atEnd = true;
     step([&] { atEnd = rs->eof(); });
     if (atEnd) {
@@ -120,27 +156,27 @@ int16_t NextRelationshipId()
         return 1;
     }
 
-    // The largest identifier must fit 16 bits, and so must the next one; otherwise the caller gets
-    // Overflow instead of an identifier that already exists.
-    int16_t n = 0;
-    bool overflow = false;
+    int64_t n = 0;
+    bool readable = true;
     step([&] {
-        try {
-            n = rs->value(0).toInt16();
-        } catch (const automation::AutomationError &e) {
-            if (e.number() == automation::ErrOverflow) overflow = true;
-            throw;
-        }
+        const automation::Variant largest = rs->value(0);
+        if (largest.isNull() || largest.isEmpty()) return;
+        readable = false;
+        if (!largest.isNumeric()) return;
+        const double value = std::round(largest.toDouble());
+        if (std::abs(value) >= MaxExactIdentifier) return;
+        n = static_cast<int64_t>(value);
+        readable = true;
     });
-    if (!overflow && n == 0) {
+    if (readable && n == 0) {
         int32_t count = 0;
         step([&] { count = rs->RecordCount(); });
-        if (count > INT16_MAX) overflow = true;
-        n = count > 0 && !overflow ? static_cast<int16_t>(count) : 1;
+        n = count > 0 ? count : 1;
     }
     step([&] { rs->Close(); });
-    if (overflow || n == INT16_MAX) throw automation::AutomationError::overflow();
-    return static_cast<int16_t>(n + 1);
+    // A largest value this query could not give as a number is read the other way.
+    if (!readable) return nextAfter(largestIdentifierRead(*db));
+    return n + 1;
 }
 
 } // namespace ZodeUtil

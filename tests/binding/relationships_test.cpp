@@ -74,13 +74,18 @@ TEST_F(RelationshipTest, TheNextIdentifierFollowsTheLargest)
 {
     const struct {
         QStringList ids;
-        int16_t next;
+        int64_t next;
     } cases[] = {
         {{}, 2},                      // the maximum is Null and its one row counts
         {{"41"}, 42},
         {{"7", "41", "9"}, 42},       // compared as numbers, not as texts
         {{"0"}, 2},
         {{"32766"}, 32767},
+        // Past the 16-bit range the database's conversion overflows; the identifiers are compared here.
+        {{"32767"}, 32768},
+        {{"40000", "9", "39999"}, 40001},
+        {{"100000", "abc", " 70000 "}, 100001},   // an identifier that is no number is passed over
+        {{"5000000000"}, 5000000001},
     };
     for (const auto &c : cases) {
         open();
@@ -89,22 +94,31 @@ TEST_F(RelationshipTest, TheNextIdentifierFollowsTheLargest)
     }
 }
 
-TEST_F(RelationshipTest, AtTheTopOfTheRangeNoIdentifierIsRepeated)
+TEST_F(RelationshipTest, IdentifiersPastTheSixteenBitRangeStayUnique)
 {
-    for (const char *largest : {"32767", "40000"}) {
-        open();
-        relate(largest, 2, "L1", "A");
-        EXPECT_THROW(NextRelationshipId(), automation::AutomationError) << largest;
-        WriteRelationshipInstances("L1");
-        EXPECT_TRUE(written().isEmpty()) << largest;
-    }
-
-    // The last free identifier is used once.
+    // Every related component gets its row, each under an identifier of its own.
     open();
     relate("32766", 2, "L1", "A");
     relate("1", 2, "L1", "B");
+    relate("2", 2, "L1", "C");
     WriteRelationshipInstances("L1");
-    EXPECT_EQ(written(), QList<QStringList>({{"32767", "L1", "A"}}));
+    EXPECT_EQ(written(), QList<QStringList>({{"32767", "L1", "A"}, {"32768", "L1", "B"}, {"32769", "L1", "C"}}));
+
+    // A second renumbering goes on from there.
+    relate("3", 2, "L2", "D");
+    WriteRelationshipInstances("L2");
+    EXPECT_EQ(written().last(), QStringList({"32770", "L2", "D"}));
+    EXPECT_EQ(project->rows("SELECT RELATIONSHIPID FROM RelationshipInstance GROUP BY RELATIONSHIPID "
+                            "HAVING count(*) > 1"),
+              QList<QStringList>());
+}
+
+TEST_F(RelationshipTest, AnUnreadableTableGivesNoIdentifier)
+{
+    open();
+    relate("5", 2, "L1", "A");
+    project->exec("ALTER TABLE RelationshipInstance RENAME TO moved");
+    EXPECT_THROW(NextRelationshipId(), automation::AutomationError);
 }
 
 TEST_F(RelationshipTest, TheKindOfDatabaseChoosesTheMaximumQuery)
@@ -121,10 +135,10 @@ TEST_F(RelationshipTest, TheKindOfDatabaseChoosesTheMaximumQuery)
         open(c.connectType);
         relate("5", 2, "L1", "A");
         hostkit::diagnostics().clear();
-        // SQLite knows neither form: the maximum stays unknown and no row is written.
+        // SQLite knows neither form: the query is tried, then the identifiers are compared here.
         WriteRelationshipInstances("L1");
-        EXPECT_TRUE(written().isEmpty()) << c.connectType;
         EXPECT_TRUE(hostkit::diagnostics().entries().join("\n").contains(c.query)) << c.connectType;
+        EXPECT_EQ(written(), QList<QStringList>({{"6", "L1", "A"}})) << c.connectType;
     }
 
     // Any other kind, compared exactly, uses cint, which the host kit provides.
