@@ -152,11 +152,13 @@ DialogContent captureContent(const forms::Form &form)
     content.caption = form.caption();
     if (form.window()) content.font = form.window()->font();
     const QList<forms::Control *> controls = form.controls();
-    for (int i = 0; i < controls.size() && i < form.table().size(); ++i) {
+    for (int i = 0; i < controls.size(); ++i) {
         forms::Control &control = *controls.at(i);
+        if (i >= form.table().size()) content.added.append(control.definition());
         ControlContent c;
         c.enabled = control.enabled();
         c.visible = control.visible();
+        if (control.widget()) c.geometry = control.widget()->geometry();
         switch (control.kind()) {
         case Kind::TextBox:
             c.text = control.text();
@@ -197,11 +199,23 @@ QJsonObject contentToJson(const DialogContent &content)
                                     {QStringLiteral("rows"), QJsonArray::fromStringList(c.rows)},
                                     {QStringLiteral("currentRow"), c.currentRow},
                                     {QStringLiteral("enabled"), c.enabled},
-                                    {QStringLiteral("visible"), c.visible}});
+                                    {QStringLiteral("visible"), c.visible},
+                                    {QStringLiteral("geometry"), QJsonArray{c.geometry.x(), c.geometry.y(),
+                                                                            c.geometry.width(), c.geometry.height()}}});
     }
+    QJsonArray added;
+    for (const forms::ControlDef &def : content.added)
+        added.append(QJsonObject{{QStringLiteral("kind"), int(def.kind)},
+                                 {QStringLiteral("name"), def.name},
+                                 {QStringLiteral("index"), def.index},
+                                 {QStringLiteral("caption"), def.caption},
+                                 {QStringLiteral("container"), def.container},
+                                 {QStringLiteral("tab"), def.tab},
+                                 {QStringLiteral("flags"), int(def.flags)}});
     return {{QStringLiteral("caption"), content.caption},
             {QStringLiteral("font"), content.font.toString()},
-            {QStringLiteral("controls"), controls}};
+            {QStringLiteral("controls"), controls},
+            {QStringLiteral("added"), added}};
 }
 
 DialogContent contentFromJson(const QJsonObject &json)
@@ -217,7 +231,21 @@ DialogContent contentFromJson(const QJsonObject &json)
         c.currentRow = o.value(QStringLiteral("currentRow")).toInt(-1);
         c.enabled = o.value(QStringLiteral("enabled")).toBool(true);
         c.visible = o.value(QStringLiteral("visible")).toBool(true);
+        const QJsonArray g = o.value(QStringLiteral("geometry")).toArray();
+        if (g.size() == 4) c.geometry = QRect(g.at(0).toInt(), g.at(1).toInt(), g.at(2).toInt(), g.at(3).toInt());
         content.controls.append(c);
+    }
+    for (const QJsonValue &value : json.value(QStringLiteral("added")).toArray()) {
+        const QJsonObject o = value.toObject();
+        forms::ControlDef def;
+        def.kind = forms::Kind(o.value(QStringLiteral("kind")).toInt());
+        def.name = o.value(QStringLiteral("name")).toString();
+        def.index = o.value(QStringLiteral("index")).toInt(-1);
+        def.caption = o.value(QStringLiteral("caption")).toString();
+        def.container = o.value(QStringLiteral("container")).toString();
+        def.tab = o.value(QStringLiteral("tab")).toInt(-1);
+        def.flags = unsigned(o.value(QStringLiteral("flags")).toInt());
+        content.added.append(def);
     }
     return content;
 }
@@ -234,8 +262,9 @@ std::unique_ptr<QDialog> buildTwin(const forms::FormDef &def, const forms::Contr
     // Containers by name as the table names them; a frame holds its controls, a tab control its pages.
     QHash<QString, QWidget *> frames;
     QHash<QString, TwinTabs> tabControls;
-    for (int i = 0; i < table.size(); ++i) {
-        const forms::ControlDef &row = table.at(i);
+    const forms::ControlTable rows = table + content.added;
+    for (int i = 0; i < rows.size(); ++i) {
+        const forms::ControlDef &row = rows.at(i);
         const ControlContent content_ = i < content.controls.size() ? content.controls.at(i) : ControlContent{};
         QWidget *parent = dialog.get();
         const QString container = row.container.toUpper();
@@ -245,7 +274,9 @@ std::unique_ptr<QDialog> buildTwin(const forms::FormDef &def, const forms::Contr
             else
                 parent = frames.value(container, parent);
         }
-        const QRect geometry(px(row.left), px(row.top), px(row.width), px(row.height));
+        const QRect geometry = content_.geometry.isValid()
+                                   ? content_.geometry
+                                   : QRect(px(row.left), px(row.top), px(row.width), px(row.height));
         QWidget *widget;
         if (row.kind == Kind::TabControl) {
             TwinTabs tabs = makeTabs(content_.text.split(QLatin1Char('|')), parent, geometry);

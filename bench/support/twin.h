@@ -7,6 +7,7 @@
 #include <QFont>
 #include <QHash>
 #include <QJsonObject>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -24,13 +25,15 @@ struct ControlContent {
     int currentRow = -1;
     bool enabled = true;
     bool visible = true;
+    QRect geometry;        // where the widget stands in its parent, in pixels (code may have moved it)
 };
 
 // The texts and rows of a filled dialog, by position in the control table.
 struct DialogContent {
     QString caption;
     QFont font;
-    QList<ControlContent> controls;
+    QList<ControlContent> controls;   // the table's rows, then the controls added at run time
+    forms::ControlTable added;        // the rows of the controls added at run time (the tag-number button)
 };
 
 // Reads what the loaded form's controls show (outside any timing).
@@ -39,7 +42,8 @@ DialogContent captureContent(const forms::Form &form);
 QJsonObject contentToJson(const DialogContent &content);
 DialogContent contentFromJson(const QJsonObject &json);
 
-// The plain-Qt window of a form definition and control table, filled with the content.
+// The plain-Qt window of a form definition and control table (and the controls the content says were added
+// at run time), filled with the content.
 std::unique_ptr<QDialog> buildTwin(const forms::FormDef &def, const forms::ControlTable &table,
                                    const DialogContent &content);
 
