@@ -2,7 +2,7 @@
 // nested lists of growing size, OK and Cancel of a long list, and resident memory over many displays.
 // Prints a table of medians (library, twin, ratio) with the goals each row is held to.
 //
-//   bench_against_twin [--rounds N] [--quick] [--markdown] [--only warm,cold,lists,close,memory]
+//   bench_against_twin [--rounds N] [--quick] [--markdown] [--only warm,cold,lists,close,memory] [--json FILE]
 //   bench_against_twin --screenshots DIR     (each dialog and its twin side by side, to compare by eye)
 #include "support/display.h"
 #include "support/plant.h"
@@ -42,6 +42,7 @@ struct Options {
     bool markdown = false;
     QString screenshots;   // a folder for the library's and the twin's window side by side
     QStringList only;      // sections to run (all when empty)
+    QString json;          // a file for the rows as JSON
     bool runs(const QString &section) const { return only.isEmpty() || only.contains(section); }
 };
 
@@ -230,12 +231,11 @@ void cycles(Report &report, ComponentDialogs &dialogs, Plant &plant, const Optio
     };
     const auto lib = measure([&] { pair.library(Close::Cancel); });
     const auto twin = measure([&] { pair.twin(Close::Cancel); });
-    auto kib = [](long v) { return QStringLiteral("%1 kB").arg(v); };
-    report.addText(QStringLiteral("at display 10"), kib(lib.first), kib(twin.first), QString());
-    report.addText(QStringLiteral("at display %1").arg(count), kib(lib.second), kib(twin.second), QString());
+    const QString kB = QStringLiteral("kB");
+    report.addFigures(QStringLiteral("at display 10"), lib.first, twin.first, kB);
+    report.addFigures(QStringLiteral("at display %1").arg(count), lib.second, twin.second, kB);
     const long libGrowth = lib.second - lib.first, twinGrowth = twin.second - twin.first;
-    report.addText(QStringLiteral("growth"), kib(libGrowth), kib(twinGrowth), QString(),
-                   QStringLiteral("<= 200 kB"), libGrowth <= 200);
+    report.addFigures(QStringLiteral("growth"), libGrowth, twinGrowth, kB, QStringLiteral("<= 200 kB"), libGrowth <= 200);
 }
 
 Options parse(const QStringList &args)
@@ -252,10 +252,12 @@ Options parse(const QStringList &args)
             o.screenshots = args.at(++i);
         } else if (a == QLatin1String("--only") && i + 1 < args.size()) {
             o.only = args.at(++i).split(QLatin1Char(','));
+        } else if (a == QLatin1String("--json") && i + 1 < args.size()) {
+            o.json = args.at(++i);
         } else if (a == QLatin1String("--markdown")) {
             o.markdown = true;
         } else {
-            std::fprintf(stderr, "usage: %s [--rounds N] [--quick] [--markdown] [--only warm,cold,lists,close,memory]\n"
+            std::fprintf(stderr, "usage: %s [--rounds N] [--quick] [--markdown] [--only warm,cold,lists,close,memory] [--json FILE]\n"
                          "       %s --screenshots DIR\n",
                          qPrintable(args.first()), qPrintable(args.first()));
             std::exit(2);
@@ -295,6 +297,11 @@ int main(int argc, char **argv)
         if (o.runs(QStringLiteral("lists"))) nestedLists(report, *dialogs, plant, o);
         if (o.runs(QStringLiteral("close"))) closeClicks(report, *dialogs, plant, o);
         if (o.runs(QStringLiteral("memory"))) cycles(report, *dialogs, plant, o);
+        if (!o.json.isEmpty()) {
+            QFile file(o.json);
+            if (!file.open(QIODevice::WriteOnly) || file.write(QJsonDocument(report.rows()).toJson()) < 0)
+                qFatal("%s cannot be written", qPrintable(o.json));
+        }
     }
     if (!answers->calls().isEmpty())
         std::fprintf(stderr, "note: %d message boxes or prompts came up during the run and were answered\n",

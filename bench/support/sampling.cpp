@@ -1,6 +1,7 @@
 #include "sampling.h"
 
 #include <QFile>
+#include <QJsonObject>
 #include <QStringList>
 #include <algorithm>
 #include <cstdio>
@@ -56,6 +57,7 @@ void Report::append(const QString &line)
 
 void Report::section(const QString &title)
 {
+    section_ = title;
     if (markdown_) {
         append(QString());
         append(QStringLiteral("| %1 | library | twin | ratio | goal | |").arg(title));
@@ -71,24 +73,40 @@ void Report::section(const QString &title)
     }
 }
 
-void Report::add(const QString &name, const Medians &m, const QString &goal, int met)
+namespace {
+
+QString line(bool markdown, const QString &name, const QString &library, const QString &twin, const QString &ratio,
+             const QString &goal, int met)
 {
-    addText(name, ms(m.library) + QStringLiteral(" ms"), ms(m.twin) + QStringLiteral(" ms"),
-            QString::number(m.ratio(), 'f', 2), goal, met);
+    if (markdown)
+        return QStringLiteral("| %1 | %2 | %3 | %4 | %5 | %6 |").arg(name, library, twin, ratio, goal, verdict(met));
+    return QStringLiteral("%1  %2  %3  %4  %5 %6")
+        .arg(name, -44)
+        .arg(library, 10)
+        .arg(twin, 10)
+        .arg(ratio, 7)
+        .arg(goal, verdict(met));
 }
 
-void Report::addText(const QString &name, const QString &library, const QString &twin, const QString &ratio,
-                     const QString &goal, int met)
+} // namespace
+
+void Report::add(const QString &name, const Medians &m, const QString &goal, int met)
 {
-    if (markdown_)
-        append(QStringLiteral("| %1 | %2 | %3 | %4 | %5 | %6 |").arg(name, library, twin, ratio, goal, verdict(met)));
-    else
-        append(QStringLiteral("%1  %2  %3  %4  %5 %6")
-                   .arg(name, -44)
-                   .arg(library, 10)
-                   .arg(twin, 10)
-                   .arg(ratio, 7)
-                   .arg(goal, verdict(met)));
+    append(line(markdown_, name, ms(m.library) + QStringLiteral(" ms"), ms(m.twin) + QStringLiteral(" ms"),
+                QString::number(m.ratio(), 'f', 2), goal, met));
+    rows_.append(QJsonObject{{QStringLiteral("section"), section_}, {QStringLiteral("name"), name},
+                             {QStringLiteral("library"), m.library}, {QStringLiteral("twin"), m.twin},
+                             {QStringLiteral("unit"), QStringLiteral("ms")}, {QStringLiteral("goal"), goal}});
+}
+
+void Report::addFigures(const QString &name, double library, double twin, const QString &unit, const QString &goal,
+                        int met)
+{
+    append(line(markdown_, name, QStringLiteral("%1 %2").arg(library).arg(unit),
+                QStringLiteral("%1 %2").arg(twin).arg(unit), QString(), goal, met));
+    rows_.append(QJsonObject{{QStringLiteral("section"), section_}, {QStringLiteral("name"), name},
+                             {QStringLiteral("library"), library}, {QStringLiteral("twin"), twin},
+                             {QStringLiteral("unit"), unit}, {QStringLiteral("goal"), goal}});
 }
 
 QString Report::text() const { return lines_.join(QLatin1Char('\n')); }

@@ -1,5 +1,6 @@
 #pragma once
 // Library and twin measured alternately in one process, reported as medians and their ratio.
+#include <QJsonArray>
 #include <QList>
 #include <QString>
 #include <functional>
@@ -28,15 +29,20 @@ public:
     void section(const QString &title);
     // A timed row in ms; goal is a short text such as "<= 1.15x" and met says whether the figures meet it.
     void add(const QString &name, const Medians &m, const QString &goal = QString(), int met = -1);
-    // A row of other figures (memory).
-    void addText(const QString &name, const QString &library, const QString &twin, const QString &ratio,
-                 const QString &goal = QString(), int met = -1);
+    // A row of other figures (memory); library and twin are its figures as numbers.
+    void addFigures(const QString &name, double library, double twin, const QString &unit, const QString &goal = QString(),
+                    int met = -1);
     QString text() const;
+    // Every row as {"section", "name", "library", "twin", "goal"} (ms, or kB for memory rows), for tools
+    // that put several runs side by side.
+    QJsonArray rows() const { return rows_; }
 
 private:
     void append(const QString &line);
     bool markdown_;
     QStringList lines_;
+    QString section_;
+    QJsonArray rows_;
 };
 
 } // namespace bench
