@@ -8,6 +8,7 @@
 #include "forms/platform.h"
 #include "help/dialoghelp.h"
 #include "links/doclinks.h"
+#include "tags/tags.h"
 
 namespace ZodeUtil {
 
@@ -29,10 +30,33 @@ ComponentDialog::ComponentDialog(
     onClick(QStringLiteral("btnDeleteLink"), [this] { btnDeleteLink_Click(); });
 }
 
+ComponentDialog::ComponentDialog(const DialogDecl &decl)
+    : ComponentDialog(decl.className, formDef(decl), controlTable(decl), decl.loadErrors)
+{
+    wireDeclared(decl);
+}
+
+void ComponentDialog::wireDeclared(const DialogDecl &decl)
+{
+    documentsTab_ = decl.frame.documentsTab;
+    for (const TabDecl &tab : decl.tabs) {
+        for (const FieldRow &row : tab.rows) {
+            const QString field = row.field.name;
+            if (!row.selects.isEmpty())
+                onClick(field, [this, nested = row.selects, field] { selectListRow(nested, field); });
+            if (row.picker.name.isEmpty()) continue;
+            pickers_.append({row.picker.name, field});
+            onClick(row.picker.name,
+                [this, key = row.picker.key, filter = row.picker.filter, field] { PickTag(key, at(field), filter); });
+        }
+    }
+}
+
 bool ComponentDialog::LocalInitialize()
 {
     ClosedWithOK = false;
     FocusUpdated = false;
+    for (const PickerOf &picker : pickers_) at(picker.button).setEnabled(at(picker.textBox).enabled());
     return true;
 }
 
@@ -74,6 +98,7 @@ void ComponentDialog::Form_Unload()
 
 void ComponentDialog::tabChanged(forms::Control &)
 {
+    if (!documentsTab_) return;
     // The first time the documents tab comes to the front in a display, its list is filled.
     guarded([this] { ShowDocumentLinks(*this); });
 }

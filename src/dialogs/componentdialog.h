@@ -2,22 +2,27 @@
 // What every component dialog shares: the protocol with the dispatcher and the binding engine, the
 // creation step, and the standard handlers (OK, Cancel, close box, first paint, document list, help).
 #include "binding/protocol.h"
+#include "dialogs/declaration.h"
 #include "forms/controltable.h"
 
 #include <QString>
+#include <QVector>
 #include <functional>
 
 namespace ZodeUtil {
 
-// Whether a failure to translate the dialog at load is ignored or ends the loading.
-enum class LoadErrors { Ignored, Raised };
-
 class ComponentDialog : public DialogProtocol {
 public:
+    // A dialog from its declaration: the control table built from it, a click on a list that selects
+    // nested entries makes the chosen entry current, a picker button picks a tag into its text box.
+    explicit ComponentDialog(const DialogDecl &decl);
+    // A dialog whose table is put together by hand.
     ComponentDialog(
         QString className, forms::FormDef def, forms::ControlTable table, LoadErrors loadErrors = LoadErrors::Ignored);
 
-    // Resets the per-display fields; dialogs add their own steps after calling it.
+    // Resets the per-display fields and makes each picker button usable exactly when its text box is:
+    // the field state has been applied by then, so a read-only or missing field disables its picker.
+    // Dialogs add their own steps after calling it.
     bool LocalInitialize() override;
 
 protected:
@@ -42,7 +47,15 @@ protected:
     void selectListRow(const QString &fieldName, const QString &listName);
 
 private:
+    void wireDeclared(const DialogDecl &decl);
+
+    struct PickerOf {
+        QString button;
+        QString textBox;
+    };
     LoadErrors loadErrors_;
+    bool documentsTab_ = true;
+    QVector<PickerOf> pickers_;
 };
 
 } // namespace ZodeUtil

@@ -54,22 +54,22 @@ ControlDef listBox(const Place &at, const QString &name, int left, int top, int 
     return d;
 }
 
-ControlTable tagFrame()
+ControlTable tagFrame(const DialogFrame &shape)
 {
-    ControlDef frame = row(Kind::Frame, Place{}, TagFrameName, 120, 120, 6132, 792);
+    ControlDef frame = row(Kind::Frame, Place{}, TagFrameName, 120, 120, shape.contentWidth, 792);
     frame.caption = QStringLiteral("Tag Number");
     const Place inFrame{TagFrameName, -1};
     return {
         frame,
-        textBox(inFrame, QStringLiteral("Tag_no"), 180, 300, 3192, 24),
-        label(inFrame, QStringLiteral("lblStatus"), QStringLiteral("Status"), 3960, 360, 600),
-        textBox(inFrame, QStringLiteral("Proj_stat"), 4620, 300, 1332, 16),
+        textBox(inFrame, QStringLiteral("Tag_no"), 180, 300, shape.tagNoWidth, 24),
+        label(inFrame, QStringLiteral("lblStatus"), QStringLiteral("Status"), shape.statusLeft - 660, 360, 600),
+        textBox(inFrame, QStringLiteral("Proj_stat"), shape.statusLeft, 300, 1332, 16),
     };
 }
 
-ControlTable mainTab(const QStringList &tabCaptions)
+ControlTable mainTab(const QStringList &tabCaptions, const DialogFrame &shape)
 {
-    ControlDef tabs = row(Kind::TabControl, Place{}, MainTabName, 120, 1080, 6132, 3492);
+    ControlDef tabs = row(Kind::TabControl, Place{}, MainTabName, 120, shape.tabTop, shape.contentWidth, shape.tabHeight);
     tabs.caption = tabCaptions.join(QLatin1Char('|'));
     return {tabs};
 }
@@ -104,15 +104,16 @@ ControlTable associatedDocsTab(int tab)
     };
 }
 
-ControlTable buttonRow()
+ControlTable buttonRow(const DialogFrame &shape)
 {
     const Place onForm{};
+    const int top = shape.buttonTop;
     return {
-        button(onForm, QStringLiteral("btnOk"), QStringLiteral("OK"), 1260, 4740, ButtonWidth, ButtonHeight,
+        button(onForm, QStringLiteral("btnOk"), QStringLiteral("OK"), 1260, top, ButtonWidth, ButtonHeight,
             forms::DefaultButton),
-        button(onForm, QStringLiteral("btnCancel"), QStringLiteral("Cancel"), 2700, 4740, ButtonWidth, ButtonHeight,
+        button(onForm, QStringLiteral("btnCancel"), QStringLiteral("Cancel"), 2700, top, ButtonWidth, ButtonHeight,
             forms::CancelButton),
-        button(onForm, QStringLiteral("btnHelp"), QStringLiteral("Help"), 4140, 4740),
+        button(onForm, QStringLiteral("btnHelp"), QStringLiteral("Help"), 4140, top),
     };
 }
 

@@ -2,6 +2,7 @@
 // The layout every component dialog shares, as control-table rows: the tag frame, the tab control, the
 // "Associated Docs" tab and the button row. Geometry in twips; controls on a tab are relative to the
 // tab control.
+#include "dialogs/declaration.h"
 #include "forms/controltable.h"
 
 #include <QString>
@@ -38,12 +39,12 @@ forms::ControlDef listBox(
 Place onTab(int tab);
 
 // Frame "Tag Number" with Tag_no, Proj_stat and the "Status" caption.
-forms::ControlTable tagFrame();
+forms::ControlTable tagFrame(const DialogFrame &frame = {});
 // MainTab with these tab captions; the first is the dialog's caption, the last "Associated Docs".
-forms::ControlTable mainTab(const QStringList &tabCaptions);
+forms::ControlTable mainTab(const QStringList &tabCaptions, const DialogFrame &frame = {});
 // The document list, its buttons and the register fields of the chosen document, on that tab.
 forms::ControlTable associatedDocsTab(int tab);
 // OK (Enter), Cancel (Esc) and Help.
-forms::ControlTable buttonRow();
+forms::ControlTable buttonRow(const DialogFrame &frame = {});
 
 } // namespace ZodeUtil::layout

@@ -1,7 +1,8 @@
 #include "entry/dialogtable.h"
 
 #include "automation/error.h"
-#include "dialogs/equipmentdialogs.h"
+#include "dialogs/componentdialog.h"
+#include "dialogs/declared.h"
 #include "entry/state.h"
 
 #include <QCoreApplication>
@@ -13,19 +14,25 @@ template <class Dialog> static std::function<std::shared_ptr<forms::Form>()> fac
     return [] { return std::make_shared<Dialog>(); };
 }
 
+// A dialog that is its declaration and the shared handlers.
+static std::function<std::shared_ptr<forms::Form>()> fromDeclaration(DialogDecl (*declaration)())
+{
+    return [declaration] { return std::make_shared<ComponentDialog>(declaration()); };
+}
+
 const QVector<DialogEntry> &dialogTable()
 {
     static const QVector<DialogEntry> table{
-        {QStringLiteral("QM_EQDRM"), QStringLiteral("Qm_EqDrm"), factory<Qm_EqDrm>()},
-        {QStringLiteral("QM_EQUIP"), QStringLiteral("Qm_Equip"), factory<Qm_Equip>()},
-        {QStringLiteral("QM_EQTNK"), QStringLiteral("Qm_EqTnk"), factory<Qm_EqTnk>()},
-        {QStringLiteral("QM_EQVES"), QStringLiteral("Qm_EqVes"), factory<Qm_EqVes>()},
-        {QStringLiteral("QM_EQDRV"), QStringLiteral("Qm_EqDrv"), factory<Qm_EqDrv>()},
-        {QStringLiteral("QM_EQEXC"), QStringLiteral("Qm_EqExc"), factory<Qm_EqExc>()},
-        {QStringLiteral("QM_EQPMP"), QStringLiteral("Qm_EqPmp"), factory<Qm_EqPmp>()},
-        {QStringLiteral("QM_EQTWR"), QStringLiteral("Qm_EqTwr"), factory<Qm_EqTwr>()},
-        {QStringLiteral("QM_EQMIX"), QStringLiteral("Qm_EqMix"), factory<Qm_EqMix>()},
-        {QStringLiteral("QM_MOTOR"), QStringLiteral("Qm_Motor"), factory<Qm_Motor>()},
+        {QStringLiteral("QM_EQDRM"), QStringLiteral("Qm_EqDrm"), fromDeclaration(declared::Qm_EqDrm)},
+        {QStringLiteral("QM_EQUIP"), QStringLiteral("Qm_Equip"), fromDeclaration(declared::Qm_Equip)},
+        {QStringLiteral("QM_EQTNK"), QStringLiteral("Qm_EqTnk"), fromDeclaration(declared::Qm_EqTnk)},
+        {QStringLiteral("QM_EQVES"), QStringLiteral("Qm_EqVes"), fromDeclaration(declared::Qm_EqVes)},
+        {QStringLiteral("QM_EQDRV"), QStringLiteral("Qm_EqDrv"), fromDeclaration(declared::Qm_EqDrv)},
+        {QStringLiteral("QM_EQEXC"), QStringLiteral("Qm_EqExc"), fromDeclaration(declared::Qm_EqExc)},
+        {QStringLiteral("QM_EQPMP"), QStringLiteral("Qm_EqPmp"), fromDeclaration(declared::Qm_EqPmp)},
+        {QStringLiteral("QM_EQTWR"), QStringLiteral("Qm_EqTwr"), fromDeclaration(declared::Qm_EqTwr)},
+        {QStringLiteral("QM_EQMIX"), QStringLiteral("Qm_EqMix"), fromDeclaration(declared::Qm_EqMix)},
+        {QStringLiteral("QM_MOTOR"), QStringLiteral("Qm_Motor"), fromDeclaration(declared::Qm_Motor)},
         // The dialogs below are not built yet: their names are unknown to the dispatcher until they are.
         {QStringLiteral("QM_PROCESS"), QStringLiteral("Qm_Process"), {}},
         {QStringLiteral("QM_PIPERUN"), QStringLiteral("Qm_Piperun"), {}},

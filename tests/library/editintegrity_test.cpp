@@ -4,7 +4,8 @@
 #include "librarytest.h"
 
 #include "binding/project.h"
-#include "dialogs/equipmentdialog.h"
+#include "dialogs/componentdialog.h"
+#include "dialogs/declared.h"
 #include "dialogs/standardlayout.h"
 #include "entry/dialogtable.h"
 #include "entry/state.h"
@@ -18,6 +19,15 @@ using namespace librarytest;
 using automation::Variant;
 
 namespace {
+
+// A dialog of the equipment shape without nozzles, under a name and caption of its own.
+ZodeUtil::DialogDecl equipmentShaped(const QString &className, const QString &caption)
+{
+    ZodeUtil::DialogDecl decl = ZodeUtil::declared::Qm_EqDrv();
+    decl.className = className;
+    decl.caption = caption;
+    return decl;
+}
 
 // ---- every text box of every dialog, through load and OK with no edit
 
@@ -91,9 +101,9 @@ TEST_F(RoundTripTest, EveryTextBoxOfEveryDialogHandsBackWhatItLoaded)
 
 // Stands in for the process line: a dialog of the standard shape under the process line's name, so that
 // the save of a renumbered line records its relationship rows.
-class LineStandIn : public ZodeUtil::EquipmentDialog {
+class LineStandIn : public ZodeUtil::ComponentDialog {
 public:
-    LineStandIn() : EquipmentDialog(QStringLiteral("Qm_LineStandIn"), {QStringLiteral("Process Data"), {}, {}, 0}) {}
+    LineStandIn() : ComponentDialog(equipmentShaped(QStringLiteral("Qm_LineStandIn"), QStringLiteral("Process Data"))) {}
 };
 
 class RefusedSaveTest : public LibraryTest {
@@ -217,12 +227,12 @@ TEST_F(RefusedSaveTest, AProjectAnotherProgramIsWritingRefusesBeforeAnythingIsWr
 
 // ---- the dispatcher's table takes a test dialog
 
-class VetoingDialog : public ZodeUtil::EquipmentDialog {
+class VetoingDialog : public ZodeUtil::ComponentDialog {
 public:
-    VetoingDialog() : EquipmentDialog(QStringLiteral("Qm_Vetoing"), {QStringLiteral("Vetoed"), {}, {}, 0}) {}
+    VetoingDialog() : ComponentDialog(equipmentShaped(QStringLiteral("Qm_Vetoing"), QStringLiteral("Vetoed"))) {}
     bool LocalInitialize() override
     {
-        EquipmentDialog::LocalInitialize();
+        ComponentDialog::LocalInitialize();
         ++asked;
         return false;
     }
@@ -260,7 +270,7 @@ public:
     }
     static forms::ControlTable table()
     {
-        forms::ControlTable t = ZodeUtil::EquipmentDialog::tableFor({QStringLiteral("Pump Data"), {}, {}, 1230});
+        forms::ControlTable t = ZodeUtil::controlTable(ZodeUtil::declared::Qm_EqPmp());
         t << ZodeUtil::layout::textBox(ZodeUtil::layout::onTab(1), QStringLiteral("Nozrem"), 4560, 2900, 1392, 8);
         return t;
     }

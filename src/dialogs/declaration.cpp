@@ -1,0 +1,153 @@
+#include "dialogs/declaration.h"
+
+#include "dialogs/standardlayout.h"
+
+namespace ZodeUtil {
+
+static const QString DocumentsTabCaption = QStringLiteral("Associated Docs");
+constexpr int PickerWidth = 375;
+constexpr int PickerHeight = 255;
+// Caption labels of text boxes stand this far below the box top, level with its text.
+constexpr int CaptionDrop = 60;
+
+FieldRow FieldRow::withCaption(const QString &caption) const
+{
+    FieldRow r = *this;
+    r.field.caption = caption;
+    return r;
+}
+
+FieldRow FieldRow::withMaxLength(int maxLength) const
+{
+    FieldRow r = *this;
+    r.field.maxLength = maxLength;
+    return r;
+}
+
+FieldRow FieldRow::withPicker(Picker p) const
+{
+    FieldRow r = *this;
+    r.picker = std::move(p);
+    return r;
+}
+
+FieldRow FieldRow::withHeight(int h) const
+{
+    FieldRow r = *this;
+    r.height = h;
+    return r;
+}
+
+FieldRow FieldRow::selecting(const QString &nestedItem) const
+{
+    FieldRow r = *this;
+    r.selects = nestedItem;
+    return r;
+}
+
+FieldRow FieldRow::captionAt(int left, int width) const
+{
+    FieldRow r = *this;
+    r.captionLeft = left;
+    r.captionWidth = width;
+    return r;
+}
+
+FieldRow place(const Field &field, int left, int top, int width)
+{
+    FieldRow r;
+    r.field = field;
+    r.left = left;
+    r.top = top;
+    r.width = width;
+    return r;
+}
+
+DialogFrame frameWithoutTagNumber()
+{
+    DialogFrame f;
+    f.height = 4185;
+    f.tagFrame = false;
+    f.tabTop = 120;
+    f.tabHeight = 3432;
+    f.buttonTop = 3720;
+    f.documentsTab = false;
+    return f;
+}
+
+QString captionLabelName(const QString &fieldName) { return QStringLiteral("lbl") + fieldName; }
+
+QStringList tabCaptions(const DialogDecl &decl)
+{
+    QStringList captions;
+    for (const TabDecl &tab : decl.tabs) captions << (tab.caption.isEmpty() ? decl.caption : tab.caption);
+    if (decl.frame.documentsTab) captions << DocumentsTabCaption;
+    return captions;
+}
+
+forms::FormDef formDef(const DialogDecl &decl)
+{
+    return forms::FormDef{decl.caption, decl.frame.width, decl.frame.height};
+}
+
+static CaptionColumn columnFor(const TabDecl &tab, const FieldRow &row)
+{
+    CaptionColumn chosen = tab.captions.value(0);
+    for (const CaptionColumn &column : tab.captions)
+        if (column.left < row.left) chosen = column;
+    if (row.captionLeft >= 0) chosen = {row.captionLeft, row.captionWidth >= 0 ? row.captionWidth : chosen.width};
+    return chosen;
+}
+
+static forms::ControlDef control(const layout::Place &at, const FieldRow &row)
+{
+    const Field &f = row.field;
+    switch (f.kind) {
+    case FieldKind::TextBox:
+    case FieldKind::MultiLineTextBox: {
+        forms::ControlDef d = layout::textBox(at, f.name, row.left, row.top, row.width, f.maxLength);
+        if (row.height > 0) d.height = row.height;
+        if (f.kind == FieldKind::MultiLineTextBox) d.flags |= forms::MultiLine;
+        return d;
+    }
+    case FieldKind::ValueLabel: {
+        forms::ControlDef d = layout::valueLabel(at, f.name, row.left, row.top, row.width);
+        if (row.height > 0) d.height = row.height;
+        return d;
+    }
+    case FieldKind::ListBox:
+        return layout::listBox(at, f.name, row.left, row.top, row.width, row.height, row.listColumns);
+    }
+    return {};
+}
+
+static void addTab(forms::ControlTable &table, const TabDecl &tab, int index)
+{
+    const layout::Place at = layout::onTab(index);
+    for (const FieldRow &row : tab.rows) {
+        if (!row.field.caption.isEmpty()) {
+            const CaptionColumn column = columnFor(tab, row);
+            const bool boxed = row.field.kind == FieldKind::TextBox || row.field.kind == FieldKind::MultiLineTextBox;
+            table << layout::label(at, captionLabelName(row.field.name), row.field.caption, column.left,
+                row.top + (boxed ? CaptionDrop : 0), column.width);
+        }
+        table << control(at, row);
+        if (!row.picker.name.isEmpty())
+            table << layout::button(at, row.picker.name, QStringLiteral("..."), row.picker.left, row.picker.top,
+                PickerWidth, PickerHeight);
+    }
+}
+
+forms::ControlTable controlTable(const DialogDecl &decl)
+{
+    const QStringList captions = tabCaptions(decl);
+    forms::ControlTable table;
+    if (decl.frame.tagFrame) table << layout::tagFrame(decl.frame);
+    if (!captions.isEmpty()) table << layout::mainTab(captions, decl.frame);
+    for (qsizetype i = 0; i < decl.tabs.size(); ++i) addTab(table, decl.tabs[i], static_cast<int>(i));
+    if (decl.frame.documentsTab) table << layout::associatedDocsTab(static_cast<int>(captions.size()) - 1);
+    table << layout::buttonRow(decl.frame);
+    return table;
+}
+
+} // namespace ZodeUtil

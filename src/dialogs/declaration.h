@@ -1,0 +1,113 @@
+#pragma once
+// A component dialog as data: caption, size, the tabs in order, each with its rows of fields. One
+// function turns a declaration into the control table with the pieces every dialog shares (the tag frame,
+// MainTab, the "Associated Docs" tab last, the button row), so a dialog is written down once, the way a
+// person reads it off the screen. Geometry in twips; fields on a tab are relative to the tab control.
+#include "forms/controltable.h"
+
+#include <QString>
+#include <QVector>
+
+namespace ZodeUtil {
+
+enum class FieldKind {
+    TextBox,
+    MultiLineTextBox,
+    ValueLabel,   // a label without a caption of its own that shows a value
+    ListBox,      // shows the entries of a nested list
+};
+
+// What a field shows and how it is captioned: named once, placed by the dialogs that have it.
+struct Field {
+    FieldKind kind = FieldKind::TextBox;
+    QString name;     // the data list item it shows
+    QString caption;  // the caption label's text; empty for none
+    int maxLength = 0;
+};
+
+// A "..." button beside a text box that picks another component's tag from the tag register: the tag
+// number goes into the text box, the tag's key into the data list item `key`. It is usable exactly when
+// its text box is.
+struct Picker {
+    QString name;    // "cmdAssocEqp"
+    QString key;     // "ASSOC_EQ"
+    QString filter;  // tag-type patterns, "QM_EQ*"; empty admits every type
+    int left = 0;
+    int top = 0;
+};
+
+// One field placed on a tab, optionally with its picker button.
+struct FieldRow {
+    Field field;
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;        // 0: the kind's standard height
+    Picker picker;         // empty name: none
+    QString selects;       // a list box: the nested item a click on a row makes current ("NOZKEY")
+    int captionLeft = -1;  // -1: the caption column of the tab that the field stands in
+    int captionWidth = -1;
+    int listColumns = 0;
+
+    FieldRow withCaption(const QString &caption) const;
+    FieldRow withMaxLength(int maxLength) const;
+    FieldRow withPicker(Picker p) const;
+    FieldRow withHeight(int h) const;
+    FieldRow selecting(const QString &nestedItem) const;
+    FieldRow captionAt(int left, int width) const;
+};
+
+// A field at its place.
+FieldRow place(const Field &field, int left, int top, int width);
+
+// The caption labels of a tab stand in columns; a field's caption goes into the last column that
+// starts left of the field.
+struct CaptionColumn {
+    int left = 120;
+    int width = 1032;
+};
+
+struct TabDecl {
+    QString caption;  // empty: the dialog's caption (the first tab)
+    QVector<CaptionColumn> captions{{120, 1032}, {3420, 1092}};
+    QVector<FieldRow> rows;
+};
+
+// The dialog's frame: size, the tag frame above the tab control (or none), the button row.
+struct DialogFrame {
+    int width = 6405;
+    int height = 5175;
+    bool tagFrame = true;
+    int contentWidth = 6132;  // the tag frame and the tab control
+    int tagNoWidth = 3192;
+    int statusLeft = 4620;    // Proj_stat; its "Status" caption 660 to the left
+    int tabTop = 1080;
+    int tabHeight = 3492;
+    int buttonTop = 4740;
+    bool documentsTab = true; // "Associated Docs" last, with the document-link handlers
+};
+
+// The frame of the dialogs without a tag number: shorter, the tab control at the top.
+DialogFrame frameWithoutTagNumber();
+
+// Whether a failure to translate the dialog at load is ignored or ends the loading.
+enum class LoadErrors { Ignored, Raised };
+
+struct DialogDecl {
+    QString className;  // "Qm_EqPmp"
+    QString caption;
+    DialogFrame frame;
+    QVector<TabDecl> tabs;  // the data tabs in order; the documents tab follows when the frame has one
+    LoadErrors loadErrors = LoadErrors::Ignored;
+};
+
+// The tab captions in order, the documents tab included.
+QStringList tabCaptions(const DialogDecl &decl);
+forms::FormDef formDef(const DialogDecl &decl);
+// Tag frame, MainTab, each tab's captions and fields row by row (a picker right after its field), the
+// documents tab, the button row.
+forms::ControlTable controlTable(const DialogDecl &decl);
+// The name of a field's caption label.
+QString captionLabelName(const QString &fieldName);
+
+} // namespace ZodeUtil
