@@ -1,6 +1,7 @@
 #include "arguments.h"
 #include "commands.h"
 #include "display.h"
+#include "documentshots.h"
 #include "hostpromptshots.h"
 #include "libraryreset.h"
 #include "output.h"
@@ -125,6 +126,12 @@ int runScreenshots(int &argc, char **argv, const QStringList &args)
         printError(QStringLiteral("screenshots: %1").arg(problem));
     for (const QString &file : prompts)
         complete = printOut(file + QLatin1Char('\n')) && complete;
+    QStringList documentProblems;
+    for (const QString &file : shootDocumentWindows(outDir, &documentProblems))
+        complete = printOut(file + QLatin1Char('\n')) && complete;
+    for (const QString &problem : documentProblems)
+        printError(QStringLiteral("screenshots: %1").arg(problem));
+    complete = complete && documentProblems.isEmpty();
     complete = complete && promptProblems.isEmpty();
     for (const QString &problem : camera.problems())
         printError(QStringLiteral("screenshots: %1").arg(problem));

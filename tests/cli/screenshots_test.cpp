@@ -54,8 +54,8 @@ TEST(ScreenshotsCommand, PicturesEveryTabOfTheTenEquipmentDialogs)
             tabs << picture;
         }
     }
-    // The host kit's prompts that the dialogs open.
-    for (const char *prompt : {"tag-number-prompt.png", "tag-picker.png"}) {
+    // The host kit's prompts and the document and help windows that the dialogs open.
+    for (const char *prompt : {"tag-number-prompt.png", "tag-picker.png", "select-document.png", "help-window.png"}) {
         wanted << QString::fromLatin1(prompt);
         EXPECT_FALSE(QImage(QDir(out.path()).filePath(QString::fromLatin1(prompt))).isNull()) << prompt;
     }
