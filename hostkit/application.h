@@ -4,6 +4,7 @@
 
 #include <QFont>
 #include <QString>
+#include <QStringList>
 
 namespace hostkit {
 
@@ -26,6 +27,10 @@ QFont dialogFont();
 
 // A value of the host settings file, as getqmini reads it. Section and key ignore case.
 QString hostSetting(const QString &section, const QString &key);
+
+// What is wrong with the host settings that a person must hear of before the host goes on without them:
+// a malformed host settings file, a host language without a readable catalog. Empty when all is well.
+QStringList hostSettingsProblems();
 
 host::ApplicationPtr newHostApplication();
 

@@ -14,7 +14,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSettings>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUrl>
@@ -44,13 +43,6 @@ bool isColumnList(const QString &columns)
     static const QRegularExpression re(
         QStringLiteral("^\\(\\s*[A-Za-z_][A-Za-z0-9_]*(\\s*,\\s*[A-Za-z_][A-Za-z0-9_]*)*\\s*\\)$"));
     return re.match(columns.trimmed()).hasMatch();
-}
-
-// INI values with commas come back from QSettings as lists; the host reads the line as written.
-QString settingText(const QVariant &v)
-{
-    if (v.typeId() == QMetaType::QStringList) return v.toStringList().join(QStringLiteral(", "));
-    return v.toString();
 }
 
 class ProjectDataPath : public host::DatabasePaths {
@@ -85,7 +77,6 @@ void ProjectDatabase::closeConnection()
     db_ = QSqlDatabase();
     if (QSqlDatabase::contains(connectionName_)) QSqlDatabase::removeDatabase(connectionName_);
     settings_.reset();
-    settingsReadable_ = false;
     dbFile_.clear();
     projectDir_.clear();
     projectId_.clear();
@@ -142,13 +133,14 @@ bool ProjectDatabase::Init(const QString &project, int16_t)
     projectDir_ = location.projectDir;
     const QString ini = QDir(projectDir_).filePath(ProjectSettingsFileName);
     if (QFileInfo::exists(ini)) {
-        settings_ = std::make_unique<QSettings>(ini, QSettings::IniFormat);
-        QString why = QStringLiteral("QSettings cannot read it");
-        settingsReadable_ = settings_->status() == QSettings::NoError && iniFileWellFormed(ini, &why);
-        if (!settingsReadable_)
-            diagnostics().add(QStringLiteral("Project database: the project settings file %1 is malformed (%2); "
+        settings_ = std::make_unique<IniFile>();
+        QString why;
+        if (!settings_->load(ini, &why)) {
+            settings_.reset();
+            diagnostics().add(QStringLiteral("Project database: the project settings file is malformed: %1; "
                                              "its settings read as empty.")
-                                  .arg(ini, why));
+                                  .arg(why));
+        }
     }
     registerOpenProject(projectId_, this);
     return true;
@@ -326,27 +318,7 @@ host::DatabasePathsPtr ProjectDatabase::databasepaths(const QString &which)
 
 QString ProjectDatabase::projectSetting(const QString &section, const QString &key) const
 {
-    if (!settings_ || !settingsReadable_) return QString();
-    QSettings &s = *settings_;
-    // Section and key without regard to case, as the host's settings are read; QSettings keeps the
-    // [General] section at its top level.
-    const bool general = section.compare(QLatin1String("General"), Qt::CaseInsensitive) == 0;
-    QString group;
-    if (!general) {
-        for (const QString &g : s.childGroups())
-            if (g.compare(section, Qt::CaseInsensitive) == 0) group = g;
-        if (group.isEmpty()) return QString();
-        s.beginGroup(group);
-    }
-    QString value;
-    for (const QString &k : s.childKeys()) {
-        if (k.compare(key, Qt::CaseInsensitive) == 0) {
-            value = settingText(s.value(k));
-            break;
-        }
-    }
-    if (!general) s.endGroup();
-    return value;
+    return settings_ ? settings_->value(section, key) : QString();
 }
 
 QString ProjectDatabase::getini(const QString &section, const QString &key)

@@ -4,12 +4,12 @@
 // (project.ini). Every object has its own uniquely named connection, so two objects on one project behave
 // like two processes: they share only the file and its locks.
 #include "host/projectdb.h"
+#include "hostkit/inifile.h"
 
 #include <QSqlDatabase>
 #include <QString>
 #include <memory>
 
-class QSettings;
 
 namespace hostkit {
 
@@ -65,8 +65,7 @@ private:
     QString projectDir_;
     QString projectId_;
     int busyTimeoutMs_ = 2000;
-    std::unique_ptr<QSettings> settings_;
-    bool settingsReadable_ = false;
+    std::unique_ptr<IniFile> settings_;   // project.ini, when it is there and readable
     host::TagNumberObjectPtr tagObject_;
 };
 

@@ -5,7 +5,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSettings>
 
 namespace hostkit {
 
@@ -40,22 +39,14 @@ bool resolveProject(const QString &nameOrPath, ProjectLocation *location, QStrin
                          .arg(name, file);
         return false;
     }
-    QString why = QStringLiteral("QSettings cannot read it");
-    QSettings settings(file, QSettings::IniFormat);
-    if (settings.status() != QSettings::NoError || !iniFileWellFormed(file, &why)) {
+    IniFile settings;
+    QString why;
+    if (!settings.load(file, &why)) {
         if (error)
-            *error = QStringLiteral("The projects settings file %1 is malformed (%2); no project is opened by name.")
-                         .arg(file, why);
+            *error = QStringLiteral("The projects settings file is malformed: %1; no project is opened by name.").arg(why);
         return false;
     }
-    settings.beginGroup(QStringLiteral("Projects"));
-    QString folder;
-    for (const QString &key : settings.childKeys()) {
-        if (key.compare(name, Qt::CaseInsensitive) == 0) {
-            folder = settings.value(key).toString().trimmed();
-            break;
-        }
-    }
+    QString folder = settings.value(QStringLiteral("Projects"), name);
     if (folder.isEmpty()) {
         if (error) *error = QStringLiteral("Project [%1] is not listed in the [Projects] section of %2.").arg(name, file);
         return false;

@@ -14,7 +14,6 @@
 #include <QHash>
 #include <QSaveFile>
 #include <QSet>
-#include <QSettings>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
@@ -270,15 +269,14 @@ bool createSampleProject(const QString &dir, QString *error)
                                  "[Database]\n"
                                  "ConnectType=SQLITE\n"));
         if (projectsExisted) {
-            // Other projects listed there stay listed.
-            QString why = QStringLiteral("QSettings cannot read it");
-            QSettings projects(projectsIni, QSettings::IniFormat);
-            if (projects.status() != QSettings::NoError || !iniFileWellFormed(projectsIni, &why))
-                throw Failure{QStringLiteral("the projects settings file %1 is malformed (%2)").arg(projectsIni, why)};
-            projects.setValue(QStringLiteral("Projects/") + SampleProjectName, projectDir);
-            projects.sync();
-            if (projects.status() != QSettings::NoError)
-                throw Failure{QStringLiteral("the projects settings file %1 cannot be written").arg(projectsIni)};
+            // Other projects listed there, and the file's comments, stay.
+            IniFile projects;
+            QString why;
+            if (!projects.load(projectsIni, &why))
+                throw Failure{QStringLiteral("the projects settings file is malformed: %1").arg(why)};
+            projects.setValue(QStringLiteral("Projects"), SampleProjectName, projectDir);
+            if (!projects.save(projectsIni, &why))
+                throw Failure{why};
         } else {
             writeText(projectsIni, QStringLiteral("[Projects]\n%1=%2\n").arg(SampleProjectName, projectDir));
         }

@@ -3,6 +3,7 @@
 #include "output.h"
 
 #include "automation/error.h"
+#include "hostkit/application.h"
 #include "hostkit/diagnostics.h"
 
 #include <csignal>
@@ -33,6 +34,10 @@ int main(int argc, char **argv)
         }
         return cli::ExitOk;
     }
+
+    // Settings the host goes on without are said first, not left to a log nobody reads.
+    for (const QString &problem : hostkit::hostSettingsProblems())
+        cli::printError(QStringLiteral("warning: ") + problem);
 
     // Errors the library lets pass end the command with a message, never with a crash.
     try {

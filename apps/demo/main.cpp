@@ -2,6 +2,8 @@
 #include "browserwindow.h"
 
 #include "entry/state.h"
+#include "forms/platform.h"
+#include "hostkit/application.h"
 #include "hostkit/register.h"
 
 #include <QApplication>
@@ -37,6 +39,7 @@ int main(int argc, char **argv)
     parser.process(app);
 
     hostkit::registerComponents();
+    const QStringList settingsProblems = hostkit::hostSettingsProblems();
     int status = 0;
     {
         browser::BrowserWindow window;
@@ -45,6 +48,9 @@ int main(int argc, char **argv)
         // Without a person at a screen (offscreen, or a one-shot run) an error ends the program.
         const bool oneShot = parser.isSet(screenshot) || parser.isSet(list)
                              || QGuiApplication::platformName() == QLatin1String("offscreen");
+        if (oneShot)
+            for (const QString &problem : settingsProblems)
+                printText(stderr, QStringLiteral("component-browser: warning: %1\n").arg(problem));
         if (!opened && oneShot) {
             printText(stderr, QStringLiteral("component-browser: %1\n").arg(error));
             status = 2;
@@ -67,6 +73,11 @@ int main(int argc, char **argv)
             }
         } else {
             window.show();
+            if (!settingsProblems.isEmpty())
+                QTimer::singleShot(0, &window, [&window, settingsProblems] {
+                    forms::MsgBox(settingsProblems.join(QStringLiteral("\n\n")), forms::vbExclamation,
+                                  QStringLiteral("Component Browser"));
+                });
             if (!opened)
                 QTimer::singleShot(0, &window, [&window, error] {
                     QMessageBox::critical(&window, QStringLiteral("Component Browser"), error);

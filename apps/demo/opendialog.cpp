@@ -1,5 +1,6 @@
 #include "opendialog.h"
 
+#include "hostkit/inifile.h"
 #include "hostkit/paths.h"
 
 #include <QComboBox>
@@ -10,16 +11,16 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QSettings>
 #include <QVBoxLayout>
 
 namespace browser {
 
 QStringList listedProjects()
 {
-    QSettings settings(hostkit::projectsFile(), QSettings::IniFormat);
-    settings.beginGroup(QStringLiteral("Projects"));
-    return settings.childKeys();
+    // A malformed file is reported when a project is opened by name.
+    hostkit::IniFile settings;
+    if (!settings.load(hostkit::projectsFile(), nullptr)) return {};
+    return settings.keys(QStringLiteral("Projects"));
 }
 
 QString askForProject(QWidget *parent, const QString &current)
