@@ -602,7 +602,19 @@ TEST_F(DocLinksTest, TheJapaneseSettingWidensAddLinkAndSizesTheLabels)
             showDocs(form);
             EXPECT_EQ(button.left(), c.adjusted ? 4740 : 4860);
             EXPECT_EQ(button.width(), c.adjusted ? 1300 : 1140);
-            EXPECT_EQ(form.at(QStringLiteral("Doc_desc")).autoSize(), c.adjusted);
+            const struct {
+                const char *name;
+                int index;
+            } labels[] = {{"labelx", 0},    {"labelx", 1},    {"Label18", 1},   {"Label22", 1},
+                          {"Label26", 1},   {"Doc_fname", -1}, {"Doc_desc", -1}, {"Doc_type", -1},
+                          {"Regapp", -1},   {"Doc_id", -1}};
+            for (const auto &l : labels) {
+                const QString name = QString::fromLatin1(l.name);
+                forms::Control &label = l.index < 0 ? form.at(name) : form.at(name, l.index);
+                // The tag-number button sizes the labelx labels in every language.
+                const bool sized = c.adjusted || name == QLatin1String("labelx");
+                EXPECT_EQ(label.autoSize(), sized) << l.name << "(" << l.index << ")";
+            }
             showTab(form, QStringLiteral("Pump Data"));
             showDocs(form);
             EXPECT_EQ(form.at(QStringLiteral("btnAddLink")).left(), c.adjusted ? 4740 : 4860) << "moved once";
@@ -611,6 +623,40 @@ TEST_F(DocLinksTest, TheJapaneseSettingWidensAddLinkAndSizesTheLabels)
         editPump(pumpList(pumpKey));
         qunsetenv("COMPONENTDIALOGS_HOST_INI");
     }
+}
+
+// Keytags and document ids are text, however they read: quotes in them never change what a statement does.
+TEST_F(DocLinksTest, QuotesInKeytagsAndDocumentIdsStayText)
+{
+    const QString keytag = QStringLiteral("K' OR '1'='1");
+    const QString docId = QStringLiteral("D'9'); DELETE FROM doc_link; --");
+    exec(QStringLiteral("INSERT INTO doc_reg (DOC_ID, DOC_NAME, DOC_DESC, LOCATION) VALUES "
+                        "('D''9''); DELETE FROM doc_link; --', 'O''Brien sketch', 'a quote', 'nowhere')"));
+    exec(QStringLiteral("INSERT INTO doc_link (KEYTAG, DOC_ID) VALUES ('K'' OR ''1''=''1', 'D0001')"));
+    const int others = scalar(QStringLiteral("SELECT count(*) FROM doc_link")).toInt() - 1;
+
+    Person person({[&](forms::Form &form) {
+        showDocs(form);
+        EXPECT_EQ(entriesOf(form, "Doc_name"), QStringList{"PID-001"}) << "only this keytag's links";
+        {
+            AtSelectDialog at(pick(docId));
+            click(form, QStringLiteral("btnAddLink"));
+        }
+        EXPECT_EQ(linkedDocs(keytag), (QStringList{"D0001", docId}));
+        EXPECT_EQ(entriesOf(form, "Doc_name"), (QStringList{"PID-001", "O'Brien sketch"}));
+        EXPECT_EQ(captionOf(form, "Doc_id"), docId);
+
+        click(form, QStringLiteral("btnView"));
+        answers().queueMessageAnswer(QStringLiteral("Yes"));
+        click(form, QStringLiteral("btnDeleteLink"));
+        EXPECT_EQ(linkedDocs(keytag), QStringList{"D0001"});
+        click(form, QStringLiteral("btnCancel"));
+    }});
+    editPump(pumpList(keytag));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM doc_link")).toInt(), others + 1);
+    const QString title = forms::defaultTitle();
+    EXPECT_EQ(messages(), (QStringList{QStringLiteral("48|%1|Unknown location for doc_id: %2 (nowhere)").arg(title, docId),
+                                       QStringLiteral("68|%1|Delete document link to [O'Brien sketch]?").arg(title)}));
 }
 
 TEST(FieldTextTest, TrimsTextAndNumbersAndGivesNothingForTheRest)
