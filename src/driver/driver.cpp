@@ -490,7 +490,10 @@ bool Session::start(const QJsonArray &script)
 void Session::stop()
 {
     if (phase_ == Phase::Idle || phase_ == Phase::Done) return;
-    finish(next_ < steps_.size() ? QStringLiteral("the session ended before step %1 ran").arg(next_ + 1) : QString());
+    // Only a step that never started is one the session ended before; a wait that failed has its own error.
+    int first = next_;
+    while (first < steps_.size() && results_.at(first).state != Result::State::Pending) ++first;
+    finish(first < steps_.size() ? QStringLiteral("the session ended before step %1 ran").arg(first + 1) : QString());
 }
 
 bool Session::isActive() const { return phase_ != Phase::Idle && phase_ != Phase::Done; }

@@ -49,3 +49,26 @@ TEST(SessionWaits, WakesForTheChangeItWaitsFor)
 }
 
 } // namespace
+
+namespace {
+
+TEST(SessionWaits, AWaitThatFailsIsReportedOnceAndTheStepsAfterItAsNotRun)
+{
+    TestForm form;
+    driver::SessionOptions options;
+    options.timeoutMs = 100;
+    driver::Session session(options);
+    ASSERT_TRUE(session.start(QJsonDocument::fromJson(R"([{"wait": "Nope"}, {"click": "btnOk"}])").array()));
+    form.showModal();   // the session closes it once the wait has failed
+    session.stop();
+    const QJsonObject transcript = session.transcript();
+    const QJsonArray errors = transcript.value(QStringLiteral("errors")).toArray();
+    ASSERT_EQ(errors.size(), 2) << QJsonDocument(transcript).toJson().toStdString();
+    EXPECT_TRUE(errors.at(0).toString().startsWith(QStringLiteral("step 1: \"Nope\" did not come to the top")));
+    EXPECT_EQ(errors.at(1).toString(), QStringLiteral("the session ended before step 2 ran"));
+    EXPECT_EQ(transcript.value(QStringLiteral("steps")).toArray().at(1).toObject().value(QStringLiteral("error")).toString(),
+              QStringLiteral("not run"));
+    EXPECT_FALSE(form.closedWithOK);
+}
+
+} // namespace
