@@ -10,6 +10,7 @@
 #include "entry/translatemod.h"
 #include "forms/platform.h"
 #include "host/progids.h"
+#include "streams/streamlists.h"
 #include "tags/tags.h"
 
 namespace ZodeUtil {
@@ -80,7 +81,9 @@ bool EditComponent(QString dialogName, host::VariablesPtr &dataList, ComponentDi
     step([&] { FindToFromList(current()); });
     step([&] { LoadDataList(dataList, current()); });
     step([&] { AddTagNumberButton(); });
-    // For a dialog with "stream_no", the stream lists (FillStreamList) join the preparation here.
+    step([&] {
+        if (current().control(QStringLiteral("stream_no"))) FillStreamList(current());
+    });
     step([&] { ApplyFieldState(current()); });
     step([&] { ShowErrorMessage(dataList, current()); });
     state().docs.DocListFilled = false;
