@@ -68,6 +68,7 @@ bool RecordsetModel::setData(const QModelIndex &index, const QVariant &value, in
             // The recordset closed meanwhile: the cell keeps what it showed.
         }
         emit editFailed(QStringLiteral("%1: %2").arg(recordset_->fieldName(index.column()), e.description()));
+        emit editRefused(index, text, e.description());
         emit dataChanged(index, index, {Qt::DisplayRole, Qt::EditRole});
         return false;
     }

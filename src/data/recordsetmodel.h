@@ -25,6 +25,9 @@ public:
 
 signals:
     void editFailed(const QString &message);
+    // The same refusal with what was typed, which the table did not take: the cell now shows what the
+    // table holds, so only this keeps the person's value.
+    void editRefused(const QModelIndex &index, const QString &attempted, const QString &reason);
 
 private:
     std::shared_ptr<Recordset> recordset_;
