@@ -94,6 +94,8 @@ int InteractiveAnswerer::messageBox(const QString &text, int style, const QStrin
     case vbInformation: icon = QMessageBox::Information; break;
     }
     QMessageBox box(icon, title.isEmpty() ? defaultTitle() : title, text, QMessageBox::NoButton, dialogParent());
+    // Messages carry values from the project (names, ids): shown as they are, never read as markup.
+    box.setTextFormat(Qt::PlainText);
     QList<QPair<QMessageBox::StandardButton, int>> buttons;
     switch (buttonSet(style)) {
     case OkCancel: buttons = {{QMessageBox::Ok, vbOK}, {QMessageBox::Cancel, vbCancel}}; break;

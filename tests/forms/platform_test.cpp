@@ -151,4 +151,22 @@ TEST(FormsInteractive, MessageBoxShowsTheStyleAndReturnsTheButtonClicked)
     }
 }
 
+// A value from the project that looks like markup is shown as it is.
+TEST(FormsInteractive, MessageBoxTextIsNeverMarkup)
+{
+    InteractiveAnswerer interactive;
+    QString shown;
+    Qt::TextFormat format = Qt::AutoText;
+    QTimer::singleShot(0, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        shown = box->text();
+        format = box->textFormat();
+        box->button(QMessageBox::Ok)->click();
+    });
+    interactive.messageBox(QStringLiteral("Unknown location for doc_id: <b>D1</b> (<i>x</i>)"), vbExclamation, QString());
+    EXPECT_EQ(shown, QStringLiteral("Unknown location for doc_id: <b>D1</b> (<i>x</i>)"));
+    EXPECT_EQ(format, Qt::PlainText);
+}
+
 } // namespace
