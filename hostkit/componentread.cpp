@@ -201,14 +201,29 @@ host::VariablesPtr buildList(const QSqlDatabase &c, const QString &keytag)
 
 using store::StoreError;
 
+// The data-list fields that hold a component's own description, as its dialog names them.
+static const QStringList DescriptionFields = {QStringLiteral("Edesc"), QStringLiteral("Inst_desc"),
+                                              QStringLiteral("Doc_desc"), QStringLiteral("Descript")};
+
 QList<ComponentRow> listComponents(ProjectDatabase &db, QString *error)
 {
     QList<ComponentRow> rows;
     try {
         if (!db.isOpen()) throw StoreError{QStringLiteral("the project is not open")};
-        QSqlQuery q = store::run(db.connection(),
-                                 QStringLiteral("SELECT c.KEYTAG, c.TAG_TYPE, t.TAG_NO, t.DESCRIPTION, c.PARENT_KEYTAG "
-                                                "FROM component c LEFT JOIN tag_reg t ON t.KEYTAG = c.KEYTAG ORDER BY c.SEQ"));
+        // The description listed is the one the component's dialog edits: its own description field, the
+        // first of DescriptionFields it stores writable (a nozzle's Edesc is its vessel's, read-only, so a nozzle shows the register's). A
+        // component without one (a line, a run) shows the tag register's.
+        QString order;
+        for (int i = 0; i < DescriptionFields.size(); ++i)
+            order += QStringLiteral(" WHEN '%1' THEN %2").arg(DescriptionFields.at(i).toUpper()).arg(i);
+        QSqlQuery q = store::run(
+            db.connection(),
+            QStringLiteral("SELECT c.KEYTAG, c.TAG_TYPE, t.TAG_NO, "
+                           "COALESCE((SELECT f.VALUE FROM component_field f WHERE f.KEYTAG = c.KEYTAG AND f.READ_ONLY = 0 "
+                           "AND upper(f.NAME) IN (%1) ORDER BY CASE upper(f.NAME)%2 END LIMIT 1), t.DESCRIPTION), "
+                           "c.PARENT_KEYTAG FROM component c LEFT JOIN tag_reg t ON t.KEYTAG = c.KEYTAG ORDER BY c.SEQ")
+                .arg(QStringLiteral("'") + DescriptionFields.join(QStringLiteral("','")).toUpper() + QStringLiteral("'"),
+                     order));
         while (q.next())
             rows.append({q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString(),
                          q.value(4).toString()});

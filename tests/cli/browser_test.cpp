@@ -10,6 +10,7 @@
 
 #include <QAbstractItemModel>
 #include <QJsonDocument>
+#include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTableView>
@@ -110,6 +111,27 @@ TEST_F(ComponentBrowser, OkStoresTheEditedDescriptionInTheProject)
     const auto found = window_->dataListTree()->findItems(QStringLiteral("Edesc"), Qt::MatchFixedString | Qt::MatchRecursive);
     ASSERT_FALSE(found.isEmpty());
     EXPECT_EQ(found.first()->text(1), QStringLiteral("Spare feed pump"));
+
+    // The listing shows the description the dialog edited: in the window, and from both programs' --list.
+    auto pumpLine = [&](const QString &listing) {
+        for (const QString &line : listing.split(QLatin1Char('\n')))
+            if (line.section(QLatin1Char(' '), 1).trimmed().startsWith(pump_.tagNo + QLatin1Char(' '))) return line;
+        return QString();
+    };
+    EXPECT_TRUE(pumpLine(window_->listingText()).endsWith(QStringLiteral("Spare feed pump")))
+        << window_->listingText().toStdString();
+    const QList<QStringList> commands = {{QStringLiteral("component-dialogs"), QStringLiteral("list"),
+                                          QStringLiteral("--project"), QStringLiteral("Sample")},
+                                         {QStringLiteral("component-browser"), QStringLiteral("--list")}};
+    for (const QStringList &command : commands) {
+        SCOPED_TRACE(command.join(QLatin1Char(' ')).toStdString());
+        QProcess program;
+        program.start(QCoreApplication::applicationDirPath() + QLatin1Char('/') + command.first(), command.mid(1));
+        ASSERT_TRUE(program.waitForFinished(180000));
+        const QString listing = QString::fromUtf8(program.readAllStandardOutput());
+        EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
+        EXPECT_TRUE(pumpLine(listing).endsWith(QStringLiteral("Spare feed pump"))) << listing.toStdString();
+    }
 }
 
 TEST_F(ComponentBrowser, CancelAndTheCloseBoxStoreNothing)
