@@ -11,6 +11,8 @@
 #include <QHeaderView>
 #include <QJsonObject>
 #include <QDialog>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTableView>
 #include <QTest>
 
@@ -184,6 +186,41 @@ TEST_F(SelectDocTest, HelpOpensItsOwnTopic)
     EXPECT_EQ(help[0].value(QLatin1String("window")).toString(), QStringLiteral("frmSelectDocFromReg"));
     EXPECT_EQ(help[0].value(QLatin1String("context")).toInt(), 1017);
     EXPECT_TRUE(help[0].value(QLatin1String("path")).toString().endsWith(QLatin1String("Help\\dovcom.chm")));
+}
+
+// With the host's language German, captions and the grid's headers (its format text, as a whole) are German.
+class GermanSelectDocTest : public SelectDocTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(settings.isValid());
+        QString error;
+        ASSERT_FALSE(sampleProjectHome(&error).isEmpty()) << error.toStdString();
+        const QString file = settings.filePath(QStringLiteral("host.ini"));
+        QFile ini(file);
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Text));
+        ini.write("[General]\nLanguage=DEU\n");
+        ini.close();
+        qputenv("COMPONENTDIALOGS_HOST_INI", QFile::encodeName(file));
+        SelectDocTest::SetUp();
+    }
+    void TearDown() override
+    {
+        SelectDocTest::TearDown();
+        qunsetenv("COMPONENTDIALOGS_HOST_INI");
+    }
+    QTemporaryDir settings;
+};
+
+TEST_F(GermanSelectDocTest, CaptionsAndHeadersAreTranslated)
+{
+    use([](forms::Form &select) {
+        EXPECT_EQ(select.caption(), QStringLiteral("Dokument auswählen"));
+        EXPECT_EQ(gridRows(select).first(), QStringLiteral("|Dokumentname  |Beschreibung "));
+        EXPECT_EQ(select.at(QStringLiteral("btnCancel")).caption(), QStringLiteral("Abbrechen"));
+        EXPECT_EQ(select.at(QStringLiteral("btnHelp")).caption(), QStringLiteral("Hilfe"));
+        click(select, QStringLiteral("btnCancel"));
+    });
 }
 
 } // namespace
