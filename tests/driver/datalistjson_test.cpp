@@ -190,9 +190,7 @@ TEST(DataListJson, NestingIsLimited)
 {
     // A list at level n: n - 1 items, each holding the next list.
     auto nested = [](int levels) {
-        QByteArray json = "[]";
-        for (int i = 1; i < levels; ++i) json = "[[\"n\", " + json + "]]";
-        return json;
+        return QByteArray("[[\"n\", ").repeated(levels - 1) + "[]" + QByteArray("]]").repeated(levels - 1);
     };
     EXPECT_TRUE(driver::dataListFromJson(nested(driver::MaxDataListDepth)).ok());
     const auto deep = driver::dataListFromJson(nested(driver::MaxDataListDepth + 1), QStringLiteral("deep.json"));
