@@ -2,7 +2,7 @@
 // nested lists of growing size, OK and Cancel of a long list, and resident memory over many displays.
 // Prints a table of medians (library, twin, ratio) with the goals each row is held to.
 //
-//   bench_against_twin [--rounds N] [--quick] [--markdown] [--only warm,cold,lists,close,memory] [--json FILE]
+//   bench_against_twin [--rounds N] [--quick] [--markdown] [--only warm,cold,lists,documents,close,memory] [--json FILE]
 //   bench_against_twin --screenshots DIR     (each dialog and its twin side by side, to compare by eye)
 #include "support/display.h"
 #include "support/plant.h"
@@ -77,21 +77,25 @@ struct Pairing {
     host::VariablesPtr list;
     DialogContent content;
 
-    Pairing(ComponentDialogs &d, QString type, host::VariablesPtr l)
-        : dialogs(d), tagType(std::move(type)), list(std::move(l))
+    LibraryAction libraryAction;   // between the first paint and the close
+    TwinAction twinAction;
+
+    Pairing(ComponentDialogs &d, QString type, host::VariablesPtr l, LibraryAction la = {}, TwinAction ta = {})
+        : dialogs(d), tagType(std::move(type)), list(std::move(l)), libraryAction(std::move(la)),
+          twinAction(std::move(ta))
     {
-        content = openLibrary(dialogs, tagType, copyList(list), Close::Cancel, true).content;
+        content = openLibrary(dialogs, tagType, copyList(list), Close::Cancel, true, libraryAction).content;
         twin(Close::Cancel);
     }
     LibraryDisplay library(Close close)
     {
         host::VariablesPtr copy = copyList(list);
-        return openLibrary(dialogs, tagType, copy, close);
+        return openLibrary(dialogs, tagType, copy, close, false, libraryAction);
     }
     TwinDisplay twin(Close close)
     {
         forms::Form &form = formOf(tagType);
-        return openTwin(form.definition(), form.table(), content, close);
+        return openTwin(form.definition(), form.table(), content, close, nullptr, twinAction);
     }
 };
 
@@ -137,18 +141,22 @@ double coldOpen(const QString &which, const QString &tagType, const QString &hom
 void screenshots(ComponentDialogs &dialogs, Plant &plant, const QString &folder)
 {
     QDir().mkpath(folder);
-    for (const QString &tagType : DialogTagTypes) {
-        const LibraryDisplay lib = openLibrary(dialogs, tagType, plant.dataList(tagType), Close::Cancel, true);
+    const QString docs = QStringLiteral("Associated Docs");
+    for (const QString &tagType : DialogTagTypes) for (bool docsTab : {false, true}) {
+        const LibraryDisplay lib = openLibrary(dialogs, tagType, plant.dataList(tagType), Close::Cancel, true,
+                                               docsTab ? libraryTab(docs) : LibraryAction());
         forms::Form &form = formOf(tagType);
         QImage twin;
-        openTwin(form.definition(), form.table(), lib.content, Close::Cancel, &twin);
+        openTwin(form.definition(), form.table(), lib.content, Close::Cancel, &twin,
+                 docsTab ? twinTab(docs) : TwinAction());
         QImage both(lib.image.width() + twin.width() + 8, qMax(lib.image.height(), twin.height()), QImage::Format_RGB32);
         both.fill(Qt::white);
         QPainter painter(&both);
         painter.drawImage(0, 0, lib.image);
         painter.drawImage(lib.image.width() + 8, 0, twin);
         painter.end();
-        const QString path = QDir(folder).filePath(tagType.toLower() + QStringLiteral("-library-and-twin.png"));
+        const QString path = QDir(folder).filePath(tagType.toLower() + (docsTab ? QStringLiteral("-docs") : QString())
+                                                   + QStringLiteral("-library-and-twin.png"));
         if (!both.save(path)) qFatal("%s cannot be written", qPrintable(path));
         std::fprintf(stderr, "%s\n", qPrintable(path));
     }
@@ -200,6 +208,23 @@ void nestedLists(Report &report, ComponentDialogs &dialogs, Plant &plant, const 
         else
             report.add(name, m);
     }
+}
+
+void documentLists(Report &report, ComponentDialogs &dialogs, Plant &plant, const Options &o)
+{
+    report.section(QStringLiteral("Document list, its tab brought up, and close"));
+    const QString tab = QStringLiteral("Associated Docs");
+    QList<int> sizes{10, 100, 1000, 10000};
+    if (o.quick) sizes.removeLast();
+    for (int size : sizes) {
+        plant.linkDocuments(ListDialog, size);
+        Pairing pair(dialogs, ListDialog, plant.dataList(ListDialog), libraryTab(tab), twinTab(tab));
+        const int rounds = size >= 10000 ? 3 : size >= 1000 ? qMax(3, o.rounds / 4) : o.rounds;
+        const Medians m = alternate(rounds, [&] { return pair.library(Close::Cancel).ms; },
+                                    [&] { return pair.twin(Close::Cancel).ms; });
+        report.add(QStringLiteral("%1 documents").arg(size), m);
+    }
+    plant.linkDocuments(ListDialog, 0);
 }
 
 void closeClicks(Report &report, ComponentDialogs &dialogs, Plant &plant, const Options &o)
@@ -257,7 +282,7 @@ Options parse(const QStringList &args)
         } else if (a == QLatin1String("--markdown")) {
             o.markdown = true;
         } else {
-            std::fprintf(stderr, "usage: %s [--rounds N] [--quick] [--markdown] [--only warm,cold,lists,close,memory] [--json FILE]\n"
+            std::fprintf(stderr, "usage: %s [--rounds N] [--quick] [--markdown] [--only warm,cold,lists,documents,close,memory] [--json FILE]\n"
                          "       %s --screenshots DIR\n",
                          qPrintable(args.first()), qPrintable(args.first()));
             std::exit(2);
@@ -295,6 +320,7 @@ int main(int argc, char **argv)
         if (o.runs(QStringLiteral("warm"))) warmOpens(report, *dialogs, plant, o);
         if (o.runs(QStringLiteral("cold"))) coldOpens(report, *dialogs, plant, o);
         if (o.runs(QStringLiteral("lists"))) nestedLists(report, *dialogs, plant, o);
+        if (o.runs(QStringLiteral("documents"))) documentLists(report, *dialogs, plant, o);
         if (o.runs(QStringLiteral("close"))) closeClicks(report, *dialogs, plant, o);
         if (o.runs(QStringLiteral("memory"))) cycles(report, *dialogs, plant, o);
         if (!o.json.isEmpty()) {

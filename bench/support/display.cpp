@@ -10,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QLineEdit>
+#include <QTabWidget>
 #include <QTimer>
 
 namespace bench {
@@ -55,13 +56,34 @@ bool FirstPaintCloser::eventFilter(QObject *watched, QEvent *event)
 
 void flushDeletions() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
+LibraryAction libraryTab(const QString &caption)
+{
+    return [caption](forms::Form &form) {
+        forms::Control &tabs = form.at(QStringLiteral("MainTab"));
+        for (int t = 0; t < tabs.tabs(); ++t)
+            if (tabs.tabCaption(t) == caption) tabs.setTab(t);
+        form.window()->repaint();
+    };
+}
+
+TwinAction twinTab(const QString &caption)
+{
+    return [caption](QDialog &window) {
+        for (QTabWidget *tabs : window.findChildren<QTabWidget *>())
+            for (int t = 0; t < tabs->count(); ++t)
+                if (tabs->tabText(t) == caption) tabs->setCurrentIndex(t);
+        window.repaint();
+    };
+}
+
 LibraryDisplay openLibrary(ComponentDialogs &dialogs, const QString &tagType, host::VariablesPtr list, Close close,
-                           bool capture)
+                           bool capture, const LibraryAction &action)
 {
     LibraryDisplay display;
     FirstPaintCloser closer([&](QWidget *) {
         forms::Form *form = forms::Form::activeModal();
         if (!form) qFatal("the painted dialog is not the library's modal form");
+        if (action) action(*form);
         if (capture) {
             display.content = captureContent(*form);
             display.image = form->window()->grab().toImage();
@@ -82,7 +104,7 @@ LibraryDisplay openLibrary(ComponentDialogs &dialogs, const QString &tagType, ho
 }
 
 TwinDisplay openTwin(const forms::FormDef &def, const forms::ControlTable &table, const DialogContent &content,
-                     Close close, QImage *image)
+                     Close close, QImage *image, const TwinAction &action)
 {
     TwinDisplay display;
     QElapsedTimer timer;
@@ -90,6 +112,7 @@ TwinDisplay openTwin(const forms::FormDef &def, const forms::ControlTable &table
     {
         std::unique_ptr<QDialog> twin = buildTwin(def, table, content);
         FirstPaintCloser closer([&](QWidget *window) {
+            if (action) action(*static_cast<QDialog *>(window));
             if (image) *image = window->grab().toImage();
             QElapsedTimer clickTime;
             clickTime.start();

@@ -41,9 +41,13 @@ struct LibraryDisplay {
     QImage image;           // the window as painted, when asked for
 };
 
-// Edits the list in the dialog of the tag type and closes it at its first paint.
+// What a person does between the first paint and the close (bring a tab to the front); empty for nothing.
+using LibraryAction = std::function<void(forms::Form &)>;
+using TwinAction = std::function<void(QDialog &)>;
+
+// Edits the list in the dialog of the tag type and closes it at its first paint, after the action.
 LibraryDisplay openLibrary(ComponentDialogs &dialogs, const QString &tagType, host::VariablesPtr list,
-                           Close close = Close::Cancel, bool capture = false);
+                           Close close = Close::Cancel, bool capture = false, const LibraryAction &action = {});
 
 struct TwinDisplay {
     double ms = 0;
@@ -52,7 +56,11 @@ struct TwinDisplay {
 
 // Builds, shows modally and closes the twin at its first paint.
 TwinDisplay openTwin(const forms::FormDef &def, const forms::ControlTable &table, const DialogContent &content,
-                     Close close = Close::Cancel, QImage *image = nullptr);
+                     Close close = Close::Cancel, QImage *image = nullptr, const TwinAction &action = {});
+
+// The actions of both that bring the tab of that caption to the front and paint it.
+LibraryAction libraryTab(const QString &caption);
+TwinAction twinTab(const QString &caption);
 
 // Deferred deletions run now, so that a closed window's widgets are gone inside the measured time.
 void flushDeletions();

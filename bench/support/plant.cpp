@@ -5,6 +5,8 @@
 #include "hostkit/variables.h"
 
 #include <QFile>
+#include <QSqlError>
+#include <QSqlQuery>
 
 namespace bench {
 
@@ -30,6 +32,30 @@ host::VariablesPtr Plant::dataList(const QString &tagType)
     host::VariablesPtr list = hostkit::buildDataList(*db_, keytagOf_.value(tagType), &error);
     if (!list) qFatal("no data list for %s: %s", qPrintable(tagType), qPrintable(error));
     return list;
+}
+
+void Plant::linkDocuments(const QString &tagType, int count)
+{
+    QSqlDatabase c = db_->connection();
+    const QString keytag = keytagOf_.value(tagType);
+    auto run = [&c](const QString &sql, const QVariantList &values = {}) {
+        QSqlQuery q(c);
+        q.prepare(sql);
+        for (const QVariant &v : values) q.addBindValue(v);
+        if (!q.exec()) qFatal("%s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
+    };
+    c.transaction();
+    run(QStringLiteral("DELETE FROM doc_link WHERE KEYTAG = ?"), {keytag});
+    run(QStringLiteral("DELETE FROM doc_reg WHERE DOC_ID LIKE 'BENCH-%'"));
+    for (int n = 1; n <= count; ++n) {
+        const QString id = QStringLiteral("BENCH-%1").arg(n, 5, 10, QLatin1Char('0'));
+        run(QStringLiteral("INSERT INTO doc_reg (DOC_ID, DOC_NAME, DOC_DESC, DOC_TYPE, DOC_FNAME, REGAPP, LOCATION) "
+                           "VALUES (?, ?, ?, 'DWG', ?, 'PID', '')"),
+            {id, QStringLiteral("Document %1").arg(n), QStringLiteral("Benchmark document %1").arg(n),
+             id + QStringLiteral(".pdf")});
+        run(QStringLiteral("INSERT INTO doc_link (KEYTAG, DOC_ID) VALUES (?, ?)"), {keytag, id});
+    }
+    if (!c.commit()) qFatal("the documents are not stored");
 }
 
 host::VariablesPtr copyList(const host::VariablesPtr &list)

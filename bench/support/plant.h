@@ -21,6 +21,9 @@ public:
 
     // The data list of the sample component of that tag type, as the host builds it.
     host::VariablesPtr dataList(const QString &tagType);
+    // Replaces the documents linked to the sample component of that tag type by count registered documents
+    // of its own, named "Document 1" and on.
+    void linkDocuments(const QString &tagType, int count);
 
 private:
     QTemporaryDir dir_;
