@@ -105,7 +105,7 @@ QList<TagTypeDef> tagTypes()
         {"QM_EQTWR", "Tower", plain},
         {"QM_EQMIX", "Mixer", plain},
         {"QM_MOTOR", "Motor", plain},
-        {"QM_PROCESS", "Process Line", "{LINE_SIZE#}-{LINE_SERVICE}-{LINE_SEQ#}-{LINE_SPEC}"},
+        {"QM_PROCESS", "Process Line", "{LINE_SIZE}-{LINE_SERVICE}-{LINE_SEQ#}-{LINE_SPEC}"},
         {"QM_PIPERUN", "Pipe Run", "{LINE_TAG}/{RUN_NAME}"},
         {"QM_INST_", "Instrument", plain},
         {"QM_INST_FLO", "Flow Instrument", plain},

@@ -1,6 +1,7 @@
 #include "hostkit/tagformat.h"
 
 #include <QRegularExpression>
+#include <QSet>
 
 namespace hostkit {
 
@@ -10,6 +11,13 @@ static bool isPlainName(const QString &name)
     return re.match(name).hasMatch();
 }
 
+// Whether a field of kind a, followed directly by a field of kind b, splits every number one way only.
+static bool canTouch(TagFormat::FieldKind a, TagFormat::FieldKind b)
+{
+    using K = TagFormat::FieldKind;
+    return (a == K::Digits && b == K::Letters) || (a == K::Letters && b == K::Digits);
+}
+
 bool TagFormat::segments(QList<Segment> *out, QString *error) const
 {
     QList<Segment> result;
@@ -17,6 +25,7 @@ bool TagFormat::segments(QList<Segment> *out, QString *error) const
         if (error) *error = QStringLiteral("Tag format \"%1\": %2").arg(text, why);
         return false;
     };
+    QSet<QString> names;
     QString literal;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text.at(i);
@@ -38,7 +47,13 @@ bool TagFormat::segments(QList<Segment> *out, QString *error) const
             name.chop(1);
         }
         if (!isPlainName(name)) return fail(QStringLiteral("\"%1\" is not a field name").arg(name));
+        if (names.contains(name.toUpper())) return fail(QStringLiteral("the field %1 is named twice").arg(name));
+        names.insert(name.toUpper());
         if (!literal.isEmpty()) result.append(Segment{false, literal, FieldKind::Text});
+        else if (!result.isEmpty() && !canTouch(result.last().kind, field.kind))
+            return fail(QStringLiteral("the fields %1 and %2 touch, so a number cannot be split between them; put a "
+                                       "literal such as \"-\" between them")
+                            .arg(result.last().text, name));
         literal.clear();
         field.text = name;
         result.append(field);
@@ -53,7 +68,7 @@ bool TagFormat::parse(const QString &tagNo, QList<QPair<QString, QString>> *part
 {
     QList<Segment> segs;
     if (!segments(&segs)) return false;
-    QString pattern = QStringLiteral("^");
+    QString pattern;
     for (qsizetype i = 0; i < segs.size(); ++i) {
         const Segment &s = segs.at(i);
         if (!s.isField) {
@@ -62,25 +77,26 @@ bool TagFormat::parse(const QString &tagNo, QList<QPair<QString, QString>> *part
         }
         switch (s.kind) {
         case FieldKind::Digits: pattern += QStringLiteral("([0-9]+)"); break;
-        case FieldKind::Letters: pattern += QStringLiteral("(\\p{L}*)"); break;
+        case FieldKind::Letters: pattern += QStringLiteral("((?:\\p{L}\\p{M}*)*)"); break;
         case FieldKind::Text:
-            if (i + 1 == segs.size()) pattern += QStringLiteral("(.+)");
-            else if (!segs.at(i + 1).isField)   // never across the literal that ends it
-                pattern += QStringLiteral("((?:(?!%1).)+)").arg(QRegularExpression::escape(segs.at(i + 1).text));
-            else pattern += QStringLiteral("(.+?)");
+            // Never across the literal that ends it (fields never touch a free part).
+            if (i + 1 == segs.size()) pattern += QStringLiteral("(\\P{Cc}+)");
+            else pattern += QStringLiteral("((?:(?!%1)\\P{Cc})+)").arg(QRegularExpression::escape(segs.at(i + 1).text));
             break;
         }
     }
-    pattern += QStringLiteral("$");
-    const QRegularExpression re(pattern, QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpression re(QRegularExpression::anchoredPattern(pattern));
     const QRegularExpressionMatch m = re.match(tagNo);
     if (!m.hasMatch()) return false;
-    if (parts) {
-        parts->clear();
-        int group = 1;
-        for (const Segment &s : segs)
-            if (s.isField) parts->append({s.text, m.captured(group++)});
+    QList<QPair<QString, QString>> found;
+    int group = 1;
+    for (const Segment &s : segs) {
+        if (!s.isField) continue;
+        const QString value = m.captured(group++);
+        if (s.kind == FieldKind::Text && value != value.trimmed()) return false;
+        found.append({s.text, value});
     }
+    if (parts) *parts = found;
     return true;
 }
 
@@ -105,6 +121,18 @@ QString TagFormat::compose(const QStringList &values) const
     return result;
 }
 
+QString TagFormat::example() const
+{
+    QList<Segment> segs;
+    if (!segments(&segs)) return QString();
+    QStringList values;
+    for (const Segment &s : segs) {
+        if (!s.isField) continue;
+        values << (s.kind == FieldKind::Digits ? QStringLiteral("101") : QStringLiteral("A"));
+    }
+    return compose(values);
+}
+
 QString TagFormat::tagCode(const QString &tagType, const QString &tagNo) const
 {
     QStringList code{tagType};
@@ -115,6 +143,19 @@ QString TagFormat::tagCode(const QString &tagType, const QString &tagNo) const
         code.append(tagNo);
     }
     return code.join(u'|');
+}
+
+QString nextDigits(const QString &digits)
+{
+    QString next = digits;
+    for (qsizetype i = next.size() - 1; i >= 0; --i) {
+        if (next.at(i) != u'9') {
+            next[i] = QChar(next.at(i).unicode() + 1);
+            return next;
+        }
+        next[i] = u'0';
+    }
+    return u'1' + next;
 }
 
 } // namespace hostkit

@@ -98,15 +98,30 @@ bool TagNumber::inUse(const QString &tagType, const QString &number, bool *reada
 QString TagNumber::refusal(const TagTypeDefinition &def, const QString &number, const QString &ownNumber) const
 {
     if (number.isEmpty()) return hostText(QStringLiteral("Please enter a tag number."));
-    if (!def.format.isEmpty() && !def.format.parse(number, nullptr))
-        return hostText(QStringLiteral("Tag number [%1] does not fit the format %2.")).arg(number, def.format.text);
+    // The component may keep the number it has, also one from before its type's format.
     if (!ownNumber.isEmpty() && number.compare(ownNumber, Qt::CaseInsensitive) == 0) return QString();
+    if (!def.format.isEmpty() && !def.format.parse(number, nullptr))
+        return hostText(QStringLiteral("Tag number [%1] does not fit the tag numbers of this type; a fitting one "
+                                       "looks like %2."))
+            .arg(number, example(def));
     bool readable = false;
     const bool taken = inUse(def.tagType, number, &readable);
     // A number that cannot be checked is not given out: it might be another component's.
     if (!readable) return hostText(QStringLiteral("The tag register cannot be read, so tag number [%1] cannot be checked.")).arg(number);
     if (taken) return hostText(QStringLiteral("Tag number [%1] is already in use.")).arg(number);
     return QString();
+}
+
+QString TagNumber::example(const TagTypeDefinition &def) const
+{
+    // A number of the register says most; the format's own example when none fits.
+    QList<QStringList> rows;
+    const QString sql = QStringLiteral("select TAG_NO from tag_reg where upper(TAG_TYPE) = %1 order by TAG_NO")
+                            .arg(sqlText(def.tagType));
+    if (query(db_, sql, {QStringLiteral("TAG_NO")}, &rows))
+        for (const QStringList &r : rows)
+            if (def.format.parse(r.first(), nullptr)) return r.first();
+    return def.format.example();
 }
 
 QString TagNumber::proposal(const TagTypeDefinition &def, const QString &ownNumber) const
@@ -126,10 +141,8 @@ QString TagNumber::proposal(const TagTypeDefinition &def, const QString &ownNumb
     if (digitsAt < 0) return start;
     QStringList values;
     for (const auto &p : parts) values.append(p.second);
-    const int width = static_cast<int>(values.at(digitsAt).size());
-    qlonglong n = values.at(digitsAt).toLongLong();
     for (int tries = 0; tries < 100000; ++tries) {
-        values[digitsAt] = QString::number(++n).rightJustified(width, u'0');
+        values[digitsAt] = nextDigits(values.at(digitsAt));
         const QString candidate = def.format.compose(values);
         if (refusal(def, candidate, ownNumber).isEmpty()) return candidate;
     }
@@ -245,7 +258,9 @@ void TagNumber::CreateTagNo()
     });
     if (answer.value(QStringLiteral("cancel")).toBool() || !answer.value(QStringLiteral("tagno")).isString()) return;
 
-    const QString number = answer.value(QStringLiteral("tagno")).toString().trimmed();
+    // One spelling per number: a letter with an accent is stored composed however it was typed.
+    const QString number =
+        answer.value(QStringLiteral("tagno")).toString().trimmed().normalized(QString::NormalizationForm_C);
     if (number.isEmpty()) return;
     const QString problem = check(number);
     if (!problem.isEmpty()) {

@@ -51,6 +51,9 @@ public:
     // "" when the number may be given to the component; otherwise why not, as the person is told.
     QString refusal(const TagTypeDefinition &def, const QString &number, const QString &ownNumber) const;
 
+    // A number that fits the type's format, to show in a refusal: one of the register, else the format's.
+    QString example(const TagTypeDefinition &def) const;
+
 private:
     QString proposal(const TagTypeDefinition &def, const QString &ownNumber) const;
     bool inUse(const QString &tagType, const QString &number, bool *readable) const;

@@ -19,8 +19,7 @@ static QString hostText(const QString &text)
     return sharedTranslator()->tr(text);
 }
 
-// "TAG_SEQ" reads as "Seq".
-static QString partTitle(const QString &name)
+QString tagPartTitle(const QString &name)
 {
     QString t = name;
     if (t.startsWith(QStringLiteral("TAG_"), Qt::CaseInsensitive)) t = t.mid(4);
@@ -46,11 +45,24 @@ TagNumberPrompt::TagNumberPrompt(const QString &caption, const TagFormat &format
     byParts_ = !format.isEmpty() && format.segments(&segs);
     QList<QPair<QString, QString>> initialParts;
     const bool initialFits = byParts_ && format.parse(initial, &initialParts);
+    // A number from before the format stays whole, so that it can be kept or typed over.
+    QLabel *note = nullptr;
+    if (byParts_ && !initial.trimmed().isEmpty() && !initialFits) {
+        byParts_ = false;
+        note = new QLabel(hostText(QStringLiteral("Tag number [%1] does not fit the tag numbers of this type; a "
+                                                  "fitting one looks like %2."))
+                              .arg(initial.trimmed(), format.example()),
+                          this);
+        note->setObjectName(QStringLiteral("TagNote"));
+        note->setWordWrap(true);
+        outer->insertWidget(0, note);
+    }
 
     if (byParts_) {
         int column = 0;
         int field = 0;
-        for (const TagFormat::Segment &s : segs) {
+        for (qsizetype i = 0; i < segs.size(); ++i) {
+            const TagFormat::Segment &s = segs.at(i);
             if (!s.isField) {
                 auto *lit = new QLabel(s.text, this);
                 lit->setAlignment(Qt::AlignCenter);
@@ -59,12 +71,16 @@ TagNumberPrompt::TagNumberPrompt(const QString &caption, const TagFormat &format
             }
             auto *edit = new QLineEdit(this);
             edit->setObjectName(QStringLiteral("TagPart_") + s.text);
-            if (s.kind == TagFormat::FieldKind::Digits)
-                edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
-            else if (s.kind == TagFormat::FieldKind::Letters)
-                edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\p{L}*")), edit));
+            // What a part cannot hold cannot be typed: digits only, letters only, and a free part never
+            // the literal that ends it (nor a control character).
+            QString allowed = QStringLiteral("\\P{Cc}*");
+            if (s.kind == TagFormat::FieldKind::Digits) allowed = QStringLiteral("[0-9]*");
+            else if (s.kind == TagFormat::FieldKind::Letters) allowed = QStringLiteral("(?:\\p{L}\\p{M}*)*");
+            else if (i + 1 < segs.size())
+                allowed = QStringLiteral("(?:(?!%1)\\P{Cc})*").arg(QRegularExpression::escape(segs.at(i + 1).text));
+            edit->setValidator(new QRegularExpressionValidator(QRegularExpression(allowed), edit));
             if (initialFits) edit->setText(initialParts.value(field).second);
-            auto *label = new QLabel((field == 0 ? QStringLiteral("&") : QString()) + partTitle(s.text), this);
+            auto *label = new QLabel((field == 0 ? QStringLiteral("&") : QString()) + hostText(tagPartTitle(s.text)), this);
             label->setBuddy(edit);
             grid->addWidget(label, 0, column);
             grid->addWidget(edit, 1, column++);
@@ -74,8 +90,9 @@ TagNumberPrompt::TagNumberPrompt(const QString &caption, const TagFormat &format
         preview_ = new QLabel(this);
         preview_->setObjectName(QStringLiteral("TagPreview"));
         outer->addWidget(preview_);
-    } else {
-        auto *edit = new QLineEdit(initial, this);
+    }
+    if (!byParts_) {
+        auto *edit = new QLineEdit(initial.trimmed(), this);
         edit->setObjectName(QStringLiteral("TagNumber"));
         auto *label = new QLabel(QStringLiteral("&") + hostText(QStringLiteral("Tag Number")), this);
         label->setBuddy(edit);
@@ -97,12 +114,17 @@ TagNumberPrompt::TagNumberPrompt(const QString &caption, const TagFormat &format
     if (!fields_.isEmpty()) fields_.first()->setFocus();
 }
 
+QStringList TagNumberPrompt::partValues() const
+{
+    QStringList values;
+    for (QLineEdit *e : fields_) values.append(e->text().trimmed().normalized(QString::NormalizationForm_C));
+    return values;
+}
+
 QString TagNumberPrompt::number() const
 {
-    if (!byParts_) return fields_.value(0) ? fields_.first()->text().trimmed() : QString();
-    QStringList values;
-    for (QLineEdit *e : fields_) values.append(e->text().trimmed());
-    return format_.compose(values).trimmed();
+    if (!byParts_) return fields_.value(0) ? fields_.first()->text().trimmed().normalized(QString::NormalizationForm_C) : QString();
+    return format_.compose(partValues()).trimmed();
 }
 
 void TagNumberPrompt::updatePreview()
@@ -112,7 +134,16 @@ void TagNumberPrompt::updatePreview()
 
 void TagNumberPrompt::accept()
 {
-    const QString problem = validator_ ? validator_(number()) : QString();
+    QString problem = validator_ ? validator_(number()) : QString();
+    QList<QPair<QString, QString>> readBack;
+    if (problem.isEmpty() && byParts_ && format_.parse(number(), &readBack)) {
+        QStringList read;
+        for (const auto &p : readBack) read << p.second;
+        if (read != partValues())
+            problem = hostText(QStringLiteral("Tag number [%1] would not keep its parts as typed; type each part in "
+                                              "its own field."))
+                          .arg(number());
+    }
     if (!problem.isEmpty()) {
         forms::MsgBox(problem, forms::vbExclamation);
         return;

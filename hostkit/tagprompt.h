@@ -13,6 +13,9 @@ class QLineEdit;
 
 namespace hostkit {
 
+// A part's label from its field name: "TAG_SEQ" reads as "Seq", "LINE_SIZE" as "Line size".
+QString tagPartTitle(const QString &name);
+
 class TagNumberPrompt : public QDialog {
     Q_OBJECT
 public:
@@ -34,6 +37,7 @@ public:
 
 private:
     void updatePreview();
+    QStringList partValues() const;
 
     TagFormat format_;
     bool byParts_ = false;

@@ -109,7 +109,7 @@ TEST_F(TagNumberTest, NumbersAreCheckedAgainstFormatAndRegister)
     const RefusalCase cases[] = {
         {"P-101B", true, "", "Tag number [P-101B] is already in use."},       // another pump has it
         {"p-101b", true, "", "Tag number [p-101b] is already in use."},       // letter case does not tell tags apart
-        {"P101", true, "", "Tag number [P101] does not fit the format {TAG_PREFIX}-{TAG_SEQ#}{TAG_SUFFIX@}."},
+        {"P101", true, "", "Tag number [P101] does not fit the tag numbers of this type; a fitting one looks like P-101A."},
         {"P-101A", true, "P-101A", ""},                                       // the component's own number
         {"P-101A", false, "", "Tag number [P-101A] is already in use."},      // ... unless it is a new tag
         {"V-201", true, "V-201", ""},                                         // a vessel's number, not a pump's
