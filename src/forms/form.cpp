@@ -74,10 +74,11 @@ void Form::Impl::dispatch(Control *control, Event event)
     QPointer<Control> guard(control);
     const QList<HandlerEntry> entries = handlers;   // a handler may add handlers
     for (const HandlerEntry &entry : entries) {
-        if (entry.event != event || entry.name.compare(control->name(), Qt::CaseInsensitive) != 0)
-            continue;
+        // A handler that unloaded the form destroyed the control: nothing of it may be read after.
         if (!guard)
             return;
+        if (entry.event != event || entry.name.compare(guard->name(), Qt::CaseInsensitive) != 0)
+            continue;
         runGuarded([&] { entry.handler(*guard); });
     }
 }
