@@ -472,7 +472,7 @@ bool Session::start(const QJsonArray &script)
     progress_.start();
     clock_.start();
     connect(&Form::modalStackChanges(), &forms::ModalStackNotifier::changed, this, [this] { wakeAt(1); });
-    QCoreApplication::instance()->installEventFilter(this);
+    if (QCoreApplication *app = QCoreApplication::instance()) app->installEventFilter(this);
     if (!problems.isEmpty()) {
         errors_ << problems;
         next_ = int(steps_.size());   // nothing of a refused script runs
