@@ -4,6 +4,7 @@
 #include "entry/state.h"
 #include "forms/platform.h"
 #include "hostkit/application.h"
+#include "hostkit/diagnostics.h"
 #include "hostkit/register.h"
 
 #include <QApplication>
@@ -38,6 +39,11 @@ int main(int argc, char **argv)
     parser.addOptions({project, screenshot, list});
     parser.process(app);
 
+    // Without a person at a screen (offscreen, or a one-shot run) an error ends the program with one line
+    // on stderr; the host kit's log then stays quiet, so that no error is printed twice.
+    const bool oneShot = parser.isSet(screenshot) || parser.isSet(list)
+                         || QGuiApplication::platformName() == QLatin1String("offscreen");
+    hostkit::diagnostics().setEcho(!oneShot);
     hostkit::registerComponents();
     const QStringList settingsProblems = hostkit::hostSettingsProblems();
     int status = 0;
@@ -45,9 +51,6 @@ int main(int argc, char **argv)
         browser::BrowserWindow window;
         QString error;
         const bool opened = window.openProject(parser.value(project), &error);
-        // Without a person at a screen (offscreen, or a one-shot run) an error ends the program.
-        const bool oneShot = parser.isSet(screenshot) || parser.isSet(list)
-                             || QGuiApplication::platformName() == QLatin1String("offscreen");
         if (oneShot)
             for (const QString &problem : settingsProblems)
                 printText(stderr, QStringLiteral("component-browser: warning: %1\n").arg(problem));

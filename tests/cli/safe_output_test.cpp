@@ -106,6 +106,7 @@ TEST_F(CommandLineTool, AnUnreadableProjectIsAnErrorNotAnEmptyListing)
             if (line.startsWith(QLatin1String(program) + QLatin1String(": "))) lines << line;
         ASSERT_EQ(lines.size(), 1) << r.err.toStdString();
         EXPECT_TRUE(lines[0].contains("Sample")) << lines[0].toStdString();
+        EXPECT_EQ(r.err.count(QStringLiteral("not a database")), 1) << "the reason is said once:\n" << r.err.toStdString();
     }
 }
 
