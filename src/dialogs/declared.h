@@ -16,4 +16,13 @@ DialogDecl Qm_EqTwr();
 DialogDecl Qm_EqMix();
 DialogDecl Qm_Motor();
 
+// Instruments and valves: the loop's pickers, the pipe runs they sit in.
+DialogDecl Qm_Hvalve();
+DialogDecl Qm_Inst_Cs();
+DialogDecl Qm_Inst_();
+DialogDecl Qm_Psv();
+DialogDecl Qm_Inst_Orf();
+DialogDecl Qm_Inst_Flo();
+DialogDecl Qm_Cvalve();
+
 } // namespace ZodeUtil::declared

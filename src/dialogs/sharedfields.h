@@ -30,6 +30,7 @@ inline const Field Epow = text("Epow", "Power", 8);
 // Makers, for equipment, valves and instruments alike.
 inline const Field Manufact = text("Manufact", "Manufacturer", 25);
 inline const Field Model = text("Model", "Model No", 25);
+inline const Field ModelNumber = text("Model", "Model Number", 25);
 
 // Instruments and the valves they control.
 inline const Field Inst_desc = text("Inst_desc", "Description", 35);

@@ -83,7 +83,9 @@ TEST_F(DispatchTest, LoadAllFormsPreloadsEveryDialogHidden)
 {
     EXPECT_TRUE(dialogs().LoadAllForms().isEmpty());
     const auto &objects = ZodeUtil::state().dialogs.byClass;
-    ASSERT_EQ(objects.size(), 10);
+    qsizetype built = 0;
+    for (const ZodeUtil::DialogEntry &entry : ZodeUtil::dialogTable()) built += entry.create ? 1 : 0;
+    ASSERT_EQ(objects.size(), built);
     for (const auto &dialog : objects) {
         EXPECT_TRUE(dialog->isLoaded()) << dialog->name().toStdString();
         EXPECT_FALSE(dialog->isVisible()) << dialog->name().toStdString();
@@ -98,7 +100,7 @@ TEST_F(DispatchTest, LoadAllFormsPreloadsEveryDialogHidden)
     editByName(QStringLiteral("QM_EQPMP"), dataList({}));
     EXPECT_FALSE(pump->isLoaded());
     EXPECT_TRUE(objects.value(QStringLiteral("Qm_EqTwr"))->isLoaded());
-    EXPECT_EQ(objects.size(), 10);
+    EXPECT_EQ(objects.size(), built);
 }
 
 TEST_F(DispatchTest, ServicesAreKeptAndTheTagServiceGoesWithThePublicObject)
