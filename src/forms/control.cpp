@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTextDocument>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTableView>
@@ -240,14 +241,16 @@ QString Control::toolTipText() const
 {
     if (d->def.kind == Kind::Line)
         notSupported();
-    return d->widget->toolTip();
+    return d->toolTip;
 }
 
 void Control::setToolTipText(const QString &tip)
 {
     if (d->def.kind == Kind::Line)
         notSupported();
-    d->widget->setToolTip(tip);
+    d->toolTip = tip;
+    // A tip is plain text: project values that look like markup are shown as they are, never rendered.
+    d->widget->setToolTip(Qt::mightBeRichText(tip) ? Qt::convertFromPlainText(tip, Qt::WhiteSpaceNormal) : tip);
 }
 
 bool Control::enabled() const { return d->enabled; }

@@ -33,6 +33,7 @@ struct Control::Impl {
 
     QString tag;
     QString caption;
+    QString toolTip;   // as set; the widget's own may be the same text escaped
     uint32_t backColor = SysButtonFace;
     bool autoSize = false;
     bool enabled = true;

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QTextDocument>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -172,6 +173,23 @@ TEST_F(FormsControls, TextSelectionOfTextAndComboBoxes)
         EXPECT_EQ(box.text(), "hello there");
         box.setSelLength(0);
         EXPECT_EQ(box.selLength(), 0);
+    }
+}
+
+// A tip shows its text as it is, also when it looks like markup (a value from the project).
+TEST_F(FormsControls, ATipThatLooksLikeMarkupIsShownAsText)
+{
+    Control &label = c("lblName");
+    for (const QString tip : {QStringLiteral("<b>P-101</b> & <i>spare</i>"), QStringLiteral("plain tip")}) {
+        label.setToolTipText(tip);
+        EXPECT_EQ(label.toolTipText(), tip);
+        const QString shown = label.widget()->toolTip();
+        QTextDocument rendered;
+        if (Qt::mightBeRichText(shown))
+            rendered.setHtml(shown);
+        else
+            rendered.setPlainText(shown);
+        EXPECT_EQ(rendered.toPlainText(), tip);
     }
 }
 
