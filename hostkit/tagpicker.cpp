@@ -12,12 +12,15 @@
 #include <QDialogButtonBox>
 #include <QHeaderView>
 #include <QJsonArray>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTableView>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace hostkit {
 
@@ -82,12 +85,12 @@ bool readTagRegister(host::ProjectDB &db, QList<TagRow> *rows, QString *error)
 
 TagRowModel::TagRowModel(QList<TagRow> rows, QObject *parent) : QAbstractTableModel(parent), rows_(std::move(rows))
 {
-    foldedTagNo_.reserve(rows_.size());
-    foldedDescription_.reserve(rows_.size());
+    folded_.reserve(rows_.size());
     shown_.reserve(rows_.size());
     for (int i = 0; i < rows_.size(); ++i) {
-        foldedTagNo_.append(rows_.at(i).tagNo.toCaseFolded());
-        foldedDescription_.append(rows_.at(i).description.toCaseFolded());
+        const TagRow &r = rows_.at(i);
+        // Every column shown is searched; a tab never occurs in a cell, so no search spans two.
+        folded_.append((r.tagNo + u'\t' + r.tagType + u'\t' + r.description).toCaseFolded());
         shown_.append(i);
     }
 }
@@ -107,7 +110,7 @@ void TagRowModel::setSearchText(const QString &text)
     QList<int> kept;
     kept.reserve(from.size());
     for (int i : from)
-        if (needle.isEmpty() || foldedTagNo_.at(i).contains(needle) || foldedDescription_.at(i).contains(needle))
+        if (needle.isEmpty() || folded_.at(i).contains(needle))
             kept.append(i);
     beginResetModel();
     shown_ = std::move(kept);
@@ -175,16 +178,23 @@ TagPickerDialog::TagPickerDialog(QList<TagRow> rows, QWidget *parent) : QDialog(
     table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 6);
     table_->horizontalHeader()->setStretchLastSection(true);
     layout->addWidget(table_);
+    status_ = new QLabel(this);
+    status_->setObjectName(QStringLiteral("Status"));
+    layout->addWidget(status_);
 
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setText(hostText(QStringLiteral("OK")));
-    buttons->button(QDialogButtonBox::Ok)->setDefault(true);
+    ok_ = buttons->button(QDialogButtonBox::Ok);
+    ok_->setText(hostText(QStringLiteral("OK")));
+    ok_->setDefault(true);
     buttons->button(QDialogButtonBox::Cancel)->setText(hostText(QStringLiteral("Cancel")));
     connect(buttons, &QDialogButtonBox::accepted, this, &TagPickerDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &TagPickerDialog::reject);
     layout->addWidget(buttons);
 
     connect(search_, &QLineEdit::textChanged, this, &TagPickerDialog::refill);
+    connect(table_->selectionModel(), &QItemSelectionModel::selectionChanged, this, &TagPickerDialog::updateOk);
+    // The search field keeps the focus while Up and Down move through what it found.
+    search_->installEventFilter(this);
     connect(table_, &QTableView::doubleClicked, this, [this](const QModelIndex &index) {
         selectRow(index.row());
         accept();
@@ -202,6 +212,39 @@ void TagPickerDialog::refill()
 {
     model_->setSearchText(search_->text());
     if (model_->shownCount() > 0) selectRow(0);
+    status_->setText(statusText());
+    updateOk();
+}
+
+QString TagPickerDialog::statusText() const
+{
+    if (model_->shownCount() > 0) return hostText(QStringLiteral("%1 tags")).arg(model_->shownCount());
+    if (search_->text().trimmed().isEmpty()) return hostText(QStringLiteral("There are no tags to pick from."));
+    return hostText(QStringLiteral("No tag matches [%1].")).arg(search_->text().trimmed());
+}
+
+void TagPickerDialog::updateOk()
+{
+    ok_->setEnabled(selectedRow() != nullptr);
+}
+
+bool TagPickerDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == search_ && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_PageUp || key == Qt::Key_PageDown) {
+            if (model_->shownCount() == 0) return true;
+            const int page = std::max(1, table_->viewport()->height() / std::max(1, table_->rowHeight(0)) - 1);
+            const int step = key == Qt::Key_Up ? -1 : key == Qt::Key_Down ? 1 : key == Qt::Key_PageUp ? -page : page;
+            const QModelIndexList selected = table_->selectionModel()->selectedRows();
+            const int from = selected.isEmpty() ? 0 : selected.first().row();
+            const int to = std::clamp(from + step, 0, model_->shownCount() - 1);
+            selectRow(to);
+            table_->scrollTo(model_->index(to, 0));
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 QList<TagRow> TagPickerDialog::visibleRows() const

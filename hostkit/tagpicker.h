@@ -11,7 +11,9 @@
 #include <QRegularExpression>
 #include <QString>
 
+class QLabel;
 class QLineEdit;
+class QPushButton;
 class QTableView;
 
 namespace hostkit {
@@ -44,7 +46,7 @@ class TagRowModel : public QAbstractTableModel {
 public:
     explicit TagRowModel(QList<TagRow> rows, QObject *parent = nullptr);
 
-    // Shows only the rows whose tag number or description contains the text, case ignored.
+    // Shows only the rows whose tag number, type or description contains the text, case ignored.
     void setSearchText(const QString &text);
     const TagRow &rowAt(int shownRow) const { return rows_.at(shown_.at(shownRow)); }
     int shownCount() const { return static_cast<int>(shown_.size()); }
@@ -56,7 +58,7 @@ public:
 
 private:
     QList<TagRow> rows_;
-    QList<QString> foldedTagNo_, foldedDescription_;
+    QList<QString> folded_;   // each row's shown columns, case-folded
     QList<int> shown_;   // indexes into rows_
     QString needle_;     // case-folded search text of shown_
 };
@@ -66,8 +68,10 @@ class TagPickerDialog : public QDialog {
 public:
     explicit TagPickerDialog(QList<TagRow> rows, QWidget *parent = nullptr);
 
-    // Shows only the rows whose tag number or description contains the text.
+    // Shows only the rows whose tag number, type or description contains the text.
     void setSearchText(const QString &text);
+    // The line under the table: how many tags are shown, or that none matches the search.
+    QString statusText() const;
     // The rows shown, in table order.
     QList<TagRow> visibleRows() const;
     void selectRow(int visibleRow);
@@ -81,10 +85,14 @@ public:
 
 private:
     void refill();
+    void updateOk();
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
     TagRowModel *model_ = nullptr;
     QLineEdit *search_ = nullptr;
     QTableView *table_ = nullptr;
+    QLabel *status_ = nullptr;
+    QPushButton *ok_ = nullptr;
 };
 
 class TagPicker : public host::TagService {

@@ -6,7 +6,12 @@
 #include "hostkit/diagnostics.h"
 #include "hostkit/tagpicker.h"
 
+#include <QDialogButtonBox>
 #include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QSet>
+#include <functional>
 #include <QJsonArray>
 #include <QLineEdit>
 #include <QTableView>
@@ -169,10 +174,67 @@ TEST_F(TagPickerTest, SearchNarrowsAndWidensAsThePersonTypes)
     }
 }
 
+// The search field is where the person types, and where Up and Down choose among what it found.
+TEST_F(TagPickerTest, TheSearchFieldSearchesEveryColumnAndMovesTheSelection)
+{
+    QList<hostkit::TagRow> rows;
+    QString error;
+    ASSERT_TRUE(hostkit::readTagRegister(*db, &rows, &error)) << error.toStdString();
+    hostkit::TagPickerDialog dialog(rows);
+    dialog.show();
+    auto *search = dialog.findChild<QLineEdit *>(QStringLiteral("Search"));
+    auto *status = dialog.findChild<QLabel *>(QStringLiteral("Status"));
+    auto *ok = dialog.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok);
+    ASSERT_TRUE(search && status && ok);
+    search->setFocus();
+
+    struct Step {
+        const char *why;
+        std::function<void()> act;
+        QStringList shown;
+        const char *selected;   // "" for none
+        const char *status;
+    };
+    const Step steps[] = {
+        {"the Type column is searched", [&] { QTest::keyClicks(search, QStringLiteral("qm_eqp")); },
+         {"P-101A", "P-101B"}, "P-101A", "2 tags"},
+        {"Down moves the selection", [&] { QTest::keyClick(search, Qt::Key_Down); }, {"P-101A", "P-101B"}, "P-101B",
+         "2 tags"},
+        {"Down stops at the last row", [&] { QTest::keyClick(search, Qt::Key_Down); }, {"P-101A", "P-101B"}, "P-101B",
+         "2 tags"},
+        {"Up moves back", [&] { QTest::keyClick(search, Qt::Key_Up); }, {"P-101A", "P-101B"}, "P-101A", "2 tags"},
+        {"nothing matches", [&] { QTest::keyClicks(search, QStringLiteral("zz")); }, {}, "",
+         "No tag matches [qm_eqpzz]."},
+        {"Down with nothing shown", [&] { QTest::keyClick(search, Qt::Key_Down); }, {}, "", "No tag matches [qm_eqpzz]."},
+        {"a type's part", [&] { search->setText(QStringLiteral("valve")); }, {"FV-100", "HV-300"}, "FV-100", "2 tags"},
+    };
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.why);
+        step.act();
+        QStringList shown;
+        for (const hostkit::TagRow &r : dialog.visibleRows()) shown.append(r.tagNo);
+        EXPECT_EQ(QSet<QString>(shown.begin(), shown.end()), QSet<QString>(step.shown.begin(), step.shown.end()));
+        const hostkit::TagRow *selected = dialog.selectedRow();
+        EXPECT_EQ(selected ? selected->tagNo : QString(), QString::fromUtf8(step.selected));
+        EXPECT_EQ(ok->isEnabled(), selected != nullptr);
+        EXPECT_EQ(status->text(), QString::fromUtf8(step.status));
+        EXPECT_EQ(dialog.focusWidget(), search);
+    }
+    // Enter in the search field picks the selected row.
+    search->setText(QStringLiteral("PUMP"));
+    QTest::keyClick(search, Qt::Key_Down);
+    QTest::keyClick(search, Qt::Key_Return);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    ASSERT_TRUE(dialog.selectedRow());
+    EXPECT_EQ(dialog.selectedRow()->tagNo, QStringLiteral("P-101B"));
+}
+
 TEST_F(TagPickerTest, WindowEscCancelsAndOkNeedsARow)
 {
     hostkit::TagPickerDialog dialog({});
     dialog.show();
+    EXPECT_FALSE(dialog.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->isEnabled());
+    EXPECT_EQ(dialog.statusText(), QStringLiteral("There are no tags to pick from."));
     dialog.accept();   // nothing to pick: stays open
     EXPECT_TRUE(dialog.isVisible());
     QTest::keyClick(dialog.findChild<QLineEdit *>(QStringLiteral("Search")), Qt::Key_Escape);
