@@ -1,5 +1,6 @@
 // The library against its plain-Qt twin, side by side in one process: warm and cold opens of every dialog,
-// nested lists of growing size, OK and Cancel of a long list, and resident memory over many displays.
+// nozzle and document lists of growing size, OK and Cancel of a long list, and resident memory over many
+// displays.
 // Prints a table of medians (library, twin, ratio) with the goals each row is held to.
 //
 //   bench_against_twin [--rounds N] [--quick] [--markdown] [--only warm,cold,lists,documents,close,memory] [--json FILE]
@@ -17,10 +18,10 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QPainter>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QJsonDocument>
+#include <QPainter>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <cstdio>
