@@ -269,3 +269,16 @@ TEST_F(ComponentBrowser, AnEditThatCrossedAnotherProgramsIsReloadedOrDiscardedAs
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ComponentBrowser, ARenumberingThroughTheTagNumberButtonIsStored)
+{
+    ASSERT_TRUE(editWith(R"([{"prompt": {"tagno": "P-105B"}}, {"click": "ctrlbtn"}, {"click": "btnOk"}])"))
+        << messagesShown().join('\n').toStdString();
+    EXPECT_EQ(project_.field(pump_.keytag, QStringLiteral("TAG_NO")), QStringLiteral("P-105B"));
+    EXPECT_EQ(project_.field(pump_.keytag, QStringLiteral("TAG_CODE")), QStringLiteral("QM_EQPMP|P|105|B"));
+    EXPECT_EQ(project_.field(pump_.keytag, QStringLiteral("Proj_stat")), QStringLiteral("REN"));
+}
+
+} // namespace
