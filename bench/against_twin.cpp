@@ -31,11 +31,22 @@ using namespace bench;
 
 namespace {
 
-const QStringList DialogTagTypes = {
-    QStringLiteral("QM_EQDRM"), QStringLiteral("QM_EQUIP"), QStringLiteral("QM_EQTNK"), QStringLiteral("QM_EQVES"),
-    QStringLiteral("QM_EQDRV"), QStringLiteral("QM_EQEXC"), QStringLiteral("QM_EQPMP"), QStringLiteral("QM_EQTWR"),
-    QStringLiteral("QM_EQMIX"), QStringLiteral("QM_MOTOR")};
 const QString ListDialog = QStringLiteral("QM_EQPMP");
+
+// Every dialog the library has built, in the dispatcher's order, that the sample plant has a component for.
+QStringList dialogTagTypes(Plant &plant)
+{
+    QStringList tagTypes;
+    for (const ZodeUtil::DialogEntry &entry : ZodeUtil::dialogTable()) {
+        if (!entry.create) continue;
+        if (plant.hasComponent(entry.dialogName))
+            tagTypes << entry.dialogName;
+        else
+            std::fprintf(stderr, "note: the sample plant has no %s; its dialog is not measured\n",
+                         qPrintable(entry.dialogName));
+    }
+    return tagTypes;
+}
 
 struct Options {
     int rounds = 21;
@@ -143,7 +154,7 @@ void screenshots(ComponentDialogs &dialogs, Plant &plant, const QString &folder)
 {
     QDir().mkpath(folder);
     const QString docs = QStringLiteral("Associated Docs");
-    for (const QString &tagType : DialogTagTypes) for (bool docsTab : {false, true}) {
+    for (const QString &tagType : dialogTagTypes(plant)) for (bool docsTab : {false, true}) {
         const LibraryDisplay lib = openLibrary(dialogs, tagType, plant.dataList(tagType), Close::Cancel, true,
                                                docsTab ? libraryTab(docs) : LibraryAction());
         forms::Form &form = formOf(tagType);
@@ -166,7 +177,7 @@ void screenshots(ComponentDialogs &dialogs, Plant &plant, const QString &folder)
 void warmOpens(Report &report, ComponentDialogs &dialogs, Plant &plant, const Options &o)
 {
     report.section(QStringLiteral("Warm open to first paint and close"));
-    for (const QString &tagType : DialogTagTypes) {
+    for (const QString &tagType : dialogTagTypes(plant)) {
         Pairing pair(dialogs, tagType, plant.dataList(tagType));
         const Medians m = alternate(o.rounds, [&] { return pair.library(Close::Cancel).ms; },
                                     [&] { return pair.twin(Close::Cancel).ms; });

@@ -19,6 +19,7 @@ public:
     hostkit::ProjectDatabase &db() { return *db_; }
     std::shared_ptr<hostkit::ProjectDatabase> dbPtr() { return db_; }
 
+    bool hasComponent(const QString &tagType) const { return keytagOf_.contains(tagType); }
     // The data list of the sample component of that tag type, as the host builds it.
     host::VariablesPtr dataList(const QString &tagType);
     // Replaces the documents linked to the sample component of that tag type by count registered documents
