@@ -8,6 +8,8 @@
 #include "entry/state.h"
 #include "forms/control.h"
 
+#include <QJsonObject>
+
 using namespace librarytest;
 using automation::Variant;
 
@@ -282,6 +284,47 @@ TEST_F(StreamListTest, OnlyADialogWithAStreamNumberGetsTheLists)
     Person person({[](forms::Form &form) { click(form, "btnCancel"); }});
     editByName("QM_EQPMP", dataList({{"Tag_no", "P-1"}}));
     EXPECT_EQ(ZodeUtil::state().streams.StreamKeytags, QStringList{"untouched"});
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(StreamListTest, AfterTheStreamManagerTheListsShowTheProjectsStreamsNow)
+{
+    open();
+    auto list = line("S-2", "KS2", "");
+    const Person::Action manage = [this](forms::Form &manager) {
+        EXPECT_EQ(manager.name(), "frmStreamManager");
+        answers().queuePromptAnswer(QJsonObject{{"tagno", "S-7"}});
+        click(manager, "btnNew");
+        const int s2 = entriesOf(manager.at("lbStreams")).indexOf("S-2");
+        ASSERT_GE(s2, 0);
+        chooseRow(manager, "lbStreams", s2);
+        answers().queueMessageAnswer("Yes");
+        click(manager, "btnRemove");
+        click(manager, "btnClose");
+    };
+    Person person({[&](forms::Form &form) {
+        {
+            // The stream manager is a display of its own, over this one.
+            Person inner({manage});
+            click(form, "btnStreamManager");
+        }
+        // Back from the stream manager: the new stream is offered, the removed one is gone, and the
+        // component's choice stays as it was until the user picks another.
+        const Shown s = Shown::of(form);
+        EXPECT_EQ(s.streams, QStringList({"<None>", "S-1", "S-3", "S-7"}));
+        EXPECT_EQ(s.stream, "<None>");
+        EXPECT_EQ(s.fields, QStringList({"S-2", "KS2", ""}));
+        EXPECT_TRUE(s.listsEnabled);
+        EXPECT_EQ(ZodeUtil::state().streams.StreamKeytags.size(), 3);
+        click(form, "btnOk");
+    }});
+    ASSERT_TRUE(editByName(StreamDialogName, list));
+    EXPECT_EQ(valueOf(*list, "STREAM_ID"), Variant("KS2"));
+    EXPECT_EQ(project->rows("SELECT TAG_NO FROM tag_reg WHERE TAG_TYPE = 'QM_STREAM' ORDER BY TAG_NO"),
+              QList<QStringList>({{"S-1"}, {"S-3"}, {"S-7"}}));
 }
 
 } // namespace
