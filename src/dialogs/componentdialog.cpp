@@ -14,7 +14,14 @@ namespace ZodeUtil {
 
 ComponentDialog::ComponentDialog(
     QString className, forms::FormDef def, forms::ControlTable table, LoadErrors loadErrors)
-    : DialogProtocol(std::move(className), std::move(def), std::move(table)), loadErrors_(loadErrors)
+    : ComponentDialog(std::move(className), std::move(def), std::move(table), loadErrors, true)
+{
+}
+
+ComponentDialog::ComponentDialog(
+    QString className, forms::FormDef def, forms::ControlTable table, LoadErrors loadErrors, bool documentsTab)
+    : DialogProtocol(std::move(className), std::move(def), std::move(table)), loadErrors_(loadErrors),
+      documentsTab_(documentsTab)
 {
     // Creation runs once per dialog object; later displays keep the place the dialog was given.
     ClosedWithOK = false;
@@ -23,6 +30,8 @@ ComponentDialog::ComponentDialog(
     onClick(QStringLiteral("btnOk"), [this] { btnOk_Click(); });
     onClick(QStringLiteral("btnCancel"), [this] { btnCancel_Click(); });
     onClick(QStringLiteral("btnHelp"), [this] { btnHelp_Click(); });
+    // Without a documents tab a control named Doc_name is a field of the dialog's own, not the list.
+    if (!documentsTab_) return;
     onClick(
         QStringLiteral("Doc_name"), [this] { selectListRow(QStringLiteral("DOC_ID"), QStringLiteral("Doc_name")); });
     onClick(QStringLiteral("btnView"), [this] { btnView_Click(); });
@@ -31,14 +40,13 @@ ComponentDialog::ComponentDialog(
 }
 
 ComponentDialog::ComponentDialog(const DialogDecl &decl)
-    : ComponentDialog(decl.className, formDef(decl), controlTable(decl), decl.loadErrors)
+    : ComponentDialog(decl.className, formDef(decl), controlTable(decl), decl.loadErrors, decl.frame.documentsTab)
 {
     wireDeclared(decl);
 }
 
 void ComponentDialog::wireDeclared(const DialogDecl &decl)
 {
-    documentsTab_ = decl.frame.documentsTab;
     for (const TabDecl &tab : decl.tabs) {
         for (const FieldRow &row : tab.rows) {
             const QString field = row.field.name;

@@ -39,7 +39,8 @@ protected:
 
     void btnOk_Click();
     void btnCancel_Click();
-    void btnHelp_Click();
+    // The component dialogs' help topic; a dialog with a topic of its own opens that instead.
+    virtual void btnHelp_Click();
     void btnView_Click();
     void btnAddLink_Click();
     void btnDeleteLink_Click();
@@ -47,6 +48,9 @@ protected:
     void selectListRow(const QString &fieldName, const QString &listName);
 
 private:
+    // Without a documents tab neither the tab change nor the document-link controls have handlers.
+    ComponentDialog(QString className, forms::FormDef def, forms::ControlTable table, LoadErrors loadErrors,
+        bool documentsTab);
     void wireDeclared(const DialogDecl &decl);
 
     struct PickerOf {
@@ -54,7 +58,7 @@ private:
         QString textBox;
     };
     LoadErrors loadErrors_;
-    bool documentsTab_ = true;
+    bool documentsTab_;
     QVector<PickerOf> pickers_;
 };
 

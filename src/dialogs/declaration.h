@@ -73,6 +73,12 @@ struct TabDecl {
     QVector<FieldRow> rows;
 };
 
+// The buttons along the bottom of a dialog.
+enum class ButtonRow {
+    OkCancelHelp,
+    OkOnly,  // a dialog that only tells something
+};
+
 // The dialog's frame: size, the tag frame above the tab control (or none), the button row.
 struct DialogFrame {
     int width = 6405;
@@ -84,6 +90,7 @@ struct DialogFrame {
     int tabTop = 1080;
     int tabHeight = 3492;
     int buttonTop = 4740;
+    ButtonRow buttons = ButtonRow::OkCancelHelp;
     bool documentsTab = true; // "Associated Docs" last, with the document-link handlers
 };
 

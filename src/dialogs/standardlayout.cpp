@@ -108,9 +108,11 @@ ControlTable buttonRow(const DialogFrame &shape)
 {
     const Place onForm{};
     const int top = shape.buttonTop;
+    const ControlDef ok = button(
+        onForm, QStringLiteral("btnOk"), QStringLiteral("OK"), 1260, top, ButtonWidth, ButtonHeight, forms::DefaultButton);
+    if (shape.buttons == ButtonRow::OkOnly) return {ok};
     return {
-        button(onForm, QStringLiteral("btnOk"), QStringLiteral("OK"), 1260, top, ButtonWidth, ButtonHeight,
-            forms::DefaultButton),
+        ok,
         button(onForm, QStringLiteral("btnCancel"), QStringLiteral("Cancel"), 2700, top, ButtonWidth, ButtonHeight,
             forms::CancelButton),
         button(onForm, QStringLiteral("btnHelp"), QStringLiteral("Help"), 4140, top),

@@ -44,7 +44,7 @@ forms::ControlTable tagFrame(const DialogFrame &frame = {});
 forms::ControlTable mainTab(const QStringList &tabCaptions, const DialogFrame &frame = {});
 // The document list, its buttons and the register fields of the chosen document, on that tab.
 forms::ControlTable associatedDocsTab(int tab);
-// OK (Enter), Cancel (Esc) and Help.
+// OK (Enter), Cancel (Esc) and Help, or OK alone.
 forms::ControlTable buttonRow(const DialogFrame &frame = {});
 
 } // namespace ZodeUtil::layout
