@@ -267,8 +267,8 @@ QList<Item> items()
     all << Item{"RT1", "QM_PID_RUNTERM", "RT-1", "End of overhead run", "", "NEW",
                 {{"Pdirect", "TO"}, {"Etag", "D-101"}, {"Run_name", "R1"}, {"Ltag", "3-P-1005-CS1"}, {"Psz", "3\""},
                  {"Pspec", "CS1"}, {"Pclass", "150#"}, {"Pserv", "Process"}}};
-    all << Item{"RD1", "QM_PID_REDUCER", "RD-1", "Reducer 3\" x 2\"", "", "NEW",
-                {{"Psz", "3\"x2\""}, {"Ltag", "3-P-1002-CS3"}}};
+    // A reducer carries no data of its own: its dialog only says so.
+    all << Item{"RD1", "QM_PID_REDUCER", "RD-1", "Reducer 3\" x 2\"", "", "NEW", {}};
     all << Item{"TF1", "QM_PID_TOFROM", "TF-1", "To product storage", "", "NEW",
                 {{"Mdoc_name", "PID-002"}, {"Note", "To product storage"}, {"Flow_dir", "TO"}, {"#Doc_name", "PID-001"},
                  {"#Run_name", "R2"}, {"#Ltag", "2-P-1004-SS1"}}};

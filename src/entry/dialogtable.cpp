@@ -3,6 +3,7 @@
 #include "automation/error.h"
 #include "dialogs/componentdialog.h"
 #include "dialogs/declared.h"
+#include "dialogs/piditems.h"
 #include "entry/state.h"
 
 #include <QCoreApplication>
@@ -43,13 +44,13 @@ const QVector<DialogEntry> &dialogTable()
         {QStringLiteral("QM_CVALVE"), QStringLiteral("Qm_Cvalve"), fromDeclaration(declared::Qm_Cvalve)},
         {QStringLiteral("QM_PSV"), QStringLiteral("Qm_Psv"), fromDeclaration(declared::Qm_Psv)},
         {QStringLiteral("QM_HVALVE"), QStringLiteral("Qm_Hvalve"), fromDeclaration(declared::Qm_Hvalve)},
-        {QStringLiteral("QM_PID_NOZZLE"), QStringLiteral("Qm_Pid_Nozzle"), {}},
-        {QStringLiteral("QM_PID_RUNTERM"), QStringLiteral("Qm_Pid_Runterm"), {}},
-        {QStringLiteral("QM_PID_REDUCER"), QStringLiteral("Qm_Pid_Reducer"), {}},
-        {QStringLiteral("QM_PID_TOFROM"), QStringLiteral("Qm_Pid_ToFrom"), {}},
-        {QStringLiteral("QM_SPEC_ITEM"), QStringLiteral("Qm_Spec_Item"), {}},
-        {QStringLiteral("QM_TIEIN"), QStringLiteral("Qm_TieIn"), {}},
-        {QStringLiteral("QM_DWG_NAME"), QStringLiteral("Qm_Dwg_Name"), {}},
+        {QStringLiteral("QM_PID_NOZZLE"), QStringLiteral("Qm_Pid_Nozzle"), fromDeclaration(declared::Qm_Pid_Nozzle)},
+        {QStringLiteral("QM_PID_RUNTERM"), QStringLiteral("Qm_Pid_Runterm"), fromDeclaration(declared::Qm_Pid_Runterm)},
+        {QStringLiteral("QM_PID_REDUCER"), QStringLiteral("Qm_Pid_Reducer"), factory<Qm_Pid_Reducer>()},
+        {QStringLiteral("QM_PID_TOFROM"), QStringLiteral("Qm_Pid_ToFrom"), fromDeclaration(declared::Qm_Pid_ToFrom)},
+        {QStringLiteral("QM_SPEC_ITEM"), QStringLiteral("Qm_Spec_Item"), factory<Qm_Spec_Item>()},
+        {QStringLiteral("QM_TIEIN"), QStringLiteral("Qm_TieIn"), fromDeclaration(declared::Qm_TieIn)},
+        {QStringLiteral("QM_DWG_NAME"), QStringLiteral("Qm_Dwg_Name"), factory<Qm_Dwg_Name>()},
     };
     return table;
 }

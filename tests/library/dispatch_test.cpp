@@ -28,7 +28,7 @@ TEST_P(UnknownNameTest, ReportsTheNameAsPassed)
 
 // Names outside the table, near misses, and the dialogs that are still to come.
 INSTANTIATE_TEST_SUITE_P(
-    Names, UnknownNameTest, ::testing::Values("qm_Nothing", "QM_EQ*", "QM_EQPMP ", "", "Qm_Process", "QM_DWG_NAME"));
+    Names, UnknownNameTest, ::testing::Values("qm_Nothing", "QM_EQ*", "QM_EQPMP ", "", "Qm_Process", "QM_STREAM"));
 
 TEST_F(DispatchTest, NamesIgnoreCase)
 {

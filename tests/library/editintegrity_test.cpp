@@ -74,8 +74,10 @@ TEST_F(RoundTripTest, EveryTextBoxOfEveryDialogHandsBackWhatItLoaded)
     int dialogsSeen = 0;
     for (const ZodeUtil::DialogEntry &entry : ZodeUtil::dialogTable()) {
         if (!entry.create) continue;
-        ++dialogsSeen;
         const QStringList boxes = textBoxesOf(entry);
+        // The reducer's dialog has no fields at all: it is never shown and hands nothing back.
+        if (entry.className == QLatin1String("Qm_Pid_Reducer")) continue;
+        ++dialogsSeen;
         ASSERT_FALSE(boxes.isEmpty()) << entry.className.toStdString();
         for (const ValueForm &form : valueForms) {
             SCOPED_TRACE(entry.className.toStdString() + ", " + form.what);

@@ -42,7 +42,10 @@ const QStringList ProtocolItems{
     "KEYTAG", "MLINE", "TAG_CODE", "PREV_TAG", "^TAG_TYPE", "ERRORMESSAGE",
     "EQUIP_ID", "IINPUT", "IOUTPUT", "PLANT_KEY", "ASSOC_KEY",
     "NOZKEY", "RUN_ID", "DOC_ID", "NEQUIP", "PDIRECT",
+    // A nozzle's number on its equipment: the equipment's nozzle list shows it, the nozzle's dialog does not.
+    "NOZTAG",
 };
+const QStringList TagFrameItems{"TAG_NO", "PROJ_STAT"};
 
 QVector<QString> builtDialogs()
 {
@@ -273,6 +276,8 @@ void expectBound(const forms::Form &form, const host::Variables &list, const QSt
             continue;
         }
         if (ProtocolItems.contains(field.toUpper())) continue;
+        // The host gives every component its tag number and status; a dialog without the tag frame shows neither.
+        if (!form.control(QStringLiteral("Tag_no")) && TagFrameItems.contains(field.toUpper())) continue;
         EXPECT_NE(form.control(field), nullptr)
             << where.toStdString() << item->name().toStdString() << " is shown by no control of " << form.name().toStdString();
     }
