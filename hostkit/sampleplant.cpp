@@ -221,13 +221,14 @@ QList<Item> items()
     // The feed flow loop, the relief valve and the hand valves. The associated equipment is one item,
     // ASSOC_EQ, shown in the text box Assoc_eq (names match without regard to case).
     const Fields common{{"Manufact", "Kestrel Instruments"}, {"Iarea", "100"}, {"Req_no", "R-I-101"}};
-    Fields fe{{"Inst_desc", "Feed Flow Orifice"}, {"Iserv", "Feed flow"}, {"Isize", "3\""}, {"Ialarm", ""},
-              {"Model", "OP-300"}, {"ASSOC_EQ", "P-101A"}};
+    // The orifice is the loop's primary element: nothing feeds it, it feeds the transmitter.
+    Fields fe{{"Inst_desc", "Feed Flow Orifice"}, {"Iserv", "Feed flow"}, {"Isize", "3\""}, {"Ialarm", "None"},
+              {"Model", "OP-300"}, {"ASSOC_EQ", "P-101A"}, {"Prev_tag", "FE-1001"}};
     fe += common;
-    fe += loopFields({"", "", "FT-101", "@FT101", "3-P-1002-CS3", "@L1002", "", "FIELD"});
+    fe += loopFields({"", "", "FT-101", "@FT101", "3-P-1002-CS3", "@L1002", "DP", "FIELD"});
     all << Item{"FE101", "QM_INST_ORF", "FE-101", "Feed flow orifice", "", "NEW", fe};
 
-    Fields ft{{"Inst_desc", "Feed Flow Transmitter"}, {"Iserv", "Feed flow"}, {"Isize", "3\""}, {"Ialarm", ""},
+    Fields ft{{"Inst_desc", "Feed Flow Transmitter"}, {"Iserv", "Feed flow"}, {"Isize", "3\""}, {"Ialarm", "H"},
               {"Model", "DP-2000"}, {"ASSOC_EQ", "P-101A"}};
     ft += common;
     ft += Fields{{"Prev_tag", "FT-1001"}};
@@ -235,22 +236,24 @@ QList<Item> items()
     all << Item{"FT101", "QM_INST_FLO", "FT-101", "Feed flow transmitter", "", "NEW", ft};
 
     Fields fic{{"Inst_desc", "Feed Flow Controller"}, {"Iserv", "Feed flow"}, {"Ialarm", "L"}, {"Model", "DCS"},
-               {"Iisol", "None"}, {"ASSOC_EQ", "E-101"}};
+               {"Iisol", "None"}, {"ASSOC_EQ", "E-101"}, {"Prev_tag", "FIC-1001"}};
     fic += common;
     fic += loopFields({"FT-101", "@FT101", "FV-101", "@FV101", "", "", "4-20 mA", "CCR"});
     all << Item{"FIC101", "QM_INST_", "FIC-101", "Feed flow controller", "", "NEW", fic};
 
-    Fields fv{{"Inst_desc", "Feed Flow Control Valve"}, {"Iserv", "Feed flow"}, {"Cvsize", "3\""}, {"Ialarm", ""},
-              {"Model", "GL-300"}, {"ASSOC_EQ", "E-101"}, {"Fail_mode", "Fail closed"}};
+    // The valve ends the loop: the controller drives it, it controls no instrument of its own.
+    Fields fv{{"Inst_desc", "Feed Flow Control Valve"}, {"Iserv", "Feed flow"}, {"Cvsize", "3\""}, {"Ialarm", "None"},
+              {"Model", "GL-300"}, {"ASSOC_EQ", "E-101"}, {"Fail_mode", "Fail closed"}, {"Prev_tag", "FV-1001"}};
     fv += common;
     fv += loopFields({"FIC-101", "@FIC101", "", "", "3-P-1003-CS3", "@L1003", "4-20 mA", "FIELD"});
     all << Item{"FV101", "QM_CVALVE", "FV-101", "Feed flow control valve", "", "NEW", fv};
 
+    // A spring-loaded relief valve is in no control loop; it protects the vessel it sits on.
     Fields psv{{"Inst_desc", "Surge Vessel Relief Valve"}, {"Iserv", "Overpressure"}, {"Cvsize", "2\"x3\""},
-               {"Ialarm", ""}, {"Model", "RV-23"}, {"ASSOC_EQ", "V-101"},
-               {"Fail_mode", ""}, {"Ipsv", "Conventional"}, {"Isetpoint", "9.5 barg"}};
+               {"Ialarm", "None"}, {"Model", "RV-23"}, {"ASSOC_EQ", "V-101"}, {"Prev_tag", "PSV-1001"},
+               {"Fail_mode", "Spring closed"}, {"Ipsv", "Conventional"}, {"Isetpoint", "9.5 barg"}};
     psv += common;
-    psv += loopFields({"", "", "", "", "V-101", "@V101", "", "FIELD"});
+    psv += loopFields({"", "", "", "", "V-101", "@V101", "None", "FIELD"});
     all << Item{"PSV101", "QM_PSV", "PSV-101", "Surge vessel relief valve", "", "NEW", psv};
 
     for (const auto &[symbol, tag, desc] : {std::tuple{"HV101", "HV-101", "P-101A suction isolation"},
@@ -261,7 +264,7 @@ QList<Item> items()
                      {"Manufact", "Arden Valves"}, {"Model", "GV-150"}}};
     }
     all << Item{"CS101", "QM_INST_CS", "CS-101", "Stabilizer pressure seal", "", "NEW",
-                {{"Iserv", "Stabilizer pressure"}, {"Cvsize", "1\""}, {"Iarea", "200"}}};
+                {{"Iserv", "Stabilizer pressure"}, {"Cvsize", "1\""}, {"Iarea", "200"}, {"Prev_tag", "CS-1001"}}};
 
     // Piping items and drawings.
     all << Item{"RT1", "QM_PID_RUNTERM", "RT-1", "End of overhead run", "", "NEW",

@@ -8,6 +8,7 @@
 #include "tabcamera.h"
 
 #include "entry/componentdialogs.h"
+#include "entry/dialogtable.h"
 #include "forms/answerer.h"
 #include "hostkit/componentstore.h"
 #include "hostkit/projectdb.h"
@@ -22,12 +23,14 @@ namespace cli {
 
 namespace {
 
-// The ten equipment dialogs, by the tag types that open them.
-const QStringList EquipmentTagTypes = {
-    QStringLiteral("QM_EQDRM"), QStringLiteral("QM_EQUIP"), QStringLiteral("QM_EQTNK"), QStringLiteral("QM_EQVES"),
-    QStringLiteral("QM_EQDRV"), QStringLiteral("QM_EQEXC"), QStringLiteral("QM_EQPMP"), QStringLiteral("QM_EQTWR"),
-    QStringLiteral("QM_EQMIX"), QStringLiteral("QM_MOTOR"),
-};
+// Every dialog the library has, by the tag type that opens it (its dialog name).
+QStringList builtTagTypes()
+{
+    QStringList tagTypes;
+    for (const ZodeUtil::DialogEntry &entry : ZodeUtil::dialogTable())
+        if (entry.create) tagTypes << entry.dialogName;
+    return tagTypes;
+}
 
 QString firstComponentOf(const QList<hostkit::ComponentRow> &rows, const QString &tagType)
 {
@@ -93,7 +96,7 @@ int runScreenshots(int &argc, char **argv, const QStringList &args)
 
     TabCamera camera(outDir);
     bool complete = true;
-    for (const QString &tagType : EquipmentTagTypes) {
+    for (const QString &tagType : builtTagTypes()) {
         const QString keytag = firstComponentOf(rows, tagType);
         if (keytag.isEmpty()) {
             printError(QStringLiteral("screenshots: the sample project has no component of tag type %1").arg(tagType));
@@ -115,7 +118,8 @@ int runScreenshots(int &argc, char **argv, const QStringList &args)
         for (const auto &call : answerer->calls())
             printError(QStringLiteral("screenshots: %1: the dialog asked \"%2\"")
                            .arg(tagType, call.data.value(QStringLiteral("text")).toString()));
-        if (camera.written().size() == before) {
+        // A dialog that only tells the person something (its message answered above) has no window.
+        if (camera.written().size() == before && answerer->calls().isEmpty()) {
             printError(QStringLiteral("screenshots: %1: no dialog was shown").arg(tagType));
             complete = false;
         }

@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -19,8 +20,45 @@ namespace forms {
 
 // ---- tab control
 
+namespace {
+
+// A tab strip that keeps every tab in view, as the tabbed dialog control does: when the captions with
+// the style's padding are wider than the control, the padding shrinks (evenly, in proportion) before the
+// strip would scroll, so that five tabs fit a 6495-twip control.
+class FittingTabBar : public QTabBar {
+public:
+    using QTabBar::QTabBar;
+
+protected:
+    QSize tabSizeHint(int index) const override
+    {
+        const QSize natural = QTabBar::tabSizeHint(index);
+        const int available = parentWidget() ? parentWidget()->width() : width();
+        const QFontMetrics metrics(font());
+        int total = 0, padding = 0;
+        for (int i = 0; i < count(); ++i) {
+            const int w = QTabBar::tabSizeHint(i).width();
+            total += w;
+            padding += w - metrics.horizontalAdvance(tabText(i));
+        }
+        if (available <= 0 || total <= available || padding <= 0) return natural;
+        const int text = metrics.horizontalAdvance(tabText(index));
+        const int own = natural.width() - text;
+        const int excess = total - available;
+        // Round the share up so that the tabs together end inside the control; keep a little air.
+        const int kept = std::max(MinimumPadding, own - (excess * own + padding - 1) / padding);
+        return QSize(text + kept, natural.height());
+    }
+    QSize minimumTabSizeHint(int index) const override { return tabSizeHint(index); }
+
+private:
+    static constexpr int MinimumPadding = 6;
+};
+
+} // namespace
+
 TabControlWidget::TabControlWidget(const QStringList &captions, QWidget *parent)
-    : QWidget(parent), bar_(new QTabBar(this))
+    : QWidget(parent), bar_(new FittingTabBar(this))
 {
     bar_->setDrawBase(false);
     bar_->setExpanding(false);

@@ -1,4 +1,4 @@
-// The screenshots command: every tab of the ten equipment dialogs, as pictures of the dialog window.
+// The screenshots command: every tab of every dialog, as pictures of the dialog window.
 #include <QCoreApplication>
 #include <QDir>
 #include <QImage>
@@ -8,7 +8,7 @@
 
 namespace {
 
-TEST(ScreenshotsCommand, PicturesEveryTabOfTheTenEquipmentDialogs)
+TEST(ScreenshotsCommand, PicturesEveryTabOfEveryDialog)
 {
     QTemporaryDir out;
     ASSERT_TRUE(out.isValid());
@@ -26,6 +26,7 @@ TEST(ScreenshotsCommand, PicturesEveryTabOfTheTenEquipmentDialogs)
     const struct {
         const char *dialog;
         QStringList tabs;
+        int width = 427; // pixels: 6405 twips, 15 twips to the pixel
     } expected[] = {
         {"qm_eqdrm", {"drum-data", "nozzles", "associated-docs"}},
         {"qm_equip", {"equipment-data", "nozzles", "associated-docs"}},
@@ -37,6 +38,13 @@ TEST(ScreenshotsCommand, PicturesEveryTabOfTheTenEquipmentDialogs)
         {"qm_eqtwr", {"tower-data", "nozzles", "associated-docs"}},
         {"qm_eqmix", {"mixer-data", "nozzles", "associated-docs"}},
         {"qm_motor", {"motor-data", "associated-docs"}},
+        {"qm_inst_", {"instrument-data", "loop-data", "associated-docs"}},
+        {"qm_inst_flo", {"flow-instrument-data", "loop-data", "associated-pipe-runs", "associated-docs"}},
+        {"qm_inst_orf", {"orifice-data", "loop-data", "associated-pipe-runs", "associated-docs"}},
+        {"qm_inst_cs", {"chemical-seal-data", "associated-docs"}},
+        {"qm_cvalve", {"control-valve-data", "loop-data", "associated-pipe-runs", "associated-docs"}},
+        {"qm_psv", {"psv-data", "psv-settings", "loop-data", "associated-pipe-runs", "associated-docs"}, 449},
+        {"qm_hvalve", {"hand-valve-data", "associated-pipe-runs", "associated-docs"}},
     };
     QStringList wanted;
     for (const auto &d : expected) {
@@ -46,8 +54,8 @@ TEST(ScreenshotsCommand, PicturesEveryTabOfTheTenEquipmentDialogs)
             wanted << name;
             const QImage picture(QDir(out.path()).filePath(name));
             ASSERT_FALSE(picture.isNull()) << name.toStdString();
-            // The dialog is 6405 x 5175 twips, 15 twips to the pixel.
-            EXPECT_EQ(picture.size(), QSize(427, 345)) << name.toStdString();
+            // The dialog is 5175 twips high, 15 twips to the pixel.
+            EXPECT_EQ(picture.size(), QSize(d.width, 345)) << name.toStdString();
             // Each picture shows its own tab in front.
             for (const QImage &other : tabs)
                 EXPECT_NE(picture, other) << name.toStdString();

@@ -13,6 +13,9 @@
 
 #include <QDialog>
 #include <QDir>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QTabBar>
 #include <QHash>
 #include <QRect>
 #include <QSet>
@@ -241,6 +244,37 @@ TEST_P(EveryDialog, TabWalksEachTabRowByRow)
         EXPECT_EQ(walked, namesOf(ordered));
     }
     form.hide();
+}
+
+// Shown with the host's fonts, no caption is cut: labels hold their text, the tab strip all its tabs.
+TEST_P(EveryDialog, CaptionsAndTabsFitTheirPlaces)
+{
+    bool shown = false;
+    Person person({[&](forms::Form &form) {
+        shown = true;
+        for (forms::Control *control : form.controls()) {
+            const forms::ControlDef &d = control->definition();
+            if (d.kind != forms::Kind::Label || control->caption().isEmpty() || (d.flags & forms::AutoSizeFlag)) continue;
+            QWidget *w = control->widget();
+            const int needed = QFontMetrics(w->font()).horizontalAdvance(control->caption());
+            EXPECT_LE(needed, w->contentsRect().width())
+                << control->name().toStdString() << " \"" << control->caption().toStdString() << "\" is cut";
+        }
+        if (forms::Control *tabs = form.control(QStringLiteral("MainTab"))) {
+            const QTabBar *bar = tabs->widget()->findChild<QTabBar *>();
+            ASSERT_NE(bar, nullptr);
+            int width = 0;
+            for (int i = 0; i < bar->count(); ++i) width += bar->tabRect(i).width();
+            EXPECT_LE(width, tabs->widget()->width()) << "the tab strip scrolls";
+            for (int i = 0; i < bar->count(); ++i) {
+                const int text = QFontMetrics(bar->font()).horizontalAdvance(bar->tabText(i));
+                EXPECT_LT(text, bar->tabRect(i).width()) << bar->tabText(i).toStdString() << " is cut";
+            }
+        }
+        form.unload();
+    }});
+    editByName(GetParam(), dataList({}));
+    EXPECT_TRUE(shown);
 }
 
 INSTANTIATE_TEST_SUITE_P(DialogTable, EveryDialog, ::testing::ValuesIn(builtDialogs()),
