@@ -26,7 +26,8 @@ TEST(ScreenshotsCommand, PicturesEveryTabOfEveryDialog)
     const struct {
         const char *dialog;
         QStringList tabs;
-        int width = 427; // pixels: 6405 twips, 15 twips to the pixel
+        int width = 427;  // pixels: 6405 twips, 15 twips to the pixel
+        int height = 345; // 5175 twips
     } expected[] = {
         {"qm_eqdrm", {"drum-data", "nozzles", "associated-docs"}},
         {"qm_equip", {"equipment-data", "nozzles", "associated-docs"}},
@@ -45,6 +46,13 @@ TEST(ScreenshotsCommand, PicturesEveryTabOfEveryDialog)
         {"qm_cvalve", {"control-valve-data", "loop-data", "associated-pipe-runs", "associated-docs"}},
         {"qm_psv", {"psv-data", "psv-settings", "loop-data", "associated-pipe-runs", "associated-docs"}, 449},
         {"qm_hvalve", {"hand-valve-data", "associated-pipe-runs", "associated-docs"}},
+        {"qm_pid_nozzle", {"nozzle-data", "equipment-data", "run-data", "associated-docs"}},
+        {"qm_pid_runterm", {"run-terminator-data", "run-data"}, 427, 279},
+        // The reducer only shows its message: no window, no picture.
+        {"qm_pid_tofrom", {"to-from-arrow-data"}, 427, 279},
+        {"qm_spec_item", {"specialty-item-data", "associated-docs"}},
+        {"qm_tiein", {"tie-in-data", "associated-docs"}},
+        {"qm_dwg_name", {"document-data"}, 427, 279},
     };
     QStringList wanted;
     for (const auto &d : expected) {
@@ -54,8 +62,7 @@ TEST(ScreenshotsCommand, PicturesEveryTabOfEveryDialog)
             wanted << name;
             const QImage picture(QDir(out.path()).filePath(name));
             ASSERT_FALSE(picture.isNull()) << name.toStdString();
-            // The dialog is 5175 twips high, 15 twips to the pixel.
-            EXPECT_EQ(picture.size(), QSize(d.width, 345)) << name.toStdString();
+            EXPECT_EQ(picture.size(), QSize(d.width, d.height)) << name.toStdString();
             // Each picture shows its own tab in front.
             for (const QImage &other : tabs)
                 EXPECT_NE(picture, other) << name.toStdString();

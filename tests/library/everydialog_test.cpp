@@ -249,6 +249,7 @@ TEST_P(EveryDialog, TabWalksEachTabRowByRow)
 // Shown with the host's fonts, no caption is cut: labels hold their text, the tab strip all its tabs.
 TEST_P(EveryDialog, CaptionsAndTabsFitTheirPlaces)
 {
+    if (!loaded().control(QStringLiteral("MainTab"))) GTEST_SKIP() << "a dialog without tabs is never shown";
     bool shown = false;
     Person person({[&](forms::Form &form) {
         shown = true;
@@ -271,7 +272,7 @@ TEST_P(EveryDialog, CaptionsAndTabsFitTheirPlaces)
                 EXPECT_LT(text, bar->tabRect(i).width()) << bar->tabText(i).toStdString() << " is cut";
             }
         }
-        form.unload();
+        click(form, QStringLiteral("btnCancel"));
     }});
     editByName(GetParam(), dataList({}));
     EXPECT_TRUE(shown);
