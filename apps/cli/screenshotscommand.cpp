@@ -5,6 +5,7 @@
 #include "hostpromptshots.h"
 #include "libraryreset.h"
 #include "output.h"
+#include "streamshots.h"
 #include "tabcamera.h"
 
 #include "entry/componentdialogs.h"
@@ -136,6 +137,12 @@ int runScreenshots(int &argc, char **argv, const QStringList &args)
     for (const QString &problem : documentProblems)
         printError(QStringLiteral("screenshots: %1").arg(problem));
     complete = complete && documentProblems.isEmpty();
+    QStringList streamProblems;
+    for (const QString &file : shootStreamManager(outDir, &streamProblems))
+        complete = printOut(file + QLatin1Char('\n')) && complete;
+    for (const QString &problem : streamProblems)
+        printError(QStringLiteral("screenshots: %1").arg(problem));
+    complete = complete && streamProblems.isEmpty();
     complete = complete && promptProblems.isEmpty();
     for (const QString &problem : camera.problems())
         printError(QStringLiteral("screenshots: %1").arg(problem));

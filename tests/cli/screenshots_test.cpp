@@ -74,6 +74,11 @@ TEST(ScreenshotsCommand, PicturesEveryTabOfEveryDialog)
         wanted << QString::fromLatin1(prompt);
         EXPECT_FALSE(QImage(QDir(out.path()).filePath(QString::fromLatin1(prompt))).isNull()) << prompt;
     }
+    // The stream manager at its own size: empty, with a stream's records, with a cell open for typing.
+    for (const char *shot : {"stream-manager.png", "stream-manager-stream.png", "stream-manager-editing.png"}) {
+        wanted << QString::fromLatin1(shot);
+        EXPECT_EQ(QImage(QDir(out.path()).filePath(QString::fromLatin1(shot))).size(), QSize(452, 324)) << shot;
+    }
     QStringList written = QDir(out.path()).entryList({QStringLiteral("*.png")}, QDir::Files, QDir::Name);
     wanted.sort();
     EXPECT_EQ(written, wanted);
