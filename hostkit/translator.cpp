@@ -2,11 +2,14 @@
 
 #include "forms/control.h"
 #include "forms/form.h"
+#include "forms/platform.h"
 #include "hostkit/application.h"
 #include "hostkit/diagnostics.h"
 #include "hostkit/paths.h"
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QTranslator>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QStringDecoder>
@@ -55,7 +58,7 @@ void skipBlanks(const QString &line, qsizetype &pos)
 
 } // namespace
 
-bool parseCatalog(const QString &text, QHash<QString, QString> *entries, QString *error)
+bool parseCatalog(const QString &text, QHash<QString, QString> *entries, QString *error, QStringList *blanks)
 {
     QHash<QString, QString> result;
     const QStringList lines = text.split(u'\n');
@@ -90,15 +93,45 @@ bool parseCatalog(const QString &text, QHash<QString, QString> *entries, QString
             if (error) *error = QStringLiteral("line %1: %2").arg(n + 1).arg(why);
             return false;
         }
-        result.insert(source, target);
+        // A blank translation would blank a caption or a button: the English text stays.
+        if (!target.trimmed().isEmpty()) result.insert(source, target);
+        else if (blanks) blanks->append(QStringLiteral("line %1: \"%2\"").arg(n + 1).arg(source));
     }
     if (entries) *entries = result;
     return true;
 }
 
+namespace {
+
+// Texts Qt's own widgets show (message-box buttons, standard dialog buttons) go through the host's catalog,
+// as a platform's message boxes speak the language of the system.
+class CatalogBridge : public QTranslator {
+public:
+    QString translate(const char *, const char *sourceText, const char *, int) const override
+    {
+        const auto translator = sharedTranslator();
+        if (translator->size() == 0 || !sourceText) return QString();
+        const QString source = QString::fromUtf8(sourceText);
+        const QString text = translator->tr(source);
+        return text == source ? QString() : text;
+    }
+    bool isEmpty() const override { return false; }
+};
+
+} // namespace
+
 bool Translator::Init(const QString &)
 {
-    return loadLanguage(hostSetting(QStringLiteral("General"), QStringLiteral("Language")));
+    const bool loaded = loadLanguage(hostSetting(QStringLiteral("General"), QStringLiteral("Language")));
+    if (this == sharedTranslator().get()) {
+        static CatalogBridge *bridge = nullptr;
+        if (!bridge && QCoreApplication::instance()) {
+            bridge = new CatalogBridge;
+            QCoreApplication::installTranslator(bridge);
+        }
+        forms::setDefaultTitle(tr(QStringLiteral("Component Dialogs")));
+    }
+    return loaded;
 }
 
 bool Translator::loadLanguage(const QString &language)
@@ -136,13 +169,17 @@ bool Translator::loadFile(const QString &path)
     const QString text = utf8.decode(file.readAll());
     QString error;
     QHash<QString, QString> entries;
+    QStringList blanks;
     if (utf8.hasError()) error = QStringLiteral("it is not UTF-8 text");
-    else if (!parseCatalog(text, &entries, &error)) error = QStringLiteral("at ") + error;
+    else if (!parseCatalog(text, &entries, &error, &blanks)) error = QStringLiteral("at ") + error;
     if (!error.isEmpty()) {
         diagnostics().add(QStringLiteral("The message catalog %1 is malformed, %2; texts stay in English.")
                               .arg(path, error));
         return false;
     }
+    if (!blanks.isEmpty())
+        diagnostics().add(QStringLiteral("The message catalog %1 leaves texts blank (%2); they stay in English.")
+                              .arg(path, blanks.join(QStringLiteral(", "))));
     entries_ = entries;
     return true;
 }

@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 namespace hostkit {
@@ -34,8 +35,10 @@ private:
     QHash<QString, QString> entries_;
 };
 
-// Reads a catalog; false with "line N: reason" for the first malformed line.
-bool parseCatalog(const QString &text, QHash<QString, QString> *entries, QString *error);
+// Reads a catalog; false with "line N: reason" for the first malformed line. An entry whose translation is
+// blank is left out (the English text stays) and named in *blanks as "line N: \"text\"".
+bool parseCatalog(const QString &text, QHash<QString, QString> *entries, QString *error,
+                  QStringList *blanks = nullptr);
 
 // The one translator of the host kit; the application object hands it out and the host's own windows
 // use it.

@@ -2,6 +2,7 @@
 
 #include "datalisttree.h"
 #include "opendialog.h"
+#include "uitext.h"
 
 #include "automation/error.h"
 #include "entry/componentdialogs.h"
@@ -30,7 +31,7 @@ namespace browser {
 
 namespace {
 
-const QString Title = QStringLiteral("Component Browser");
+QString title() { return uiText(QStringLiteral("Component Browser")); }
 constexpr int KeytagRole = Qt::UserRole + 1;
 enum Column { TagTypeColumn, TagNoColumn, DescriptionColumn };
 
@@ -55,10 +56,12 @@ QString displayNameOf(const QString &project, const QString &initArgument)
 
 BrowserWindow::BrowserWindow(QWidget *parent) : QMainWindow(parent)
 {
-    setWindowTitle(Title);
+    // The window speaks the host language from its first text on.
+    hostkit::sharedTranslator()->Init(QString());
+    setWindowTitle(title());
     model_ = new QStandardItemModel(0, 3, this);
-    model_->setHorizontalHeaderLabels({QStringLiteral("Tag Type"), QStringLiteral("Tag Number"),
-                                       QStringLiteral("Description")});
+    model_->setHorizontalHeaderLabels({uiText(QStringLiteral("Tag Type")), uiText(QStringLiteral("Tag Number")),
+                                       uiText(QStringLiteral("Description"))});
     proxy_ = new QSortFilterProxyModel(this);
     proxy_->setSourceModel(model_);
     proxy_->setFilterKeyColumn(-1);
@@ -66,10 +69,10 @@ BrowserWindow::BrowserWindow(QWidget *parent) : QMainWindow(parent)
     proxy_->setSortCaseSensitivity(Qt::CaseInsensitive);
 
     filter_ = new QLineEdit;
-    filter_->setPlaceholderText(QStringLiteral("tag type, tag number or description"));
+    filter_->setPlaceholderText(uiText(QStringLiteral("tag type, tag number or description")));
     filter_->setClearButtonEnabled(true);
     connect(filter_, &QLineEdit::textChanged, this, &BrowserWindow::applyFilter);
-    auto *filterLabel = new QLabel(QStringLiteral("F&ilter:"));
+    auto *filterLabel = new QLabel(uiText(QStringLiteral("F&ilter:")));
     filterLabel->setBuddy(filter_);
 
     table_ = new QTableView;
@@ -86,15 +89,15 @@ BrowserWindow::BrowserWindow(QWidget *parent) : QMainWindow(parent)
     connect(table_, &QTableView::doubleClicked, this, [this] { editSelected(); });
     connect(table_->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { showSelected(); });
 
-    edit_ = new QPushButton(QStringLiteral("&Edit..."));
-    edit_->setToolTip(QStringLiteral("Edit the selected component (F2, Enter or double-click)"));
+    edit_ = new QPushButton(uiText(QStringLiteral("&Edit...")));
+    edit_->setToolTip(uiText(QStringLiteral("Edit the selected component (F2, Enter or double-click)")));
     connect(edit_, &QPushButton::clicked, this, [this] { editSelected(); });
 
     tree_ = new QTreeWidget;
     tree_->setColumnCount(2);
-    tree_->setHeaderLabels({QStringLiteral("Name"), QStringLiteral("Value")});
+    tree_->setHeaderLabels({uiText(QStringLiteral("Name")), uiText(QStringLiteral("Value"))});
     tree_->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
-    auto *treeLabel = new QLabel(QStringLiteral("&Data list:"));
+    auto *treeLabel = new QLabel(uiText(QStringLiteral("&Data list:")));
     treeLabel->setBuddy(tree_);
 
     auto *filterRow = new QHBoxLayout;
@@ -124,24 +127,24 @@ BrowserWindow::BrowserWindow(QWidget *parent) : QMainWindow(parent)
     edit_->setEnabled(false);
     // Keys go to the listing first: Enter and F2 edit at once.
     table_->setFocus();
-    statusBar()->showMessage(QStringLiteral("No project open"));
+    statusBar()->showMessage(uiText(QStringLiteral("No project open")));
 }
 
 BrowserWindow::~BrowserWindow() = default;
 
 void BrowserWindow::buildMenus()
 {
-    QMenu *file = menuBar()->addMenu(QStringLiteral("&File"));
-    QAction *open = file->addAction(QStringLiteral("&Open Project..."), this, &BrowserWindow::chooseProject);
+    QMenu *file = menuBar()->addMenu(uiText(QStringLiteral("&File")));
+    QAction *open = file->addAction(uiText(QStringLiteral("&Open Project...")), this, &BrowserWindow::chooseProject);
     open->setShortcut(QKeySequence::Open);
     file->addSeparator();
-    QAction *quit = file->addAction(QStringLiteral("&Quit"), this, &QWidget::close);
+    QAction *quit = file->addAction(uiText(QStringLiteral("&Quit")), this, &QWidget::close);
     quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
 
-    QMenu *edit = menuBar()->addMenu(QStringLiteral("&Edit"));
-    QAction *component = edit->addAction(QStringLiteral("&Edit Component..."), this, [this] { editSelected(); });
+    QMenu *edit = menuBar()->addMenu(uiText(QStringLiteral("&Edit")));
+    QAction *component = edit->addAction(uiText(QStringLiteral("&Edit Component...")), this, [this] { editSelected(); });
     component->setShortcut(QKeySequence(Qt::Key_F2));
-    QAction *find = edit->addAction(QStringLiteral("&Filter"), this, [this] {
+    QAction *find = edit->addAction(uiText(QStringLiteral("&Filter")), this, [this] {
         filter_->setFocus();
         filter_->selectAll();
     });
@@ -155,7 +158,7 @@ bool BrowserWindow::openProject(const QString &project, QString *error)
     const qsizetype logged = hostkit::diagnostics().entries().size();
     if (!db->Init(initArgument, 0)) {
         const QStringList entries = hostkit::diagnostics().entries();
-        *error = QStringLiteral("Project \"%1\" cannot be opened.").arg(project);
+        *error = uiText(QStringLiteral("Project \"%1\" cannot be opened.")).arg(project);
         if (entries.size() > logged)
             *error += QLatin1Char(' ') + entries.last();
         return false;
@@ -164,7 +167,7 @@ bool BrowserWindow::openProject(const QString &project, QString *error)
     QString unreadable;
     hostkit::listComponents(*db, &unreadable);
     if (!unreadable.isEmpty()) {
-        *error = QStringLiteral("Project \"%1\" cannot be read: %2").arg(project, unreadable);
+        *error = uiText(QStringLiteral("Project \"%1\" cannot be read: %2")).arg(project, unreadable);
         return false;
     }
     std::unique_ptr<ComponentDialogs> dialogs;
@@ -174,14 +177,14 @@ bool BrowserWindow::openProject(const QString &project, QString *error)
         QString appName = QStringLiteral("PID");
         dialogs->Init(projectObject, appName);
     } catch (const automation::AutomationError &e) {
-        *error = QStringLiteral("The component dialogs cannot start on project \"%1\": %2").arg(project, e.description());
+        *error = uiText(QStringLiteral("The component dialogs cannot start on project \"%1\": %2")).arg(project, e.description());
         return false;
     }
     dialogs_ = std::move(dialogs);
     store_ = std::make_unique<hostkit::ComponentStore>(*db);
     db_ = std::move(db);
     projectName_ = displayNameOf(project.trimmed(), initArgument);
-    setWindowTitle(QStringLiteral("%1 — %2").arg(Title, projectName_));
+    setWindowTitle(QStringLiteral("%1 — %2").arg(title(), projectName_));
     refill(QString());
     return true;
 }
@@ -193,7 +196,7 @@ void BrowserWindow::chooseProject()
         return;
     QString error;
     if (!openProject(chosen, &error))
-        forms::MsgBox(error, forms::vbCritical, Title);
+        forms::MsgBox(error, forms::vbCritical, title());
 }
 
 void BrowserWindow::refill(const QString &keepKeytag)
@@ -217,8 +220,8 @@ void BrowserWindow::refill(const QString &keepKeytag)
             table_->setCurrentIndex(proxy_->index(0, 0));
     }
     showSelected();
-    statusBar()->showMessage(unreadable.isEmpty() ? QStringLiteral("%1 components").arg(rows_.size())
-                                                  : QStringLiteral("The project cannot be read: ") + unreadable);
+    statusBar()->showMessage(unreadable.isEmpty() ? uiText(QStringLiteral("%1 components")).arg(rows_.size())
+                                                  : uiText(QStringLiteral("The project cannot be read: ")) + unreadable);
 }
 
 void BrowserWindow::setFilterText(const QString &text)
@@ -286,7 +289,7 @@ void BrowserWindow::showSelected()
             showDataList(*tree_, *list);
     } catch (const automation::AutomationError &e) {
         auto *row = new QTreeWidgetItem(tree_);
-        row->setText(0, QStringLiteral("(error)"));
+        row->setText(0, uiText(QStringLiteral("(error)")));
         row->setText(1, e.description());
     }
 }
@@ -299,8 +302,8 @@ bool BrowserWindow::editSelected()
     const hostkit::ComponentRow row = rowOf(keytag);
     auto cannotEdit = [&](const QString &why) {
         store_->forget(keytag);
-        forms::MsgBox(QStringLiteral("%1 %2 cannot be edited: %3").arg(row.tagType, row.tagNo, why), forms::vbCritical,
-                      Title);
+        forms::MsgBox(uiText(QStringLiteral("%1 %2 cannot be edited: %3")).arg(row.tagType, row.tagNo, why), forms::vbCritical,
+                      title());
         return false;
     };
     QString error;
@@ -318,7 +321,7 @@ bool BrowserWindow::editSelected()
         }
         if (!ok) {
             store_->forget(keytag);
-            statusBar()->showMessage(QStringLiteral("%1: cancelled, nothing stored").arg(row.tagNo));
+            statusBar()->showMessage(uiText(QStringLiteral("%1: cancelled, nothing stored")).arg(row.tagNo));
             return false;
         }
         const hostkit::StoreResult stored = store_->store(keytag, *list);
@@ -326,25 +329,25 @@ bool BrowserWindow::editSelected()
             break;
         if (!stored.conflicted()) {
             store_->forget(keytag);
-            forms::MsgBox(QStringLiteral("The changes to %1 could not be stored; the project is unchanged.\n\n%2")
+            forms::MsgBox(uiText(QStringLiteral("The changes to %1 could not be stored; the project is unchanged.\n\n%2"))
                               .arg(row.tagNo, stored.error),
-                          forms::vbCritical, Title);
+                          forms::vbCritical, title());
             refill(keytag);
             return false;
         }
         QStringList fields;
         for (const hostkit::StoreConflict &c : stored.conflicts)
-            fields << QStringLiteral("%1: now \"%2\", yours \"%3\"").arg(c.field, c.stored, c.edited);
+            fields << uiText(QStringLiteral("%1: now \"%2\", yours \"%3\"")).arg(c.field, c.stored, c.edited);
         const int answer = forms::MsgBox(
-            QStringLiteral("Another program changed %1 while you were editing it:\n\n%2\n\nReload %1 and apply your "
-                           "changes over it? You can review them before they are stored.\n\nYes: reload and re-apply.\n"
-                           "No: discard your changes and keep the other program's.")
+            uiText(QStringLiteral("Another program changed %1 while you were editing it:\n\n%2\n\nReload %1 and apply "
+                                  "your changes over it? You can review them before they are stored.\n\nYes: reload "
+                                  "and re-apply.\nNo: discard your changes and keep the other program's."))
                 .arg(row.tagNo, fields.join(QLatin1Char('\n'))),
-            forms::vbYesNo | forms::vbExclamation, Title);
+            forms::vbYesNo | forms::vbExclamation, title());
         if (answer != forms::vbYes) {
             store_->forget(keytag);
             refill(keytag);
-            statusBar()->showMessage(QStringLiteral("%1: your changes were discarded").arg(row.tagNo));
+            statusBar()->showMessage(uiText(QStringLiteral("%1: your changes were discarded")).arg(row.tagNo));
             return false;
         }
         list = store_->reapply(keytag, *list, &error);
@@ -353,7 +356,7 @@ bool BrowserWindow::editSelected()
     }
     store_->forget(keytag);
     refill(keytag);
-    statusBar()->showMessage(QStringLiteral("%1: stored").arg(rowOf(keytag).tagNo));
+    statusBar()->showMessage(uiText(QStringLiteral("%1: stored")).arg(rowOf(keytag).tagNo));
     return true;
 }
 

@@ -1,4 +1,5 @@
 #include "datalisttree.h"
+#include "uitext.h"
 
 #include <QTreeWidget>
 
@@ -14,9 +15,9 @@ static host::VariablesPtr nestedList(const automation::Variant &value)
 QString valueText(const automation::Variant &value)
 {
     if (const auto nested = nestedList(value))
-        return nested->count() == 1 ? QStringLiteral("(1 item)") : QStringLiteral("(%1 items)").arg(nested->count());
+        return nested->count() == 1 ? uiText(QStringLiteral("(1 item)")) : uiText(QStringLiteral("(%1 items)")).arg(nested->count());
     if (value.isNull())
-        return QStringLiteral("(null)");
+        return uiText(QStringLiteral("(null)"));
     if (value.isObject())
         return QStringLiteral("(%1)").arg(value.typeName());
     return value.toTextOr();

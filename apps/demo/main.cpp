@@ -1,5 +1,6 @@
 // component-browser: the demo host. Lists a project's components and edits them in the library's dialogs.
 #include "browserwindow.h"
+#include "uitext.h"
 
 #include "entry/state.h"
 #include "forms/platform.h"
@@ -79,11 +80,11 @@ int main(int argc, char **argv)
             if (!settingsProblems.isEmpty())
                 QTimer::singleShot(0, &window, [&window, settingsProblems] {
                     forms::MsgBox(settingsProblems.join(QStringLiteral("\n\n")), forms::vbExclamation,
-                                  QStringLiteral("Component Browser"));
+                                  browser::uiText(QStringLiteral("Component Browser")));
                 });
             if (!opened)
                 QTimer::singleShot(0, &window, [&window, error] {
-                    QMessageBox::critical(&window, QStringLiteral("Component Browser"), error);
+                    forms::MsgBox(error, forms::vbCritical, browser::uiText(QStringLiteral("Component Browser")));
                 });
             status = QApplication::exec();
         }

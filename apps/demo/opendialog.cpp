@@ -1,4 +1,5 @@
 #include "opendialog.h"
+#include "uitext.h"
 
 #include "hostkit/inifile.h"
 #include "hostkit/paths.h"
@@ -26,27 +27,27 @@ QStringList listedProjects()
 QString askForProject(QWidget *parent, const QString &current)
 {
     QDialog dialog(parent);
-    dialog.setWindowTitle(QStringLiteral("Open Project"));
+    dialog.setWindowTitle(uiText(QStringLiteral("Open Project")));
     auto *project = new QComboBox(&dialog);
     project->setEditable(true);
     project->addItems(listedProjects());
     project->setCurrentText(current);
     project->setMinimumContentsLength(32);
-    auto *browse = new QPushButton(QStringLiteral("&Browse..."), &dialog);
+    auto *browse = new QPushButton(uiText(QStringLiteral("&Browse...")), &dialog);
     QObject::connect(browse, &QPushButton::clicked, &dialog, [&] {
-        const QString file = QFileDialog::getOpenFileName(&dialog, QStringLiteral("Open Project Database"), QString(),
-                                                          QStringLiteral("Project databases (*.db);;All files (*)"));
+        const QString file = QFileDialog::getOpenFileName(&dialog, uiText(QStringLiteral("Open Project Database")), QString(),
+                                                          uiText(QStringLiteral("Project databases (*.db);;All files (*)")));
         if (!file.isEmpty())
             project->setCurrentText(file);
     });
     auto *row = new QHBoxLayout;
     row->addWidget(project, 1);
     row->addWidget(browse);
-    auto *label = new QLabel(QStringLiteral("&Project:"), &dialog);
+    auto *label = new QLabel(uiText(QStringLiteral("&Project:")), &dialog);
     label->setBuddy(project);
     auto *form = new QFormLayout;
     form->addRow(label, row);
-    auto *hint = new QLabel(QStringLiteral("A project listed in %1, or a project database file.")
+    auto *hint = new QLabel(uiText(QStringLiteral("A project listed in %1, or a project database file."))
                                 .arg(hostkit::projectsFile()),
                             &dialog);
     hint->setWordWrap(true);
