@@ -12,7 +12,7 @@
 
 #include "entry/componentdialogs.h"
 #include "entry/dialogtable.h"
-#include "entry/state.h"
+#include "core/state.h"
 #include "forms/answerer.h"
 #include "hostkit/register.h"
 

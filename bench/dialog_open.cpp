@@ -3,7 +3,7 @@
 // Also the register queries that the document and stream lists run.
 #include "binding/binding.h"
 #include "entry/dialogtable.h"
-#include "entry/state.h"
+#include "core/state.h"
 #include "hostkit/componentstore.h"
 #include "hostkit/projectdb.h"
 #include "hostkit/register.h"

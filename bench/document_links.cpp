@@ -4,7 +4,7 @@
 #include "automation/registry.h"
 #include "binding/binding.h"
 #include "entry/dialogtable.h"
-#include "entry/state.h"
+#include "core/state.h"
 #include "host/progids.h"
 #include "hostkit/projectdb.h"
 #include "hostkit/register.h"

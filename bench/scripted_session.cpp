@@ -3,7 +3,7 @@
 // when a dialog is left up for the session to close after its grace period.
 #include "driver/driver.h"
 #include "entry/componentdialogs.h"
-#include "entry/state.h"
+#include "core/state.h"
 #include "hostkit/componentstore.h"
 #include "hostkit/projectdb.h"
 #include "hostkit/register.h"

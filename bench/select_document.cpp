@@ -1,8 +1,8 @@
 // The select-document dialog on a register of 10,000 documents: what opening it costs (the register
 // query, the grid filled row by row, the window shown and painted). Goal: at most 100 ms.
 #include "automation/registry.h"
-#include "dialogs/frmselectdocfromreg.h"
-#include "entry/state.h"
+#include "links/frmselectdocfromreg.h"
+#include "core/state.h"
 #include "host/progids.h"
 #include "hostkit/projectdb.h"
 #include "hostkit/register.h"

@@ -2,6 +2,7 @@
 
 #include "automation/error.h"
 #include "data/recordset.h"
+#include "data/sqltext.h"
 #include "hostkit/diagnostics.h"
 #include "hostkit/inifile.h"
 #include "hostkit/openprojects.h"
@@ -17,6 +18,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUrl>
+#include <algorithm>
 #include <atomic>
 
 namespace hostkit {
@@ -32,17 +34,14 @@ QString newConnectionName()
     return QStringLiteral("hostkit-project-%1").arg(++counter);
 }
 
-bool isPlainIdentifier(const QString &name)
-{
-    static const QRegularExpression re(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
-    return re.match(name).hasMatch();
-}
-
+// "(a, b, c)": plain identifiers in parentheses, separated by commas.
 bool isColumnList(const QString &columns)
 {
-    static const QRegularExpression re(
-        QStringLiteral("^\\(\\s*[A-Za-z_][A-Za-z0-9_]*(\\s*,\\s*[A-Za-z_][A-Za-z0-9_]*)*\\s*\\)$"));
-    return re.match(columns.trimmed()).hasMatch();
+    const QString text = columns.trimmed();
+    if (text.size() < 2 || !text.startsWith(QLatin1Char('(')) || !text.endsWith(QLatin1Char(')'))) return false;
+    const QStringList names = text.mid(1, text.size() - 2).split(QLatin1Char(','));
+    return std::all_of(names.begin(), names.end(),
+                       [](const QString &name) { return data::isPlainIdentifier(name.trimmed()); });
 }
 
 class ProjectDataPath : public host::DatabasePaths {
@@ -217,7 +216,7 @@ bool ProjectDatabase::ExecuteSQL(const QString &sql, Variant &recordset)
 Variant ProjectDatabase::Append(const QString &table, const QString &columns, const QString &values)
 {
     const QString v = values.trimmed();
-    if (!isPlainIdentifier(table) || !isColumnList(columns) || !v.startsWith(QLatin1Char('('))
+    if (!data::isPlainIdentifier(table) || !isColumnList(columns) || !v.startsWith(QLatin1Char('('))
         || !v.endsWith(QLatin1Char(')'))) {
         diagnostics().add(QStringLiteral("Project database: Append refused: table [%1], columns [%2], values [%3] "
                                          "are not a table name, a column list and a values list.")
@@ -231,7 +230,7 @@ Variant ProjectDatabase::Delete(const QString &table, const QString &condition, 
 {
     static const QRegularExpression where(QStringLiteral("^where\\s"), QRegularExpression::CaseInsensitiveOption);
     const QString c = condition.trimmed();
-    if (!isPlainIdentifier(table) || !where.match(c).hasMatch()) {
+    if (!data::isPlainIdentifier(table) || !where.match(c).hasMatch()) {
         diagnostics().add(QStringLiteral("Project database: Delete refused: table [%1] with condition [%2] "
                                          "(a table name and a condition beginning with where are required).")
                               .arg(table, condition));

@@ -1,15 +1,11 @@
 #include "hostkit/tagformat.h"
 
+#include "data/sqltext.h"
+
 #include <QRegularExpression>
 #include <QSet>
 
 namespace hostkit {
-
-static bool isPlainName(const QString &name)
-{
-    static const QRegularExpression re(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
-    return re.match(name).hasMatch();
-}
 
 // Whether a field of kind a, followed directly by a field of kind b, splits every number one way only.
 static bool canTouch(TagFormat::FieldKind a, TagFormat::FieldKind b)
@@ -46,7 +42,7 @@ bool TagFormat::segments(QList<Segment> *out, QString *error) const
             field.kind = FieldKind::Letters;
             name.chop(1);
         }
-        if (!isPlainName(name)) return fail(QStringLiteral("\"%1\" is not a field name").arg(name));
+        if (!data::isPlainIdentifier(name)) return fail(QStringLiteral("\"%1\" is not a field name").arg(name));
         if (names.contains(name.toUpper())) return fail(QStringLiteral("the field %1 is named twice").arg(name));
         names.insert(name.toUpper());
         if (!literal.isEmpty()) result.append(Segment{false, literal, FieldKind::Text});

@@ -1,5 +1,6 @@
 #include "hostkit/tagnumber.h"
 
+#include "data/sqltext.h"
 #include "forms/answerer.h"
 #include "forms/platform.h"
 #include "host/recordset.h"
@@ -16,12 +17,6 @@
 namespace hostkit {
 
 namespace {
-
-QString sqlText(const QString &value)
-{
-    QString v = value;
-    return u'\'' + v.replace(u'\'', QStringLiteral("''")) + u'\'';
-}
 
 QString hostText(const QString &text)
 {
@@ -56,7 +51,7 @@ TagTypeDefinition TagNumber::definition() const
 {
     TagTypeDefinition def;
     def.tagType = tagType_.trimmed().toUpper();
-    const QString key = sqlText(def.tagType);
+    const QString key = data::sqlText(def.tagType);
     QList<QStringList> rows;
     const QString sql = QStringLiteral("select TAG_TYPE, DLG_NAME, TAG_CAPTION, TAG_FORMAT from pid_tagdef where "
                                        "upper(TAG_TYPE) = %1 or upper(DLG_NAME) = %1")
@@ -90,7 +85,7 @@ bool TagNumber::inUse(const QString &tagType, const QString &number, bool *reada
 {
     QList<QStringList> rows;
     const QString sql = QStringLiteral("select KEYTAG from tag_reg where upper(TAG_TYPE) = %1 and upper(TAG_NO) = %2")
-                            .arg(sqlText(tagType.toUpper()), sqlText(number.toUpper()));
+                            .arg(data::sqlText(tagType.toUpper()), data::sqlText(number.toUpper()));
     *readable = query(db_, sql, {QStringLiteral("KEYTAG")}, &rows);
     return !rows.isEmpty();
 }
@@ -117,7 +112,7 @@ QString TagNumber::example(const TagTypeDefinition &def) const
     // A number of the register says most; the format's own example when none fits.
     QList<QStringList> rows;
     const QString sql = QStringLiteral("select TAG_NO from tag_reg where upper(TAG_TYPE) = %1 order by TAG_NO")
-                            .arg(sqlText(def.tagType));
+                            .arg(data::sqlText(def.tagType));
     if (query(db_, sql, {QStringLiteral("TAG_NO")}, &rows))
         for (const QStringList &r : rows)
             if (def.format.parse(r.first(), nullptr)) return r.first();
@@ -273,7 +268,7 @@ void TagNumber::CreateTagNo()
 QString TagNumber::TagNoFromKeyTag(const QString &keytag)
 {
     QList<QStringList> rows;
-    const QString sql = QStringLiteral("select TAG_NO from tag_reg where KEYTAG = %1").arg(sqlText(keytag));
+    const QString sql = QStringLiteral("select TAG_NO from tag_reg where KEYTAG = %1").arg(data::sqlText(keytag));
     if (!query(db_, sql, {QStringLiteral("TAG_NO")}, &rows) || rows.isEmpty()) return QString();
     return rows.first().first();
 }

@@ -1,6 +1,6 @@
 #include "documentshots.h"
 
-#include "dialogs/frmselectdocfromreg.h"
+#include "links/frmselectdocfromreg.h"
 #include "forms/control.h"
 #include "hostkit/application.h"
 #include "hostkit/helpviewer.h"

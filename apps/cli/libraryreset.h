@@ -1,7 +1,7 @@
 #pragma once
 // The library keeps its dialogs (Qt objects) in its module state; they must go while the application
 // object still exists. Declare one right after the application object.
-#include "entry/state.h"
+#include "core/state.h"
 
 namespace cli {
 

@@ -2,7 +2,7 @@
 #include "browserwindow.h"
 #include "uitext.h"
 
-#include "entry/state.h"
+#include "core/state.h"
 #include "forms/platform.h"
 #include "hostkit/application.h"
 #include "hostkit/diagnostics.h"

@@ -4,7 +4,7 @@
 #include "automation/resume.h"
 #include "binding/kinds.h"
 #include "binding/protocol.h"
-#include "entry/translatemod.h"
+#include "core/translatemod.h"
 #include "forms/platform.h"
 
 namespace ZodeUtil {

@@ -4,7 +4,7 @@
 #include "binding/kinds.h"
 #include "automation/resume.h"
 #include "binding/selections.h"
-#include "entry/state.h"
+#include "core/state.h"
 
 #include <QStringList>
 

@@ -11,10 +11,10 @@
 
 #include "binding/kinds.h"
 #include "binding/selections.h"
-#include "entry/state.h"
-#include "entry/translatemod.h"
-#include "links/relationships.h"
-#include "links/sql.h"
+#include "core/state.h"
+#include "core/translatemod.h"
+#include "binding/relationships.h"
+#include "data/sqltext.h"
 
 namespace ZodeUtil {
 
@@ -94,7 +94,7 @@ QString tagRegisterTable(const host::ProjectDBPtr &db)
     const host::TagNumberObjectPtr tagObject = db->TagObject();
     if (!tagObject) throw AutomationError::notSet();
     const QString table = tagObject->tagreg_tab();
-    if (!IsPlainIdentifier(table))
+    if (!data::isPlainIdentifier(table))
         throw AutomationError(automation::ErrInvalidProcedureCall,
                               QStringLiteral("The tag register table name '%1' is not a plain identifier").arg(table));
     return table;
@@ -109,7 +109,7 @@ void writeProject(const host::ProjectDBPtr &db, const SavePlan &plan, const QStr
             WriteRelationshipInstances(plan.relatedLine, RelationshipFailures::Raised);
         for (const TagCodeWrite &w : plan.tagCodes)
             if (!db->ExecuteSQL(QStringLiteral("update %1 set TAG_CODE = %2 where Keytag = %3")
-                                    .arg(table, SqlText(w.tagCode), SqlText(w.keytag))))
+                                    .arg(table, data::sqlText(w.tagCode), data::sqlText(w.keytag))))
                 throw AutomationError(automation::ErrHostCallFailed,
                                       TranslateMod::Translate(QStringLiteral("The tag register refused the tag code"))
                                           + QStringLiteral(" [%1].").arg(w.tagCode));

@@ -4,7 +4,7 @@
 #include "automation/resume.h"
 #include "binding/kinds.h"
 #include "binding/selections.h"
-#include "entry/state.h"
+#include "core/state.h"
 
 namespace ZodeUtil {
 

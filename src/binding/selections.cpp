@@ -3,7 +3,7 @@
 #include "automation/error.h"
 #include "automation/registry.h"
 #include "binding/binding.h"
-#include "entry/state.h"
+#include "core/state.h"
 #include "host/progids.h"
 
 namespace ZodeUtil::selections {

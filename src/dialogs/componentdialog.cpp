@@ -4,7 +4,7 @@
 #include "binding/binding.h"
 #include "dialogs/placement.h"
 #include "dialogs/standardlayout.h"
-#include "entry/translatemod.h"
+#include "core/translatemod.h"
 #include "forms/platform.h"
 #include "help/dialoghelp.h"
 #include "links/doclinks.h"

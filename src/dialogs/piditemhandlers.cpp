@@ -3,8 +3,8 @@
 #include "dialogs/piditems.h"
 
 #include "automation/error.h"
-#include "entry/state.h"
-#include "entry/translatemod.h"
+#include "core/state.h"
+#include "core/translatemod.h"
 #include "forms/platform.h"
 #include "help/helputilities.h"
 

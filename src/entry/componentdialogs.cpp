@@ -3,13 +3,13 @@
 #include "automation/registry.h"
 #include "entry/dialogtable.h"
 #include "entry/dispatcher.h"
-#include "entry/state.h"
-#include "entry/translatemod.h"
+#include "core/state.h"
+#include "core/translatemod.h"
 #include "forms/platform.h"
 #include "host/progids.h"
 #include "host/projectdb.h"
 #include "host/recordset.h"
-#include "links/sql.h"
+#include "data/sqltext.h"
 
 using TranslateMod::Translate;
 using ZodeUtil::state;
@@ -51,7 +51,7 @@ QString ComponentDialogs::dialogNameOf(const QString &tagType) const
 {
     host::ProjectDB &db = currentProjDb();
     automation::Variant rs;
-    db.ExecuteSQL(QStringLiteral("select app_code from app_reg where regapp = ") + ZodeUtil::SqlText(appName_), rs);
+    db.ExecuteSQL(QStringLiteral("select app_code from app_reg where regapp = ") + data::sqlText(appName_), rs);
     QString view;
     if (auto apps = host::recordsetIn(rs)) {
         // A Null cell reads as the empty text: one empty cell of a lookup table must not stop every edit.
@@ -63,11 +63,11 @@ QString ComponentDialogs::dialogNameOf(const QString &tagType) const
         apps->Close();
     }
     // The view name comes from data: anything but a plain name could change the statement.
-    if (view.isEmpty() || !ZodeUtil::IsPlainIdentifier(view)) return QString();
+    if (view.isEmpty() || !data::isPlainIdentifier(view)) return QString();
 
     automation::Variant rows;
     db.ExecuteSQL(
-        QStringLiteral("select * from ") + view + QStringLiteral(" where tag_type = ") + ZodeUtil::SqlText(tagType),
+        QStringLiteral("select * from ") + view + QStringLiteral(" where tag_type = ") + data::sqlText(tagType),
         rows);
     QString dialogName;
     if (auto entries = host::recordsetIn(rows)) {

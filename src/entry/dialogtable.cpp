@@ -4,7 +4,7 @@
 #include "dialogs/componentdialog.h"
 #include "dialogs/declared.h"
 #include "dialogs/piditems.h"
-#include "entry/state.h"
+#include "core/state.h"
 
 #include <QCoreApplication>
 

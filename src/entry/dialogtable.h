@@ -1,20 +1,13 @@
 #pragma once
 // The dialog names the dispatcher knows, in the order they are compared, and the one dialog object of
 // each, created on first use.
+#include "core/dialogentry.h"
 #include "forms/form.h"
 
 #include <QString>
 #include <QVector>
-#include <functional>
-#include <memory>
 
 namespace ZodeUtil {
-
-struct DialogEntry {
-    QString dialogName;                                   // upper case, as the host names it
-    QString className;                                    // the dialog class, "Qm_EqPmp"
-    std::function<std::shared_ptr<forms::Form>()> create; // empty while the dialog is not built
-};
 
 // All dialog names, in comparison order (also the order in which every dialog is preloaded).
 const QVector<DialogEntry> &dialogTable();

@@ -2,7 +2,7 @@
 
 #include "automation/registry.h"
 #include "automation/resume.h"
-#include "entry/state.h"
+#include "core/state.h"
 #include "forms/platform.h"
 #include "host/progids.h"
 

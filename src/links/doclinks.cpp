@@ -3,13 +3,13 @@
 #include "automation/registry.h"
 #include "automation/resume.h"
 #include "binding/binding.h"
-#include "dialogs/frmselectdocfromreg.h"
-#include "entry/state.h"
-#include "entry/translatemod.h"
+#include "links/frmselectdocfromreg.h"
+#include "core/state.h"
+#include "core/translatemod.h"
 #include "forms/platform.h"
 #include "host/progids.h"
 #include "host/recordset.h"
-#include "links/sql.h"
+#include "data/sqltext.h"
 
 #include <functional>
 
@@ -102,7 +102,7 @@ bool written(const std::function<Variant()> &write)
 
 QString registerQuery(const QString &docId)
 {
-    return QStringLiteral("SELECT * FROM doc_reg WHERE doc_id = %1").arg(SqlText(docId));
+    return QStringLiteral("SELECT * FROM doc_reg WHERE doc_id = %1").arg(data::sqlText(docId));
 }
 
 // Appends the register row of a document to the list and its document entry to the data list, both or
@@ -200,7 +200,7 @@ void ShowDocumentLinks(forms::Form &dialog)
     AdjustDocTabLayout(dialog);
     if (!haveKeytag) return;
 
-    const host::RecordsetPtr links = query(QStringLiteral("SELECT * FROM doc_link WHERE keytag = %1").arg(SqlText(keytag)));
+    const host::RecordsetPtr links = query(QStringLiteral("SELECT * FROM doc_link WHERE keytag = %1").arg(data::sqlText(keytag)));
     if (!links) return;
     forEachRow(links, [&] {
         const Variant docId = links->value(QStringLiteral("Doc_id"));
@@ -271,7 +271,7 @@ void AddDocumentLink(forms::Form &dialog)
         const host::ProjectDBPtr db = state().entry.CurrentProjDb;
         if (!db) throw automation::AutomationError::notSet();
         return db->Append(QStringLiteral("doc_link"), QStringLiteral("(KEYTAG,DOC_ID)"),
-                          QStringLiteral("(%1,%2)").arg(SqlText(keytag), SqlText(docId)));
+                          QStringLiteral("(%1,%2)").arg(data::sqlText(keytag), data::sqlText(docId)));
     });
     if (!stored) {
         step([] {
@@ -310,7 +310,7 @@ void DeleteDocumentLink(forms::Form &dialog)
         const host::ProjectDBPtr db = state().entry.CurrentProjDb;
         if (!db) throw automation::AutomationError::notSet();
         return db->Delete(QStringLiteral("doc_link"),
-                          QStringLiteral("where keytag = %1 and doc_id = %2").arg(SqlText(keytag), SqlText(docId)),
+                          QStringLiteral("where keytag = %1 and doc_id = %2").arg(data::sqlText(keytag), data::sqlText(docId)),
                           int16_t(0));
     });
     if (!removed) {

@@ -2,12 +2,12 @@
 
 #include "automation/resume.h"
 #include "dialogs/placement.h"
-#include "entry/state.h"
-#include "entry/translatemod.h"
+#include "core/state.h"
+#include "core/translatemod.h"
 #include "forms/platform.h"
 #include "help/helputilities.h"
 #include "links/doclinks.h"
-#include "links/sql.h"
+#include "data/sqltext.h"
 
 #include <QCoreApplication>
 
@@ -184,7 +184,7 @@ bool frmStreamManager::chosenStreamKeytag(QString *keytag)
     bool ok = false;
     step([&] {
         ok = project().ExecuteSQL(QStringLiteral("select keytag from tag_reg where tag_no = %1 and Tag_type = 'QM_STREAM'")
-                                      .arg(SqlText(at(StreamList).text())),
+                                      .arg(data::sqlText(at(StreamList).text())),
                                   variable);
     });
     const host::RecordsetPtr rs = host::recordsetIn(variable);
@@ -211,7 +211,7 @@ void frmStreamManager::BindStreamRecords()
         const bool odbc = connectType() == QLatin1String("ODBC");
         QStringList columns = RecordColumns;
         if (odbc) columns << QStringLiteral("proj_id");
-        const QString sql = QStringLiteral("select %1 from stream where stream_id = %2").arg(columns.join(QStringLiteral(", ")), SqlText(keytag));
+        const QString sql = QStringLiteral("select %1 from stream where stream_id = %2").arg(columns.join(QStringLiteral(", ")), data::sqlText(keytag));
         records->open(sql, project().databasepaths(QStringLiteral("projdata"))->DB(), data::CursorType::Static,
                       data::LockType::Optimistic);
     });
@@ -307,8 +307,8 @@ void frmStreamManager::btnRemove_Click()
         host::ProjectDB &db = project();
         db.BeginTrans();
         try {
-            if (refused(db.Delete(QStringLiteral("tag_reg"), QStringLiteral("where keytag = %1").arg(SqlText(keytag)), 0))
-                || refused(db.Delete(QStringLiteral("stream"), QStringLiteral("where stream_id = %1").arg(SqlText(keytag)), 0)))
+            if (refused(db.Delete(QStringLiteral("tag_reg"), QStringLiteral("where keytag = %1").arg(data::sqlText(keytag)), 0))
+                || refused(db.Delete(QStringLiteral("stream"), QStringLiteral("where stream_id = %1").arg(data::sqlText(keytag)), 0)))
                 throw automation::AutomationError(automation::ErrHostCallFailed,
                                                   Translate(QStringLiteral("The project database refused the change.")));
             db.CommitTrans();
@@ -350,11 +350,11 @@ void frmStreamManager::cmdAddRec_Click()
             kind == QLatin1String("ODBC")
                 ? db.Append(QStringLiteral("Stream"), QStringLiteral("(KEYTAG,STREAM_ID,OPER_MODE,PROJ_ID)"),
                             QStringLiteral("(%1,%2,%3,%4)")
-                                .arg(SqlText(keytag), SqlText(CurrentStreamKeytag), SqlText(QStringLiteral("New")),
-                                     SqlText(db.ID())))
+                                .arg(data::sqlText(keytag), data::sqlText(CurrentStreamKeytag), data::sqlText(QStringLiteral("New")),
+                                     data::sqlText(db.ID())))
                 : db.Append(QStringLiteral("Stream"), QStringLiteral("(KEYTAG,STREAM_ID,OPER_MODE)"),
                             QStringLiteral("(%1,%2,%3)")
-                                .arg(SqlText(keytag), SqlText(CurrentStreamKeytag), SqlText(QStringLiteral("New"))));
+                                .arg(data::sqlText(keytag), data::sqlText(CurrentStreamKeytag), data::sqlText(QStringLiteral("New"))));
         if (refused(result))
             throw automation::AutomationError(automation::ErrHostCallFailed,
                                               Translate(QStringLiteral("The project database refused the change.")));
@@ -383,7 +383,7 @@ void frmStreamManager::cmdRemoveRec_Click()
 
     QString why;
     try {
-        if (refused(project().Delete(QStringLiteral("stream"), QStringLiteral("where keytag = %1").arg(SqlText(keytag)), 0)))
+        if (refused(project().Delete(QStringLiteral("stream"), QStringLiteral("where keytag = %1").arg(data::sqlText(keytag)), 0)))
             throw automation::AutomationError(automation::ErrHostCallFailed,
                                               Translate(QStringLiteral("The project database refused the change.")));
     } catch (const automation::AutomationError &e) {

@@ -1,10 +1,10 @@
 #include "streams/streamlists.h"
 
 #include "automation/resume.h"
-#include "entry/state.h"
-#include "entry/translatemod.h"
+#include "core/state.h"
+#include "core/translatemod.h"
 #include "links/doclinks.h"
-#include "links/sql.h"
+#include "data/sqltext.h"
 
 namespace ZodeUtil {
 
@@ -158,7 +158,7 @@ void FillOperatingModes(forms::Form &dialog, const QString &streamId)
     designCase.setEnabled(true);
     modes.setEnabled(true);
 
-    const host::RecordsetPtr rs = query(QStringLiteral("select * from stream where stream_id = %1").arg(SqlText(streamId)));
+    const host::RecordsetPtr rs = query(QStringLiteral("select * from stream where stream_id = %1").arg(data::sqlText(streamId)));
     bool listed = false;
     if (rs) {
         Closing closing{rs};
@@ -262,7 +262,7 @@ void OperatingModeChosen(forms::Form &dialog)
 
     host::RecordsetPtr rs;
     bool ok = false;
-    if (!step([&] { rs = query(QStringLiteral("select * from stream where keytag = %1").arg(SqlText(keytag)), &ok); }))
+    if (!step([&] { rs = query(QStringLiteral("select * from stream where keytag = %1").arg(data::sqlText(keytag)), &ok); }))
         return;
     if (!ok || !rs) return;
     bool atEnd = true;

@@ -3,7 +3,7 @@
 #include "tags/tags.h"
 
 #include "automation/error.h"
-#include "entry/state.h"
+#include "core/state.h"
 
 namespace ZodeUtil {
 

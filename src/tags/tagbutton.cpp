@@ -3,8 +3,8 @@
 #include "tags/tags.h"
 
 #include "automation/resume.h"
-#include "entry/state.h"
-#include "entry/translatemod.h"
+#include "core/state.h"
+#include "core/translatemod.h"
 #include "forms/platform.h"
 
 namespace ZodeUtil {

@@ -3,11 +3,11 @@
 
 #include "automation/resume.h"
 #include "binding/kinds.h"
-#include "entry/state.h"
-#include "entry/translatemod.h"
+#include "core/state.h"
+#include "core/translatemod.h"
 #include "forms/platform.h"
 #include "host/recordset.h"
-#include "links/sql.h"
+#include "data/sqltext.h"
 
 namespace ZodeUtil {
 
@@ -164,10 +164,10 @@ QString ReadTagCode(const QString &keytag)
         const host::ProjectDBPtr db = state().entry.CurrentProjDb;
         if (!db) return QString();
         const QString table = tagObject()->tagreg_tab();
-        if (!IsPlainIdentifier(table)) return QString();
+        if (!data::isPlainIdentifier(table)) return QString();
         automation::Variant result;
         if (!db->ExecuteSQL(
-                QStringLiteral("select tag_code from %1 where Keytag = %2").arg(table, SqlText(keytag)), result))
+                QStringLiteral("select tag_code from %1 where Keytag = %2").arg(table, data::sqlText(keytag)), result))
             return QString();
         const host::RecordsetPtr rs = host::recordsetIn(result);
         if (!rs) return QString();

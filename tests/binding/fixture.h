@@ -3,7 +3,7 @@
 // document tab, wired with the standard handlers that call the engine.
 #include "binding/binding.h"
 #include "binding/protocol.h"
-#include "entry/state.h"
+#include "core/state.h"
 #include "forms/answerer.h"
 #include "hostkit/variables.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 // A small project on a real SQLite file, opened through the host kit's project database.
-#include "entry/state.h"
+#include "core/state.h"
 #include "hostkit/projectdb.h"
 #include "hostkit/schema.h"
 

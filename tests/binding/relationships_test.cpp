@@ -3,7 +3,7 @@
 #include "project.h"
 
 #include "hostkit/diagnostics.h"
-#include "links/relationships.h"
+#include "binding/relationships.h"
 
 namespace bindingtest {
 namespace {

@@ -5,7 +5,7 @@
 #include "browserwindow.h"
 #include "driver/datalistjson.h"
 #include "driver/driver.h"
-#include "entry/state.h"
+#include "core/state.h"
 #include "forms/answerer.h"
 
 #include <QAbstractItemModel>

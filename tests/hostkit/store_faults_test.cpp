@@ -8,7 +8,7 @@
 #include "automation/error.h"
 #include "driver/driver.h"
 #include "entry/componentdialogs.h"
-#include "entry/state.h"
+#include "core/state.h"
 #include "hostkit/componentstore.h"
 #include "hostkit/diagnostics.h"
 

@@ -2,7 +2,8 @@
 // dialog sees, preloading, and the host services the dispatcher keeps.
 #include "librarytest.h"
 
-#include "entry/state.h"
+#include "core/state.h"
+#include "entry/dialogtable.h"
 #include "forms/platform.h"
 
 using namespace librarytest;

@@ -3,7 +3,7 @@
 #include "librarytest.h"
 
 #include "binding/protocol.h"
-#include "entry/state.h"
+#include "core/state.h"
 #include "forms/control.h"
 #include "forms/platform.h"
 #include "host/application.h"

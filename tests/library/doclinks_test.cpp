@@ -2,7 +2,7 @@
 // display, links added and deleted at once, the document entries in step with the list, the viewer.
 #include "projectcopy.h"
 
-#include "entry/state.h"
+#include "core/state.h"
 #include "forms/control.h"
 #include "forms/platform.h"
 #include "links/doclinks.h"

@@ -8,7 +8,7 @@
 #include "dialogs/declared.h"
 #include "dialogs/standardlayout.h"
 #include "entry/dialogtable.h"
-#include "entry/state.h"
+#include "core/state.h"
 #include "forms/control.h"
 #include "forms/platform.h"
 #include "support/sqlitewritelock.h"

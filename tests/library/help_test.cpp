@@ -3,7 +3,7 @@
 #include "librarytest.h"
 
 #include "automation/registry.h"
-#include "entry/state.h"
+#include "core/state.h"
 #include "help/helputilities.h"
 #include "host/application.h"
 #include "host/progids.h"

@@ -1,7 +1,7 @@
 #include "librarytest.h"
 
 #include "binding/protocol.h"
-#include "entry/state.h"
+#include "core/state.h"
 #include "forms/control.h"
 #include "hostkit/register.h"
 #include "hostkit/variables.h"

@@ -4,7 +4,7 @@
 
 #include "binding/project.h"
 
-#include "entry/state.h"
+#include "core/state.h"
 #include "forms/platform.h"
 #include "hostkit/componentstore.h"
 #include "hostkit/projectdb.h"

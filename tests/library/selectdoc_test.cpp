@@ -2,8 +2,8 @@
 // it hands back.
 #include "projectcopy.h"
 
-#include "dialogs/frmselectdocfromreg.h"
-#include "entry/state.h"
+#include "links/frmselectdocfromreg.h"
+#include "core/state.h"
 #include "forms/control.h"
 #include "forms/platform.h"
 

@@ -4,7 +4,7 @@
 #include "streamdialog.h"
 
 #include "binding/project.h"
-#include "entry/state.h"
+#include "core/state.h"
 #include "forms/control.h"
 #include "support/sqlitewritelock.h"
 

@@ -3,7 +3,7 @@
 // number leaves in the dialog, the data list and the tag register.
 #include "librarytest.h"
 
-#include "entry/state.h"
+#include "core/state.h"
 #include "forms/controltable.h"
 #include "hostkit/componentstore.h"
 #include "hostkit/projectdb.h"

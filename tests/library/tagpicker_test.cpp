@@ -3,7 +3,7 @@
 #include "librarytest.h"
 
 #include "automation/registry.h"
-#include "entry/state.h"
+#include "core/state.h"
 #include "host/progids.h"
 #include "hostkit/componentstore.h"
 #include "hostkit/projectdb.h"

@@ -5,7 +5,7 @@
 #include "binding/project.h"
 
 #include "automation/registry.h"
-#include "entry/state.h"
+#include "core/state.h"
 #include "forms/platform.h"
 #include "host/progids.h"
 #include "hostkit/register.h"

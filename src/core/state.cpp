@@ -1,4 +1,4 @@
-#include "entry/state.h"
+#include "core/state.h"
 
 namespace ZodeUtil {
 

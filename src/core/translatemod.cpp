@@ -1,7 +1,7 @@
-#include "entry/translatemod.h"
+#include "core/translatemod.h"
 
 #include "automation/registry.h"
-#include "entry/state.h"
+#include "core/state.h"
 #include "host/progids.h"
 
 namespace TranslateMod {

@@ -1,12 +1,12 @@
 // Relationship instances: a process line whose tag number changed gets a type-95 row to every component
 // it is related to by a type-2 row.
-#include "links/relationships.h"
+#include "binding/relationships.h"
 
 #include "automation/resume.h"
-#include "entry/state.h"
-#include "entry/translatemod.h"
+#include "core/state.h"
+#include "core/translatemod.h"
 #include "host/recordset.h"
-#include "links/sql.h"
+#include "data/sqltext.h"
 
 #include <QStringList>
 #include <algorithm>
@@ -88,7 +88,7 @@ void WriteRelationshipInstances(const QString &keytag, RelationshipFailures fail
     run([&] {
         if (!db) throw automation::AutomationError::notSet();
         if (!db->ExecuteSQL(QStringLiteral("SELECT * FROM RelationshipInstance WHERE id1 = %1 AND RelationshipType = 2")
-                                .arg(SqlText(keytag)),
+                                .arg(data::sqlText(keytag)),
                             variable)
             && raised)
             throw refused(TranslateMod::Translate(QStringLiteral("The relationships of the line cannot be read.")));
@@ -124,7 +124,7 @@ void WriteRelationshipInstances(const QString &keytag, RelationshipFailures fail
             const int64_t id = NextRelationshipId();
             if (!db->ExecuteSQL(QStringLiteral("INSERT INTO RelationshipInstance (RELATIONSHIPID,RELATIONSHIPTYPE,ID1,ID2) "
                                                "VALUES (%1,95,%2,%3)")
-                                    .arg(QString::number(id), SqlText(keytag), SqlText(id2)))
+                                    .arg(QString::number(id), data::sqlText(keytag), data::sqlText(id2)))
                 && raised)
                 throw refused(TranslateMod::Translate(QStringLiteral("The relationship of the line cannot be written to"))
                               + QStringLiteral(" [%1].").arg(id2));

@@ -1,20 +1,20 @@
-#include "links/sql.h"
+#include "data/sqltext.h"
 
 #include <QRegularExpression>
 
-namespace ZodeUtil {
+namespace data {
 
-QString SqlText(const QString &value)
+QString sqlText(const QString &value)
 {
     QString v = value;
     v.replace(QLatin1Char('\''), QStringLiteral("''"));
     return QLatin1Char('\'') + v + QLatin1Char('\'');
 }
 
-bool IsPlainIdentifier(const QString &name)
+bool isPlainIdentifier(const QString &name)
 {
     static const QRegularExpression re(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
     return re.match(name).hasMatch();
 }
 
-} // namespace ZodeUtil
+} // namespace data

@@ -1,8 +1,8 @@
-#include "dialogs/frmselectdocfromreg.h"
+#include "links/frmselectdocfromreg.h"
 
 #include "automation/resume.h"
-#include "entry/state.h"
-#include "entry/translatemod.h"
+#include "core/state.h"
+#include "core/translatemod.h"
 #include "forms/platform.h"
 #include "help/helputilities.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // The library's module variables: one struct per owning subsystem, reached through one library-wide
 // state object that tests can reset. Nothing else in the library is global.
-#include "entry/dialogtable.h"
+#include "core/dialogentry.h"
 #include "forms/control.h"
 #include "forms/form.h"
 #include "host/application.h"

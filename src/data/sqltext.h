@@ -1,0 +1,14 @@
+#pragma once
+// The one way text from data reaches a SQL statement: a value as a quoted literal, a name only when it is a
+// plain identifier.
+#include <QString>
+
+namespace data {
+
+// The value as a SQL text literal: single quotes, inner quotes doubled.
+QString sqlText(const QString &value);
+// Whether a name taken from data can stand in a statement as a plain identifier (a letter or underscore,
+// then letters, digits and underscores).
+bool isPlainIdentifier(const QString &name);
+
+} // namespace data
