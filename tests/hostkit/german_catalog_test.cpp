@@ -2,9 +2,9 @@
 // messages can show is in the German catalog, and no entry is blank. The texts are gathered from what the
 // code shows, not from a list kept by hand: the dialogs' control tables and captions, and the literal
 // texts the sources hand to the translating calls.
-#include "dialogs/frmselectdocfromreg.h"
+#include "links/frmselectdocfromreg.h"
 #include "entry/dialogtable.h"
-#include "entry/state.h"
+#include "core/state.h"
 #include "forms/controltable.h"
 #include "forms/control.h"
 #include "forms/form.h"

@@ -4,7 +4,7 @@
 // tab comes to the front, and the drawing document has a help topic of its own.
 #include "librarytest.h"
 
-#include "entry/state.h"
+#include "core/state.h"
 #include "forms/control.h"
 #include "forms/platform.h"
 #include "hostkit/componentstore.h"
