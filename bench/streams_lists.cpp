@@ -3,7 +3,7 @@
 // dispatcher does before the dialog shows.
 #include "streams_common.h"
 
-#include "entry/state.h"
+#include "core/state.h"
 #include "forms/form.h"
 #include "hostkit/register.h"
 #include "hostkit/variables.h"

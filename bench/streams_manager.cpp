@@ -3,7 +3,7 @@
 // edit written to the stream table (the optimistic write and the read-back of what the table stored).
 #include "streams_common.h"
 
-#include "entry/state.h"
+#include "core/state.h"
 #include "forms/control.h"
 #include "hostkit/register.h"
 #include "streams/frmstreammanager.h"

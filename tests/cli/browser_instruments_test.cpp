@@ -4,7 +4,7 @@
 
 #include "browserwindow.h"
 #include "driver/driver.h"
-#include "entry/state.h"
+#include "core/state.h"
 #include "forms/answerer.h"
 
 #include <QJsonDocument>
