@@ -221,7 +221,10 @@ void frmStreamManager::BindStreamRecords()
         auto *model = new data::RecordsetModel(records, this);
         connect(model, &data::RecordsetModel::editRefused, this,
                 [this, model](const QModelIndex &index, const QString &attempted, const QString &reason) {
-                    refusedField_ = Headers.value(index.column(), model->headerData(index.column(), Qt::Horizontal).toString());
+                    refusedField_ = index.column() < Headers.size() ? Translate(Headers.at(index.column()))
+                                    : index.column() == Headers.size()
+                                        ? Translate(QStringLiteral("Vap MW"))
+                                        : model->headerData(index.column(), Qt::Horizontal).toString();
                     refusedValue_ = attempted;
                     refusedReason_ = reason;
                 });
@@ -398,7 +401,7 @@ void frmStreamManager::vsFlexGrid1_Error()
 {
     QString text;
     if (!refusedField_.isEmpty()) {
-        text = Translate(QStringLiteral("Your value was not written to")) + QStringLiteral(" [") + Translate(refusedField_)
+        text = Translate(QStringLiteral("Your value was not written to")) + QStringLiteral(" [") + refusedField_
                + QStringLiteral("]: ") + refusedReason_ + QStringLiteral(".\n\n") + Translate(QStringLiteral("Your value:"))
                + QStringLiteral(" ") + refusedValue_ + QStringLiteral("\n")
                + Translate(QStringLiteral("The grid now shows what the project holds."));

@@ -232,6 +232,22 @@ TEST_F(StreamManagerTest, AStreamIsRemovedWithItsRecordsAfterYes)
                                        "68|Delete|Remove Stream [S-102] and all associated data?"}));
     // The other streams keep their records.
     EXPECT_EQ(count("SELECT count(*) FROM stream"), 7);
+
+    // A stream number and keytag with quotes are data, not statement text.
+    exec("INSERT INTO tag_reg (KEYTAG, TAG_NO, TAG_TYPE) VALUES ('K''Q', 'S-''Q''', 'QM_STREAM')");
+    exec("INSERT INTO stream (KEYTAG, STREAM_ID, OPER_MODE) VALUES ('KQ1', 'K''Q', 'Normal')");
+    manage([this](forms::Form &form) {
+        chooseStream(form, "S-'Q'");
+        EXPECT_EQ(gridRows(form.at("vsFlexGrid1")).size(), 1);
+        click(form, "cmdAddRec");
+        EXPECT_EQ(modesOf("K'Q"), QStringList({"Normal", "New"}));
+        answers().queueMessageAnswer("Yes");
+        click(form, "btnRemove");
+        click(form, "btnClose");
+    });
+    EXPECT_EQ(count("SELECT count(*) FROM tag_reg WHERE KEYTAG = 'K''Q'"), 0);
+    EXPECT_TRUE(modesOf("K'Q").isEmpty());
+    EXPECT_EQ(count("SELECT count(*) FROM stream"), 7);
 }
 
 TEST_F(StreamManagerTest, ALockedProjectRefusesARemovalOrAnAdditionAndSaysSo)
@@ -399,6 +415,7 @@ TEST_F(StreamManagerTest, AnEditOfALockedProjectIsReportedNotShownAsDone)
     EXPECT_EQ(scalar(QString("SELECT FLUID_CODE FROM stream WHERE STREAM_ID = '%1'").arg(s104)).toString(), "HC2");
     const QStringList shown = messages();
     ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0].contains("Your value was not written to [Fluid Code]")) << shown[0].toStdString();
     EXPECT_TRUE(shown[0].contains("Your value: LOCKED")) << shown[0].toStdString();
 }
 
