@@ -17,7 +17,7 @@ QString usageText()
         "      resulting data list goes to OUT.json, or to stdout. With --script the session in S.json\n"
         "      drives the dialog and the transcript, with \"result\" and \"dataList\", goes to stdout.\n"
         "  screenshots [--out DIR]\n"
-        "      Save every tab of the ten equipment dialogs, opened on a fresh sample project, as PNG\n"
+        "      Save every tab of every dialog, opened on a fresh sample project, as PNG\n"
         "      files in DIR (default docs/screenshots).\n"
         "  help, --help\n"
         "      This text.\n"

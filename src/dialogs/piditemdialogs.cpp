@@ -64,7 +64,8 @@ DialogDecl Qm_Pid_Nozzle()
             tab("Equipment Data", {{120, 1032}},
                 {
                     place(text("Etag", "Tag Number", 24), 1380, 480, BoxWidth),
-                    place(value("Edesc", "Eq Description"), 1380, 960, 1152),
+                    // As wide as the nozzle's own description: the equipment's (up to 35 characters) fits.
+                    place(value("Edesc", "Eq Description"), 1380, 960, 4572),
                     place(value("Earea", "Area"), 1380, 1380, 1152),
                 }),
             runData(),

@@ -282,3 +282,64 @@ TEST_F(ComponentBrowser, ARenumberingThroughTheTagNumberButtonIsStored)
 }
 
 } // namespace
+
+// The P&ID items of the sample plant are edited and stored like any component; the reducer only says
+// that it has nothing to edit and stores nothing.
+TEST(ComponentBrowserPidItems, EachItemIsEditedAndStored)
+{
+    const struct {
+        const char *tagType, *field, *typed;
+    } cases[] = {
+        {"QM_PID_NOZZLE", "Ndesc", "Inlet from battery limit"},
+        {"QM_PID_RUNTERM", "Pdirect", "FROM"},
+        {"QM_PID_TOFROM", "Note", "From feed section"},
+        {"QM_SPEC_ITEM", "Model_no", "YS-4-300"},
+        {"QM_TIEIN", "Location", "Pipe rack 2"},
+        {"QM_DWG_NAME", "Doc_desc", "P&ID Feed, Pumping and Preheat"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.tagType);
+        clitest::SampleProject project;
+        ASSERT_TRUE(project.created()) << project.error().toStdString();
+        qputenv("COMPONENTDIALOGS_HOME", QFile::encodeName(project.home()));
+        forms::setAnswerer(std::make_shared<forms::ScriptedAnswerer>());
+        {
+            browser::BrowserWindow window;
+            QString error;
+            ASSERT_TRUE(window.openProject(QStringLiteral("Sample"), &error)) << error.toStdString();
+            const hostkit::ComponentRow row = project.first(QString::fromLatin1(c.tagType));
+            ASSERT_TRUE(window.selectComponent(row.keytag));
+            driver::Session session;
+            ASSERT_TRUE(session.start(QStringLiteral(R"([{"type": "%1", "text": "%2"}, {"click": "btnOk"}])")
+                                          .arg(QString::fromLatin1(c.field), QString::fromLatin1(c.typed))
+                                          .toUtf8()));
+            EXPECT_TRUE(window.editSelected());
+            session.stop();
+            EXPECT_TRUE(session.succeeded()) << QJsonDocument(session.transcript()).toJson().toStdString();
+            EXPECT_EQ(project.field(row.keytag, QString::fromLatin1(c.field)), QString::fromLatin1(c.typed));
+        }
+        ZodeUtil::resetState();
+    }
+
+    clitest::SampleProject project;
+    ASSERT_TRUE(project.created()) << project.error().toStdString();
+    qputenv("COMPONENTDIALOGS_HOME", QFile::encodeName(project.home()));
+    auto answerer = std::make_shared<forms::ScriptedAnswerer>();
+    forms::setAnswerer(answerer);
+    {
+        browser::BrowserWindow window;
+        QString error;
+        ASSERT_TRUE(window.openProject(QStringLiteral("Sample"), &error)) << error.toStdString();
+        const hostkit::ComponentRow reducer = project.first(QStringLiteral("QM_PID_REDUCER"));
+        ASSERT_TRUE(window.selectComponent(reducer.keytag));
+        const QString before = QString::fromUtf8(driver::dataListToJsonText(*hostkit::buildDataList(*project.open(), reducer.keytag)));
+        EXPECT_FALSE(window.editSelected());
+        ASSERT_EQ(answerer->calls().size(), 1);
+        EXPECT_EQ(answerer->calls().first().data.value(QStringLiteral("text")).toString(),
+            QStringLiteral("This datatype does not include any editable data."));
+        EXPECT_EQ(QString::fromUtf8(driver::dataListToJsonText(*hostkit::buildDataList(*project.open(), reducer.keytag))), before);
+    }
+    ZodeUtil::resetState();
+    qunsetenv("COMPONENTDIALOGS_HOME");
+    forms::setAnswerer(std::make_shared<forms::ScriptedAnswerer>());
+}
