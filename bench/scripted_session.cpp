@@ -1,7 +1,7 @@
 // A scripted session around one edit, as the command-line tool and the tests run it: how long the person's
 // part takes when the script itself asks for no waiting (type a description, look at the nozzles, OK), and
 // when a dialog is left up for the session to close after its grace period.
-#include "driver/driver.h"
+#include "driver/session.h"
 #include "entry/componentdialogs.h"
 #include "core/state.h"
 #include "hostkit/componentstore.h"

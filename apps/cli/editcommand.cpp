@@ -9,7 +9,7 @@
 
 #include "driver/datalistjson.h"
 #include "automation/error.h"
-#include "driver/driver.h"
+#include "driver/session.h"
 #include "entry/componentdialogs.h"
 #include "hostkit/register.h"
 

@@ -3,7 +3,7 @@
 #include "sampleproject_fixture.h"
 
 #include "browserwindow.h"
-#include "driver/driver.h"
+#include "driver/session.h"
 #include "core/state.h"
 #include "forms/answerer.h"
 

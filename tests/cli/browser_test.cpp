@@ -4,7 +4,7 @@
 
 #include "browserwindow.h"
 #include "driver/datalistjson.h"
-#include "driver/driver.h"
+#include "driver/session.h"
 #include "core/state.h"
 #include "forms/answerer.h"
 

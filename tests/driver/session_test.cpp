@@ -1,6 +1,6 @@
 // Scripted sessions against real forms on the offscreen platform: what the script does must reach the
 // form as a person's actions would, and every session must end, whatever the script gets wrong.
-#include "driver/driver.h"
+#include "driver/session.h"
 #include "testform.h"
 
 #include <QEventLoop>

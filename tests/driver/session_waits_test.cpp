@@ -1,6 +1,6 @@
 // A waiting session sleeps until something changes: these are the changes it must wake for. Each case
 // would otherwise end at the session's timeout with an error instead of running as written.
-#include "driver/driver.h"
+#include "driver/session.h"
 #include "testform.h"
 
 #include <QEventLoop>

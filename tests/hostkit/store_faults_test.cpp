@@ -6,7 +6,7 @@
 #include "projectdb_fixture.h"
 
 #include "automation/error.h"
-#include "driver/driver.h"
+#include "driver/session.h"
 #include "entry/componentdialogs.h"
 #include "core/state.h"
 #include "hostkit/componentstore.h"

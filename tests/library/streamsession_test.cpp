@@ -4,7 +4,7 @@
 #include "projectcopy.h"
 #include "streamdialog.h"
 
-#include "driver/driver.h"
+#include "driver/session.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -7,6 +7,8 @@
 // that form's loop while the timer keeps firing, so the steps after it act on the new top form. A session
 // that waits (for a form to become modal, to come to the top or to close) sleeps until the modal stack or
 // a window changes, or until the deadline it waits for; it does not look again and again.
+#include "driver/step.h"
+
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -59,18 +61,7 @@ public:
     //  "closed": [forms closed with their close box after the last step], "errors": [...]}
     QJsonObject transcript() const;
 
-    // A step as read from the script.
-    struct Step {
-        enum class Action { Type, Click, Choose, DoubleClick, Tab, Key, Close, Snapshot, Answer, Prompt, Wait };
-        Action action = Action::Click;
-        QString control;       // the control acted on; for a tab step "" means the form's first tab control
-        int index = -1;        // a control array member; -1 takes the first control of the name
-        QString text;          // type: the text; key: the key; snapshot: the label; answer: the answer; wait: the form
-        int row = -1;          // choose, doubleClick
-        int tab = -1;          // tab by position
-        QString tabCaption;    // tab by caption
-        QJsonObject prompt;    // prompt: the answer object
-    };
+    using Step = driver::Step;
 
 signals:
     void finished();
