@@ -328,11 +328,18 @@ bool BrowserWindow::editSelected()
         if (stored.ok)
             break;
         if (!stored.conflicted()) {
+            // A refused number or a locked project is no reason to lose the edit: the user may correct it
+            // or try again from the dialog.
+            const int again = forms::MsgBox(
+                uiText(QStringLiteral("The changes to %1 could not be stored; the project is unchanged.\n\n%2\n\n"
+                                      "Return to the dialog with your changes? No discards them."))
+                    .arg(row.tagNo, stored.error),
+                forms::vbYesNo | forms::vbCritical, title());
+            if (again == forms::vbYes)
+                continue;
             store_->forget(keytag);
-            forms::MsgBox(uiText(QStringLiteral("The changes to %1 could not be stored; the project is unchanged.\n\n%2"))
-                              .arg(row.tagNo, stored.error),
-                          forms::vbCritical, title());
             refill(keytag);
+            statusBar()->showMessage(uiText(QStringLiteral("%1: your changes were discarded")).arg(row.tagNo));
             return false;
         }
         QStringList fields;

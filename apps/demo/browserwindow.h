@@ -41,7 +41,8 @@ public:
 
     // Opens the selected component's dialog; true when the user pressed OK and the result was stored.
     // When another program changed a field of this edit meanwhile, the user chooses between reloading the
-    // component with the edit laid over it (the dialog opens again on that) and discarding the edit.
+    // component with the edit laid over it (the dialog opens again on that) and discarding the edit. A store
+    // refused for another reason (a tag number in use, a locked project) offers the dialog again.
     bool editSelected();
 
     QTableView *componentTable() const { return table_; }

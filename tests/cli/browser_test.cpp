@@ -53,7 +53,8 @@ protected:
         const bool stored = window_->editSelected();
         session.stop();
         EXPECT_TRUE(session.succeeded()) << QJsonDocument(session.transcript()).toJson().toStdString();
-        sessionMessages_ = session.transcript().value(QStringLiteral("messages")).toArray();
+        transcript_ = session.transcript();
+        sessionMessages_ = transcript_.value(QStringLiteral("messages")).toArray();
         return stored;
     }
 
@@ -99,6 +100,7 @@ protected:
     std::unique_ptr<browser::BrowserWindow> window_;
     hostkit::ComponentRow pump_;
     QJsonArray sessionMessages_;
+    QJsonObject transcript_;   // of the last editWith
 };
 
 TEST_F(ComponentBrowser, OkStoresTheEditedDescriptionInTheProject)
@@ -343,3 +345,32 @@ TEST(ComponentBrowserPidItems, EachItemIsEditedAndStored)
     qunsetenv("COMPONENTDIALOGS_HOME");
     forms::setAnswerer(std::make_shared<forms::ScriptedAnswerer>());
 }
+
+namespace {
+
+TEST_F(ComponentBrowser, AStoreTheProjectRefusesReturnsToTheDialogWithTheEdit)
+{
+    {
+        const auto db = project_.open();
+        ASSERT_TRUE(QSqlQuery(db->connection())
+                        .exec("CREATE TRIGGER no_blocked BEFORE UPDATE ON component_field WHEN NEW.VALUE = 'Blocked' "
+                              "BEGIN SELECT RAISE(ABORT, 'this value is refused'); END"));
+    }
+    // The first OK is refused; the dialog comes back with "Blocked" in it, and the corrected text is stored.
+    ASSERT_TRUE(editWith(R"([{"type": "Edesc", "text": "Blocked"}, {"answer": "Yes"}, {"click": "btnOk"},
+                             {"snapshot": "back"}, {"type": "Edesc", "text": "Allowed"}, {"click": "btnOk"}])"));
+    const QStringList shown = messagesShown();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0].contains("this value is refused")) << shown[0].toStdString();
+    QString shownAgain;
+    for (const QJsonValue &c : transcript_.value("snapshots").toObject().value("back").toObject().value("controls").toArray())
+        if (c.toObject().value("name").toString() == QLatin1String("Edesc")) shownAgain = c.toObject().value("text").toString();
+    EXPECT_EQ(shownAgain, QStringLiteral("Blocked"));
+    EXPECT_EQ(project_.field(pump_.keytag, QStringLiteral("Edesc")), QStringLiteral("Allowed"));
+
+    // Answered No, the edit is discarded and the project keeps what it had.
+    EXPECT_FALSE(editWith(R"([{"type": "Edesc", "text": "Blocked"}, {"answer": "No"}, {"click": "btnOk"}])"));
+    EXPECT_EQ(project_.field(pump_.keytag, QStringLiteral("Edesc")), QStringLiteral("Allowed"));
+}
+
+} // namespace
