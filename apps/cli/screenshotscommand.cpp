@@ -14,6 +14,8 @@
 #include "hostkit/componentstore.h"
 #include "hostkit/projectdb.h"
 #include "hostkit/register.h"
+#include "hostkit/application.h"
+#include "hostkit/inifile.h"
 #include "hostkit/sampleproject.h"
 
 #include <QApplication>
@@ -48,7 +50,9 @@ int runScreenshots(int &argc, char **argv, const QStringList &args)
     QCommandLineParser parser;
     const QCommandLineOption out(QStringLiteral("out"), QString(), QStringLiteral("DIR"),
                                  QStringLiteral("docs/screenshots"));
-    parser.addOption(out);
+    const QCommandLineOption language(QStringLiteral("language"), QString(), QStringLiteral("CODE"),
+                                      QStringLiteral("ENG"));
+    parser.addOptions({out, language});
     switch (parseArguments(parser, args, 0)) {
     case Parsed::Help: return ExitOk;
     case Parsed::Error: return ExitError;
@@ -78,6 +82,24 @@ int runScreenshots(int &argc, char **argv, const QStringList &args)
     if (!hostkit::createSampleProject(home.path(), &error)) {
         printError(QStringLiteral("screenshots: %1").arg(error));
         return ExitError;
+    }
+    // The language of the pictures is the host language of that fresh project's settings.
+    {
+        const QString hostIni = QDir(home.path()).filePath(QStringLiteral("host.ini"));
+        hostkit::IniFile settings;
+        if (!settings.load(hostIni, &error)) {
+            printError(QStringLiteral("screenshots: %1").arg(error));
+            return ExitError;
+        }
+        settings.setValue(QStringLiteral("General"), QStringLiteral("Language"), parser.value(language).trimmed());
+        if (!settings.save(hostIni, &error)) {
+            printError(QStringLiteral("screenshots: %1").arg(error));
+            return ExitError;
+        }
+        for (const QString &problem : hostkit::hostSettingsProblems()) {
+            printError(QStringLiteral("screenshots: %1").arg(problem));
+            return ExitError;
+        }
     }
     if (!QDir().mkpath(outDir)) {
         printError(QStringLiteral("screenshots: cannot create %1").arg(outDir));

@@ -6,7 +6,14 @@
 #include "hostkit/diagnostics.h"
 #include "hostkit/translator.h"
 
+#include "forms/answerer.h"
+#include "forms/platform.h"
+
+#include <QAbstractButton>
+#include <QApplication>
 #include <QFile>
+#include <QMessageBox>
+#include <QTimer>
 #include <QRegularExpression>
 
 using namespace services_test;
@@ -167,6 +174,58 @@ TEST(ServicesCatalog, BuiltInCatalogsParseAndKeepTheirPlaceholders)
         to.sort();
         EXPECT_EQ(from, to) << it.key().toStdString();
         EXPECT_FALSE(it.value().isEmpty()) << it.key().toStdString();
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(TranslatorTest, ABlankTranslationKeepsTheEnglishTextAndIsReported)
+{
+    writeHomeFile(QStringLiteral("catalogs/DEU.txt"), "\"Cancel\" = \"\"\n\"Help\" = \"  \"\n\"Pump Data\" = \"Pumpendaten\"\n");
+    hostkit::diagnostics().clear();
+    hostkit::Translator t;
+    ASSERT_TRUE(t.loadLanguage(QStringLiteral("DEU")));
+    EXPECT_EQ(t.tr(QStringLiteral("Cancel")), QStringLiteral("Cancel"));
+    EXPECT_EQ(t.tr(QStringLiteral("Help")), QStringLiteral("Help"));
+    EXPECT_EQ(t.tr(QStringLiteral("Pump Data")), QStringLiteral("Pumpendaten"));
+    const QString said = hostkit::diagnostics().last();
+    EXPECT_TRUE(said.contains(QStringLiteral("line 1: \"Cancel\"")) && said.contains(QStringLiteral("line 2: \"Help\"")))
+        << said.toStdString();
+}
+
+// Qt's own windows in a German session: a message box's buttons and the title a message gets by default.
+TEST_F(TranslatorTest, MessageBoxesSpeakTheHostLanguage)
+{
+    struct Case {
+        const char *language;
+        QStringList buttons;
+        const char *title;
+    };
+    const Case cases[] = {
+        {"DEU", {"&Ja", "&Nein"}, "Komponentendialoge"},
+        {"ENG", {"&Yes", "&No"}, "Component Dialogs"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.language);
+        writeHostIni(QByteArray("[General]\nLanguage=") + c.language + "\n");
+        ASSERT_TRUE(hostkit::sharedTranslator()->Init(QString()));
+        QStringList buttons;
+        QString title;
+        QTimer::singleShot(0, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            ASSERT_TRUE(box);
+            title = box->windowTitle();
+            for (QAbstractButton *b : box->buttons()) buttons << b->text();
+            box->reject();
+        });
+        forms::InteractiveAnswerer().messageBox(QStringLiteral("?"), forms::vbYesNo, QString());
+        buttons.sort();
+        QStringList expected = c.buttons;
+        expected.sort();
+        EXPECT_EQ(buttons, expected);
+        EXPECT_EQ(title, QString::fromUtf8(c.title));
     }
 }
 

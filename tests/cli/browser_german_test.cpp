@@ -1,0 +1,59 @@
+// The component browser in a German session: its own texts, and the listing that stays data.
+#include "sampleproject_fixture.h"
+
+#include "browserwindow.h"
+#include "entry/state.h"
+#include "forms/answerer.h"
+#include "hostkit/inifile.h"
+#include "hostkit/translator.h"
+
+#include <QAbstractItemModel>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTableView>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(ComponentBrowserInGerman, ShowsItsOwnTextsInGerman)
+{
+    clitest::SampleProject project;
+    ASSERT_TRUE(project.created()) << project.error().toStdString();
+    hostkit::IniFile host;
+    QString error;
+    const QString hostIni = project.file(QStringLiteral("host.ini"));
+    ASSERT_TRUE(host.load(hostIni, &error)) << error.toStdString();
+    host.setValue(QStringLiteral("General"), QStringLiteral("Language"), QStringLiteral("DEU"));
+    ASSERT_TRUE(host.save(hostIni, &error)) << error.toStdString();
+    qputenv("COMPONENTDIALOGS_HOME", QFile::encodeName(project.home()));
+    {
+        browser::BrowserWindow window;
+        EXPECT_EQ(window.windowTitle(), QStringLiteral("Komponenten-Browser"));
+        EXPECT_EQ(window.statusBar()->currentMessage(), QStringLiteral("Kein Projekt geöffnet"));
+        ASSERT_TRUE(window.openProject(QStringLiteral("Sample"), &error)) << error.toStdString();
+        EXPECT_EQ(window.windowTitle(), QStringLiteral("Komponenten-Browser — Sample"));
+
+        QStringList menus;
+        for (QAction *a : window.menuBar()->actions()) menus << a->text();
+        EXPECT_EQ(menus, (QStringList{"&Datei", "&Bearbeiten"}));
+        const QAbstractItemModel *model = window.componentTable()->model();
+        QStringList headers;
+        for (int c = 0; c < model->columnCount(); ++c) headers << model->headerData(c, Qt::Horizontal).toString();
+        EXPECT_EQ(headers, (QStringList{"Tag-Typ", "Tag-Nummer", "Beschreibung"}));
+        QStringList buttons;
+        for (QPushButton *b : window.findChildren<QPushButton *>()) buttons << b->text();
+        EXPECT_EQ(buttons, QStringList{"&Bearbeiten..."});
+        EXPECT_TRUE(window.statusBar()->currentMessage().endsWith(QStringLiteral(" Komponenten")))
+            << window.statusBar()->currentMessage().toStdString();
+        // The listing is data: tag types, numbers and descriptions as stored.
+        EXPECT_TRUE(window.listingText().contains(QStringLiteral("Feed Pump"))) << window.listingText().toStdString();
+    }
+    ZodeUtil::resetState();
+    // Later tests of this program speak English again.
+    qunsetenv("COMPONENTDIALOGS_HOME");
+    hostkit::sharedTranslator()->Init(QString());
+}
+
+} // namespace
