@@ -2,7 +2,7 @@
 #include "sampleproject_fixture.h"
 
 #include "browserwindow.h"
-#include "entry/state.h"
+#include "core/state.h"
 #include "forms/answerer.h"
 #include "hostkit/inifile.h"
 #include "hostkit/translator.h"

@@ -70,7 +70,8 @@ TEST(ScreenshotsCommand, PicturesEveryTabOfEveryDialog)
         }
     }
     // The host kit's prompts and the document and help windows that the dialogs open.
-    for (const char *prompt : {"tag-number-prompt.png", "tag-picker.png", "select-document.png", "help-window.png"}) {
+    for (const char *prompt : {"tag-number-prompt.png", "tag-picker.png", "message-box.png", "message-box-question.png",
+                               "select-document.png", "help-window.png"}) {
         wanted << QString::fromLatin1(prompt);
         EXPECT_FALSE(QImage(QDir(out.path()).filePath(QString::fromLatin1(prompt))).isNull()) << prompt;
     }
