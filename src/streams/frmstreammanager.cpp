@@ -272,6 +272,10 @@ void frmStreamManager::btnNew_Click()
         step([&] { tags->CreateTagNo(); });
     }
     step([this] { at(QStringLiteral("btnRemove")).setEnabled(false); });
+    // No stream is chosen now: the record buttons go too, or a record would be added to, or removed
+    // from, a stream no longer shown.
+    step([this] { at(QStringLiteral("cmdAddRec")).setEnabled(false); });
+    step([this] { at(QStringLiteral("cmdRemoveRec")).setEnabled(false); });
     forms::Control *streams = control(StreamList);
     step([&] { streams->setListIndex(-1); });
     step([this] { at(Grid).setVisible(false); });
@@ -380,7 +384,8 @@ void frmStreamManager::cmdRemoveRec_Click()
     QString keytag;
     step([&] {
         forms::Control &grid = at(Grid);
-        keytag = grid.textMatrix(grid.row(), KeytagColumn);
+        // Row 0 is the heading row: no record is current.
+        if (grid.row() >= 1) keytag = grid.textMatrix(grid.row(), KeytagColumn);
     });
     if (keytag.isEmpty()) return;
 

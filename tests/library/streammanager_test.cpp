@@ -297,8 +297,8 @@ TEST_F(StreamManagerTest, NewCreatesAStreamThroughTheTagNumberPrompt)
             click(form, "btnNew");
             EXPECT_EQ(entriesOf(form.at("lbStreams")), c.listed);
             EXPECT_EQ(form.at("lbStreams").listIndex(), -1);
-            // The grid goes and btnRemove with it; the record buttons keep their state.
-            EXPECT_EQ(Lower::of(form), (Lower{false, false, true, true}));
+            // No stream is chosen afterwards.
+            EXPECT_EQ(Lower::of(form), NoStreamChosen);
             click(form, "btnClose");
         });
         const QString number = c.answer.value("tagno").toString();
