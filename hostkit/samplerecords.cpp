@@ -50,9 +50,11 @@ QList<Stream> streams()
          {{"S103N", {"Normal", "Normal operation", "HC", "Light naphtha", "32000", "13.8", "120", "V/L", "29500", "615", "0.28", "2500", "21.4", "0.009", "58"}},
           {"S103T", {"Turndown", "Turndown, 50 %", "HC", "Light naphtha", "16000", "13.9", "118", "V/L", "14900", "617", "0.28", "1100", "21.6", "0.009", "58"}}}},
         {"S104", "S-104", "Stabilized bottoms",
-         {{"S104N", {"Normal", "Normal operation", "HC", "Stabilized naphtha", "26800", "3.2", "160", "L", "26800", "640", "0.31", "", "", "", ""}}}},
+         {{"S104N", {"Normal", "Normal operation", "HC", "Stabilized naphtha", "26800", "3.2", "160", "L", "26800", "640", "0.31", "", "", "", ""}},
+          {"S104M", {"Max", "Maximum throughput", "HC", "Stabilized naphtha", "31800", "3.4", "162", "L", "31800", "638", "0.30", "", "", "", ""}}}},
         {"S105", "S-105", "Stabilizer overhead",
-         {{"S105N", {"Normal", "Normal operation", "LPG", "Overhead vapour", "5200", "3.0", "65", "V", "", "", "", "5200", "8.2", "0.011", "52"}}}},
+         {{"S105N", {"Normal", "Normal operation", "LPG", "Overhead vapour", "5200", "3.0", "65", "V", "", "", "", "5200", "8.2", "0.011", "52"}},
+          {"S105T", {"Turndown", "Turndown, 50 %", "LPG", "Overhead vapour", "2500", "3.0", "63", "V", "", "", "", "2500", "8.3", "0.011", "52"}}}},
     };
 }
 

@@ -132,7 +132,7 @@ TEST_F(StreamManagerProcessesTest, TwoProgramsEditingOneRecordLoseNeitherValue)
         ZodeUtil::ShowStreamManager();
 
         const QString text = QString::fromUtf8(output);
-        const QString stored = scalar(QString("SELECT OPER_MODE FROM stream WHERE STREAM_ID = '%1'").arg(stream)).toString();
+        const QString stored = scalar(QString("SELECT OPER_MODE FROM stream WHERE STREAM_ID = '%1' ORDER BY rowid").arg(stream)).toString();
         const QStringList shown = messages();
         if (c.secondWritesFirst) {
             EXPECT_TRUE(text.contains("\nstored")) << text.toStdString();

@@ -185,24 +185,24 @@ TEST_F(StreamManagerTest, RecordsAreAddedAndRemovedAtOnce)
         chooseStream(form, "S-104");
         forms::Control &grid = form.at("vsFlexGrid1");
         click(form, "cmdAddRec");
-        EXPECT_EQ(modesOf(s104), QStringList({"Normal", "New"}));
+        EXPECT_EQ(modesOf(s104), QStringList({"Normal", "Max", "New"}));
         const QList<QStringList> rows = gridRows(grid);
-        ASSERT_EQ(rows.size(), 2);
-        EXPECT_EQ(rows[1][0], "New");
-        EXPECT_EQ(rows[1][16], s104);
+        ASSERT_EQ(rows.size(), 3);
+        EXPECT_EQ(rows[2][0], "New");
+        EXPECT_EQ(rows[2][16], s104);
         EXPECT_TRUE(form.at("cmdRemoveRec").enabled());
-        EXPECT_EQ(scalar(QString("SELECT PROJ_ID IS NULL FROM stream WHERE KEYTAG = '%1'").arg(rows[1][15])).toInt(), 1);
+        EXPECT_EQ(scalar(QString("SELECT PROJ_ID IS NULL FROM stream WHERE KEYTAG = '%1'").arg(rows[2][15])).toInt(), 1);
 
         // No keeps the record; Yes removes the current one.
-        grid.setRow(2);
+        grid.setRow(3);
         answers().queueMessageAnswer("No");
         click(form, "cmdRemoveRec");
-        EXPECT_EQ(modesOf(s104), QStringList({"Normal", "New"}));
+        EXPECT_EQ(modesOf(s104), QStringList({"Normal", "Max", "New"}));
         grid.setRow(1);
         answers().queueMessageAnswer("Yes");
         click(form, "cmdRemoveRec");
-        EXPECT_EQ(modesOf(s104), QStringList({"New"}));
-        EXPECT_EQ(gridRows(grid).size(), 1);
+        EXPECT_EQ(modesOf(s104), QStringList({"Max", "New"}));
+        EXPECT_EQ(gridRows(grid).size(), 2);
         click(form, "btnClose");
     });
     EXPECT_EQ(messages(), QStringList({"68|Delete|Delete Stream Record?", "68|Delete|Delete Stream Record?"}));
@@ -231,7 +231,7 @@ TEST_F(StreamManagerTest, AStreamIsRemovedWithItsRecordsAfterYes)
     EXPECT_EQ(messages(), QStringList({"68|Delete|Remove Stream [S-102] and all associated data?",
                                        "68|Delete|Remove Stream [S-102] and all associated data?"}));
     // The other streams keep their records.
-    EXPECT_EQ(count("SELECT count(*) FROM stream"), 7);
+    EXPECT_EQ(count("SELECT count(*) FROM stream"), 9);
 
     // A stream number and keytag with quotes are data, not statement text.
     exec("INSERT INTO tag_reg (KEYTAG, TAG_NO, TAG_TYPE) VALUES ('K''Q', 'S-''Q''', 'QM_STREAM')");
@@ -247,7 +247,7 @@ TEST_F(StreamManagerTest, AStreamIsRemovedWithItsRecordsAfterYes)
     });
     EXPECT_EQ(count("SELECT count(*) FROM tag_reg WHERE KEYTAG = 'K''Q'"), 0);
     EXPECT_TRUE(modesOf("K'Q").isEmpty());
-    EXPECT_EQ(count("SELECT count(*) FROM stream"), 7);
+    EXPECT_EQ(count("SELECT count(*) FROM stream"), 9);
 }
 
 TEST_F(StreamManagerTest, ALockedProjectRefusesARemovalOrAnAdditionAndSaysSo)
@@ -352,10 +352,10 @@ TEST_F(StreamManagerTest, ACellEditIsWrittenToTheStreamTableAtOnce)
     manage([&](forms::Form &form) {
         chooseStream(form, "S-105");
         typeIntoCell(form, 1, 2, "Overhead 'dry' vapour");
-        EXPECT_EQ(scalar(QString("SELECT MODE_DESC FROM stream WHERE STREAM_ID = '%1'").arg(s105)).toString(),
+        EXPECT_EQ(scalar(QString("SELECT MODE_DESC FROM stream WHERE STREAM_ID = '%1' ORDER BY rowid").arg(s105)).toString(),
                   "Overhead 'dry' vapour");
         typeIntoCell(form, 1, 5, "3.25");
-        EXPECT_EQ(scalar(QString("SELECT OPER_PRESS FROM stream WHERE STREAM_ID = '%1'").arg(s105)).toDouble(), 3.25);
+        EXPECT_EQ(scalar(QString("SELECT OPER_PRESS FROM stream WHERE STREAM_ID = '%1' ORDER BY rowid").arg(s105)).toDouble(), 3.25);
         click(form, "btnClose");
     });
     EXPECT_TRUE(messages().isEmpty());
@@ -412,7 +412,7 @@ TEST_F(StreamManagerTest, AnEditOfALockedProjectIsReportedNotShownAsDone)
         typeIntoCell(form, 1, 3, "HC2");
         click(form, "btnClose");
     });
-    EXPECT_EQ(scalar(QString("SELECT FLUID_CODE FROM stream WHERE STREAM_ID = '%1'").arg(s104)).toString(), "HC2");
+    EXPECT_EQ(scalar(QString("SELECT FLUID_CODE FROM stream WHERE STREAM_ID = '%1' ORDER BY rowid").arg(s104)).toString(), "HC2");
     const QStringList shown = messages();
     ASSERT_EQ(shown.size(), 1);
     EXPECT_TRUE(shown[0].contains("Your value was not written to [Fluid Code]")) << shown[0].toStdString();
