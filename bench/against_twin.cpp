@@ -33,12 +33,23 @@ namespace {
 
 const QString ListDialog = QStringLiteral("QM_EQPMP");
 
-// Every dialog the library has built, in the dispatcher's order, that the sample plant has a component for.
+forms::Form &formOf(const QString &tagType);
+
+// A dialog without the tab control (the reducer's) only says something and is never shown.
+bool everShown(const QString &tagType)
+{
+    for (const forms::ControlDef &row : formOf(tagType).table())
+        if (row.kind == forms::Kind::TabControl) return true;
+    return false;
+}
+
+// Every dialog the library has built and shows, in the dispatcher's order, that the sample plant has a
+// component for.
 QStringList dialogTagTypes(Plant &plant)
 {
     QStringList tagTypes;
     for (const ZodeUtil::DialogEntry &entry : ZodeUtil::dialogTable()) {
-        if (!entry.create) continue;
+        if (!entry.create || !everShown(entry.dialogName)) continue;
         if (plant.hasComponent(entry.dialogName))
             tagTypes << entry.dialogName;
         else

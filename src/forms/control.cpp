@@ -76,7 +76,6 @@ void Control::Impl::applyBackColor()
 {
     if (!widget)
         return;
-    QPalette palette = widget->palette();
     const QColor colour = colourOf(backColor, QApplication::palette());
     QPalette::ColorRole role = QPalette::Window;
     switch (def.kind) {
@@ -88,8 +87,16 @@ void Control::Impl::applyBackColor()
     case Kind::CommandButton: role = QPalette::Button; break;
     default: widget->setAutoFillBackground(true); break;
     }
+    const QPalette base = widget->palette();
+    Form::Impl &owner = *form->d;
+    if (const QPalette *derived = owner.derivedPalette(base.cacheKey(), role, colour.rgba())) {
+        widget->setPalette(*derived);
+        return;
+    }
+    QPalette palette = base;
     palette.setColor(role, colour);   // all colour groups: a disabled box keeps the colour set
     keepDisabledTextReadable(palette, role);
+    owner.keepDerivedPalette(base.cacheKey(), role, colour.rgba(), palette);
     widget->setPalette(palette);
 }
 

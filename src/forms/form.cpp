@@ -173,6 +173,23 @@ const QList<Control *> *Form::Impl::controlsNamed(const QString &name)
 
 void Form::Impl::dropNameIndex() { names = NameIndex(); }
 
+const QPalette *Form::Impl::derivedPalette(qint64 base, int role, QRgb colour) const
+{
+    for (const DerivedPalette &p : palettes)
+        if (p.base == base && p.role == role && p.colour == colour)
+            return &p.palette;
+    return nullptr;
+}
+
+void Form::Impl::keepDerivedPalette(qint64 base, int role, QRgb colour, const QPalette &palette)
+{
+    // A few back colours per window; palettes of windows gone stop being asked for.
+    constexpr qsizetype Kept = 16;
+    if (palettes.size() >= Kept)
+        palettes.removeFirst();
+    palettes.append({base, role, colour, palette});
+}
+
 // ---- Form
 
 Form::Form(QString name, FormDef def, ControlTable table) : d(new Impl)

@@ -3,6 +3,7 @@
 #include "forms/form.h"
 
 #include <QHash>
+#include <QPalette>
 #include <QPointer>
 
 class QEventLoop;
@@ -33,6 +34,19 @@ struct Form::Impl {
     const QList<Control *> *controlsNamed(const QString &name);
     QList<Control *> scanned;   // the answer for names the index cannot key
     void dropNameIndex();
+
+    // Palettes derived for controls with a back colour (that colour, greyed text kept readable on it),
+    // by the palette the control would have otherwise: working one out takes far longer than applying
+    // it, and most of a window's boxes share the same one.
+    struct DerivedPalette {
+        qint64 base = 0;   // cache key of the palette it was derived from
+        int role = 0;
+        QRgb colour = 0;
+        QPalette palette;
+    };
+    QList<DerivedPalette> palettes;
+    const QPalette *derivedPalette(qint64 base, int role, QRgb colour) const;
+    void keepDerivedPalette(qint64 base, int role, QRgb colour, const QPalette &palette);
 
     int left = 0, top = 0, width = 0, height = 0;   // twips
     bool placed = false;                              // moved by code; otherwise centred at load

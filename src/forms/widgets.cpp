@@ -15,6 +15,7 @@
 #include <QStylePainter>
 #include <QTabBar>
 #include <QTextEdit>
+#include <vector>
 
 namespace forms {
 
@@ -27,22 +28,25 @@ namespace {
 // strip would scroll, so that five tabs fit a 6495-twip control.
 class FittingTabBar : public QTabBar {
 public:
-    using QTabBar::QTabBar;
+    explicit FittingTabBar(QWidget *parent) : QTabBar(parent)
+    {
+        // A style may size the tab in front differently.
+        connect(this, &QTabBar::currentChanged, this, [this] { naturals_.clear(); });
+    }
 
 protected:
     QSize tabSizeHint(int index) const override
     {
-        const QSize natural = QTabBar::tabSizeHint(index);
+        const QSize natural = naturalHint(index);
         const int available = parentWidget() ? parentWidget()->width() : width();
-        const QFontMetrics metrics(font());
         int total = 0, padding = 0;
         for (int i = 0; i < count(); ++i) {
-            const int w = QTabBar::tabSizeHint(i).width();
-            total += w;
-            padding += w - metrics.horizontalAdvance(tabText(i));
+            const Natural &n = naturalOf(i);
+            total += n.size.width();
+            padding += n.size.width() - n.textWidth;
         }
         if (available <= 0 || total <= available || padding <= 0) return natural;
-        const int text = metrics.horizontalAdvance(tabText(index));
+        const int text = naturalOf(index).textWidth;
         const int own = natural.width() - text;
         const int excess = total - available;
         // Round the share up so that the tabs together end inside the control; keep a little air.
@@ -51,7 +55,48 @@ protected:
     }
     QSize minimumTabSizeHint(int index) const override { return tabSizeHint(index); }
 
+    // The style's own size of each tab is worked out once per caption, font and style: the fit needs the
+    // sizes of all tabs for each one, and Qt asks for every tab's size several times per layout.
+    void tabInserted(int index) override
+    {
+        naturals_.clear();
+        QTabBar::tabInserted(index);
+    }
+    void tabRemoved(int index) override
+    {
+        naturals_.clear();
+        QTabBar::tabRemoved(index);
+    }
+    void changeEvent(QEvent *event) override
+    {
+        if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+            naturals_.clear();
+        QTabBar::changeEvent(event);
+    }
+
 private:
+    struct Natural {
+        QString text;
+        QSize size;
+        int textWidth = 0;
+        bool valid = false;
+    };
+    const Natural &naturalOf(int index) const
+    {
+        if (int(naturals_.size()) != count()) naturals_.assign(size_t(count()), Natural());
+        Natural &n = naturals_[size_t(index)];
+        const QString text = tabText(index);
+        if (!n.valid || n.text != text) {
+            n.text = text;
+            n.size = QTabBar::tabSizeHint(index);
+            n.textWidth = QFontMetrics(font()).horizontalAdvance(text);
+            n.valid = true;
+        }
+        return n;
+    }
+    QSize naturalHint(int index) const { return naturalOf(index).size; }
+
+    mutable std::vector<Natural> naturals_;
     static constexpr int MinimumPadding = 6;
 };
 
