@@ -9,6 +9,7 @@ int runSampleProject(int &argc, char **argv, const QStringList &args);
 int runList(int &argc, char **argv, const QStringList &args);
 int runEdit(int &argc, char **argv, const QStringList &args);
 int runScreenshots(int &argc, char **argv, const QStringList &args);
+int runStreams(int &argc, char **argv, const QStringList &args);
 
 QString usageText();
 

@@ -1,0 +1,93 @@
+// component-dialogs streams: the stream manager on a project, for a person or a scripted session.
+#include "arguments.h"
+#include "commands.h"
+#include "display.h"
+#include "libraryreset.h"
+#include "output.h"
+#include "projectopen.h"
+#include "scriptfile.h"
+#include "watchedproject.h"
+
+#include "automation/registry.h"
+#include "core/state.h"
+#include "driver/session.h"
+#include "host/progids.h"
+#include "hostkit/register.h"
+#include "streams/frmstreammanager.h"
+
+#include <QApplication>
+#include <QJsonDocument>
+
+namespace cli {
+
+int runStreams(int &argc, char **argv, const QStringList &args)
+{
+    QCommandLineParser parser;
+    const QCommandLineOption project(QStringLiteral("project"), QString(), QStringLiteral("P"));
+    const QCommandLineOption script(QStringLiteral("script"), QString(), QStringLiteral("S.json"));
+    parser.addOptions({project, script});
+    switch (parseArguments(parser, args, 0)) {
+    case Parsed::Help: return ExitOk;
+    case Parsed::Error: return ExitError;
+    case Parsed::Run: break;
+    }
+    if (!parser.isSet(project)) {
+        printError(QStringLiteral("streams: --project is required"));
+        return ExitError;
+    }
+    const QString scriptFile = parser.value(script);
+    const bool scripted = !scriptFile.isEmpty();
+    hostkit::registerComponents();
+
+    QJsonArray steps;
+    QString error;
+    if (scripted && !readScriptFile(scriptFile, &steps, &error)) {
+        printError(error);
+        return ExitError;
+    }
+    if (scripted)
+        preferOffscreen();
+    else if (!canShowWindows()) {
+        printError(QStringLiteral("streams: no display to show the stream manager on; give a --script or set QT_QPA_PLATFORM"));
+        return ExitError;
+    }
+    QApplication app(argc, argv);
+    LibraryReset libraryReset;
+
+    const auto opened = openProject(parser.value(project), &error);
+    if (!opened) {
+        printError(QStringLiteral("streams: %1").arg(error));
+        return ExitError;
+    }
+    const auto db = std::make_shared<WatchedProject>(opened);
+    ZodeUtil::state().entry.CurrentProjDb = db;
+    // The host application applies its fonts to the stream manager as it does to every dialog.
+    ZodeUtil::state().dispatch.HostApp =
+        std::dynamic_pointer_cast<host::Application>(automation::createObject(host::progid::Application));
+
+    driver::Session session;
+    if (scripted && !session.start(steps)) {
+        if (!printOut(QJsonDocument(session.transcript()).toJson(QJsonDocument::Indented)))
+            printError(QStringLiteral("streams: the transcript could not be written to stdout"));
+        printError(QStringLiteral("%1: the script was refused; see \"errors\" in the transcript").arg(scriptFile));
+        return ExitError;
+    }
+    ZodeUtil::ShowStreamManager();
+    if (!scripted)
+        return db->failedWrites().isEmpty() ? ExitOk : ExitError;
+
+    session.stop();
+    const QByteArray transcript = QJsonDocument(session.transcript()).toJson(QJsonDocument::Indented);
+    if (!printOut(transcript)) {
+        printError(QStringLiteral("streams: the transcript could not be written to stdout%1")
+                       .arg(keepInTemporaryFile(transcript, QStringLiteral("transcript"))));
+        return ExitError;
+    }
+    if (!session.succeeded()) {
+        printError(QStringLiteral("%1: the session did not run as written; see \"errors\" in the transcript").arg(scriptFile));
+        return ExitError;
+    }
+    return ExitOk;
+}
+
+} // namespace cli
