@@ -445,3 +445,33 @@ TEST_F(StreamManagerOdbcTest, NewRecordsCarryTheProjectIdAndTheGridShowsIt)
 }
 
 } // namespace
+
+namespace {
+
+// Without a project nothing can be listed or written, and nothing fails either.
+using WithoutAProjectTest = LibraryTest;
+
+TEST_F(WithoutAProjectTest, TheStreamListsAndTheStreamManagerStayEmpty)
+{
+    ASSERT_EQ(ZodeUtil::state().entry.CurrentProjDb, nullptr);
+    StreamCaseDialog dialog;
+    dialog.load();
+    dialog.at("Stream_no").setText("S-1");
+    ZodeUtil::FillStreamList(dialog);
+    EXPECT_EQ(entriesOf(dialog.at("StreamNoList")), QStringList{"<None>"});
+    EXPECT_FALSE(dialog.at("Oper_mode").enabled());
+    EXPECT_FALSE(ZodeUtil::state().streams.FillingStreamLists);
+    dialog.unload();
+
+    Person person({[](forms::Form &form) {
+        EXPECT_EQ(form.at("lbStreams").listCount(), 0);
+        click(form, "btnNew");
+        EXPECT_EQ(form.at("lbStreams").listCount(), 0);
+        EXPECT_EQ(Lower::of(form), NoStreamChosen);
+        click(form, "btnClose");
+    }});
+    ZodeUtil::ShowStreamManager();
+    EXPECT_TRUE(messages().isEmpty());
+}
+
+} // namespace
