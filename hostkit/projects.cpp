@@ -11,7 +11,8 @@ namespace hostkit {
 static ProjectLocation locationOf(const QString &path)
 {
     const QFileInfo info(path);
-    if (info.isDir() || !path.endsWith(QLatin1String(".db"), Qt::CaseInsensitive)) {
+    // A file is the database itself, whatever its name; a folder (or a name that is neither) holds one.
+    if (info.isDir() || (!info.isFile() && !path.endsWith(QLatin1String(".db"), Qt::CaseInsensitive))) {
         const QString dir = info.absoluteFilePath();
         return {QDir(dir).filePath(ProjectDatabaseFileName), dir};
     }

@@ -11,6 +11,7 @@
 #include "automation/error.h"
 #include "driver/session.h"
 #include "entry/componentdialogs.h"
+#include "entry/dialogtable.h"
 #include "hostkit/register.h"
 
 #include <QApplication>
@@ -180,6 +181,16 @@ int runEdit(int &argc, char **argv, const QStringList &args)
     QString appName = QStringLiteral("PID");
     if (!dialogs.Init(projectObject, appName)) {
         printError(QStringLiteral("edit: the dialogs could not be initialised on project \"%1\"").arg(o.project));
+        return ExitError;
+    }
+
+    // A name no dialog answers to is an error of the command, not a cancelled edit.
+    const QString dialogName = o.tagType.isEmpty() ? o.formName : dialogs.dialogNameFor(o.tagType);
+    if (!ZodeUtil::findDialog(dialogName)) {
+        printError(o.tagType.isEmpty()
+                       ? QStringLiteral("edit: there is no dialog named \"%1\"").arg(o.formName)
+                       : QStringLiteral("edit: there is no dialog for tag type \"%1\" (dialog name \"%2\")")
+                             .arg(o.tagType, dialogName));
         return ExitError;
     }
 

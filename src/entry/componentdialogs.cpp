@@ -95,9 +95,14 @@ bool ComponentDialogs::EditByTagType(QString &sTagType, host::VariablesPtr &vDat
             forms::vbCritical);
         return false;
     }
-    QString dialogName = dialogNameOf(sTagType);
-    if (dialogName.isEmpty()) dialogName = sTagType;
-    return ZodeUtil::EditComponent(dialogName, vDataList, this);
+    return ZodeUtil::EditComponent(dialogNameFor(sTagType), vDataList, this);
+}
+
+QString ComponentDialogs::dialogNameFor(const QString &tagType) const
+{
+    const QString upper = tagType.toUpper();
+    const QString dialogName = dialogNameOf(upper);
+    return dialogName.isEmpty() ? upper : dialogName;
 }
 
 bool ComponentDialogs::Init(automation::Variant &obj, QString &app)

@@ -33,6 +33,10 @@ public:
     // obj: a "ProjectDB" object, or a project name to open; app: the host application's regapp name.
     bool Init(automation::Variant &obj, QString &app);
 
+    // The dialog name EditByTagType looks for: the one the application's view names for the tag type,
+    // else the upper-cased tag type itself. Database errors pass.
+    QString dialogNameFor(const QString &tagType) const;
+
 private:
     QString dialogNameOf(const QString &tagType) const;
 

@@ -125,7 +125,23 @@ TEST_F(CommandLineTool, BadInputIsAnErrorThatNamesTheCulprit)
          {"edit", "--project", "Sample", "--tag-type", "QM_EQPMP", "--data-list", "{pump}", "--out", "{bad}/none/out.json"},
          {"{bad}/none/out.json"}},
         {"unknown command", "", {"frobnicate"}, {"frobnicate"}},
+        // A name no dialog answers to is an error, not a cancelled edit.
+        {"a dialog name no dialog has", "",
+         {"edit", "--project", "Sample", "--form", "Qm_Nope", "--data-list", "{pump}", "--script", "{script}"},
+         {"no dialog named \"Qm_Nope\""}},
+        {"a tag type no dialog has", "",
+         {"edit", "--project", "Sample", "--tag-type", "QM_NOPE", "--data-list", "{pump}", "--script", "{script}"},
+         {"no dialog for tag type \"QM_NOPE\""}},
+        {"a file that is no project database, whatever its name", "not a database",
+         {"list", "--project", "{bad}"},
+         {"{bad}", "not a database"}},
     };
+    const QString script = project_.file(QStringLiteral("ok.json"));
+    {
+        QFile f(script);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(R"([{"click": "btnOk"}])");
+    }
     for (const BadInput &c : cases) {
         SCOPED_TRACE(c.what);
         QFile::remove(bad);
@@ -136,7 +152,10 @@ TEST_F(CommandLineTool, BadInputIsAnErrorThatNamesTheCulprit)
         }
         QStringList args;
         for (const QString &a : c.args)
-            args << QString(a).replace(QStringLiteral("{bad}"), bad).replace(QStringLiteral("{pump}"), pumpList_);
+            args << QString(a)
+                        .replace(QStringLiteral("{bad}"), bad)
+                        .replace(QStringLiteral("{pump}"), pumpList_)
+                        .replace(QStringLiteral("{script}"), script);
         const Outcome r = run(QStringLiteral("component-dialogs"), args);
         EXPECT_EQ(r.exitCode, 2);
         for (const QString &text : c.mustSay)

@@ -1,0 +1,5 @@
+component-dialogs sample-project "$PLANT" > /dev/null
+export COMPONENTDIALOGS_HOME="$PLANT"
+component-dialogs edit --project Sample --tag-type QM_EQPMP --data-list pump.json \
+    --script pump-description.json --out edited.json > /dev/null
+cat edited.json

@@ -1,0 +1,3 @@
+component-dialogs sample-project "$PLANT" > /dev/null
+export COMPONENTDIALOGS_HOME="$PLANT"
+component-dialogs edit --project Sample --tag-type QM_EQPMP --data-list pump.json --script session.json
