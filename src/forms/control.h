@@ -80,6 +80,8 @@ public:
     // List and combo boxes.
     void clear();
     void addItem(const QString &item, int index = -1);
+    // Appends the entries in order, as addItem one by one would, in one step (list and combo boxes).
+    void addItems(const QStringList &items);
     void removeItem(int index);
     int listIndex() const;
     void setListIndex(int index);      // -1 selects nothing

@@ -98,6 +98,31 @@ void Control::addItem(const QString &item, int index)
     notSupported();
 }
 
+void Control::addItems(const QStringList &items)
+{
+    if (items.isEmpty() && (d->list || d->combo))
+        return;
+    if (d->list) {
+        Quiet quiet(d->quietClick);
+        d->list->addItems(items);
+        return;
+    }
+    if (d->combo) {
+        const bool wasEmpty = d->combo->count() == 0;
+        const QString text = d->combo->currentText();
+        Quiet quiet(d->quietClick);
+        Quiet quietChange(d->quietChange);
+        d->combo->addItems(items);
+        if (wasEmpty) {
+            d->combo->setCurrentIndex(-1);
+            if (d->combo->isEditable())
+                d->combo->setEditText(text);
+        }
+        return;
+    }
+    notSupported();
+}
+
 void Control::removeItem(int index)
 {
     if (d->list) {
