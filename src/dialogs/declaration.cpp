@@ -9,6 +9,7 @@ constexpr int PickerWidth = 375;
 constexpr int PickerHeight = 255;
 // Caption labels of text boxes stand this far below the box top, level with its text.
 constexpr int CaptionDrop = 60;
+constexpr int ComboHeight = 315;
 
 FieldRow FieldRow::withCaption(const QString &caption) const
 {
@@ -50,6 +51,13 @@ FieldRow FieldRow::captionAt(int left, int width) const
     FieldRow r = *this;
     r.captionLeft = left;
     r.captionWidth = width;
+    return r;
+}
+
+FieldRow FieldRow::hidden() const
+{
+    FieldRow r = *this;
+    r.isHidden = true;
     return r;
 }
 
@@ -99,7 +107,32 @@ static CaptionColumn columnFor(const TabDecl &tab, const FieldRow &row)
     return chosen;
 }
 
-static forms::ControlDef control(const layout::Place &at, const FieldRow &row)
+static bool boxed(FieldKind kind)
+{
+    switch (kind) {
+    case FieldKind::TextBox:
+    case FieldKind::MultiLineTextBox:
+    case FieldKind::ComboBox:
+    case FieldKind::DropDownList:
+    case FieldKind::ComboFamily:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Whether the row's caption is the control's own text rather than a label beside it.
+static bool captionsItself(FieldKind kind) { return kind == FieldKind::Button || kind == FieldKind::Heading; }
+
+static forms::ControlDef combo(const layout::Place &at, const FieldRow &row, bool choiceOnly)
+{
+    forms::ControlDef d = forms::controlRow(forms::Kind::ComboBox, row.field.name, at.container, at.tab, row.left,
+        row.top, row.width, row.height > 0 ? row.height : ComboHeight);
+    if (choiceOnly) d.flags |= forms::DropDownList;
+    return d;
+}
+
+static forms::ControlTable controls(const layout::Place &at, const FieldRow &row)
 {
     const Field &f = row.field;
     switch (f.kind) {
@@ -108,15 +141,36 @@ static forms::ControlDef control(const layout::Place &at, const FieldRow &row)
         forms::ControlDef d = layout::textBox(at, f.name, row.left, row.top, row.width, f.maxLength);
         if (row.height > 0) d.height = row.height;
         if (f.kind == FieldKind::MultiLineTextBox) d.flags |= forms::MultiLine;
-        return d;
+        if (row.isHidden) d.flags |= forms::Hidden;
+        return {d};
+    }
+    case FieldKind::ComboBox:
+        return {combo(at, row, false)};
+    case FieldKind::DropDownList:
+        return {combo(at, row, true)};
+    case FieldKind::ComboFamily: {
+        forms::ControlDef typing = combo(at, row, false);
+        typing.index = 0;
+        forms::ControlDef choice = combo(at, row, true);
+        choice.index = 1;
+        choice.flags |= forms::Hidden;
+        return {typing, choice};
+    }
+    case FieldKind::Button:
+        return {layout::button(at, f.name, f.caption, row.left, row.top, row.width,
+            row.height > 0 ? row.height : layout::ButtonHeight)};
+    case FieldKind::Heading: {
+        forms::ControlDef d = layout::label(at, f.name, f.caption, row.left, row.top, row.width);
+        if (row.height > 0) d.height = row.height;
+        return {d};
     }
     case FieldKind::ValueLabel: {
         forms::ControlDef d = layout::valueLabel(at, f.name, row.left, row.top, row.width);
         if (row.height > 0) d.height = row.height;
-        return d;
+        return {d};
     }
     case FieldKind::ListBox:
-        return layout::listBox(at, f.name, row.left, row.top, row.width, row.height, row.listColumns);
+        return {layout::listBox(at, f.name, row.left, row.top, row.width, row.height, row.listColumns)};
     }
     return {};
 }
@@ -125,13 +179,12 @@ static void addTab(forms::ControlTable &table, const TabDecl &tab, int index)
 {
     const layout::Place at = layout::onTab(index);
     for (const FieldRow &row : tab.rows) {
-        if (!row.field.caption.isEmpty()) {
+        if (!row.field.caption.isEmpty() && !captionsItself(row.field.kind)) {
             const CaptionColumn column = columnFor(tab, row);
-            const bool boxed = row.field.kind == FieldKind::TextBox || row.field.kind == FieldKind::MultiLineTextBox;
             table << layout::label(at, captionLabelName(row.field.name), row.field.caption, column.left,
-                row.top + (boxed ? CaptionDrop : 0), column.width);
+                row.top + (boxed(row.field.kind) ? CaptionDrop : 0), column.width);
         }
-        table << control(at, row);
+        table << controls(at, row);
         if (!row.picker.name.isEmpty())
             table << layout::button(at, row.picker.name, QStringLiteral("..."), row.picker.left, row.picker.top,
                 PickerWidth, PickerHeight);
@@ -145,7 +198,7 @@ forms::ControlTable controlTable(const DialogDecl &decl)
     if (decl.frame.tagFrame) table << layout::tagFrame(decl.frame);
     if (!captions.isEmpty()) table << layout::mainTab(captions, decl.frame);
     for (qsizetype i = 0; i < decl.tabs.size(); ++i) addTab(table, decl.tabs[i], static_cast<int>(i));
-    if (decl.frame.documentsTab) table << layout::associatedDocsTab(static_cast<int>(captions.size()) - 1);
+    if (decl.frame.documentsTab) table << layout::associatedDocsTab(static_cast<int>(captions.size()) - 1, decl.frame.documents);
     table << layout::buttonRow(decl.frame);
     return table;
 }

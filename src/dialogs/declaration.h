@@ -15,6 +15,13 @@ enum class FieldKind {
     MultiLineTextBox,
     ValueLabel,   // a label without a caption of its own that shows a value
     ListBox,      // shows the entries of a nested list
+    ComboBox,     // a drop-down in which the person may also type
+    DropDownList, // a drop-down that only offers a choice
+    // Two combo boxes of one name at one place, member 0 taking typing, member 1 only a choice, that show
+    // and edit a hidden text field. Member 0 shows until the dialog decides otherwise.
+    ComboFamily,
+    Button,       // a command button; the caption is its text
+    Heading,      // a label that heads a column or a list; the caption is its text
 };
 
 // What a field shows and how it is captioned: named once, placed by the dialogs that have it.
@@ -48,6 +55,7 @@ struct FieldRow {
     int captionLeft = -1;  // -1: the caption column of the tab that the field stands in
     int captionWidth = -1;
     int listColumns = 0;
+    bool isHidden = false;  // a text field the person does not see (a combo family's value)
 
     FieldRow withCaption(const QString &caption) const;
     FieldRow withMaxLength(int maxLength) const;
@@ -55,6 +63,7 @@ struct FieldRow {
     FieldRow withHeight(int h) const;
     FieldRow selecting(const QString &nestedItem) const;
     FieldRow captionAt(int left, int width) const;
+    FieldRow hidden() const;
 };
 
 // A field at its place.
@@ -79,19 +88,37 @@ enum class ButtonRow {
     OkOnly,  // a dialog that only tells something
 };
 
+// Where the documents tab places its list, its buttons and the chosen document's register fields.
+struct DocumentsTabLayout {
+    int listWidth = 4572;
+    int listHeight = 1425;
+    int buttonLeft = 4860;
+    int buttonStep = 420;        // View, Add Link and Delete Link from the top 480 down
+    int detailTop = 2220;        // "Description:"; "Filename:" and "Type:" follow 300 apart
+    int descWidth = 3552;
+    int fnameWidth = 1524;
+    int typeWidth = 612;
+    int rightCaptionLeft = 2940; // "Parent App:" and "Doc Number:"
+    int rightValueLeft = 4080;
+};
+
 // The dialog's frame: size, the tag frame above the tab control (or none), the button row.
 struct DialogFrame {
     int width = 6405;
     int height = 5175;
     bool tagFrame = true;
+    QString tagFrameCaption = QStringLiteral("Tag Number");
     int contentWidth = 6132;  // the tag frame and the tab control
+    int tabWidth = 0;         // the tab control, when wider than the tag frame
     int tagNoWidth = 3192;
     int statusLeft = 4620;    // Proj_stat; its "Status" caption 660 to the left
     int tabTop = 1080;
     int tabHeight = 3492;
     int buttonTop = 4740;
     ButtonRow buttons = ButtonRow::OkCancelHelp;
+    int buttonLeft = 1260;    // OK; Cancel and Help follow 1440 apart
     bool documentsTab = true; // "Associated Docs" last, with the document-link handlers
+    DocumentsTabLayout documents;
 };
 
 // The frame of the dialogs without a tag number: shorter, the tab control at the top.

@@ -57,7 +57,7 @@ ControlDef listBox(const Place &at, const QString &name, int left, int top, int 
 ControlTable tagFrame(const DialogFrame &shape)
 {
     ControlDef frame = row(Kind::Frame, Place{}, TagFrameName, 120, 120, shape.contentWidth, 792);
-    frame.caption = QStringLiteral("Tag Number");
+    frame.caption = shape.tagFrameCaption;
     const Place inFrame{TagFrameName, -1};
     return {
         frame,
@@ -69,7 +69,8 @@ ControlTable tagFrame(const DialogFrame &shape)
 
 ControlTable mainTab(const QStringList &tabCaptions, const DialogFrame &shape)
 {
-    ControlDef tabs = row(Kind::TabControl, Place{}, MainTabName, 120, shape.tabTop, shape.contentWidth, shape.tabHeight);
+    const int width = shape.tabWidth > 0 ? shape.tabWidth : shape.contentWidth;
+    ControlDef tabs = row(Kind::TabControl, Place{}, MainTabName, 120, shape.tabTop, width, shape.tabHeight);
     tabs.caption = tabCaptions.join(QLatin1Char('|'));
     return {tabs};
 }
@@ -83,24 +84,27 @@ static ControlDef arrayLabel(const Place &at, const QString &name, int index, co
     return d;
 }
 
-ControlTable associatedDocsTab(int tab)
+ControlTable associatedDocsTab(int tab, const DocumentsTabLayout &shape)
 {
     const Place at = onTab(tab);
+    const int top = shape.detailTop;
+    const int left = shape.rightCaptionLeft;
+    const int value = shape.rightValueLeft;
     return {
-        listBox(at, QStringLiteral("Doc_name"), 120, 480, 4572, 1425, 3),
-        button(at, QStringLiteral("btnView"), QStringLiteral("View..."), 4860, 480),
-        button(at, QStringLiteral("btnAddLink"), QStringLiteral("Add Link..."), 4860, 900),
-        button(at, QStringLiteral("btnDeleteLink"), QStringLiteral("Delete Link"), 4860, 1320),
-        arrayLabel(at, QStringLiteral("Label22"), 1, QStringLiteral("Description:"), 120, 2220),
-        valueLabel(at, QStringLiteral("Doc_desc"), 1140, 2220, 3552),
-        arrayLabel(at, QStringLiteral("Label18"), 1, QStringLiteral("Filename:"), 120, 2520),
-        valueLabel(at, QStringLiteral("Doc_fname"), 1140, 2520, 1524),
-        arrayLabel(at, QStringLiteral("labelx"), 0, QStringLiteral("Parent App:"), 2940, 2520),
-        valueLabel(at, QStringLiteral("Regapp"), 4080, 2520, 1092),
-        arrayLabel(at, QStringLiteral("Label26"), 1, QStringLiteral("Type:"), 120, 2820),
-        valueLabel(at, QStringLiteral("Doc_type"), 1140, 2820, 612),
-        arrayLabel(at, QStringLiteral("labelx"), 1, QStringLiteral("Doc Number:"), 2940, 2820),
-        valueLabel(at, QStringLiteral("Doc_id"), 4080, 2820, 1092),
+        listBox(at, QStringLiteral("Doc_name"), 120, 480, shape.listWidth, shape.listHeight, 3),
+        button(at, QStringLiteral("btnView"), QStringLiteral("View..."), shape.buttonLeft, 480),
+        button(at, QStringLiteral("btnAddLink"), QStringLiteral("Add Link..."), shape.buttonLeft, 480 + shape.buttonStep),
+        button(at, QStringLiteral("btnDeleteLink"), QStringLiteral("Delete Link"), shape.buttonLeft, 480 + 2 * shape.buttonStep),
+        arrayLabel(at, QStringLiteral("Label22"), 1, QStringLiteral("Description:"), 120, top),
+        valueLabel(at, QStringLiteral("Doc_desc"), 1140, top, shape.descWidth),
+        arrayLabel(at, QStringLiteral("Label18"), 1, QStringLiteral("Filename:"), 120, top + 300),
+        valueLabel(at, QStringLiteral("Doc_fname"), 1140, top + 300, shape.fnameWidth),
+        arrayLabel(at, QStringLiteral("labelx"), 0, QStringLiteral("Parent App:"), left, top + 300),
+        valueLabel(at, QStringLiteral("Regapp"), value, top + 300, 1092),
+        arrayLabel(at, QStringLiteral("Label26"), 1, QStringLiteral("Type:"), 120, top + 600),
+        valueLabel(at, QStringLiteral("Doc_type"), 1140, top + 600, shape.typeWidth),
+        arrayLabel(at, QStringLiteral("labelx"), 1, QStringLiteral("Doc Number:"), left, top + 600),
+        valueLabel(at, QStringLiteral("Doc_id"), value, top + 600, 1092),
     };
 }
 
@@ -108,14 +112,15 @@ ControlTable buttonRow(const DialogFrame &shape)
 {
     const Place onForm{};
     const int top = shape.buttonTop;
+    const int left = shape.buttonLeft;
     const ControlDef ok = button(
-        onForm, QStringLiteral("btnOk"), QStringLiteral("OK"), 1260, top, ButtonWidth, ButtonHeight, forms::DefaultButton);
+        onForm, QStringLiteral("btnOk"), QStringLiteral("OK"), left, top, ButtonWidth, ButtonHeight, forms::DefaultButton);
     if (shape.buttons == ButtonRow::OkOnly) return {ok};
     return {
         ok,
-        button(onForm, QStringLiteral("btnCancel"), QStringLiteral("Cancel"), 2700, top, ButtonWidth, ButtonHeight,
+        button(onForm, QStringLiteral("btnCancel"), QStringLiteral("Cancel"), left + 1440, top, ButtonWidth, ButtonHeight,
             forms::CancelButton),
-        button(onForm, QStringLiteral("btnHelp"), QStringLiteral("Help"), 4140, top),
+        button(onForm, QStringLiteral("btnHelp"), QStringLiteral("Help"), left + 2880, top),
     };
 }
 

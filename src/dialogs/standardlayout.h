@@ -38,12 +38,12 @@ forms::ControlDef listBox(
 // Place on a tab of MainTab.
 Place onTab(int tab);
 
-// Frame "Tag Number" with Tag_no, Proj_stat and the "Status" caption.
+// The tag frame ("Tag Number" unless the dialog names it otherwise) with Tag_no, Proj_stat and the "Status" caption.
 forms::ControlTable tagFrame(const DialogFrame &frame = {});
 // MainTab with these tab captions; the first is the dialog's caption, the last "Associated Docs".
 forms::ControlTable mainTab(const QStringList &tabCaptions, const DialogFrame &frame = {});
 // The document list, its buttons and the register fields of the chosen document, on that tab.
-forms::ControlTable associatedDocsTab(int tab);
+forms::ControlTable associatedDocsTab(int tab, const DocumentsTabLayout &shape = {});
 // OK (Enter), Cancel (Esc) and Help, or OK alone.
 forms::ControlTable buttonRow(const DialogFrame &frame = {});
 

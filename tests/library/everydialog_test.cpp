@@ -37,7 +37,9 @@ const QVector<Overlap> OverlapsOnPurpose{};
 struct Heading {
     const char *dialog, *caption;
 };
-const QVector<Heading> Headings{};
+const QVector<Heading> Headings{
+    {"Qm_Process", "Stream Cases"}, {"Qm_Process", "Liquid"}, {"Qm_Process", "Vapor"},
+};
 
 // Items the protocol carries that no control shows: keys, tag codes, the tag type, the picked keys of
 // the tag pickers, the run's own line, and the names of nested entries (their items are checked inside).
@@ -45,6 +47,8 @@ const QStringList ProtocolItems{
     "KEYTAG", "MLINE", "TAG_CODE", "PREV_TAG", "^TAG_TYPE", "ERRORMESSAGE",
     "EQUIP_ID", "IINPUT", "IOUTPUT", "PLANT_KEY", "ASSOC_KEY",
     "NOZKEY", "RUN_ID", "DOC_ID", "NEQUIP", "PDIRECT",
+    // The connected tag of a to/from entry: the to/from list shows it in the entry's row.
+    "ETAG",
     // A nozzle's number on its equipment: the equipment's nozzle list shows it, the nozzle's dialog does not.
     "NOZTAG",
 };
