@@ -77,7 +77,7 @@ TabDecl streamData()
     tab.captions = {{120, 1200}};
     // The details of the chosen operating mode: a column of single values, and a small table of the
     // liquid and vapour values with its row captions at 4560.
-    constexpr int DetailCaption = 1800, DetailCaptionWidth = 1140, Detail = 3000, DetailWidth = 1500;
+    constexpr int DetailCaption = 1785, DetailCaptionWidth = 1260, Detail = 3060, DetailWidth = 1440;
     constexpr int RowCaption = 4560, RowCaptionWidth = 880, Liquid = 5460, Vapor = 6420, CellWidth = 675;
     constexpr int LabelHeight = 255;
     const auto detail = [&](const char *name, const char *caption, int top) {

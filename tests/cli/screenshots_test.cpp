@@ -39,6 +39,7 @@ TEST(ScreenshotsCommand, PicturesEveryTabOfEveryDialog)
         {"qm_eqtwr", {"tower-data", "nozzles", "associated-docs"}},
         {"qm_eqmix", {"mixer-data", "nozzles", "associated-docs"}},
         {"qm_motor", {"motor-data", "associated-docs"}},
+        {"qm_process", {"process-data", "run-data", "stream-data", "associated-docs"}, 541, 372},
         {"qm_inst_", {"instrument-data", "loop-data", "associated-docs"}},
         {"qm_inst_flo", {"flow-instrument-data", "loop-data", "associated-pipe-runs", "associated-docs"}},
         {"qm_inst_orf", {"orifice-data", "loop-data", "associated-pipe-runs", "associated-docs"}},

@@ -29,7 +29,7 @@ TEST_P(UnknownNameTest, ReportsTheNameAsPassed)
 
 // Names outside the table, near misses, and the dialogs that are still to come.
 INSTANTIATE_TEST_SUITE_P(
-    Names, UnknownNameTest, ::testing::Values("qm_Nothing", "QM_EQ*", "QM_EQPMP ", "", "Qm_Process", "QM_STREAM"));
+    Names, UnknownNameTest, ::testing::Values("qm_Nothing", "QM_EQ*", "QM_EQPMP ", "", "QM_PROCESSLINE", "QM_STREAM"));
 
 TEST_F(DispatchTest, NamesIgnoreCase)
 {
