@@ -3,7 +3,7 @@
 // and PLANT naming a fresh folder; its output is compared with NAME.out (stdout) and NAME.err (stderr),
 // where a line "..." stands for any number of lines and the folder of PLANT reads as /tmp/plant. Its
 // exit status is 0 unless a line "# exit status: N" says otherwise. Settings files and catalogs are read
-// by the host kit's own readers.
+// by the host kit's own readers; JSON files are JSON, but for bad-*.json, which show a malformed one.
 #include "hostkit/inifile.h"
 #include "hostkit/translator.h"
 
@@ -140,9 +140,11 @@ TEST(DocsExamples, SettingsCatalogsAndJsonExamplesReadAsTheyAreMeant)
             EXPECT_FALSE(entries.isEmpty());
             EXPECT_TRUE(blanks.isEmpty());
         } else if (name.endsWith(QLatin1String(".json"))) {
+            // bad-*.json show what a malformed file is told; the others are good JSON.
             QJsonParseError parse;
             QJsonDocument::fromJson(readAll(path), &parse);
-            EXPECT_EQ(parse.error, QJsonParseError::NoError) << parse.errorString().toStdString();
+            if (name.startsWith(QLatin1String("bad-"))) EXPECT_NE(parse.error, QJsonParseError::NoError);
+            else EXPECT_EQ(parse.error, QJsonParseError::NoError) << parse.errorString().toStdString();
         }
     }
 }

@@ -1,0 +1,4 @@
+# exit status: 2
+mkdir -p "$PLANT"
+echo "meeting notes" > "$PLANT/notes.txt"
+component-dialogs list --project "$PLANT/notes.txt"
