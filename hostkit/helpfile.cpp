@@ -1,5 +1,6 @@
 #include "hostkit/helpfile.h"
 
+#include "hostkit/resources.h"
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -15,6 +16,7 @@ constexpr int Version = 1;
 
 QByteArray resource(const QString &name)
 {
+    useResources();
     QFile f(QStringLiteral(":/hostkit/help/") + name);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }

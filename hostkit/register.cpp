@@ -6,6 +6,7 @@
 #include "hostkit/docviewer.h"
 #include "hostkit/helpviewer.h"
 #include "hostkit/projectdb.h"
+#include "hostkit/resources.h"
 #include "hostkit/specserver.h"
 #include "hostkit/tagpicker.h"
 #include "hostkit/variables.h"
@@ -14,6 +15,7 @@ namespace hostkit {
 
 void registerComponents()
 {
+    useResources();
     auto &r = automation::Registry::instance();
     r.add(host::progid::Variables, [] { return newVariables(); });
     r.add(host::progid::ProjectDB, [] { return std::make_shared<ProjectDatabase>(); });

@@ -6,6 +6,7 @@
 #include "hostkit/application.h"
 #include "hostkit/diagnostics.h"
 #include "hostkit/paths.h"
+#include "hostkit/resources.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -148,6 +149,7 @@ bool Translator::loadLanguage(const QString &language)
         return false;
     }
     const QString site = hostSettingsDir() + QStringLiteral("/catalogs/") + language_ + QStringLiteral(".txt");
+    useResources();
     const QString builtIn = QStringLiteral(":/hostkit/catalogs/") + language_ + QStringLiteral(".txt");
     if (QFileInfo::exists(site)) return loadFile(site);
     if (QFileInfo::exists(builtIn)) return loadFile(builtIn);

@@ -1,5 +1,7 @@
 #pragma once
 // The one error that host calls and facade operations raise.
+#include "componentdialogs_export.h"
+
 #include <QString>
 #include <exception>
 #include <string>
@@ -20,7 +22,7 @@ enum ErrorNumber : int {
     ErrHostCallFailed = 1000,   // a host component reported a failure of its own
 };
 
-class AutomationError : public std::exception {
+class COMPONENTDIALOGS_EXPORT AutomationError : public std::exception {
 public:
     AutomationError(int number, QString description);
     int number() const { return number_; }

@@ -1,11 +1,13 @@
 #pragma once
 // Base of every automation object: host components, data lists, recordsets.
+#include "componentdialogs_export.h"
+
 #include <QString>
 #include <memory>
 
 namespace automation {
 
-class Object : public std::enable_shared_from_this<Object> {
+class COMPONENTDIALOGS_EXPORT Object : public std::enable_shared_from_this<Object> {
 public:
     virtual ~Object() = default;
     // The run-time type name, as a type-name test sees it ("ProjectDB", "Variables", ...).

@@ -1,6 +1,7 @@
 #pragma once
 // Creation of objects by ProgID. The host fills the registry; the library only asks it.
 #include "automation/object.h"
+#include "componentdialogs_export.h"
 
 #include <QHash>
 #include <QString>
@@ -8,7 +9,7 @@
 
 namespace automation {
 
-class Registry {
+class COMPONENTDIALOGS_EXPORT Registry {
 public:
     using Factory = std::function<ObjectPtr()>;
 
@@ -25,6 +26,6 @@ private:
 };
 
 // CreateObject as a caller writes it.
-ObjectPtr createObject(const QString &progId);
+COMPONENTDIALOGS_EXPORT ObjectPtr createObject(const QString &progId);
 
 } // namespace automation

@@ -2,6 +2,7 @@
 // "Errors ignored step by step": each step runs through step(); an AutomationError it raises is dropped
 // and the next step runs. Nothing else is caught: a logic error in our own code still surfaces.
 #include "automation/error.h"
+#include "componentdialogs_export.h"
 
 #include <QString>
 #include <functional>
@@ -9,11 +10,11 @@
 namespace automation {
 
 // The last error a step dropped (for diagnostics and tests); cleared by clearLastDropped().
-const AutomationError *lastDropped();
-void clearLastDropped();
+COMPONENTDIALOGS_EXPORT const AutomationError *lastDropped();
+COMPONENTDIALOGS_EXPORT void clearLastDropped();
 
 // Runs f; returns true when it completed, false when it raised an AutomationError (which is dropped).
-bool step(const std::function<void()> &f);
+COMPONENTDIALOGS_EXPORT bool step(const std::function<void()> &f);
 
 // Runs f and yields its result, or fallback when it raised an AutomationError.
 template <class T, class F>

@@ -2,6 +2,7 @@
 // The automation variant: what data list values, recordset fields and late-bound arguments hold.
 #include "automation/error.h"
 #include "automation/object.h"
+#include "componentdialogs_export.h"
 
 #include <QString>
 #include <cstdint>
@@ -9,7 +10,7 @@
 
 namespace automation {
 
-class Variant {
+class COMPONENTDIALOGS_EXPORT Variant {
 public:
     enum class Type { Empty, Null, Boolean, Integer, Long, Double, String, Object };
 
@@ -80,8 +81,8 @@ constexpr int16_t HostTrue = -1;
 constexpr int16_t HostFalse = 0;
 
 // Banker's rounding to 16 bits; raises "Overflow".
-int16_t toInt16(double value);
+COMPONENTDIALOGS_EXPORT int16_t toInt16(double value);
 // The text of a double as the host shows it (15 significant digits, no trailing zeros).
-QString numberText(double value);
+COMPONENTDIALOGS_EXPORT QString numberText(double value);
 
 } // namespace automation

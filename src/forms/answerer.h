@@ -1,6 +1,8 @@
 #pragma once
 // Whatever a person answers: message boxes, host prompts, the help viewer. Real Qt windows by default;
 // a scripted answerer (queue of answers, record of calls) in tests and scripted sessions.
+#include "componentdialogs_export.h"
+
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QJsonValue>
@@ -13,7 +15,7 @@ class QWidget;
 
 namespace forms {
 
-class Answerer {
+class COMPONENTDIALOGS_EXPORT Answerer {
 public:
     virtual ~Answerer() = default;
     // Returns vbOK, vbYes or vbNo.
@@ -27,7 +29,7 @@ public:
 };
 
 // Real windows: QMessageBox, the host's prompt windows, the desktop's help viewer.
-class InteractiveAnswerer : public Answerer {
+class COMPONENTDIALOGS_EXPORT InteractiveAnswerer : public Answerer {
 public:
     int messageBox(const QString &text, int style, const QString &title) override;
     QJsonObject prompt(const QString &kind, const QJsonObject &request,
@@ -39,7 +41,7 @@ public:
 // Message answers: "OK", "Yes", "No". Prompt answers: a JSON object ({"cancel": true} to cancel).
 // With its queue empty it answers OK to an OK box and No to a Yes/No box, so that nothing destructive
 // happens unasked, and cancels a prompt; such calls are recorded with "unanswered": true.
-class ScriptedAnswerer : public Answerer {
+class COMPONENTDIALOGS_EXPORT ScriptedAnswerer : public Answerer {
 public:
     struct Call {
         QString what;      // "message", "prompt" or "help"
@@ -68,11 +70,11 @@ private:
 // What shows the help file to a person: the host installs it (the library ships no help viewer of its
 // own). Without one, the real answerer hands the file to the desktop.
 using HelpViewer = std::function<void(QWidget *window, const QString &path, int command, int context)>;
-void setHelpViewer(HelpViewer viewer);
+COMPONENTDIALOGS_EXPORT void setHelpViewer(HelpViewer viewer);
 
 // The answerer in force; InteractiveAnswerer until one is set.
-Answerer &answerer();
+COMPONENTDIALOGS_EXPORT Answerer &answerer();
 // Returns the answerer that was in force (null if none was set), so that a caller can put it back.
-std::shared_ptr<Answerer> setAnswerer(std::shared_ptr<Answerer> answerer);
+COMPONENTDIALOGS_EXPORT std::shared_ptr<Answerer> setAnswerer(std::shared_ptr<Answerer> answerer);
 
 } // namespace forms

@@ -1,6 +1,7 @@
 #pragma once
 // A control of a loaded form: the properties and operations the dialogs use, over a real Qt widget.
 // An operation that a kind does not support raises AutomationError ("Object doesn't support ...").
+#include "componentdialogs_export.h"
 #include "forms/controltable.h"
 
 #include <QObject>
@@ -29,7 +30,7 @@ constexpr uint32_t SysWindowBackground = 0x80000005;
 // the cell shows the value the source holds.
 enum class Event { Click, Change, DblClick, MouseMove, Error };
 
-class Control : public QObject {
+class COMPONENTDIALOGS_EXPORT Control : public QObject {
     Q_OBJECT
 public:
     ~Control() override;

@@ -1,5 +1,7 @@
 #pragma once
 // Control tables: a dialog's controls as data, one row per control, geometry in twips.
+#include "componentdialogs_export.h"
+
 #include <QString>
 #include <QVector>
 
@@ -20,7 +22,7 @@ enum class Kind {
 };
 
 // The run-time type name of a kind ("TextBox", "Label", ...).
-QString kindName(Kind kind);
+COMPONENTDIALOGS_EXPORT QString kindName(Kind kind);
 
 enum Flag : unsigned {
     NoFlags = 0,

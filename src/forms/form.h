@@ -1,5 +1,6 @@
 #pragma once
 // A form: the dialog object that lives on, and the window with its controls that loads and unloads.
+#include "componentdialogs_export.h"
 #include "forms/control.h"
 #include "forms/controltable.h"
 
@@ -12,13 +13,13 @@ class QDialog;
 
 namespace forms {
 
-class ModalStackNotifier : public QObject {
+class COMPONENTDIALOGS_EXPORT ModalStackNotifier : public QObject {
     Q_OBJECT
 signals:
     void changed();
 };
 
-class Form : public QObject {
+class COMPONENTDIALOGS_EXPORT Form : public QObject {
     Q_OBJECT
 public:
     Form(QString name, FormDef def, ControlTable table);

@@ -1,6 +1,7 @@
 #pragma once
 // The host application object, its translator, and the other host services the dialogs call.
 #include "automation/variant.h"
+#include "componentdialogs_export.h"
 
 #include <QList>
 #include <QString>
@@ -12,7 +13,7 @@ class Form;
 
 namespace host {
 
-class Translator : public automation::Object {
+class COMPONENTDIALOGS_EXPORT Translator : public automation::Object {
 public:
     QString typeName() const override { return QStringLiteral("Translator"); }
     virtual bool Init(const QString &code) = 0;
@@ -22,7 +23,7 @@ public:
 };
 using TranslatorPtr = std::shared_ptr<Translator>;
 
-class Application : public automation::Object {
+class COMPONENTDIALOGS_EXPORT Application : public automation::Object {
 public:
     QString typeName() const override { return QStringLiteral("OrvelApp"); }
     virtual TranslatorPtr Translate() = 0;
@@ -35,7 +36,7 @@ public:
 using ApplicationPtr = std::shared_ptr<Application>;
 
 // The tag-number service: a picker over the tag register.
-class TagService : public automation::Object {
+class COMPONENTDIALOGS_EXPORT TagService : public automation::Object {
 public:
     QString typeName() const override { return QStringLiteral("TagDlg"); }
     // projectId, "", tagNo (out), keyTag (out), "1038", 0, filter of comma-separated "*" patterns.
@@ -44,7 +45,7 @@ public:
 };
 using TagServicePtr = std::shared_ptr<TagService>;
 
-class DocViewer : public automation::Object {
+class COMPONENTDIALOGS_EXPORT DocViewer : public automation::Object {
 public:
     QString typeName() const override { return QStringLiteral("Viewer"); }
     virtual void View(const QString &fileName, const automation::Variant &omitted, bool flag) = 0;
@@ -55,7 +56,7 @@ struct SpecElement {
     QString Name;
 };
 
-class SpecServer : public automation::Object {
+class COMPONENTDIALOGS_EXPORT SpecServer : public automation::Object {
 public:
     QString typeName() const override { return QStringLiteral("KelSpecServer"); }
     virtual void setProjDb(const automation::ObjectPtr &projectDb) = 0;

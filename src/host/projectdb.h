@@ -1,6 +1,7 @@
 #pragma once
 // The project database, its connection description and its tag-number object.
 #include "automation/variant.h"
+#include "componentdialogs_export.h"
 #include "host/recordset.h"
 
 #include <QList>
@@ -17,7 +18,7 @@ struct TagPart {
 };
 
 // The tag-number object (TagObject). Settings are made before CreateTagNo; results are read after it.
-class TagNumberObject : public automation::Object {
+class COMPONENTDIALOGS_EXPORT TagNumberObject : public automation::Object {
 public:
     QString typeName() const override { return QStringLiteral("TagObject"); }
     virtual void setTagType(const QString &tagType) = 0;
@@ -42,7 +43,7 @@ public:
 using TagNumberObjectPtr = std::shared_ptr<TagNumberObject>;
 
 // What databasepaths("projdata") returns.
-class DatabasePaths : public automation::Object {
+class COMPONENTDIALOGS_EXPORT DatabasePaths : public automation::Object {
 public:
     QString typeName() const override { return QStringLiteral("DatabasePath"); }
     virtual QString connecttype() const = 0;
@@ -51,7 +52,7 @@ public:
 };
 using DatabasePathsPtr = std::shared_ptr<DatabasePaths>;
 
-class ProjectDB : public automation::Object {
+class COMPONENTDIALOGS_EXPORT ProjectDB : public automation::Object {
 public:
     QString typeName() const override { return QStringLiteral("ProjectDB"); }
     // Opens the named project; false with a diagnostic when it cannot.

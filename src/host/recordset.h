@@ -1,13 +1,14 @@
 #pragma once
 // A forward-read result of a project database query.
 #include "automation/variant.h"
+#include "componentdialogs_export.h"
 
 #include <QString>
 #include <memory>
 
 namespace host {
 
-class Recordset : public automation::Object {
+class COMPONENTDIALOGS_EXPORT Recordset : public automation::Object {
 public:
     QString typeName() const override { return QStringLiteral("Recordset"); }
     // EOF of the host's recordset (EOF itself is a C macro).

@@ -1,6 +1,7 @@
 #pragma once
 // The data list: the host's ordered collection of named values for one component.
 #include "automation/variant.h"
+#include "componentdialogs_export.h"
 
 #include <QList>
 #include <QString>
@@ -8,7 +9,7 @@
 
 namespace host {
 
-class Item : public automation::Object {
+class COMPONENTDIALOGS_EXPORT Item : public automation::Object {
 public:
     QString typeName() const override { return QStringLiteral("Variable"); }
     virtual void setValue(const automation::Variant &value) = 0;
@@ -17,7 +18,7 @@ public:
 };
 using ItemPtr = std::shared_ptr<Item>;
 
-class Variables : public automation::Object {
+class COMPONENTDIALOGS_EXPORT Variables : public automation::Object {
 public:
     QString typeName() const override { return QStringLiteral("Variables"); }
     // Appends a new item at the end and returns it. All three arguments are by reference.

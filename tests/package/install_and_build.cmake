@@ -1,0 +1,44 @@
+# Installs the built library into a fresh prefix, builds the small host in host/ against it with
+# find_package(ComponentDialogs), runs it, and checks what a host must not be handed: a test toolkit linked
+# into the library, headers private to it, test or benchmark frameworks needed to configure it as a subproject.
+#   cmake -DBUILD_DIR=... -DSOURCE_DIR=... -DWORK_DIR=... -DGENERATOR=... -P install_and_build.cmake
+file(REMOVE_RECURSE ${WORK_DIR})
+set(prefix ${WORK_DIR}/prefix)
+
+function(run what)
+  execute_process(COMMAND ${ARGN} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "${what} failed (${rc}):\n${out}\n${err}")
+  endif()
+  set(run_output "${out}" PARENT_SCOPE)
+endfunction()
+
+run("installing" ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${prefix})
+
+file(GLOB_RECURSE libraries ${prefix}/*/libcomponentdialogs.so)
+if(NOT libraries)
+  message(FATAL_ERROR "no libcomponentdialogs.so under ${prefix}")
+endif()
+list(GET libraries 0 library)
+run("ldd" ldd ${library})
+if(run_output MATCHES "Qt6Test")
+  message(FATAL_ERROR "the installed library links QtTest:\n${run_output}")
+endif()
+
+foreach(private core/state.h entry/dialogtable.h forms/formimpl.h forms/controlimpl.h forms/widgets.h driver/session.h)
+  if(EXISTS ${prefix}/include/ComponentDialogs/${private})
+    message(FATAL_ERROR "a header private to the library was installed: ${private}")
+  endif()
+endforeach()
+
+run("configuring the host" ${CMAKE_COMMAND} -S ${SOURCE_DIR}/tests/package/host -B ${WORK_DIR}/host -G ${GENERATOR}
+    -DCMAKE_PREFIX_PATH=${prefix} -DCMAKE_BUILD_TYPE=RelWithDebInfo)
+run("building the host" ${CMAKE_COMMAND} --build ${WORK_DIR}/host)
+run("running the host" ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen ${WORK_DIR}/host/package-host)
+message(STATUS "${run_output}")
+
+# As a subproject the library needs neither the test nor the benchmark framework, nor the host kit's SQLite.
+run("configuring the host with the library as a subproject" ${CMAKE_COMMAND} -S ${SOURCE_DIR}/tests/package/host
+    -B ${WORK_DIR}/subproject -G ${GENERATOR} -DCOMPONENTDIALOGS_SOURCE=${SOURCE_DIR}
+    -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON
+    -DCMAKE_DISABLE_FIND_PACKAGE_SQLite3=ON)
