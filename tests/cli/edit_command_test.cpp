@@ -208,3 +208,44 @@ TEST_F(CommandLineTool, AMalformedDataListIsNamedEvenWithoutADisplay)
     EXPECT_TRUE(r.err.contains(bad)) << r.err.toStdString();
     EXPECT_TRUE(r.err.contains(QStringLiteral("line 1, column"))) << r.err.toStdString();
 }
+
+namespace clitest {
+namespace {
+
+// A host settings file the host cannot read is said on stderr, with its line, and the command goes on
+// without it; a readable one with an inline comment is read as meant, without a word.
+TEST_F(CommandLineTool, HostSettingsProblemsAreSaidOnStderr)
+{
+    struct Case {
+        const char *why;
+        QByteArray hostIni;
+        const char *said;   // "" for nothing
+    };
+    const Case cases[] = {
+        {"Latin-1", "[General]\nLanguage=ENG\nNetworkPath=/srv/W\xe4rme\n", "host.ini, line 3: it is not UTF-8"},
+        {"a broken header", "[General\nLanguage=ENG\n", "host.ini, line 1: a section header"},
+        {"a language without a catalog", "[General]\nLanguage=XYZ\n", "no message catalog for the host language XYZ"},
+        {"an inline comment", "[General]\nLanguage=DEU ; German\n", ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.why);
+        QFile ini(project_.file(QStringLiteral("host.ini")));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ini.write(c.hostIni);
+        ini.close();
+        const Outcome r = run(QStringLiteral("component-dialogs"), {QStringLiteral("list"), QStringLiteral("--project"),
+                                                                   QStringLiteral("Sample")});
+        EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+        EXPECT_TRUE(r.out.contains(pump_.tagNo.toUtf8()));
+        if (*c.said) {
+            EXPECT_TRUE(r.err.contains(QStringLiteral("component-dialogs: warning: ")))
+                << r.err.toStdString();
+            EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.said))) << r.err.toStdString();
+        } else {
+            EXPECT_FALSE(r.err.contains(QStringLiteral("warning"))) << r.err.toStdString();
+        }
+    }
+}
+
+} // namespace
+} // namespace clitest
