@@ -66,7 +66,9 @@ TEST(ServicesTagFormat, SplitsNumbersByTheFormat)
         // A malformed format fits nothing.
         {"{TAG_PREFIX", "P-1", QString()},
         {"{}-{SEQ#}", "P-1", QString()},
-        {"{A#}{B#}", "101", QString()},
+        {"{A#}{B#}", "101", QString()},      // touching digits: 1|01 or 10|1?
+        {"{AREA}{SEQ#}", "AB12", QString()},  // a free part beside a field has no literal to end it
+        {"{SEQ#}-{seq#}", "1-2", QString()},  // a name used twice
     };
     for (const Case &c : cases) {
         SCOPED_TRACE((c.format + " / " + c.number).toStdString());
