@@ -135,10 +135,10 @@ bool LoadNestedList(const host::ItemPtr &entry, forms::Form &dialog, bool inner)
 
     for (const host::ItemPtr &field : ItemsOf(NestedListOf(entry))) {
         if (IsNestedEntry(field)) {
-            bool inner = false;
-            if (!automation::step([&] { inner = LoadNestedList(field, dialog, true); }))
+            bool nestedLoaded = false;
+            if (!automation::step([&] { nestedLoaded = LoadNestedList(field, dialog, true); }))
                 load.UnloadedItems.insert(field.get());
-            if (inner)
+            if (nestedLoaded)
                 for (const host::ItemPtr &own : ItemsOf(NestedListOf(field))) LoadItemOrSkip(own, dialog);
             continue;
         }

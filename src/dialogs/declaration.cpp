@@ -46,11 +46,11 @@ FieldRow FieldRow::selecting(const QString &nestedItem) const
     return r;
 }
 
-FieldRow FieldRow::captionAt(int left, int width) const
+FieldRow FieldRow::captionAt(int captionLeftTwips, int captionWidthTwips) const
 {
     FieldRow r = *this;
-    r.captionLeft = left;
-    r.captionWidth = width;
+    r.captionLeft = captionLeftTwips;
+    r.captionWidth = captionWidthTwips;
     return r;
 }
 

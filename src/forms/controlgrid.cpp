@@ -274,10 +274,10 @@ void Control::Impl::applyDataGridColumns()
         return;
     dataGrid->verticalHeader()->setVisible(!hiddenCols.contains(0) && colWidths.value(0, -1) != 0);
     for (int col = 1; col <= proxy->columnCount(); ++col) {
-        const int width = colWidths.value(col, -1);
-        dataGrid->setColumnHidden(col - 1, hiddenCols.contains(col) || width == 0);
-        if (width > 0)
-            dataGrid->setColumnWidth(col - 1, twipsToPixels(width));
+        const int colWidth = colWidths.value(col, -1);
+        dataGrid->setColumnHidden(col - 1, hiddenCols.contains(col) || colWidth == 0);
+        if (colWidth > 0)
+            dataGrid->setColumnWidth(col - 1, twipsToPixels(colWidth));
     }
 }
 

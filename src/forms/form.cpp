@@ -136,7 +136,7 @@ void Form::Impl::applyWindowGeometry()
     window->move(twipsToPixels(left), twipsToPixels(top));
 }
 
-const QList<Control *> *Form::Impl::controlsNamed(const QString &name)
+const QList<Control *> *Form::Impl::controlsNamed(const QString &wanted)
 {
     if (names.indexed > controls.size())
         dropNameIndex();
@@ -147,26 +147,26 @@ const QList<Control *> *Form::Impl::controlsNamed(const QString &name)
             names.plainNames = false;
         names.byName[asciiUpper(controlName)].append(control);
     }
-    if (names.plainNames && isAscii(name)) {
+    if (names.plainNames && isAscii(wanted)) {
         const auto find = [this](const QString &key) -> const QList<Control *> * {
             const auto it = names.byName.constFind(key);
             return it == names.byName.constEnd() ? nullptr : &*it;
         };
         // The key of a short name is built on the stack; the lookup allocates nothing.
         constexpr qsizetype Short = 64;
-        if (name.size() > Short)
-            return find(asciiUpper(name));
+        if (wanted.size() > Short)
+            return find(asciiUpper(wanted));
         char16_t buffer[Short];
-        for (qsizetype i = 0; i < name.size(); ++i) {
-            const char16_t u = name.at(i).unicode();
+        for (qsizetype i = 0; i < wanted.size(); ++i) {
+            const char16_t u = wanted.at(i).unicode();
             buffer[i] = u >= 'a' && u <= 'z' ? char16_t(u - ('a' - 'A')) : u;
         }
-        return find(QString::fromRawData(reinterpret_cast<const QChar *>(buffer), name.size()));
+        return find(QString::fromRawData(reinterpret_cast<const QChar *>(buffer), wanted.size()));
     }
     // Other names fold in ways an ASCII key cannot tell: compare each one as the toolkit does.
     scanned.clear();
     for (Control *control : std::as_const(controls))
-        if (control->name().compare(name, Qt::CaseInsensitive) == 0)
+        if (control->name().compare(wanted, Qt::CaseInsensitive) == 0)
             scanned.append(control);
     return scanned.isEmpty() ? nullptr : &scanned;
 }

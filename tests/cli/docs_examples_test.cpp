@@ -112,7 +112,9 @@ TEST(DocsExamples, ShellExamplesRunAsShown)
         for (const auto &[suffix, actual] : {std::pair{QStringLiteral(".out"), out}, std::pair{QStringLiteral(".err"), err}}) {
             const QString expectedFile = QDir(examplesDir()).filePath(base + suffix);
             if (!QFileInfo::exists(expectedFile)) {
-                if (suffix == QLatin1String(".err")) EXPECT_EQ(err, QString());
+                if (suffix == QLatin1String(".err")) {
+                    EXPECT_EQ(err, QString());
+                }
                 continue;
             }
             const QStringList expected = linesOf(QString::fromUtf8(readAll(expectedFile)));

@@ -77,6 +77,6 @@ TEST_P(EveryDialogCommand, OpensWithItsCaptionAndTabs)
 }
 
 INSTANTIATE_TEST_SUITE_P(DialogTable, EveryDialogCommand, ::testing::ValuesIn(builtDialogs()),
-    [](const auto &info) { return info.param.toStdString(); });
+    [](const auto &test) { return test.param.toStdString(); });
 
 } // namespace

@@ -180,7 +180,7 @@ TEST_F(FormsControls, TextSelectionOfTextAndComboBoxes)
 TEST_F(FormsControls, ATipThatLooksLikeMarkupIsShownAsText)
 {
     Control &label = c("lblName");
-    for (const QString tip : {QStringLiteral("<b>P-101</b> & <i>spare</i>"), QStringLiteral("plain tip")}) {
+    for (const QString &tip : {QStringLiteral("<b>P-101</b> & <i>spare</i>"), QStringLiteral("plain tip")}) {
         label.setToolTipText(tip);
         EXPECT_EQ(label.toolTipText(), tip);
         const QString shown = label.widget()->toolTip();

@@ -66,7 +66,7 @@ protected:
 };
 
 INSTANTIATE_TEST_SUITE_P(Names, FormsLookup, ::testing::Bool(),
-                         [](const auto &info) { return info.param ? "WithForeignNames" : "AsciiNames"; });
+                         [](const auto &test) { return test.param ? "WithForeignNames" : "AsciiNames"; });
 
 TEST_P(FormsLookup, EveryNameGivesWhatComparingEachControlGives)
 {

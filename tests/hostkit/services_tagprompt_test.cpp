@@ -76,9 +76,10 @@ TEST_F(TagPromptTest, ANumberFromBeforeTheFormatIsShownWholeAndMayBeKept)
         answers->queuePromptAnswer(QJsonObject{{QStringLiteral("tagno"), QString::fromUtf8(answer)}});
         tag->CreateTagNo();
         EXPECT_EQ(tag->tagno(), QString::fromUtf8(result));
-        if (!*result)
+        if (!*result) {
             EXPECT_EQ(messages(), QStringList{QStringLiteral("Tag number [PUMP 8] does not fit the tag numbers of this "
                                                              "type; a fitting one looks like P-101A.")});
+        }
     }
 }
 

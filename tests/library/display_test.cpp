@@ -147,7 +147,7 @@ INSTANTIATE_TEST_SUITE_P(Ways, LeavingTest,
         LeaveCase{
             "EscOnTheNozzleList", [](forms::Form &f) { pressKey(f, QStringLiteral("Noztag"), Qt::Key_Escape); }, false},
         LeaveCase{"CloseBox", [](forms::Form &f) { f.window()->close(); }, false}),
-    [](const auto &info) { return std::string(info.param.how); });
+    [](const auto &test) { return std::string(test.param.how); });
 
 TEST_F(DisplayTest, ErrorItemIsShownFirstAndFocusesItsControlOnAnotherTab)
 {

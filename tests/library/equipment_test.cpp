@@ -39,7 +39,7 @@ INSTANTIATE_TEST_SUITE_P(Items, MotorButtonTest,
     ::testing::Values(MotorCase{"Writable", {{"Tag_no", "PM-101"}, {"Etag", "P-101"}}, true},
         MotorCase{"ReadOnly", {{"Tag_no", "PM-101"}, {"#Etag", "P-101"}}, false},
         MotorCase{"Missing", {{"Tag_no", "PM-101"}}, false}),
-    [](const auto &info) { return std::string(info.param.what); });
+    [](const auto &test) { return std::string(test.param.what); });
 
 using MotorTest = LibraryTest;
 
@@ -122,7 +122,7 @@ INSTANTIATE_TEST_SUITE_P(TenDialogs, StrictLoadTest,
         StrictCase{"QM_EQUIP", true}, StrictCase{"QM_EQDRM", false}, StrictCase{"QM_EQVES", false},
         StrictCase{"QM_EQDRV", false}, StrictCase{"QM_EQEXC", false}, StrictCase{"QM_EQMIX", false},
         StrictCase{"QM_MOTOR", false}),
-    [](const auto &info) { return std::string(info.param.dialogName); });
+    [](const auto &test) { return std::string(test.param.dialogName); });
 
 TEST_F(UntranslatableTest, LoadAllFormsEndsWithTheError)
 {

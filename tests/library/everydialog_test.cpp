@@ -283,7 +283,7 @@ TEST_P(EveryDialog, CaptionsAndTabsFitTheirPlaces)
 }
 
 INSTANTIATE_TEST_SUITE_P(DialogTable, EveryDialog, ::testing::ValuesIn(builtDialogs()),
-    [](const auto &info) { return info.param.toStdString(); });
+    [](const auto &test) { return test.param.toStdString(); });
 
 // ---- the sample project's data lists
 
@@ -344,6 +344,6 @@ TEST_P(SampleDataList, EveryItemIsShownOrCarriedByTheProtocol)
 }
 
 INSTANTIATE_TEST_SUITE_P(DialogTable, SampleDataList, ::testing::ValuesIn(builtDialogs()),
-    [](const auto &info) { return info.param.toStdString(); });
+    [](const auto &test) { return test.param.toStdString(); });
 
 } // namespace

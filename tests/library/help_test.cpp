@@ -17,7 +17,7 @@ namespace {
 // An application object whose shared folder the test chooses.
 class SharedFolderApp : public host::Application {
 public:
-    explicit SharedFolderApp(QString path) : path(std::move(path)) { }
+    explicit SharedFolderApp(QString folder) : path(std::move(folder)) { }
     host::TranslatorPtr Translate() override { return nullptr; }
     void UpdateFonts(forms::Form &) override { }
     QString getqmini(const QString &, const QString &) override { return QString(); }

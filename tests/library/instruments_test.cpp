@@ -118,7 +118,7 @@ TEST_P(InstrumentDialog, OpensForItsNameWithItsCaptionTabsAndFrame)
 }
 
 INSTANTIATE_TEST_SUITE_P(Seven, InstrumentDialog, ::testing::ValuesIn(Dialogs),
-    [](const auto &info) { return std::string(info.param.dialogName); });
+    [](const auto &test) { return std::string(test.param.dialogName); });
 
 // ---- the first tab of each dialog, as the tables of the layout give it
 
@@ -223,7 +223,7 @@ TEST_P(InstrumentFirstTab, FieldsWithTheirCaptionsLimitsAndPlaces)
 }
 
 INSTANTIATE_TEST_SUITE_P(Seven, InstrumentFirstTab, ::testing::ValuesIn(FirstTabs),
-    [](const auto &info) { return std::string(info.param.dialogName); });
+    [](const auto &test) { return std::string(test.param.dialogName); });
 
 // ---- the shared tabs
 
@@ -267,7 +267,7 @@ TEST_P(LoopDialog, LoopDataTabHasTheThreePickersTheSignalAndTheLocation)
 }
 
 INSTANTIATE_TEST_SUITE_P(Five, LoopDialog, ::testing::ValuesIn(withPickers()),
-    [](const auto &info) { return std::string(info.param.dialogName); });
+    [](const auto &test) { return std::string(test.param.dialogName); });
 
 // The pipe-run tab lists the "RUN_ID" entries and shows the chosen run's process, service, size and spec.
 struct RunTab {
@@ -344,7 +344,7 @@ TEST_P(PipeRunDialog, ListsTheRunsAndShowsTheChosenOne)
 INSTANTIATE_TEST_SUITE_P(Five, PipeRunDialog,
     ::testing::Values(RunTab{"QM_HVALVE", 1035, 2700}, RunTab{"QM_PSV", 840, 2760}, RunTab{"QM_INST_ORF", 840, 2700},
         RunTab{"QM_INST_FLO", 840, 2700}, RunTab{"QM_CVALVE", 840, 2700}),
-    [](const auto &info) { return std::string(info.param.dialogName); });
+    [](const auto &test) { return std::string(test.param.dialogName); });
 
 // ---- the picker buttons follow their text boxes
 
@@ -544,6 +544,6 @@ TEST_P(PreviousTagTest, TypingStopsAtTheLimitAStoredValueStaysWhole)
 INSTANTIATE_TEST_SUITE_P(Six, PreviousTagTest,
     ::testing::Values(PrevTagCase{"QM_INST_", 20}, PrevTagCase{"QM_INST_CS", 24}, PrevTagCase{"QM_PSV", 24},
         PrevTagCase{"QM_INST_ORF", 24}, PrevTagCase{"QM_INST_FLO", 24}, PrevTagCase{"QM_CVALVE", 24}),
-    [](const auto &info) { return std::string(info.param.dialogName); });
+    [](const auto &test) { return std::string(test.param.dialogName); });
 
 } // namespace

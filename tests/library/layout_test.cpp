@@ -348,6 +348,6 @@ TEST_P(EquipmentLayout, TabWalksTheFieldsInRowOrder)
 }
 
 INSTANTIATE_TEST_SUITE_P(TenDialogs, EquipmentLayout, ::testing::ValuesIn(cases()),
-    [](const auto &info) { return std::string(info.param.className); });
+    [](const auto &test) { return std::string(test.param.className); });
 
 } // namespace

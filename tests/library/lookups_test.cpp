@@ -324,8 +324,12 @@ TEST_F(LookupTest, ChoosingOrTypingASpecKeepsTheOtherInStepOnlyWhenSet)
             SCOPED_TRACE(family);
             // The member acted on and both members of the partner show the value.
             const bool acted = std::string(family) == c.family;
-            if (!acted || c.typing) EXPECT_EQ(form.at(family, 0).text(), form.at(hidden).text());
-            if (!acted || !c.typing) EXPECT_EQ(chosenIn(form.at(family, 1)), form.at(hidden).text());
+            if (!acted || c.typing) {
+                EXPECT_EQ(form.at(family, 0).text(), form.at(hidden).text());
+            }
+            if (!acted || !c.typing) {
+                EXPECT_EQ(chosenIn(form.at(family, 1)), form.at(hidden).text());
+            }
             // At most one value beyond the three specs.
             EXPECT_LE(form.at(family, 1).listCount(), 4);
             EXPECT_EQ(form.at(family, 0).listCount(), 3);

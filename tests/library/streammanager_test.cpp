@@ -81,8 +81,9 @@ void typeIntoCell(forms::Form &form, int row, int col, const QString &text)
     flush();
     auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
     // A click on the cell that is current already opens it once the double-click time has passed.
+    // The assertion below reports a cell that never opened.
     if (!editor)
-        QTest::qWaitFor([&] { return (editor = qobject_cast<QLineEdit *>(QApplication::focusWidget())) != nullptr; });
+        (void)QTest::qWaitFor([&] { return (editor = qobject_cast<QLineEdit *>(QApplication::focusWidget())) != nullptr; });
     ASSERT_NE(editor, nullptr) << "the cell did not open for typing";
     editor->selectAll();
     QTest::keyClicks(editor, text);
@@ -302,8 +303,9 @@ TEST_F(StreamManagerTest, NewCreatesAStreamThroughTheTagNumberPrompt)
             click(form, "btnClose");
         });
         const QString number = c.answer.value("tagno").toString();
-        if (!number.isEmpty())
+        if (!number.isEmpty()) {
             EXPECT_EQ(count(QString("SELECT count(*) FROM tag_reg WHERE upper(TAG_NO) = upper('%1') AND TAG_TYPE = 'QM_STREAM'").arg(number)), c.rows);
+        }
         ASSERT_FALSE(answers().calls().isEmpty());
         const QJsonObject request = answers().calls().first().data.value("request").toObject();
         EXPECT_EQ(request.value("tagType").toString(), "QM_STREAM");

@@ -212,7 +212,7 @@ INSTANTIATE_TEST_SUITE_P(Answers, TagEditTest,
                  "REN", "P-105", "QM_EQPMP|P|106|"},
         EditCase{"CancelAfterAChangeKeepsTheOldNumber", {number("P-105"), Cancel}, false, "P-105", "REN",
                  "P-101A", "QM_EQPMP|P|105|"}),
-    [](const auto &info) { return std::string(info.param.what); });
+    [](const auto &test) { return std::string(test.param.what); });
 
 TEST_F(TagProjectTest, ThePromptGetsTheDialogsSettingsAndTheStoredTagCode)
 {
