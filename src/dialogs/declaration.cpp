@@ -196,6 +196,7 @@ forms::ControlTable controlTable(const DialogDecl &decl)
     const QStringList captions = tabCaptions(decl);
     forms::ControlTable table;
     if (decl.frame.tagFrame) table << layout::tagFrame(decl.frame);
+    else table << decl.frame.ownFrame;
     if (!captions.isEmpty()) table << layout::mainTab(captions, decl.frame);
     for (qsizetype i = 0; i < decl.tabs.size(); ++i) addTab(table, decl.tabs[i], static_cast<int>(i));
     if (decl.frame.documentsTab) table << layout::associatedDocsTab(static_cast<int>(captions.size()) - 1, decl.frame.documents);

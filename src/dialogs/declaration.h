@@ -119,6 +119,9 @@ struct DialogFrame {
     int buttonLeft = 1260;    // OK; Cancel and Help follow 1440 apart
     bool documentsTab = true; // "Associated Docs" last, with the document-link handlers
     DocumentsTabLayout documents;
+    // Without the tag frame: the rows that stand above the tab control instead (a frame of the
+    // dialog's own, with its contents).
+    forms::ControlTable ownFrame;
 };
 
 // The frame of the dialogs without a tag number: shorter, the tab control at the top.

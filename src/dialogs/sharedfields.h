@@ -43,4 +43,36 @@ inline const Field Prev_tag = text("Prev_tag", "Previous Tag", 24);
 inline const Field Assoc_eq = text("Assoc_eq", "Assoc Equip", 50);
 inline const Field Fail_mode = text("Fail_mode", "Fail Mode", 50);
 
+// Pipe runs and process lines. The spec, nominal spec, area and service are lookup families, each
+// editing a text box that holds the value and is placed hidden.
+inline Field family(const char *name, const char *caption)
+{
+    return Field{FieldKind::ComboFamily, QString::fromLatin1(name), QString::fromLatin1(caption), 0};
+}
+inline Field hidden(const char *name, int maxLength)
+{
+    return Field{FieldKind::TextBox, QString::fromLatin1(name), QString(), maxLength};
+}
+inline const Field Psz = text("Psz", "Size", 10);
+inline const Field Pclass = text("Pclass", "Class", 10);
+inline const Field Popp = text("Popp", "Oper Pressure", 8);
+inline const Field Popt = text("Popt", "Oper Temp.", 8);
+inline const Field Pflow = text("Pflow", "Flow", 10);
+inline const Field Psz_nom = text("Psz_nom", "Nom Size", 10);
+inline const Field Popp_nom = text("Popp_nom", "Nom Op Press", 8);
+inline const Field Popt_nom = text("Popt_nom", "Nom Op Temp", 8);
+inline const Field Ptestp = text("Ptestp", "Test Press", 8);
+inline const Field Pmatl = text("Pmatl", "Material", 10);
+inline const Field Pins = text("Pins", "Insulation", 12);
+inline const Field Ptrc = text("Ptrc", "Trace", 8);
+inline const Field cmbSpecs = family("cmbSpecs", "Spec");
+inline const Field cmbPspecNom = family("cmbPspecNom", "Nom Spec");
+inline const Field cmbAreas = family("cmbAreas", "Area");
+inline const Field cmbService = family("cmbService", "Service");
+inline const Field Pspec = hidden("Pspec", 10);
+inline const Field Pspec_nom = hidden("Pspec_nom", 10);
+inline const Field Parea = hidden("Parea", 4);
+inline const Field Pserv = hidden("Pserv", 20);
+inline const Field ToFromList = Field{FieldKind::ListBox, QStringLiteral("ToFromList"), QStringLiteral("To/From"), 0};
+
 } // namespace ZodeUtil::fields

@@ -4,6 +4,7 @@
 #include "dialogs/componentdialog.h"
 #include "dialogs/declared.h"
 #include "dialogs/piditems.h"
+#include "dialogs/piperun.h"
 #include "dialogs/processline.h"
 #include "core/state.h"
 
@@ -37,7 +38,7 @@ const QVector<DialogEntry> &dialogTable()
         {QStringLiteral("QM_MOTOR"), QStringLiteral("Qm_Motor"), fromDeclaration(declared::Qm_Motor)},
         // Entries without a factory are not built yet: their names are unknown to the dispatcher until they are.
         {QStringLiteral("QM_PROCESS"), QStringLiteral("Qm_Process"), factory<Qm_Process>()},
-        {QStringLiteral("QM_PIPERUN"), QStringLiteral("Qm_Piperun"), {}},
+        {QStringLiteral("QM_PIPERUN"), QStringLiteral("Qm_Piperun"), factory<Qm_Piperun>()},
         {QStringLiteral("QM_INST_"), QStringLiteral("Qm_Inst_"), fromDeclaration(declared::Qm_Inst_)},
         {QStringLiteral("QM_INST_FLO"), QStringLiteral("Qm_Inst_Flo"), fromDeclaration(declared::Qm_Inst_Flo)},
         {QStringLiteral("QM_INST_ORF"), QStringLiteral("Qm_Inst_Orf"), fromDeclaration(declared::Qm_Inst_Orf)},

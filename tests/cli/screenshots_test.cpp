@@ -51,6 +51,7 @@ TEST(ScreenshotsCommand, PicturesEveryTabOfEveryDialog)
         {"qm_pid_runterm", {"run-terminator-data", "run-data"}, 427, 279},
         // The reducer only shows its message: no window, no picture.
         {"qm_pid_tofrom", {"to-from-arrow-data"}, 427, 279},
+        {"qm_piperun", {"pipe-run-data", "process-data"}},
         {"qm_spec_item", {"specialty-item-data", "associated-docs"}},
         {"qm_tiein", {"tie-in-data", "associated-docs"}},
         {"qm_dwg_name", {"document-data"}, 427, 279},

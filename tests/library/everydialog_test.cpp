@@ -306,15 +306,20 @@ protected:
 };
 
 // What an item or a nested entry's item would bind to, if anything.
-void expectBound(const forms::Form &form, const host::Variables &list, const QString &where)
+void expectBound(const forms::Form &form, const host::Variables &list, const QString &where,
+    const QString &entryField = QString())
 {
+    // A to/from connection is one row of the dialog's to/from list: its direction and the connected tag.
+    const bool toFromRow = (entryField == QLatin1String("NEQUIP") || entryField == QLatin1String("PDIRECT"))
+        && form.control(QStringLiteral("ToFromList"));
     for (const host::ItemPtr &item : list.items()) {
         const QString field = ZodeUtil::FieldNameOf(item->name());
         if (item->value().typeName() == QLatin1String("Variables")) {
-            expectBound(form, *item->value().as<host::Variables>(), where + item->name() + QLatin1Char(' '));
+            expectBound(form, *item->value().as<host::Variables>(), where + item->name() + QLatin1Char(' '), field);
             continue;
         }
         if (ProtocolItems.contains(field.toUpper())) continue;
+        if (toFromRow && (field == QLatin1String("ETAG") || field == QLatin1String("PDIRECT"))) continue;
         // The host gives every component its tag number and status; a dialog without the tag frame shows neither.
         if (!form.control(QStringLiteral("Tag_no")) && TagFrameItems.contains(field.toUpper())) continue;
         EXPECT_NE(form.control(field), nullptr)
