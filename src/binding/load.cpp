@@ -6,7 +6,10 @@
 #include "binding/selections.h"
 #include "core/state.h"
 
+#include <QHash>
+#include <QPointer>
 #include <QStringList>
+#include <utility>
 
 namespace ZodeUtil {
 
@@ -27,18 +30,77 @@ bool isDocumentValueLabel(const forms::Control &label)
     return names.contains(label.name().toUpper());
 }
 
+// The rows a fill adds to its lists, added in one go per list when something could next look at them: a
+// list told of each row on its own lays itself out again per row. Nothing that runs a handler or reads a
+// list happens while rows are held: every such step of the fill empties the batch first. Between those
+// steps no control comes or goes, so the control of each item name met is looked up once.
+class RowBatch {
+public:
+    RowBatch() = default;
+    RowBatch(const RowBatch &) = delete;
+    RowBatch &operator=(const RowBatch &) = delete;
+    // Rows are still held here only when the fill ends with an error: the rows added before it stay, as
+    // they would have been added one by one. Only list and combo boxes are given rows, and their batched
+    // add raises nothing.
+    ~RowBatch() { flush(); }
+
+    void add(forms::Control &control, const QString &row)
+    {
+        if (held_.isEmpty() || held_.last().control != &control) {
+            for (Held &h : held_)
+                if (h.control == &control) {
+                    h.rows.append(row);
+                    return;
+                }
+            held_.append(Held{&control, {}});
+        }
+        held_.last().rows.append(row);
+    }
+
+    forms::Control *controlOf(forms::Form &dialog, const QString &itemName)
+    {
+        const auto known = controls_.constFind(itemName);
+        if (known != controls_.cend()) return *known;
+        forms::Control *control = ControlOfField(dialog, FieldNameOf(itemName));
+        controls_.insert(itemName, control);
+        return control;
+    }
+
+    void flush()
+    {
+        controls_.clear();
+        const QList<Held> held = std::exchange(held_, {});
+        for (const Held &h : held)
+            if (h.control) h.control->addItems(h.rows);
+    }
+
+private:
+    struct Held {
+        QPointer<forms::Control> control;
+        QStringList rows;
+    };
+    QList<Held> held_;
+    QHash<QString, forms::Control *> controls_;
+};
+
 // Row 0 becomes the chosen row of a list box once per fill: every later entry of the fill finds it chosen
 // already, and choosing it again would change nothing (it fires no Click), so it is not asked for again.
 // Should a Click handler have chosen another row meanwhile, row 0 is chosen again as before.
-void selectFirstRow(forms::Control &control)
+void selectFirstRow(forms::Control &control, RowBatch &batch)
 {
     if (!isListBox(control)) {
+        // A combo box showing row 0 already takes nothing from choosing it again.
+        if (control.listIndex() == 0) return;
+        batch.flush();
         control.setListIndex(0);
         return;
     }
     if (control.listIndex() == 0 && control.selected(0)) return;
+    batch.flush();
     control.setSelected(0, true);
 }
+
+bool loadNestedList(const host::ItemPtr &entry, forms::Form &dialog, bool inner, RowBatch &batch);
 
 } // namespace
 
@@ -68,18 +130,23 @@ void LoadDataList(const host::VariablesPtr &dataList, forms::Form &dialog)
     if (!dataList) throw automation::AutomationError::notSet();
 
     // Item by item: a value one control cannot take costs that item alone, never the items after it.
+    RowBatch batch;
     for (const host::ItemPtr &item : ItemsOf(dataList)) {
         if (!IsNestedEntry(item)) {
+            batch.flush();
             LoadItemOrSkip(item, dialog);
             continue;
         }
         load.FillLists = true;
         bool registered = false;
-        if (!automation::step([&] { registered = LoadNestedList(item, dialog, false); }))
+        if (!automation::step([&] { registered = loadNestedList(item, dialog, false, batch); }))
             load.UnloadedItems.insert(item.get());
-        if (registered)
+        if (registered) {
+            batch.flush();
             for (const host::ItemPtr &field : ItemsOf(NestedListOf(item))) LoadItemOrSkip(field, dialog);
+        }
     }
+    batch.flush();
 }
 
 void ClearDialog(forms::Form &dialog)
@@ -128,6 +195,16 @@ void LoadItem(const host::ItemPtr &item, forms::Form &dialog)
 
 bool LoadNestedList(const host::ItemPtr &entry, forms::Form &dialog, bool inner)
 {
+    RowBatch batch;
+    const bool registered = loadNestedList(entry, dialog, inner, batch);
+    batch.flush();
+    return registered;
+}
+
+namespace {
+
+bool loadNestedList(const host::ItemPtr &entry, forms::Form &dialog, bool inner, RowBatch &batch)
+{
     auto &load = state().load;
     bool fill = inner ? load.FillLists : true;
     bool registered = false;
@@ -136,13 +213,15 @@ bool LoadNestedList(const host::ItemPtr &entry, forms::Form &dialog, bool inner)
     for (const host::ItemPtr &field : ItemsOf(NestedListOf(entry))) {
         if (IsNestedEntry(field)) {
             bool nestedLoaded = false;
-            if (!automation::step([&] { nestedLoaded = LoadNestedList(field, dialog, true); }))
+            if (!automation::step([&] { nestedLoaded = loadNestedList(field, dialog, true, batch); }))
                 load.UnloadedItems.insert(field.get());
-            if (nestedLoaded)
+            if (nestedLoaded) {
+                batch.flush();
                 for (const host::ItemPtr &own : ItemsOf(NestedListOf(field))) LoadItemOrSkip(own, dialog);
+            }
             continue;
         }
-        forms::Control *control = ControlOfField(dialog, FieldNameOf(field->name()));
+        forms::Control *control = batch.controlOf(dialog, field->name());
         if (!control) continue;
         const bool list = isListBox(*control);
         if (!list && !isComboBox(*control)) continue;   // text fields arrive through LoadItem
@@ -150,7 +229,7 @@ bool LoadNestedList(const host::ItemPtr &entry, forms::Form &dialog, bool inner)
         // A value no row can show still gets its (empty) row, so that row n stays the n-th entry.
         QString row;
         if (!automation::step([&] { row = shownText(field->value()); })) load.UnloadedItems.insert(field.get());
-        if (fill) control->addItem(row);
+        if (fill) batch.add(*control, row);
         control->setTag(QStringLiteral("x"));
         if (selections::find(entryField)) {
             load.FillLists = false;
@@ -159,13 +238,17 @@ bool LoadNestedList(const host::ItemPtr &entry, forms::Form &dialog, bool inner)
             selections::list()->add(entryField, automation::Variant(NestedListOf(entry)), QString());
             registered = true;
         }
-        selectFirstRow(*control);
+        selectFirstRow(*control, batch);
     }
 
-    if ((entryField == QLatin1String("PDIRECT") || entryField == QLatin1String("NEQUIP")) && load.ToFromList && !inner)
+    if ((entryField == QLatin1String("PDIRECT") || entryField == QLatin1String("NEQUIP")) && load.ToFromList && !inner) {
+        batch.flush();
         AddToFromRow(entry, fill);
+    }
     return registered;
 }
+
+} // namespace
 
 void AddToFromRow(const host::ItemPtr &entry, bool fill)
 {

@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <functional>
+#include <tuple>
 #include <gtest/gtest.h>
 
 using namespace formstest;
@@ -54,6 +55,9 @@ TEST_F(FormsEvents, SelectionByCodeFiresClickButClearAndAddDoNot)
         {"choice index", "cmbChoice", [](Control &c) { c.setListIndex(1); }, 1},
         {"choice by text", "cmbChoice", [](Control &c) { c.setText("gamma"); }, 1},
         {"choice cleared and refilled", "cmbChoice", [](Control &c) { c.clear(); c.addItem("one"); }, 0},
+        {"list add in one go", "lbItems", [](Control &c) { c.addItems({"delta", "epsilon"}); }, 0},
+        {"choice refilled in one go", "cmbChoice", [](Control &c) { c.clear(); c.addItems({"one", "two"}); }, 0},
+        {"combo refilled in one go", "cmbKind", [](Control &c) { c.clear(); c.addItems({"one", "two"}); }, 0},
     };
     for (const SelectionCase &test : cases) {
         SCOPED_TRACE(test.name);
@@ -65,6 +69,53 @@ TEST_F(FormsEvents, SelectionByCodeFiresClickButClearAndAddDoNot)
         test.act(form.at(test.control));
         EXPECT_EQ(count(QString(test.control) + ".Click"), test.clicks);
     }
+}
+
+// Adding entries in one go leaves each kind of list as adding them one by one does: the same rows, the same
+// choice and edit text, no Change; a control without entries refuses it.
+TEST_F(FormsEvents, EntriesAddedInOneGoEndAsAddedOneByOne)
+{
+    const struct {
+        const char *name;
+        const char *control;
+        std::function<void(Control &)> before;   // the state the adds start from
+    } cases[] = {
+        {"empty list", "lbItems", [](Control &c) { c.clear(); }},
+        {"list with a choice", "lbItems", [](Control &c) { c.setListIndex(1); }},
+        {"empty combo keeping its typed text", "cmbKind", [](Control &c) { c.clear(); c.setText("typed"); }},
+        {"combo with a choice", "cmbKind", [](Control &c) { c.setListIndex(2); }},
+        {"empty choice list", "cmbChoice", [](Control &c) { c.clear(); }},
+        {"document list", "Doc_name", [](Control &) {}},
+    };
+    const QStringList added{"one", "", "three\twith a tab", "one"};
+    auto state = [](Control &c) {
+        QStringList rows;
+        for (int i = 0; i < c.listCount(); ++i) rows << c.list(i);
+        return std::make_tuple(rows, c.listIndex(), c.kind() == Kind::ComboBox ? c.text() : QString());
+    };
+    for (const auto &test : cases) {
+        SCOPED_TRACE(test.name);
+        std::tuple<QStringList, int, QString> oneByOne;
+        for (bool inOneGo : {false, true}) {
+            form.unload();
+            form.load();
+            Control &c = form.at(test.control);
+            for (const char *item : {"alpha", "beta", "gamma"}) c.addItem(item);
+            test.before(c);
+            form.events.clear();
+            if (inOneGo) {
+                c.addItems(added);
+                EXPECT_EQ(state(c), oneByOne);
+            } else {
+                for (const QString &item : added) c.addItem(item);
+                oneByOne = state(c);
+            }
+            EXPECT_EQ(count(QString(test.control) + ".Change"), 0);
+            EXPECT_EQ(count(QString(test.control) + ".Click"), 0);
+        }
+    }
+    EXPECT_THROW(form.at("Name").addItems({"x"}), automation::AutomationError);
+    EXPECT_THROW(form.at("lblName").addItems({}), automation::AutomationError);
 }
 
 TEST_F(FormsEvents, ListStateFollowsCodeSelection)
