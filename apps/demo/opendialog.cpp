@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -16,11 +17,15 @@
 
 namespace browser {
 
-QStringList listedProjects()
+QStringList listedProjects(QString *error)
 {
-    // A malformed file is reported when a project is opened by name.
     hostkit::IniFile settings;
-    if (!settings.load(hostkit::projectsFile(), nullptr)) return {};
+    QString why;
+    if (!QFileInfo::exists(hostkit::projectsFile())) return {};
+    if (!settings.load(hostkit::projectsFile(), &why)) {
+        if (error) *error = why;
+        return {};
+    }
     return settings.keys(QStringLiteral("Projects"));
 }
 
@@ -30,7 +35,8 @@ QString askForProject(QWidget *parent, const QString &current)
     dialog.setWindowTitle(uiText(QStringLiteral("Open Project")));
     auto *project = new QComboBox(&dialog);
     project->setEditable(true);
-    project->addItems(listedProjects());
+    QString unreadable;
+    project->addItems(listedProjects(&unreadable));
     project->setCurrentText(current);
     project->setMinimumContentsLength(32);
     auto *browse = new QPushButton(uiText(QStringLiteral("&Browse...")), &dialog);
@@ -51,6 +57,9 @@ QString askForProject(QWidget *parent, const QString &current)
                                 .arg(hostkit::projectsFile()),
                             &dialog);
     hint->setWordWrap(true);
+    // The person sees why no listed project is offered.
+    if (!unreadable.isEmpty())
+        hint->setText(uiText(QStringLiteral("The projects settings file cannot be read: %1")).arg(unreadable));
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Open | QDialogButtonBox::Cancel, &dialog);
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
