@@ -5,6 +5,7 @@
 #include "automation/error.h"
 #include "hostkit/application.h"
 #include "hostkit/diagnostics.h"
+#include "hostkit/runtimedir.h"
 
 #include <csignal>
 #include <cstdio>
@@ -16,6 +17,7 @@ int main(int argc, char **argv)
     for (int i = 1; i < argc; ++i)
         args << QString::fromLocal8Bit(argv[i]);
 
+    hostkit::prepareRuntimeDir();
     // A closed pipe is a failed write that the command reports, not a signal that ends it unseen.
     std::signal(SIGPIPE, SIG_IGN);
     // Every command reports the errors it meets on one line of its own; the host kit's log stays quiet.

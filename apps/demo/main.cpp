@@ -7,6 +7,7 @@
 #include "hostkit/application.h"
 #include "hostkit/diagnostics.h"
 #include "hostkit/register.h"
+#include "hostkit/runtimedir.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -23,6 +24,7 @@ static void printText(FILE *stream, const QString &text)
 
 int main(int argc, char **argv)
 {
+    hostkit::prepareRuntimeDir();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("component-browser"));
 

@@ -1,7 +1,8 @@
 # Installs the built library into a fresh prefix, builds the small host in host/ against it with
 # find_package(ComponentDialogs), runs it, and checks what a host must not be handed: a test toolkit linked
 # into the library, headers private to it, test or benchmark frameworks needed to configure it as a subproject.
-#   cmake -DBUILD_DIR=... -DSOURCE_DIR=... -DWORK_DIR=... -DGENERATOR=... -P install_and_build.cmake
+#   cmake -DBUILD_DIR=... -DSOURCE_DIR=... -DWORK_DIR=... -DGENERATOR=... [-DHOST_FLAGS=...] -P install_and_build.cmake
+# HOST_FLAGS: the compiler and flags of the library's build (a sanitizer build's host must link the same way).
 file(REMOVE_RECURSE ${WORK_DIR})
 set(prefix ${WORK_DIR}/prefix)
 
@@ -32,13 +33,13 @@ foreach(private core/state.h entry/dialogtable.h forms/formimpl.h forms/controli
 endforeach()
 
 run("configuring the host" ${CMAKE_COMMAND} -S ${SOURCE_DIR}/tests/package/host -B ${WORK_DIR}/host -G ${GENERATOR}
-    -DCMAKE_PREFIX_PATH=${prefix} -DCMAKE_BUILD_TYPE=RelWithDebInfo)
+    -DCMAKE_PREFIX_PATH=${prefix} -DCMAKE_BUILD_TYPE=RelWithDebInfo ${HOST_FLAGS})
 run("building the host" ${CMAKE_COMMAND} --build ${WORK_DIR}/host)
 run("running the host" ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen ${WORK_DIR}/host/package-host)
 message(STATUS "${run_output}")
 
 # As a subproject the library needs neither the test nor the benchmark framework, nor the host kit's SQLite.
 run("configuring the host with the library as a subproject" ${CMAKE_COMMAND} -S ${SOURCE_DIR}/tests/package/host
-    -B ${WORK_DIR}/subproject -G ${GENERATOR} -DCOMPONENTDIALOGS_SOURCE=${SOURCE_DIR}
+    -B ${WORK_DIR}/subproject -G ${GENERATOR} -DCOMPONENTDIALOGS_SOURCE=${SOURCE_DIR} ${HOST_FLAGS}
     -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON
     -DCMAKE_DISABLE_FIND_PACKAGE_SQLite3=ON)

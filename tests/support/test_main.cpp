@@ -2,6 +2,7 @@
 // and message boxes and prompts answered by script unless a test installs its own answerer.
 #include "forms/answerer.h"
 #include "hostkit/register.h"
+#include "hostkit/runtimedir.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    hostkit::prepareRuntimeDir();
     QApplication app(argc, argv);
     hostkit::registerComponents();
     forms::setAnswerer(std::make_shared<forms::ScriptedAnswerer>());
