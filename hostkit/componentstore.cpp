@@ -69,10 +69,10 @@ void setField(Edit &e, const QString &keytag, const QString &name, const QVarian
         return;
     }
     e.written.insert(key, value.toString());
-    QSqlQuery q = run(e.db, QStringLiteral("UPDATE component_field SET VALUE = ? WHERE KEYTAG = ? AND NAME = ? AND READ_ONLY = 0"),
+    QSqlQuery q = run(e.db, QStringLiteral("UPDATE component_field SET VALUE = ? WHERE KEYTAG = ? AND upper(NAME) = upper(?) AND READ_ONLY = 0"),
                       {value, keytag, name});
     if (q.numRowsAffected() > 0) return;
-    QSqlQuery exists = run(e.db, QStringLiteral("SELECT 1 FROM component_field WHERE KEYTAG = ? AND NAME = ?"), {keytag, name});
+    QSqlQuery exists = run(e.db, QStringLiteral("SELECT 1 FROM component_field WHERE KEYTAG = ? AND upper(NAME) = upper(?)"), {keytag, name});
     if (exists.next()) return;   // a read-only field keeps its value
     run(e.db, QStringLiteral("INSERT INTO component_field (KEYTAG, SEQ, NAME, VALUE) VALUES (?, "
                              "(SELECT COALESCE(MAX(SEQ), 0) + 1 FROM component_field WHERE KEYTAG = ?), ?, ?)"),

@@ -8,8 +8,10 @@
 #include "hostkit/openprojects.h"
 #include "hostkit/projects.h"
 #include "hostkit/queryrecordset.h"
+#include "hostkit/serverdb.h"
 #include "hostkit/sqlite.h"
 #include "hostkit/tagnumber.h"
+#include "hostkit/transactions.h"
 
 #include <QDir>
 #include <QFile>
@@ -88,39 +90,101 @@ bool ProjectDatabase::fail(const QString &message)
     return false;
 }
 
+// project.ini of a project folder, or nullptr when there is none or it is malformed (logged).
+static std::unique_ptr<IniFile> loadProjectSettings(const QString &projectDir)
+{
+    const QString ini = QDir(projectDir).filePath(ProjectSettingsFileName);
+    if (!QFileInfo::exists(ini)) return nullptr;
+    auto settings = std::make_unique<IniFile>();
+    QString why;
+    if (!settings->load(ini, &why)) {
+        diagnostics().add(QStringLiteral("Project database: the project settings file is malformed: %1; "
+                                         "its settings read as empty.")
+                              .arg(why));
+        return nullptr;
+    }
+    return settings;
+}
+
+bool openProjectConnection(const QString &project, const QString &connectionName, int busyTimeoutMs,
+                           QSqlDatabase *db, QString *where, QString *error, ConnectFault *fault)
+{
+    if (fault) *fault = ConnectFault::None;
+    ProjectLocation location;
+    if (!resolveProject(project, &location, error)) {
+        if (fault) *fault = ConnectFault::Settings;
+        return false;
+    }
+    const std::unique_ptr<IniFile> settings = loadProjectSettings(location.projectDir);
+    if (settings && namesServer(*settings)) {
+        ServerConnection server;
+        QString why;
+        if (!serverConnectionFrom(*settings, &server, &why)) {
+            if (fault) *fault = ConnectFault::Settings;
+            if (error) *error = QStringLiteral("Project [%1] cannot be opened: %2.").arg(project, why);
+            return false;
+        }
+        if (where) *where = server.describe();
+        if (!openServerConnection(server, connectionName, busyTimeoutMs, db, fault, &why)) {
+            if (error) *error = QStringLiteral("Project [%1] cannot be opened: %2.").arg(project, why);
+            return false;
+        }
+        return true;
+    }
+    if (where) *where = location.databaseFile;
+    auto refuse = [&](const QString &why) {
+        if (db->isValid()) db->close();
+        *db = QSqlDatabase();
+        if (QSqlDatabase::contains(connectionName)) QSqlDatabase::removeDatabase(connectionName);
+        if (fault) *fault = ConnectFault::MissingDatabase;
+        if (error) *error = why;
+        return false;
+    };
+    if (!QFileInfo(location.databaseFile).isFile())
+        return refuse(QStringLiteral("Project [%1] cannot be opened: its database %2 does not exist.")
+                          .arg(project, location.databaseFile));
+    *db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
+    if (!db->isValid()) return refuse(QStringLiteral("The SQLite driver of Qt SQL is not available."));
+    // mode=rw: open the file that is there, never create an empty one in its place.
+    db->setDatabaseName(QUrl::fromLocalFile(location.databaseFile).toString(QUrl::FullyEncoded)
+                        + QStringLiteral("?mode=rw"));
+    db->setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=%1").arg(busyTimeoutMs));
+    if (!db->open())
+        return refuse(QStringLiteral("Project [%1] cannot be opened: %2 (%3).")
+                          .arg(project, db->lastError().text().trimmed(), location.databaseFile));
+    QString why;
+    if (!registerSqlFunctions(*db, &why))
+        return refuse(QStringLiteral("Project [%1]: the SQL function cint cannot be provided: %2").arg(project, why));
+    return true;
+}
+
 bool ProjectDatabase::Init(const QString &project, int16_t)
 {
     closeConnection();
     ProjectLocation location;
     QString error;
     if (!resolveProject(project, &location, &error)) return fail(error);
-    if (!QFileInfo(location.databaseFile).isFile())
-        return fail(QStringLiteral("Project [%1] cannot be opened: its database %2 does not exist.")
-                        .arg(project, location.databaseFile));
-
-    db_ = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName_);
-    if (!db_.isValid()) return fail(QStringLiteral("The SQLite driver of Qt SQL is not available."));
-    // mode=rw: open the file that is there, never create an empty one in its place.
-    db_.setDatabaseName(QUrl::fromLocalFile(location.databaseFile).toString(QUrl::FullyEncoded)
-                        + QStringLiteral("?mode=rw"));
-    db_.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=%1").arg(busyTimeoutMs_));
-    if (!db_.open())
-        return fail(QStringLiteral("Project [%1] cannot be opened: %2 (%3).")
-                        .arg(project, db_.lastError().text().trimmed(), location.databaseFile));
+    QString where;
+    if (!openProjectConnection(project, connectionName_, busyTimeoutMs_, &db_, &where, &error, &lastFault_))
+        return fail(error);
 
     QStringList tables;
     {
         QSqlQuery q(db_);
-        if (!q.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type IN ('table','view')")))
+        const QString list = dialectOf(db_) == SqlDialect::SQLite
+                                 ? QStringLiteral("SELECT name FROM sqlite_master WHERE type IN ('table','view')")
+                                 : QStringLiteral("SELECT table_name FROM information_schema.tables "
+                                                  "WHERE table_schema = current_schema()");
+        if (!q.exec(list))
             return fail(QStringLiteral("Project [%1] cannot be read: %2 (%3).")
-                            .arg(project, q.lastError().text().trimmed(), location.databaseFile));
+                            .arg(project, q.lastError().text().trimmed(), where));
         while (q.next()) tables.append(q.value(0).toString().toLower());
     }
-    if (!tables.contains(QStringLiteral("tag_reg")))
+    if (!tables.contains(QStringLiteral("tag_reg"))) {
+        lastFault_ = ConnectFault::MissingDatabase;
         return fail(QStringLiteral("Project [%1]: %2 is not a project database (it has no tag register tag_reg).")
-                        .arg(project, location.databaseFile));
-    if (!registerSqlFunctions(db_, &error))
-        return fail(QStringLiteral("Project [%1]: the SQL function cint cannot be provided: %2").arg(project, error));
+                        .arg(project, where));
+    }
 
     if (tables.contains(QStringLiteral("project"))) {
         QSqlQuery q(db_);
@@ -128,21 +192,16 @@ bool ProjectDatabase::Init(const QString &project, int16_t)
             projectId_ = q.value(0).toString().trimmed();
     }
 
-    dbFile_ = location.databaseFile;
+    dbFile_ = dialectOf(db_) == SqlDialect::SQLite ? location.databaseFile : QString();
     projectDir_ = location.projectDir;
-    const QString ini = QDir(projectDir_).filePath(ProjectSettingsFileName);
-    if (QFileInfo::exists(ini)) {
-        settings_ = std::make_unique<IniFile>();
-        QString why;
-        if (!settings_->load(ini, &why)) {
-            settings_.reset();
-            diagnostics().add(QStringLiteral("Project database: the project settings file is malformed: %1; "
-                                             "its settings read as empty.")
-                                  .arg(why));
-        }
-    }
+    settings_ = loadProjectSettings(projectDir_);
     registerOpenProject(projectId_, this);
     return true;
+}
+
+ConnectFault ProjectDatabase::lastConnectFault() const
+{
+    return lastFault_;
 }
 
 bool ProjectDatabase::isOpen() const
@@ -173,14 +232,25 @@ QString ProjectDatabase::databaseFile() const
 // Reports a failed statement and undoes a transaction it may have left open.
 static bool statementFailed(const QSqlDatabase &db, bool transactionBefore, const QString &sql, const QString &why)
 {
-    if (!transactionBefore && transactionOpen(db)) QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+    if (!transactionBefore && transactionOpen(db)) rollbackWrite(db);
     diagnostics().add(QStringLiteral("Project database: the statement failed: %1 -- %2").arg(sql, why));
     return false;
+}
+
+// BEGIN/COMMIT/ROLLBACK as statement texts: a server connection keeps its transactions through
+// BeginTrans and CommitTrans only, so that the state it reports stays true.
+static bool controlsTransaction(const QSqlDatabase &db, const QString &sql)
+{
+    static const QRegularExpression control(QStringLiteral("^\\s*(begin|start\\s+transaction|commit|end|rollback|abort)\\b"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    return dialectOf(db) != SqlDialect::SQLite && control.match(sql).hasMatch();
 }
 
 bool ProjectDatabase::ExecuteSQL(const QString &sql)
 {
     if (!isOpen()) return statementFailed(db_, true, sql, QStringLiteral("the project is not open"));
+    if (controlsTransaction(db_, sql))
+        return statementFailed(db_, true, sql, QStringLiteral("transactions are begun and ended with BeginTrans and CommitTrans"));
     const bool before = transactionOpen(db_);
     QString error;
     bool ok;
@@ -200,6 +270,8 @@ bool ProjectDatabase::ExecuteSQL(const QString &sql, Variant &recordset)
 {
     recordset = Variant::nothing();
     if (!isOpen()) return statementFailed(db_, true, sql, QStringLiteral("the project is not open"));
+    if (controlsTransaction(db_, sql))
+        return statementFailed(db_, true, sql, QStringLiteral("transactions are begun and ended with BeginTrans and CommitTrans"));
     const bool before = transactionOpen(db_);
     auto rows = std::make_shared<data::Recordset>();
     try {
@@ -251,13 +323,11 @@ QString ProjectDatabase::GetNextID(const QString &kind)
     if (!isOpen()) throw refuse(QStringLiteral("the project is not open"));
 
     // The write lock is taken before the counter is read, so two connections never read the same value.
-    QSqlQuery q(db_);
-    if (!q.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
-        const QSqlError e = q.lastError();
-        throw refuse((e.databaseText().isEmpty() ? e.text() : e.databaseText()).trimmed());
-    }
+    if (transactionOpen(db_)) throw refuse(QStringLiteral("a transaction is open on this connection"));
+    QString why;
+    if (!beginWrite(db_, &why)) throw refuse(why);
     auto rollback = [&](const QString &why) {
-        QSqlQuery(db_).exec(QStringLiteral("ROLLBACK"));
+        rollbackWrite(db_);
         return refuse(why);
     };
 
@@ -291,8 +361,7 @@ QString ProjectDatabase::GetNextID(const QString &kind)
         }
         if (!taken) break;
     }
-    q.finish();
-    if (!q.exec(QStringLiteral("COMMIT"))) throw rollback(q.lastError().text().trimmed());
+    if (!commitWrite(db_, &why)) throw refuse(why);
     return keytag;
 }
 
@@ -366,11 +435,8 @@ void ProjectDatabase::BeginTrans()
     };
     if (!isOpen()) throw refuse(QStringLiteral("the project is not open"));
     if (transactionOpen(db_)) throw refuse(QStringLiteral("a transaction is already open"));
-    QSqlQuery q(db_);
-    if (!q.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
-        const QSqlError e = q.lastError();
-        throw refuse((e.databaseText().isEmpty() ? e.text() : e.databaseText()).trimmed());
-    }
+    QString why;
+    if (!beginWrite(db_, &why)) throw refuse(why);
 }
 
 void ProjectDatabase::CommitTrans()
@@ -378,10 +444,8 @@ void ProjectDatabase::CommitTrans()
     if (!isOpen() || !transactionOpen(db_))
         throw AutomationError(automation::ErrHostCallFailed,
                               QStringLiteral("The project database has no open transaction to commit"));
-    QSqlQuery q(db_);
-    if (q.exec(QStringLiteral("COMMIT"))) return;
-    const QSqlError e = q.lastError();
-    const QString why = (e.databaseText().isEmpty() ? e.text() : e.databaseText()).trimmed();
+    QString why;
+    if (commitWrite(db_, &why)) return;
     // SQLite may keep the transaction open after a failed COMMIT (busy); nothing of it is kept.
     RollbackTrans();
     diagnostics().add(QStringLiteral("Project database: the transaction could not be committed: ") + why);
@@ -391,7 +455,7 @@ void ProjectDatabase::CommitTrans()
 
 void ProjectDatabase::RollbackTrans()
 {
-    if (isOpen() && transactionOpen(db_)) QSqlQuery(db_).exec(QStringLiteral("ROLLBACK"));
+    if (isOpen() && transactionOpen(db_)) rollbackWrite(db_);
 }
 
 } // namespace hostkit

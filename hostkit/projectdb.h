@@ -1,10 +1,11 @@
 #pragma once
-// The host's project database on Qt SQL. A project name resolves to a SQLite file through the projects
-// settings file (hostkit/projects.h); the project folder holds project.db and the project's settings
-// (project.ini). Every object has its own uniquely named connection, so two objects on one project behave
+// The host's project database on Qt SQL. A project name resolves to a project folder through the projects
+// settings file (hostkit/projects.h); the folder holds the project's settings (project.ini) and either
+// project.db (SQLite) or, when its [Database] section names a server, nothing more (hostkit/serverdb.h). Every object has its own uniquely named connection, so two objects on one project behave
 // like two processes: they share only the file and its locks.
 #include "host/projectdb.h"
 #include "hostkit/inifile.h"
+#include "hostkit/serverdb.h"
 
 #include <QSqlDatabase>
 #include <QString>
@@ -54,6 +55,8 @@ public:
     QString projectSetting(const QString &section, const QString &key) const;
     // "SQLITE", or what the project's [Database] ConnectType says.
     QString connectType() const;
+    // Why the last Init failed to connect (ConnectFault::None after a success or a failure of another kind).
+    ConnectFault lastConnectFault() const;
 
 private:
     void closeConnection();
@@ -65,10 +68,17 @@ private:
     QString projectDir_;
     QString projectId_;
     int busyTimeoutMs_ = 2000;
+    ConnectFault lastFault_ = ConnectFault::None;
     std::unique_ptr<IniFile> settings_;   // project.ini, when it is there and readable
     host::TagNumberObjectPtr tagObject_;
 };
 
 using ProjectDatabasePtr = std::shared_ptr<ProjectDatabase>;
+
+// A connection of the given name to a project's database, as another program on the project would open
+// it: the project.db file, or the server the project's settings name. *where says which (for messages);
+// on failure nothing is left registered under the name.
+bool openProjectConnection(const QString &project, const QString &connectionName, int busyTimeoutMs,
+                           QSqlDatabase *db, QString *where, QString *error, ConnectFault *fault = nullptr);
 
 } // namespace hostkit

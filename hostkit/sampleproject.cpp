@@ -7,6 +7,8 @@
 #include "hostkit/projects.h"
 #include "hostkit/sampleplant.h"
 #include "hostkit/schema.h"
+#include "hostkit/serverdb.h"
+#include "hostkit/transactions.h"
 
 #include <QDir>
 #include <QFile>
@@ -186,6 +188,24 @@ void writeData(const QSqlDatabase &db)
     insert(db, "id_counter", {"NAME", "LAST_ID"}, {"KEYTAG", keys.last()});
 }
 
+// Schema and data in one transaction: a failure leaves the database as it was (a server's DDL is
+// transactional too).
+void writeProject(const QSqlDatabase &db)
+{
+    QString error;
+    if (!beginWrite(db, &error)) throw Failure{error};
+    try {
+        QSqlQuery q(db);
+        for (const QString &statement : schemaStatements(dialectOf(db)))
+            if (!q.exec(statement)) throw Failure{QStringLiteral("%1 -- %2").arg(statement, q.lastError().text().trimmed())};
+        writeData(db);
+    } catch (...) {
+        rollbackWrite(db);
+        throw;
+    }
+    if (!commitWrite(db, &error)) throw Failure{error};
+}
+
 void writeDatabase(const QString &file)
 {
     static std::atomic<int> counter{0};
@@ -195,17 +215,7 @@ void writeDatabase(const QString &file)
         db.setDatabaseName(file);
         try {
             if (!db.open()) throw Failure{db.lastError().text().trimmed()};
-            QString error;
-            if (!createSchema(db, &error)) throw Failure{error};
-            QSqlQuery(db).exec(QStringLiteral("BEGIN"));
-            try {
-                writeData(db);
-            } catch (...) {
-                QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
-                throw;
-            }
-            QSqlQuery commit(db);
-            if (!commit.exec(QStringLiteral("COMMIT"))) throw Failure{commit.lastError().text().trimmed()};
+            writeProject(db);
         } catch (...) {
             db.close();
             db = QSqlDatabase();
@@ -215,6 +225,49 @@ void writeDatabase(const QString &file)
         db.close();
     }
     QSqlDatabase::removeDatabase(name);
+}
+
+// The sample into an empty database on the server; a database that already holds a project is refused.
+void writeServerDatabase(const ServerConnection &server)
+{
+    static std::atomic<int> counter{0};
+    const QString name = QStringLiteral("hostkit-sample-server-%1").arg(++counter);
+    QSqlDatabase db;
+    QString error;
+    if (!openServerConnection(server, name, 5000, &db, nullptr, &error)) throw Failure{error};
+    try {
+        QSqlQuery q(db);
+        if (!q.exec(QStringLiteral("SELECT count(*) FROM information_schema.tables WHERE table_schema = current_schema()")))
+            throw Failure{q.lastError().text().trimmed()};
+        if (q.next() && q.value(0).toInt() > 0)
+            throw Failure{QStringLiteral("the database %1 already holds tables; the sample project is not written "
+                                         "into it").arg(server.describe())};
+        q.finish();
+        writeProject(db);
+    } catch (...) {
+        db.close();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(name);
+        throw;
+    }
+    db.close();
+    db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(name);
+}
+
+QString databaseSettings(const ServerConnection *server)
+{
+    if (!server) return QStringLiteral("[Database]\nConnectType=SQLITE\n");
+    // Values go in double quotes so that a ';' or '#' in them stays part of the value.
+    auto line = [](const char *key, const QString &value) {
+        return value.isEmpty() ? QString() : QStringLiteral("%1=\"%2\"\n").arg(QLatin1String(key), value);
+    };
+    QString text = QStringLiteral("[Database]\nConnectType=%1\n").arg(server->odbc() ? QStringLiteral("ODBC") : QStringLiteral("POSTGRESQL"));
+    if (server->odbc() && !server->dsn.isEmpty()) return text + line("DSN", server->dsn) + line("User", server->user);
+    text += line("Server", server->server) + QStringLiteral("Port=%1\n").arg(server->port) + line("Database", server->database)
+            + line("User", server->user);
+    if (server->odbc()) text += line("OdbcDriver", server->odbcDriver);
+    return text;
 }
 
 void writeText(const QString &path, const QString &text)
@@ -232,6 +285,11 @@ void makeDir(const QString &path)
 } // namespace
 
 bool createSampleProject(const QString &dir, QString *error)
+{
+    return createSampleProject(dir, nullptr, error);
+}
+
+bool createSampleProject(const QString &dir, const ServerConnection *server, QString *error)
 {
     if (dir.trimmed().isEmpty()) {
         if (error) *error = QStringLiteral("No folder was given for the sample project.");
@@ -257,7 +315,8 @@ bool createSampleProject(const QString &dir, QString *error)
         makeDir(QDir(projectDir).filePath(QStringLiteral("docs")));
         QString helpError;
         if (!installHelp(QDir(root).filePath(QStringLiteral("shared")), &helpError)) throw Failure{helpError};
-        writeDatabase(QDir(projectDir).filePath(ProjectDatabaseFileName));
+        if (server) writeServerDatabase(*server);
+        else writeDatabase(QDir(projectDir).filePath(ProjectDatabaseFileName));
         for (const sample::Document &d : sample::documents())
             if (!d.content.isEmpty()) writeText(QDir(projectDir).filePath(QStringLiteral("docs/") + d.fileName), d.content);
         writeText(QDir(projectDir).filePath(ProjectSettingsFileName),
@@ -265,9 +324,8 @@ bool createSampleProject(const QString &dir, QString *error)
                                  "[General]\n"
                                  "NoEditOfZodePullDownList=0\n"
                                  "SpecFieldsInSyncInZode=1\n"
-                                 "\n"
-                                 "[Database]\n"
-                                 "ConnectType=SQLITE\n"));
+                                 "\n")
+                      + databaseSettings(server));
         if (projectsExisted) {
             // Other projects listed there, and the file's comments, stay.
             IniFile projects;

@@ -14,7 +14,12 @@ namespace hostkit {
 
 inline const QString SampleProjectName = QStringLiteral("Sample");
 
+struct ServerConnection;
+
 // Refuses (false, *error) when DIR/Sample exists and is not empty; nothing half-made is left behind.
 bool createSampleProject(const QString &dir, QString *error);
+// With a server: the data go into the server's database (existing and empty: it is not created here),
+// DIR/Sample/project.ini names the server instead of a project.db, and no password is written anywhere.
+bool createSampleProject(const QString &dir, const ServerConnection *server, QString *error);
 
 } // namespace hostkit

@@ -5,6 +5,55 @@
 
 namespace hostkit {
 
+namespace {
+
+// cint() on the server, as on SQLite: half to even, "Overflow" outside 16 bits, NULL stays NULL, text
+// read as a number or "Type mismatch".
+const char *const ServerCint[] = {
+    "CREATE FUNCTION cint(x double precision) RETURNS integer LANGUAGE plpgsql IMMUTABLE AS $$\n"
+    "DECLARE f double precision;\n"
+    "BEGIN\n"
+    "  IF x IS NULL THEN RETURN NULL; END IF;\n"
+    "  f := floor(x);\n"
+    "  IF x - f > 0.5 OR (x - f = 0.5 AND mod(f::numeric, 2) <> 0) THEN f := f + 1; END IF;\n"
+    "  IF f < -32768 OR f > 32767 THEN RAISE EXCEPTION 'Overflow'; END IF;\n"
+    "  RETURN f::integer;\n"
+    "END $$",
+    "CREATE FUNCTION cint(x text) RETURNS integer LANGUAGE plpgsql IMMUTABLE AS $$\n"
+    "DECLARE d double precision;\n"
+    "BEGIN\n"
+    "  IF x IS NULL THEN RETURN NULL; END IF;\n"
+    "  BEGIN\n"
+    "    d := btrim(x)::double precision;\n"
+    "  EXCEPTION WHEN invalid_text_representation THEN\n"
+    "    RAISE EXCEPTION 'Type mismatch';\n"
+    "  END;\n"
+    "  RETURN cint(d);\n"
+    "END $$",
+};
+
+// The statements written once for SQLite, in the server's words where the two differ: REAL is a
+// double there too, and field names compare without regard to case through upper() on both.
+QString forServer(QString statement)
+{
+    statement.replace(QLatin1String(" REAL"), QLatin1String(" DOUBLE PRECISION"));
+    statement.replace(QLatin1String(" COLLATE NOCASE"), QString());
+    statement.replace(QLatin1String(", PRIMARY KEY (KEYTAG, NAME))"), QLatin1String(")"));
+    return statement;
+}
+
+} // namespace
+
+QStringList schemaStatements(SqlDialect dialect)
+{
+    QStringList statements = schemaStatements();
+    if (dialect == SqlDialect::SQLite) return statements;
+    for (QString &s : statements) s = forServer(s);
+    statements << QStringLiteral("CREATE UNIQUE INDEX component_field_name ON component_field (KEYTAG, upper(NAME))");
+    for (const char *f : ServerCint) statements << QString::fromLatin1(f);
+    return statements;
+}
+
 QStringList schemaStatements()
 {
     return {
@@ -63,24 +112,18 @@ QStringList schemaStatements()
 
 bool createSchema(const QSqlDatabase &db, QString *error)
 {
+    if (!beginWrite(db, error)) return false;
     QSqlQuery q(db);
-    if (!q.exec(QStringLiteral("BEGIN"))) {
-        if (error) *error = q.lastError().text().trimmed();
-        return false;
-    }
-    for (const QString &statement : schemaStatements()) {
+    for (const QString &statement : schemaStatements(dialectOf(db))) {
         if (!q.exec(statement)) {
             if (error) *error = QStringLiteral("%1 -- %2").arg(statement, q.lastError().text().trimmed());
-            QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+            q.finish();
+            rollbackWrite(db);
             return false;
         }
     }
-    if (!q.exec(QStringLiteral("COMMIT"))) {
-        if (error) *error = q.lastError().text().trimmed();
-        QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
-        return false;
-    }
-    return true;
+    q.finish();
+    return commitWrite(db, error);
 }
 
 } // namespace hostkit

@@ -1,15 +1,19 @@
 #pragma once
 // The project database's schema: every table and view the library and the host kit read or write.
+#include "hostkit/transactions.h"
+
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
 
 namespace hostkit {
 
-// The statements that create the schema in an empty database, in order.
+// The statements that create the schema in an empty SQLite database, in order.
 QStringList schemaStatements();
+// The same schema in a dialect's words; a server also gets the SQL function cint().
+QStringList schemaStatements(SqlDialect dialect);
 
-// Creates the schema inside one transaction; false with the failing statement and the reason.
+// Creates the schema in the connection's dialect inside one transaction; false with the failing statement and the reason.
 bool createSchema(const QSqlDatabase &db, QString *error);
 
 } // namespace hostkit

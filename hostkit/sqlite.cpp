@@ -1,6 +1,7 @@
 #include "hostkit/sqlite.h"
 
 #include "automation/variant.h"
+#include "hostkit/transactions.h"
 
 #include <QSqlDriver>
 #include <QVariant>
@@ -67,6 +68,7 @@ bool registerSqlFunctions(const QSqlDatabase &db, QString *error)
 
 bool transactionOpen(const QSqlDatabase &db)
 {
+    if (dialectOf(db) != SqlDialect::SQLite) return serverTransactionOpen(db);
     sqlite3 *h = handleOf(db);
     return h && sqlite3_get_autocommit(h) == 0;
 }

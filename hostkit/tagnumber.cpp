@@ -1,4 +1,5 @@
 #include "hostkit/tagnumber.h"
+#include "hostkit/transactions.h"
 
 #include "data/sqltext.h"
 #include "forms/answerer.h"
@@ -155,25 +156,33 @@ TagNumber::Registration TagNumber::registerTag(const TagTypeDefinition &def, con
     const QSqlDatabase c = project->connection();
     auto failed = [&](const QSqlQuery &q, bool rollback) {
         diagnostics().add(QStringLiteral("Tag number %1 was not registered: %2").arg(number, q.lastError().text().trimmed()));
-        if (rollback) QSqlQuery(c).exec(QStringLiteral("ROLLBACK"));
+        if (rollback) rollbackWrite(c);
         return Registration::Failed;
     };
     QSqlQuery q(c);
-    if (!q.exec(QStringLiteral("BEGIN IMMEDIATE"))) return failed(q, false);
+    QString why;
+    if (!beginWrite(c, &why)) {
+        diagnostics().add(QStringLiteral("Tag number %1 was not registered: %2").arg(number, why));
+        return Registration::Failed;
+    }
     q.prepare(QStringLiteral("select 1 from tag_reg where upper(TAG_TYPE) = ? and upper(TAG_NO) = ? limit 1"));
     q.addBindValue(def.tagType.toUpper());
     q.addBindValue(number.toUpper());
     if (!q.exec()) return failed(q, true);
     if (q.next()) {
         q.finish();
-        QSqlQuery(c).exec(QStringLiteral("ROLLBACK"));
+        rollbackWrite(c);
         return Registration::InUse;
     }
     q.finish();
     q.prepare(QStringLiteral("insert into tag_reg (KEYTAG, TAG_NO, TAG_TYPE, TAG_CODE, PROJ_ID) values (?, ?, ?, ?, ?)"));
     for (const QString &v : {keytag, number, def.tagType, tagCode, db_.ID()}) q.addBindValue(v);
     if (!q.exec()) return failed(q, true);
-    if (!q.exec(QStringLiteral("COMMIT"))) return failed(q, true);
+    q.finish();
+    if (!commitWrite(c, &why)) {
+        diagnostics().add(QStringLiteral("Tag number %1 was not registered: %2").arg(number, why));
+        return Registration::Failed;
+    }
     return Registration::Done;
 }
 

@@ -306,7 +306,7 @@ void Recordset::setValueAt(int row, int position, const Variant &value)
 
     // Optimistic: the row must still hold the value it had when it was read.
     QSqlQuery q(d->db);
-    q.prepare(QStringLiteral("UPDATE %1 SET %2 = :new WHERE %3 = :key AND %2 IS :old").arg(tableName, col, keyExpr));
+    q.prepare(QStringLiteral("UPDATE %1 SET %2 = :new WHERE %3 = :key AND %2 IS NOT DISTINCT FROM :old").arg(tableName, col, keyExpr));
     q.bindValue(QStringLiteral(":new"), toSql(value));
     q.bindValue(QStringLiteral(":key"), key);
     q.bindValue(QStringLiteral(":old"), toSql(old));

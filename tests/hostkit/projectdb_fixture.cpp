@@ -2,6 +2,7 @@
 
 #include "hostkit/diagnostics.h"
 #include "hostkit/sampleproject.h"
+#include "support/testbackend.h"
 
 #include <QDir>
 #include <QSqlError>
@@ -19,7 +20,7 @@ void ProjectDbTest::SetUp()
     hostkit::diagnostics().clear();
 
     QString error;
-    ASSERT_TRUE(hostkit::createSampleProject(home.path(), &error)) << error.toStdString();
+    ASSERT_TRUE(testsupport::createSampleProject(home.path(), &error)) << error.toStdString();
     projectDir = QDir(home.path()).filePath(QStringLiteral("Sample"));
     dbFile = QDir(projectDir).filePath(QStringLiteral("project.db"));
     db = open();
@@ -53,11 +54,12 @@ std::shared_ptr<hostkit::ProjectDatabase> ProjectDbTest::open()
 QSqlDatabase ProjectDbTest::other()
 {
     const QString name = QStringLiteral("projectdb-test-%1-%2").arg(reinterpret_cast<quintptr>(this)).arg(connections_.size());
-    QSqlDatabase c = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-    c.setDatabaseName(dbFile);
-    c.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=100"));
+    QSqlDatabase c;
+    QString where;
+    QString error;
+    EXPECT_TRUE(hostkit::openProjectConnection(QStringLiteral("Sample"), name, 100, &c, &where, &error))
+        << error.toStdString();
     connections_ << name;
-    EXPECT_TRUE(c.open()) << c.lastError().text().toStdString();
     return c;
 }
 

@@ -1,5 +1,6 @@
 // Opening a project: by name or file, and every way it can fail without touching the project.
 #include "projectdb_fixture.h"
+#include "support/testbackend.h"
 
 #include "hostkit/diagnostics.h"
 #include "hostkit/projects.h"
@@ -47,6 +48,7 @@ TEST_F(ProjectDbTest, AProjectOpensByItsListedNameOrByItsFile)
 
 TEST_F(ProjectDbTest, AProjectThatCannotBeOpenedGivesFalseAndSaysWhy)
 {
+    SKIP_ON_SERVER();
     const QString missingDir = home.filePath("Gone");
     struct Case {
         const char *name;
@@ -130,6 +132,7 @@ TEST_F(ProjectDbTest, AMalformedProjectsFileOpensNoProjectAndIsLeftAsItWas)
 
 TEST_F(ProjectDbTest, ALockedProjectFailsCleanlyAndLosesNothing)
 {
+    SKIP_ON_SERVER();
     const QString before = keytagOf("P-101A");
     QSqlDatabase holder = other();
     QSqlQuery lock(holder);

@@ -1,5 +1,6 @@
 // What the project tells about itself: its settings, its data connection, its documents' files.
 #include "projectdb_fixture.h"
+#include "support/testbackend.h"
 
 #include "data/recordset.h"
 #include "hostkit/diagnostics.h"
@@ -20,6 +21,7 @@ void writeFile(const QString &path, const QByteArray &content)
 
 TEST_F(ProjectDbTest, SettingsAreReadFromTheProjectsSettingsFile)
 {
+    SKIP_ON_SERVER();
     EXPECT_EQ(db->getini("General", "NoEditOfZodePullDownList"), "0");
     EXPECT_EQ(db->getini("General", "SpecFieldsInSyncInZode"), "1");
     EXPECT_EQ(db->getini("general", "specfieldsinsyncinzode"), "1");   // as the host reads them: any case
@@ -38,6 +40,7 @@ TEST_F(ProjectDbTest, SettingsAreReadFromTheProjectsSettingsFile)
 
 TEST_F(ProjectDbTest, AMalformedSettingsFileReadsAsEmptyAndIsReported)
 {
+    SKIP_ON_SERVER();
     for (const QByteArray &content : {QByteArray("[General\nNoEditOfZodePullDownList=1\n"),
                                       QByteArray("[General]\nNoEditOfZodePullDownList=1\nstray words\n"),
                                       QByteArray("\x01\x02\xff\xfe garbage", 12)}) {

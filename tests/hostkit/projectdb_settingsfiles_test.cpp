@@ -1,5 +1,6 @@
 // The settings files as people write them: one reader for projects.ini, project.ini and host.ini.
 #include "projectdb_fixture.h"
+#include "support/testbackend.h"
 
 #include "hostkit/application.h"
 #include "hostkit/diagnostics.h"
@@ -121,6 +122,7 @@ TEST(IniFile, WritingAValueKeepsCommentsOtherKeysAndLineEnds)
 
 TEST_F(ProjectDbTest, ProjectsAreFoundThroughAProjectsFileAsPeopleWriteIt)
 {
+    SKIP_ON_SERVER();
     // A folder whose path holds a comma, listed in a file with a byte-order mark, CRLF and comments.
     QDir(home.path()).mkpath("Plant, North");
     const QString folder = home.filePath("Plant, North");
@@ -146,6 +148,7 @@ TEST_F(ProjectDbTest, ProjectsAreFoundThroughAProjectsFileAsPeopleWriteIt)
 
 TEST_F(ProjectDbTest, ProjectSettingsComeBackByteForByte)
 {
+    SKIP_ON_SERVER();
     writeFile(QDir(projectDir).filePath("project.ini"),
               Bom + "; written on the site\r\n[General]\r\nList=a,b\r\nShare=\\\\server\\share\\new ; archive\r\n");
     auto p = open();

@@ -2,6 +2,8 @@
 // identifier maximum through cint(), and new keytags.
 #include "projectdb_fixture.h"
 
+#include "hostkit/transactions.h"
+
 #include "automation/error.h"
 #include "host/recordset.h"
 #include "hostkit/diagnostics.h"
@@ -59,7 +61,8 @@ TEST_F(ProjectDbTest, AFailingStatementIsFalseAndNamedInTheLog)
     EXPECT_FALSE(db->ExecuteSQL("select * from no_such_table", rs));
     EXPECT_TRUE(rs.isNothing());
     EXPECT_TRUE(logged().contains("select * from no_such_table")) << logged().toStdString();
-    EXPECT_TRUE(logged().contains("no such table")) << logged().toStdString();
+    static const QRegularExpression missing(QStringLiteral("no such table|relation \"no_such_table\" does not exist"));
+    EXPECT_TRUE(logged().contains(missing)) << logged().toStdString();
 
     EXPECT_FALSE(db->ExecuteSQL("update tag_reg set NO_COLUMN = 1"));
     EXPECT_TRUE(logged().contains("update tag_reg set NO_COLUMN = 1"));
@@ -177,10 +180,10 @@ TEST_F(ProjectDbTest, NewKeytagsAreUniqueAcrossConnections)
 
     EXPECT_THROW(db->GetNextID("DOC_ID"), AutomationError);
     QSqlDatabase holder = other();
-    QSqlQuery lock(holder);
-    ASSERT_TRUE(lock.exec("BEGIN EXCLUSIVE"));
+    QString why;
+    ASSERT_TRUE(hostkit::beginWrite(holder, &why)) << why.toStdString();   // another program is writing
     EXPECT_THROW(db->GetNextID("KEYTAG"), AutomationError);
-    ASSERT_TRUE(lock.exec("ROLLBACK"));
+    hostkit::rollbackWrite(holder);
     EXPECT_EQ(scalar("SELECT LAST_ID FROM id_counter WHERE NAME = 'KEYTAG'").toInt(), last + 2);
 }
 

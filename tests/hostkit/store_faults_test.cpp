@@ -4,6 +4,7 @@
 // edit or nothing of it, matching what the edit reported; and a failed edit must have said so.
 #include "failingvfs.h"
 #include "projectdb_fixture.h"
+#include "support/testbackend.h"
 
 #include "automation/error.h"
 #include "driver/session.h"
@@ -137,6 +138,7 @@ protected:
 
 TEST_F(StoreFaultsTest, EveryFailingFileOperationOfAnEditLeavesTheProjectWholeAndIsReported)
 {
+    SKIP_ON_SERVER();
     const QString pump = keytagOf("P-101A");
     db.reset();
     const QString pristine = home.filePath(QStringLiteral("pristine.db"));

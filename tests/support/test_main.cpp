@@ -3,8 +3,10 @@
 #include "forms/answerer.h"
 #include "hostkit/register.h"
 #include "hostkit/runtimedir.h"
+#include "testbackend.h"
 
 #include <QApplication>
+#include <cstdio>
 #include <gtest/gtest.h>
 
 int main(int argc, char **argv)
@@ -15,5 +17,12 @@ int main(int argc, char **argv)
     hostkit::registerComponents();
     forms::setAnswerer(std::make_shared<forms::ScriptedAnswerer>());
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    const bool listing = ::testing::GTEST_FLAG(list_tests);
+    if (const QString why = testsupport::backendUnavailable(); !why.isEmpty() && !listing) {
+        std::fprintf(stderr, "skipped: %s\n", qPrintable(why));
+        return testsupport::SkipExitCode;
+    }
+    const int result = RUN_ALL_TESTS();
+    testsupport::dropTestDatabases();
+    return result;
 }
