@@ -326,9 +326,9 @@ QString ProjectDatabase::GetNextID(const QString &kind)
     if (transactionOpen(db_)) throw refuse(QStringLiteral("a transaction is open on this connection"));
     QString why;
     if (!beginWrite(db_, &why)) throw refuse(why);
-    auto rollback = [&](const QString &why) {
+    auto rollback = [&](const QString &reason) {
         rollbackWrite(db_);
-        return refuse(why);
+        return refuse(reason);
     };
 
     QStringList keyed;
