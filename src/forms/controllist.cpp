@@ -5,6 +5,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QStringListModel>
 #include <QTableWidget>
 
 namespace forms {
@@ -109,9 +110,21 @@ void Control::addItems(const QStringList &items)
     }
     if (d->combo) {
         const bool wasEmpty = d->combo->count() == 0;
+        const int current = d->combo->currentIndex();
         const QString text = d->combo->currentText();
         Quiet quiet(d->quietClick);
         Quiet quietChange(d->quietChange);
+        if (auto *texts = qobject_cast<QStringListModel *>(d->combo->model())) {
+            // One reset of the model instead of an insertion per entry; the reset forgets the choice
+            // and the edit text, which come back as they were.
+            QStringList all = texts->stringList();
+            all.append(items);
+            texts->setStringList(all);
+            d->combo->setCurrentIndex(wasEmpty ? -1 : current);
+            if (d->combo->isEditable())
+                d->combo->setEditText(text);
+            return;
+        }
         d->combo->addItems(items);
         if (wasEmpty) {
             d->combo->setCurrentIndex(-1);
