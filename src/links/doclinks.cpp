@@ -11,7 +11,10 @@
 #include "host/recordset.h"
 #include "data/sqltext.h"
 
+#include <QHash>
+#include <QSet>
 #include <functional>
+#include <optional>
 
 namespace ZodeUtil {
 
@@ -105,39 +108,123 @@ QString registerQuery(const QString &docId)
     return QStringLiteral("SELECT * FROM doc_reg WHERE doc_id = %1").arg(data::sqlText(docId));
 }
 
+// The register columns a document entry takes, in the entry's order.
+const struct {
+    const char *item, *column;
+} EntryFields[] = {{"DOC_ID", "Doc_id"},       {"DOC_NAME", "Doc_name"},   {"DOC_DESC", "Doc_desc"},
+                   {"DOC_TYPE", "Doc_type"}, {"DOC_FNAME", "Doc_fname"}, {"REGAPP", "Regapp"}};
+constexpr int IdField = 0, NameField = 1;
+
+// A document's register row as its entry takes it: the texts of EntryFields, in that order.
+using RegisterRow = QStringList;
+
+RegisterRow readRegisterRow(const host::RecordsetPtr &rs)
+{
+    RegisterRow row;
+    for (const auto &f : EntryFields) row << FieldText(rs->value(QString::fromLatin1(f.column)));
+    return row;
+}
+
+// Adds a document's entry to the data list and its row to the list, both or neither. While a fill
+// gathers its rows for one batched add, the row goes to shownRows instead.
+bool appendEntry(forms::Control &list, const RegisterRow &row, QStringList *shownRows = nullptr)
+{
+    const host::VariablesPtr dataList = state().load.CurrentDataList;
+    if (!dataList) return false;
+    bool added = false;
+    step([&] {
+        auto entry = std::dynamic_pointer_cast<host::Variables>(automation::createObject(host::progid::Variables));
+        if (!entry) throw automation::AutomationError::notSupported();
+        for (int i = 0; i < row.size(); ++i) entry->add(QString::fromLatin1(EntryFields[i].item), row.at(i));
+        dataList->add(EntryPrefix + row.at(IdField), Variant(entry));
+        if (shownRows) {
+            shownRows->append(row.at(NameField));
+        } else {
+            try {
+                list.addItem(row.at(NameField));
+            } catch (const automation::AutomationError &) {
+                dataList->remove(dataList->count());   // keep list and entries in step
+                throw;
+            }
+        }
+        added = true;
+    });
+    return added;
+}
+
+// The register row of one document; nothing when the register has none or cannot be read.
+std::optional<RegisterRow> registerRow(const QString &docId)
+{
+    const host::RecordsetPtr rs = query(registerQuery(docId));
+    if (!rs) return std::nullopt;
+    std::optional<RegisterRow> row;
+    step([&] {
+        if (!rs->eof()) row = readRegisterRow(rs);
+    });
+    closeQuietly(rs);
+    return row;
+}
+
+// The register rows of these documents, a few hundred ids to a query. A chunk whose answer cannot be
+// placed id by id (the query failed, a row could not be read, or a row came back under an id spelt
+// otherwise, as a case-blind or numeric column would answer) is read one document at a time instead, so
+// that every document gets the row its own query gives.
+QHash<QString, RegisterRow> registerRows(const QStringList &docIds)
+{
+    constexpr qsizetype ChunkSize = 300;
+    QStringList distinct;
+    QSet<QString> seen;
+    for (const QString &id : docIds)
+        if (!seen.contains(id)) {
+            seen.insert(id);
+            distinct << id;
+        }
+
+    QHash<QString, RegisterRow> rows;
+    for (qsizetype start = 0; start < distinct.size(); start += ChunkSize) {
+        const QStringList chunk = distinct.mid(start, ChunkSize);
+        const QSet<QString> wanted(chunk.cbegin(), chunk.cend());
+        QStringList literals;
+        for (const QString &id : chunk) literals << data::sqlText(id);
+        QHash<QString, RegisterRow> answered;
+        bool placed = false;
+        if (const host::RecordsetPtr rs = query(QStringLiteral("SELECT * FROM doc_reg WHERE doc_id IN (%1)")
+                                                    .arg(literals.join(QLatin1Char(','))))) {
+            placed = true;
+            for (;;) {
+                bool atEnd = true;
+                if (!step([&] { atEnd = rs->eof(); })) placed = false;
+                if (!placed || atEnd) break;
+                const bool read = step([&] {
+                    const Variant id = rs->value(QStringLiteral("Doc_id"));
+                    const QString key = id.isNull() || id.isObject() ? QString() : id.toText();
+                    if (!wanted.contains(key)) {
+                        placed = false;
+                        return;
+                    }
+                    if (!answered.contains(key)) answered.insert(key, readRegisterRow(rs));
+                });
+                if (!read || !step([&] { rs->MoveNext(); })) placed = false;
+            }
+            closeQuietly(rs);
+        }
+        if (placed) {
+            rows.insert(answered);
+            continue;
+        }
+        for (const QString &id : chunk)
+            if (const std::optional<RegisterRow> row = registerRow(id)) rows.insert(id, *row);
+    }
+    return rows;
+}
+
 // Appends the register row of a document to the list and its document entry to the data list, both or
 // neither. False when the register has no such row.
 bool appendDocument(forms::Control &list, const QString &docId)
 {
-    const host::VariablesPtr dataList = state().load.CurrentDataList;
-    if (!dataList) return false;
-    const host::RecordsetPtr rs = query(registerQuery(docId));
-    if (!rs) return false;
-    bool added = false;
-    step([&] {
-        if (rs->eof()) return;
-        auto entry = std::dynamic_pointer_cast<host::Variables>(automation::createObject(host::progid::Variables));
-        if (!entry) throw automation::AutomationError::notSupported();
-        const struct {
-            const char *item, *column;
-        } fields[] = {{"DOC_ID", "Doc_id"},       {"DOC_NAME", "Doc_name"},   {"DOC_DESC", "Doc_desc"},
-                      {"DOC_TYPE", "Doc_type"}, {"DOC_FNAME", "Doc_fname"}, {"REGAPP", "Regapp"}};
-        for (const auto &f : fields)
-            entry->add(QString::fromLatin1(f.item), FieldText(rs->value(QString::fromLatin1(f.column))));
-        const QString shownName = FieldText(rs->value(QStringLiteral("Doc_name")));
-        const QString entryName = EntryPrefix + FieldText(rs->value(QStringLiteral("Doc_id")));
-
-        dataList->add(entryName, Variant(entry));
-        try {
-            list.addItem(shownName);
-        } catch (const automation::AutomationError &) {
-            dataList->remove(dataList->count());   // keep list and entries in step
-            throw;
-        }
-        added = true;
-    });
-    closeQuietly(rs);
-    return added;
+    if (!state().load.CurrentDataList) return false;
+    const std::optional<RegisterRow> row = registerRow(docId);
+    return row && appendEntry(list, *row);
 }
 
 void showSelectedEntry(forms::Control &list)
@@ -202,11 +289,28 @@ void ShowDocumentLinks(forms::Form &dialog)
 
     const host::RecordsetPtr links = query(QStringLiteral("SELECT * FROM doc_link WHERE keytag = %1").arg(data::sqlText(keytag)));
     if (!links) return;
+    QStringList docIds;
     forEachRow(links, [&] {
         const Variant docId = links->value(QStringLiteral("Doc_id"));
         if (!docId.isString()) return;   // a Null id names no document
-        appendDocument(*list, docId.toText());
+        docIds << docId.toText();
     });
+    // The register is read for all links at once; a link whose document is gone adds nothing. A list box
+    // takes its rows in one go at the end (nothing can look at it meanwhile), and should that fail the
+    // entries go again, so that list and entries stay in step.
+    const QHash<QString, RegisterRow> rows = registerRows(docIds);
+    const bool gather = list->kind() == forms::Kind::ListBox;
+    QStringList shownRows;
+    for (const QString &docId : std::as_const(docIds)) {
+        const auto row = rows.constFind(docId);
+        if (row != rows.cend()) appendEntry(*list, *row, gather ? &shownRows : nullptr);
+    }
+    if (!shownRows.isEmpty() && !step([&] { list->addItems(shownRows); })) {
+        step([&] {
+            const host::VariablesPtr dataList = state().load.CurrentDataList;
+            for (qsizetype i = 0; i < shownRows.size(); ++i) dataList->remove(dataList->count());
+        });
+    }
     int count = 0;
     step([&] { count = list->listCount(); });
     if (count > 0) {

@@ -15,6 +15,7 @@
 #include <QTemporaryFile>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 
 using namespace librarytest;
 using automation::Variant;
@@ -128,9 +129,12 @@ protected:
     // Sets the pump's links to these documents, in this order.
     void linkPump(const QStringList &docIds)
     {
+        exec(QStringLiteral("BEGIN"));
         exec(QStringLiteral("DELETE FROM doc_link WHERE KEYTAG = '%1'").arg(pumpKey));
         for (const QString &id : docIds)
-            exec(QStringLiteral("INSERT INTO doc_link (KEYTAG, DOC_ID) VALUES ('%1', '%2')").arg(pumpKey, id));
+            exec(QStringLiteral("INSERT INTO doc_link (KEYTAG, DOC_ID) VALUES ('%1', '%2')")
+                     .arg(pumpKey, QString(id).replace(QLatin1Char('\''), QStringLiteral("''"))));
+        exec(QStringLiteral("COMMIT"));
     }
     bool editPump(host::VariablesPtr list) { return editByName(QStringLiteral("QM_EQPMP"), std::move(list)); }
 
@@ -240,6 +244,93 @@ TEST_F(DocLinksTest, LinksWithoutARegisterRowAreLeftOutAndTheRestStayAligned)
     ASSERT_TRUE(editPump(list));
     EXPECT_EQ(documentEntries(*list),
               (QStringList{"DOC_ID|D0003=DS-P-101", "DOC_ID|D0002=PID-002", "DOC_ID|D0005=SPEC-PIP"}));
+}
+
+// However the register is read, each link shows the row its own document's query gives, in link order:
+// a register of hundreds of documents, repeats, gaps, Nulls and quotes; a register whose ids ignore case.
+TEST_F(DocLinksTest, EveryLinkShowsItsOwnRegisterRowInLinkOrder)
+{
+    const struct {
+        const char *what;
+        std::function<void()> prepare;
+        QStringList links;
+        QStringList shown;     // the list rows
+        QStringList entries;   // the document entries of the data list
+    } cases[] = {
+        {"a register of hundreds, linked backwards with repeats, gaps and a quote",
+         [this] {
+             exec(QStringLiteral("BEGIN"));
+             for (int i = 0; i < 700; ++i)
+                 exec(QStringLiteral("INSERT INTO doc_reg (DOC_ID, DOC_NAME, DOC_DESC) VALUES ('B%1', 'Sheet %1', %2)")
+                          .arg(i, 3, 10, QLatin1Char('0'))
+                          .arg(i % 2 ? QStringLiteral("NULL") : QStringLiteral("'even'")));
+             exec(QStringLiteral("INSERT INTO doc_reg (DOC_ID, DOC_NAME) VALUES ('B''7'') OR 1=1 --', 'O''Hara')"));
+             exec(QStringLiteral("COMMIT"));
+         },
+         {}, {}, {}},
+        {"a register whose ids ignore case",
+         [this] {
+             exec(QStringLiteral("CREATE TABLE doc_reg_old AS SELECT * FROM doc_reg"));
+             exec(QStringLiteral("DROP TABLE doc_reg"));
+             exec(QStringLiteral("CREATE TABLE doc_reg (DOC_ID TEXT COLLATE NOCASE PRIMARY KEY, DOC_NAME TEXT, "
+                                 "DOC_DESC TEXT, DOC_TYPE TEXT, DOC_FNAME TEXT, REGAPP TEXT, LOCATION TEXT)"));
+             exec(QStringLiteral("INSERT INTO doc_reg SELECT * FROM doc_reg_old"));
+         },
+         {"d0001", "D0003", "d0003", "gone"},
+         {"PID-001", "DS-P-101", "DS-P-101"},
+         {"DOC_ID|D0001=PID-001", "DOC_ID|D0003=DS-P-101", "DOC_ID|D0003=DS-P-101"}},
+    };
+    // The first case's links: every document from the last to the first, each tenth twice, a document
+    // never registered after each hundredth, and the quoted one in the middle.
+    QStringList links, shown, entries;
+    for (int i = 699; i >= 0; --i) {
+        const QString id = QStringLiteral("B%1").arg(i, 3, 10, QLatin1Char('0'));
+        const QString name = QStringLiteral("Sheet %1").arg(i, 3, 10, QLatin1Char('0'));
+        for (int n = i % 10 ? 1 : 2; n > 0; --n) {
+            links << id;
+            shown << name;
+            entries << QStringLiteral("DOC_ID|%1=%2").arg(id, name);
+        }
+        if (i % 100 == 0) links << QStringLiteral("NEVER-%1").arg(i);
+        if (i == 350) {
+            links << QStringLiteral("B'7') OR 1=1 --");
+            shown << QStringLiteral("O'Hara");
+            entries << QStringLiteral("DOC_ID|B'7') OR 1=1 --=O'Hara");
+        }
+    }
+    auto withLinks = [&](int c) {
+        auto copy = cases[c];
+        if (copy.links.isEmpty()) {
+            copy.links = links;
+            copy.shown = shown;
+            copy.entries = entries;
+        }
+        return copy;
+    };
+
+    for (int c = 0; c < 2; ++c) {
+        const auto test = withLinks(c);
+        SCOPED_TRACE(test.what);
+        test.prepare();
+        linkPump(test.links);
+        exec(QStringLiteral("INSERT INTO doc_link (KEYTAG, DOC_ID) VALUES ('%1', NULL)").arg(pumpKey));
+        auto list = pumpList(pumpKey);
+        Person person({[&](forms::Form &form) {
+            showDocs(form);
+            EXPECT_EQ(entriesOf(form, "Doc_name"), test.shown);
+            EXPECT_EQ(form.at(QStringLiteral("Doc_name")).listIndex(), 0);
+            EXPECT_EQ(captionOf(form, "Doc_id"), test.entries.first().section(QLatin1Char('|'), 1).section(QLatin1Char('='), 0, 0));
+            click(form, QStringLiteral("btnOk"));
+        }});
+        ASSERT_TRUE(editPump(list));
+        EXPECT_EQ(documentEntries(*list), test.entries);
+        if (c == 0) {
+            const auto entry = valueOf(*list, QStringLiteral("DOC_ID|B001")).as<host::Variables>();
+            ASSERT_TRUE(entry);
+            EXPECT_EQ(valueOf(*entry, QStringLiteral("DOC_DESC")).toText(), QString()) << "a Null shows as nothing";
+        }
+        EXPECT_TRUE(messages().isEmpty());
+    }
 }
 
 TEST_F(DocLinksTest, TheKeytagComesFromKeytagMlineOrHashMline)
