@@ -3,6 +3,7 @@
 #include "output.h"
 
 #include "hostkit/sampleproject.h"
+#include "hostkit/serverdb.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -40,6 +41,15 @@ QString toolCommand()
 int runSampleProject(int &argc, char **argv, const QStringList &args)
 {
     QCommandLineParser parser;
+    // A team project: the data go into an existing, empty database on a PostgreSQL server.
+    const QCommandLineOption server(QStringLiteral("server"), QStringLiteral("database server"), QStringLiteral("HOST"));
+    const QCommandLineOption port(QStringLiteral("port"), QStringLiteral("its port"), QStringLiteral("N"), QStringLiteral("5432"));
+    const QCommandLineOption database(QStringLiteral("database"), QStringLiteral("database"), QStringLiteral("NAME"));
+    const QCommandLineOption user(QStringLiteral("user"), QStringLiteral("user"), QStringLiteral("USER"));
+    const QCommandLineOption odbc(QStringLiteral("odbc"), QStringLiteral("through ODBC"));
+    const QCommandLineOption dsn(QStringLiteral("dsn"), QStringLiteral("ODBC data source"), QStringLiteral("NAME"));
+    const QCommandLineOption odbcDriver(QStringLiteral("odbc-driver"), QStringLiteral("ODBC driver"), QStringLiteral("NAME"));
+    parser.addOptions({server, port, database, user, odbc, dsn, odbcDriver});
     switch (parseArguments(parser, args, 1)) {
     case Parsed::Help: return ExitOk;
     case Parsed::Error: return ExitError;
@@ -50,17 +60,41 @@ int runSampleProject(int &argc, char **argv, const QStringList &args)
         printError(QStringLiteral("sample-project: give the folder to create the project in"));
         return ExitError;
     }
+    hostkit::ServerConnection connection;
+    const bool onServer = parser.isSet(server) || parser.isSet(dsn);
+    if (onServer) {
+        connection.connectType = parser.isSet(odbc) || parser.isSet(dsn) ? QStringLiteral("ODBC") : QStringLiteral("POSTGRESQL");
+        connection.server = parser.value(server);
+        bool ok = false;
+        connection.port = parser.value(port).toInt(&ok);
+        if (!ok || connection.port <= 0 || connection.port > 65535) {
+            printError(QStringLiteral("sample-project: --port %1 is not a port number").arg(parser.value(port)));
+            return ExitError;
+        }
+        connection.database = parser.value(database);
+        connection.user = parser.value(user);
+        connection.dsn = parser.value(dsn);
+        if (parser.isSet(odbcDriver)) connection.odbcDriver = parser.value(odbcDriver);
+        if (connection.dsn.isEmpty() && connection.database.isEmpty()) {
+            printError(QStringLiteral("sample-project: --server needs --database (the empty database to write the project into)"));
+            return ExitError;
+        }
+    } else if (parser.isSet(database) || parser.isSet(user) || parser.isSet(odbc)) {
+        printError(QStringLiteral("sample-project: --database, --user and --odbc go with --server or --dsn"));
+        return ExitError;
+    }
     QCoreApplication app(argc, argv);
     QString error;
-    if (!hostkit::createSampleProject(dir, &error)) {
+    if (!hostkit::createSampleProject(dir, onServer ? &connection : nullptr, &error)) {
         printError(QStringLiteral("sample-project: %1").arg(error));
         return ExitError;
     }
     const QString where = QDir(dir).absolutePath();
-    const bool said = printOut(QStringLiteral("Sample project created in %1\n"
-                            "Projects settings file: %2/projects.ini\n"
-                            "Use it with: COMPONENTDIALOGS_HOME=%3 %4 list --project Sample\n")
-                 .arg(where, where, shellWord(where), toolCommand()));
+    const QString databaseLine = onServer ? QStringLiteral("Its database: %1\n").arg(connection.describe()) : QString();
+    const bool said = printOut(QStringLiteral("Sample project created in %1\n").arg(where) + databaseLine
+                               + QStringLiteral("Projects settings file: %1/projects.ini\n"
+                                                "Use it with: COMPONENTDIALOGS_HOME=%2 %3 list --project Sample\n")
+                                     .arg(where, shellWord(where), toolCommand()));
     if (!said) {
         printError(QStringLiteral("sample-project: the project was created in %1, but that could not be written to stdout").arg(where));
         return ExitError;
