@@ -1,0 +1,154 @@
+// A project on a database server: every way its connection can fail says which, creates nothing and
+// never shows the password; the password comes from the environment or an owner-only credentials file.
+#include "projectdb_fixture.h"
+#include "support/testbackend.h"
+
+#include "hostkit/diagnostics.h"
+#include "hostkit/inifile.h"
+#include "hostkit/projectdb.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlQuery>
+#include <functional>
+
+namespace projectdb_test {
+namespace {
+
+class ServerProjectTest : public ProjectDbTest {
+protected:
+    void SetUp() override
+    {
+        if (!testsupport::onServer()) GTEST_SKIP() << "a project on a database server";
+        ProjectDbTest::SetUp();
+        password_ = qgetenv("COMPONENTDIALOGS_DB_PASSWORD");
+        credentials_ = qgetenv("COMPONENTDIALOGS_DB_CREDENTIALS");
+    }
+    void TearDown() override
+    {
+        qputenv("COMPONENTDIALOGS_DB_PASSWORD", password_);
+        if (credentials_.isNull()) qunsetenv("COMPONENTDIALOGS_DB_CREDENTIALS");
+        else qputenv("COMPONENTDIALOGS_DB_CREDENTIALS", credentials_);
+        ProjectDbTest::TearDown();
+    }
+    QString setting(const QString &key)
+    {
+        hostkit::IniFile ini;
+        QString why;
+        EXPECT_TRUE(ini.load(QDir(projectDir).filePath("project.ini"), &why)) << why.toStdString();
+        return ini.value("Database", key);
+    }
+    void setSetting(const QString &key, const QString &value)
+    {
+        const QString file = QDir(projectDir).filePath("project.ini");
+        hostkit::IniFile ini;
+        QString why;
+        ASSERT_TRUE(ini.load(file, &why)) << why.toStdString();
+        ini.setValue("Database", key, value);
+        ASSERT_TRUE(ini.save(file, &why)) << why.toStdString();
+    }
+    void writeCredentials(const QByteArray &text, QFileDevice::Permissions permissions)
+    {
+        const QString file = home.filePath("credentials");
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(text);
+        f.close();
+        ASSERT_TRUE(f.setPermissions(permissions));
+        qputenv("COMPONENTDIALOGS_DB_CREDENTIALS", QFile::encodeName(file));
+    }
+    QByteArray password_;
+    QByteArray credentials_;
+};
+
+TEST_F(ServerProjectTest, AFailedConnectionSaysWhichAndNeverShowsThePassword)
+{
+    using Fault = hostkit::ConnectFault;
+    const QString projectIni = QDir(projectDir).filePath("project.ini");
+    QFile ini(projectIni);
+    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+    const QByteArray settings = ini.readAll();
+    ini.close();
+    struct Case {
+        const char *name;
+        std::function<void()> prepare;
+        Fault fault;
+        const char *says;
+    };
+    const Case cases[] = {
+        {"a wrong password", [] { qputenv("COMPONENTDIALOGS_DB_PASSWORD", "not-the-password;x}"); }, Fault::Password,
+         "refused the password of"},
+        {"an unreachable server", [&] { setSetting("Server", home.filePath("no-server-here")); }, Fault::Unreachable,
+         "cannot be reached"},
+        {"a missing database", [&] { setSetting("Database", "cd_no_such_database"); }, Fault::MissingDatabase,
+         "has no database cd_no_such_database"},
+        {"a password in the project settings", [&] { setSetting("Password", "in-the-clear"); }, Fault::Settings,
+         "a password is not kept there"},
+        {"a credentials file others may read",
+         [&] {
+             qunsetenv("COMPONENTDIALOGS_DB_PASSWORD");
+             writeCredentials("*:*:*:*:whatever\n", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup);
+         },
+         Fault::Credentials, "may be read or written by others"},
+        {"a port that is no number", [&] { setSetting("Port", "54x"); }, Fault::Settings, "is not a port number"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        hostkit::diagnostics().clear();
+        c.prepare();
+        hostkit::ProjectDatabase p;
+        EXPECT_FALSE(p.Init("Sample", 0));
+        EXPECT_FALSE(p.isOpen());
+        EXPECT_EQ(p.lastConnectFault(), c.fault);
+        EXPECT_TRUE(logged().contains(QLatin1String(c.says))) << logged().toStdString();
+        for (const QByteArray &secret : {QByteArray("not-the-password"), QByteArray("in-the-clear"), password_})
+            EXPECT_FALSE(logged().contains(QString::fromUtf8(secret))) << logged().toStdString();
+        EXPECT_FALSE(QFileInfo::exists(QDir(projectDir).filePath("project.db")));   // nothing made in its place
+        // Back to the working settings for the next case.
+        qputenv("COMPONENTDIALOGS_DB_PASSWORD", password_);
+        qunsetenv("COMPONENTDIALOGS_DB_CREDENTIALS");
+        QFile restore(projectIni);
+        ASSERT_TRUE(restore.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        restore.write(settings);
+    }
+    EXPECT_TRUE(open()->isOpen()) << logged().toStdString();
+}
+
+TEST_F(ServerProjectTest, ThePasswordComesFromAnOwnerOnlyCredentialsFile)
+{
+    const QString user = setting("User");
+    qunsetenv("COMPONENTDIALOGS_DB_PASSWORD");
+    const QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    // The first matching line wins; another user's line and a comment do not match.
+    writeCredentials(QStringLiteral("# team server\n*:*:*:someone_else:nope\n*:*:*:%1:%2\n*:*:*:%1:later\n")
+                         .arg(user, QString::fromUtf8(password_))
+                         .toUtf8(),
+                     ownerOnly);
+    auto p = open();
+    EXPECT_TRUE(p->isOpen()) << logged().toStdString();
+
+    writeCredentials(QStringLiteral("*:*:*:%1:wrong\n").arg(user).toUtf8(), ownerOnly);
+    EXPECT_FALSE(open()->isOpen());
+    EXPECT_FALSE(logged().contains("wrong\n")) << logged().toStdString();
+}
+
+TEST_F(ServerProjectTest, AServerWithoutStandardConformingStringsIsRefused)
+{
+    // Text literals double single quotes only; a server that also reads backslashes would let text
+    // change the statement.
+    exec("SET standard_conforming_strings = off");   // this connection only: the server default stays
+    EXPECT_TRUE(open()->isOpen());
+    QSqlDatabase c = other();
+    QSqlQuery q(c);
+    ASSERT_TRUE(q.exec("SELECT current_database()") && q.next());
+    const QString database = q.value(0).toString();
+    ASSERT_TRUE(q.exec(QStringLiteral("ALTER DATABASE %1 SET standard_conforming_strings = off").arg(database)));
+    hostkit::ProjectDatabase late;
+    EXPECT_FALSE(late.Init("Sample", 0));
+    EXPECT_TRUE(logged().contains("standard_conforming_strings")) << logged().toStdString();
+    ASSERT_TRUE(q.exec(QStringLiteral("ALTER DATABASE %1 RESET standard_conforming_strings").arg(database)));
+}
+
+} // namespace
+} // namespace projectdb_test
