@@ -7,6 +7,7 @@
 #include "binding/kinds.h"
 #include "core/state.h"
 #include "dialogs/standardlayout.h"
+#include "links/lookups.h"
 #include "streams/frmstreammanager.h"
 #include "streams/streamlists.h"
 
@@ -21,6 +22,7 @@ Qm_Process::Qm_Process() : ComponentDialog(declared::Qm_Process())
     keepSetting(QStringLiteral("ToFromList"), QStringLiteral("tab stop"),
         [](forms::Control &list) { SetListTabStop(list, 24); });
     ConnectStreamLists(*this);
+    for (const ComboFamily &family : ComboFamilies()) ConnectComboFamily(*this, family);
     onClick(QStringLiteral("Run_name"), [this] { Run_name_Click(); });
     onClick(QStringLiteral("btnStreamManager"), [this] { btnStreamManager_Click(); });
 }
@@ -28,14 +30,28 @@ Qm_Process::Qm_Process() : ComponentDialog(declared::Qm_Process())
 bool Qm_Process::LocalInitialize()
 {
     ComponentDialog::LocalInitialize();
+    // Without the edit options the families stay unfilled; the dialog is shown all the same.
+    ReadEditOptions();
+    FillProcessLookups(true);
     return true;
 }
 
-void Qm_Process::FillProcessLookups(bool) {}
+void Qm_Process::FillProcessLookups(bool all)
+{
+    if (all) {
+        FillComboFamilyFromSpecServer(*this, QStringLiteral("cmbPspecNom"), QStringLiteral("Pspec_nom"));
+        FillComboFamilyFromQuery(*this, QStringLiteral("cmbService"), QStringLiteral("Pserv"), ServiceQuery, QStringLiteral("NAME"));
+    }
+    FillComboFamilyFromSpecServer(*this, QStringLiteral("cmbSpecs"), QStringLiteral("Pspec"));
+    FillComboFamilyFromQuery(*this, QStringLiteral("cmbAreas"), QStringLiteral("Parea"), AreaQuery, QStringLiteral("NAME"));
+    ShowComboFamilyMembers(*this,
+        {QStringLiteral("cmbSpecs"), QStringLiteral("cmbPspecNom"), QStringLiteral("cmbAreas"), QStringLiteral("cmbService")});
+}
 
 void Qm_Process::tabChanged(forms::Control &tabControl)
 {
     ComponentDialog::tabChanged(tabControl);
+    guarded([this] { ClearComboSelections(*this); });
 }
 
 void Qm_Process::Run_name_Click()
