@@ -10,6 +10,7 @@ int runList(int &argc, char **argv, const QStringList &args);
 int runEdit(int &argc, char **argv, const QStringList &args);
 int runScreenshots(int &argc, char **argv, const QStringList &args);
 int runStreams(int &argc, char **argv, const QStringList &args);
+int runServe(int &argc, char **argv, const QStringList &args);
 
 QString usageText();
 

@@ -53,6 +53,8 @@ int main(int argc, char **argv)
             return cli::runScreenshots(argc, argv, args);
         if (command == QLatin1String("streams"))
             return cli::runStreams(argc, argv, args);
+        if (command == QLatin1String("serve"))
+            return cli::runServe(argc, argv, args);
     } catch (const automation::AutomationError &e) {
         cli::printError(QStringLiteral("error %1: %2").arg(e.number()).arg(e.description()));
         return cli::ExitError;
