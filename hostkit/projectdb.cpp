@@ -78,6 +78,7 @@ void ProjectDatabase::closeConnection()
     db_ = QSqlDatabase();
     if (QSqlDatabase::contains(connectionName_)) QSqlDatabase::removeDatabase(connectionName_);
     settings_.reset();
+    settingsProblem_.clear();
     dbFile_.clear();
     projectDir_.clear();
     projectId_.clear();
@@ -91,16 +92,17 @@ bool ProjectDatabase::fail(const QString &message)
 }
 
 // project.ini of a project folder, or nullptr when there is none or it is malformed (logged).
-static std::unique_ptr<IniFile> loadProjectSettings(const QString &projectDir)
+static std::unique_ptr<IniFile> loadProjectSettings(const QString &projectDir, QString *problem = nullptr)
 {
     const QString ini = QDir(projectDir).filePath(ProjectSettingsFileName);
     if (!QFileInfo::exists(ini)) return nullptr;
     auto settings = std::make_unique<IniFile>();
     QString why;
     if (!settings->load(ini, &why)) {
-        diagnostics().add(QStringLiteral("Project database: the project settings file is malformed: %1; "
-                                         "its settings read as empty.")
-                              .arg(why));
+        const QString text =
+            QStringLiteral("The project settings file is malformed: %1; its settings read as empty.").arg(why);
+        diagnostics().add(QStringLiteral("Project database: ") + text);
+        if (problem) *problem = text;
         return nullptr;
     }
     return settings;
@@ -194,7 +196,8 @@ bool ProjectDatabase::Init(const QString &project, int16_t)
 
     dbFile_ = dialectOf(db_) == SqlDialect::SQLite ? location.databaseFile : QString();
     projectDir_ = location.projectDir;
-    settings_ = loadProjectSettings(projectDir_);
+    settingsProblem_.clear();
+    settings_ = loadProjectSettings(projectDir_, &settingsProblem_);
     registerOpenProject(projectId_, this);
     return true;
 }

@@ -53,6 +53,9 @@ public:
     QString projectDir() const;
     QString databaseFile() const;
     QString projectSetting(const QString &section, const QString &key) const;
+    // Why the project's settings file could not be read at the last Init ("" when it was read or is not
+    // there): the host tells the person, since the project then opens with its settings empty.
+    QString settingsProblem() const { return settingsProblem_; }
     // "SQLITE", or what the project's [Database] ConnectType says.
     QString connectType() const;
     // Why the last Init failed to connect (ConnectFault::None after a success or a failure of another kind).
@@ -70,6 +73,7 @@ private:
     int busyTimeoutMs_ = 2000;
     ConnectFault lastFault_ = ConnectFault::None;
     std::unique_ptr<IniFile> settings_;   // project.ini, when it is there and readable
+    QString settingsProblem_;
     host::TagNumberObjectPtr tagObject_;
 };
 

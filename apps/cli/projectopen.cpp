@@ -1,5 +1,6 @@
 #include "projectopen.h"
 
+#include "output.h"
 #include "projectlocation.h"
 
 #include "hostkit/diagnostics.h"
@@ -24,6 +25,8 @@ hostkit::ProjectDatabasePtr openProject(const QString &argument, QString *error)
             *error += QStringLiteral(": ") + reason;
         return {};
     }
+    // The project opens with its settings empty; the person hears why.
+    if (!db->settingsProblem().isEmpty()) printError(QStringLiteral("warning: ") + db->settingsProblem());
     return db;
 }
 

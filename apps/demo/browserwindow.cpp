@@ -197,6 +197,8 @@ void BrowserWindow::chooseProject()
     QString error;
     if (!openProject(chosen, &error))
         forms::MsgBox(error, forms::vbCritical, title());
+    else if (!db_->settingsProblem().isEmpty())
+        forms::MsgBox(db_->settingsProblem(), forms::vbExclamation, title());
 }
 
 void BrowserWindow::refill(const QString &keepKeytag)

@@ -54,8 +54,11 @@ int main(int argc, char **argv)
         browser::BrowserWindow window;
         QString error;
         const bool opened = window.openProject(parser.value(project), &error);
+        // A project that opened with its settings empty is said as well.
+        QStringList problems = settingsProblems;
+        if (opened && !window.project()->settingsProblem().isEmpty()) problems << window.project()->settingsProblem();
         if (oneShot)
-            for (const QString &problem : settingsProblems)
+            for (const QString &problem : problems)
                 printText(stderr, QStringLiteral("component-browser: warning: %1\n").arg(problem));
         if (!opened && oneShot) {
             printText(stderr, QStringLiteral("component-browser: %1\n").arg(error));
@@ -79,9 +82,9 @@ int main(int argc, char **argv)
             }
         } else {
             window.show();
-            if (!settingsProblems.isEmpty())
-                QTimer::singleShot(0, &window, [&window, settingsProblems] {
-                    forms::MsgBox(settingsProblems.join(QStringLiteral("\n\n")), forms::vbExclamation,
+            if (!problems.isEmpty())
+                QTimer::singleShot(0, &window, [problems] {
+                    forms::MsgBox(problems.join(QStringLiteral("\n\n")), forms::vbExclamation,
                                   browser::uiText(QStringLiteral("Component Browser")));
                 });
             if (!opened)

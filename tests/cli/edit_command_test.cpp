@@ -247,5 +247,28 @@ TEST_F(CommandLineTool, HostSettingsProblemsAreSaidOnStderr)
     }
 }
 
+// A project whose settings file cannot be read opens with its settings empty, and both programs say so.
+TEST_F(CommandLineTool, AProjectSettingsProblemIsSaidWhenTheProjectOpens)
+{
+    const QString projectIni = QDir(project_.projectFolder()).filePath(QStringLiteral("project.ini"));
+    QFile ini(projectIni);
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ini.write("[General\nNoEditOfZodePullDownList=1\n");
+    ini.close();
+    const QList<QPair<QString, QStringList>> runs = {
+        {QStringLiteral("component-dialogs"), {QStringLiteral("list"), QStringLiteral("--project"), QStringLiteral("Sample")}},
+        {QStringLiteral("component-browser"), {QStringLiteral("--list")}},
+    };
+    for (const auto &[program, args] : runs) {
+        SCOPED_TRACE(program.toStdString());
+        const Outcome r = run(program, args);
+        EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+        EXPECT_TRUE(r.out.contains(pump_.tagNo.toUtf8()));
+        EXPECT_TRUE(r.err.contains(program + QStringLiteral(": warning: The project settings file is malformed: ")
+                                   + projectIni + QStringLiteral(", line 1")))
+            << r.err.toStdString();
+    }
+}
+
 } // namespace
 } // namespace clitest
