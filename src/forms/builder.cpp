@@ -135,7 +135,8 @@ Control *FormBuilder::create(Form &form, const ControlDef &def)
 
     createWidget(*control, parent);
     QWidget *w = d.widget;
-    w->setProperty(ControlProperty, true);
+    if (auto *window = qobject_cast<DialogWindow *>(form.window()))
+        window->markControlWidget(w);
     w->setObjectName(def.index >= 0 ? QStringLiteral("%1(%2)").arg(def.name).arg(def.index) : def.name);
     if (paintsOnBase(def.kind))
         d.applyBackColor();

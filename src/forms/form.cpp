@@ -465,7 +465,7 @@ Control *Form::activeControl() const
         return nullptr;
     QWidget *focus = d->window->focusWidget();
     for (QWidget *w = focus; w && w != d->window; w = w->parentWidget()) {
-        if (!w->property(ControlProperty).isValid())
+        if (!d->window->isControlWidget(w))
             continue;
         for (Control *control : d->controls)
             if (control->widget() == w)

@@ -453,8 +453,11 @@ void DialogWindow::mouseDoubleClickEvent(QMouseEvent *event)
 
 QWidget *controlWidgetAt(QWidget *hit, QWidget *stop)
 {
+    const auto *window = hit ? qobject_cast<const DialogWindow *>(hit->window()) : nullptr;
+    if (!window)
+        return nullptr;
     for (QWidget *w = hit; w && w != stop; w = w->parentWidget())
-        if (w->property(ControlProperty).isValid() && w->isEnabled())
+        if (window->isControlWidget(w) && w->isEnabled())
             return w;
     return nullptr;
 }

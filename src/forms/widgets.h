@@ -7,6 +7,7 @@
 #include <QTableView>
 #include <QTableWidget>
 #include <QPointer>
+#include <QSet>
 #include <QStyledItemDelegate>
 #include <functional>
 
@@ -145,6 +146,11 @@ public:
     std::function<void()> onSurfaceMouseMove, onSurfaceClick, onSurfaceDblClick;
     QPointer<QPushButton> defaultButton, cancelButton;
 
+    // The widgets that carry the window's controls (not their inner widgets), as the builder made them.
+    // They live as long as the window, so the set never names a widget that is gone.
+    void markControlWidget(const QWidget *widget) { controlWidgets_.insert(widget); }
+    bool isControlWidget(const QWidget *widget) const { return controlWidgets_.contains(widget); }
+
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
@@ -157,12 +163,12 @@ protected:
 
 private:
     bool onSurface(const QPointF &pos) const;
+    QSet<const QWidget *> controlWidgets_;
 };
 
 // The widget that carries a control, found from any widget under the mouse (its own or an inner one).
 // A disabled control takes no mouse input: the enabled control that holds it is found instead, or
 // nullptr when that is the window itself.
 QWidget *controlWidgetAt(QWidget *hit, QWidget *stop);
-inline const char *ControlProperty = "formsControl";
 
 } // namespace forms
