@@ -257,7 +257,8 @@ void TagNumber::CreateTagNo()
     };
     const QJsonObject answer = forms::answerer().prompt(QStringLiteral("tag-number"), request, [&] {
         // Over the dialog that asked, so that it stays in front of it.
-        TagNumberPrompt prompt(caption, def.format, proposed, check, QApplication::activeModalWidget());
+        const QString fitting = def.format.isEmpty() || def.format.parse(proposed, nullptr) ? QString() : example(def);
+        TagNumberPrompt prompt(caption, def.format, proposed, check, QApplication::activeModalWidget(), fitting);
         return prompt.run();
     });
     if (answer.value(QStringLiteral("cancel")).toBool() || !answer.value(QStringLiteral("tagno")).isString()) return;

@@ -29,7 +29,7 @@ QString tagPartTitle(const QString &name)
 }
 
 TagNumberPrompt::TagNumberPrompt(const QString &caption, const TagFormat &format, const QString &initial,
-                                 Validator validator, QWidget *parent)
+                                 Validator validator, QWidget *parent, const QString &example)
     : QDialog(parent), format_(format), validator_(std::move(validator))
 {
     setObjectName(QStringLiteral("TagNumberPrompt"));
@@ -51,7 +51,7 @@ TagNumberPrompt::TagNumberPrompt(const QString &caption, const TagFormat &format
         byParts_ = false;
         note = new QLabel(hostText(QStringLiteral("Tag number [%1] does not fit the tag numbers of this type; a "
                                                   "fitting one looks like %2."))
-                              .arg(initial.trimmed(), format.example()),
+                              .arg(initial.trimmed(), example.isEmpty() ? format.example() : example),
                           this);
         note->setObjectName(QStringLiteral("TagNote"));
         note->setWordWrap(true);

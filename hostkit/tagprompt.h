@@ -22,8 +22,10 @@ public:
     // "" when the number may be taken; otherwise the message the person is shown.
     using Validator = std::function<QString(const QString &number)>;
 
+    // example: a fitting number to show beside a starting number that does not fit the format (the
+    // format's own example when empty).
     TagNumberPrompt(const QString &caption, const TagFormat &format, const QString &initial, Validator validator,
-                    QWidget *parent = nullptr);
+                    QWidget *parent = nullptr, const QString &example = QString());
 
     // The number as the fields compose it, trimmed.
     QString number() const;

@@ -38,13 +38,14 @@ protected:
         return tag;
     }
     // A prompt for the pump's number, checked as the tag-number object checks it.
-    std::unique_ptr<hostkit::TagNumberPrompt> promptFor(const QString &current)
+    std::unique_ptr<hostkit::TagNumberPrompt> promptFor(const QString &current, bool registerExample = false)
     {
         object_ = pumpObject(current);
         def_ = object_->definition();
         auto prompt = std::make_unique<hostkit::TagNumberPrompt>(
             QStringLiteral("Edit Tag Number"), def_.format, current,
-            [this, current](const QString &n) { return object_->refusal(def_, n, current); });
+            [this, current](const QString &n) { return object_->refusal(def_, n, current); }, nullptr,
+            registerExample ? object_->example(def_) : QString());
         prompt->show();
         return prompt;
     }
@@ -64,6 +65,11 @@ TEST_F(TagPromptTest, ANumberFromBeforeTheFormatIsShownWholeAndMayBeKept)
     QTest::keyClick(prompt->fields().first(), Qt::Key_Return);
     EXPECT_EQ(prompt->result(), QDialog::Accepted);
     EXPECT_TRUE(messages().isEmpty()) << messages().join('\n').toStdString();
+    // With the register at hand, the example is one of its numbers.
+    auto withRegister = promptFor(QStringLiteral("PUMP 7"), true);
+    auto *registerNote = withRegister->findChild<QLabel *>(QStringLiteral("TagNote"));
+    ASSERT_TRUE(registerNote);
+    EXPECT_TRUE(registerNote->text().contains(QStringLiteral("P-101A"))) << registerNote->text().toStdString();
 
     // Through the object: kept as it is, or replaced by one that fits; another unfit one is refused
     // with an example from the register.
