@@ -27,7 +27,10 @@ bool resolveProject(const QString &nameOrPath, ProjectLocation *location, QStrin
         return false;
     }
     const QFileInfo direct(name);
-    if (direct.isFile() || name.endsWith(QLatin1String(".db"), Qt::CaseInsensitive)) {
+    // A project folder by its path: its settings say where the database is (a file there, or a server).
+    const bool projectFolder = direct.isDir() && QFileInfo(QDir(name).filePath(ProjectSettingsFileName)).isFile()
+                               && name.contains(QLatin1Char('/'));
+    if (projectFolder || direct.isFile() || name.endsWith(QLatin1String(".db"), Qt::CaseInsensitive)) {
         *location = locationOf(name);
         return true;
     }

@@ -16,7 +16,8 @@ struct ProjectLocation {
 inline const QString ProjectDatabaseFileName = QStringLiteral("project.db");
 inline const QString ProjectSettingsFileName = QStringLiteral("project.ini");
 
-// A listed project name (without regard to case), or the path of a .db file. False with a reason when
+// A listed project name (without regard to case), the path of a .db file, or the path (with a '/') of a
+// project folder holding project.ini. False with a reason when
 // the name is not listed; whether the file exists is the caller's check.
 bool resolveProject(const QString &nameOrPath, ProjectLocation *location, QString *error);
 

@@ -6,6 +6,8 @@
 #include "forms/control.h"
 #include "forms/platform.h"
 #include "links/doclinks.h"
+#include "support/sqlitewritelock.h"
+#include "support/testbackend.h"
 
 #include <QAbstractItemView>
 #include <QDialog>
@@ -16,6 +18,7 @@
 #include <QTest>
 #include <QTimer>
 #include <functional>
+#include <optional>
 
 using namespace librarytest;
 using automation::Variant;
@@ -308,7 +311,9 @@ TEST_F(DocLinksTest, EveryLinkShowsItsOwnRegisterRowInLinkOrder)
         return copy;
     };
 
-    for (int c = 0; c < 2; ++c) {
+    // A register whose ids ignore case is a collation of the SQLite file; a server's register compares exactly.
+    const int caseCount = testsupport::onServer() ? 1 : 2;
+    for (int c = 0; c < caseCount; ++c) {
         const auto test = withLinks(c);
         SCOPED_TRACE(test.what);
         test.prepare();
@@ -499,12 +504,12 @@ TEST_F(DocLinksTest, ADocumentGoneFromTheRegisterAddsNoEntry)
 TEST_F(DocLinksTest, ALinkThatCannotBeWrittenOrDeletedIsNotShownAsDone)
 {
     linkPump({QStringLiteral("D0001")});
-    QSqlDatabase locker = other();
-    QSqlQuery lock(locker);
+    std::optional<testsupport::SqliteWriteLock> writer;   // another program writing the project
     Person person({
         [&](forms::Form &form) {
             showDocs(form);
-            ASSERT_TRUE(lock.exec(QStringLiteral("BEGIN IMMEDIATE")));
+            writer.emplace(dbFile);
+            ASSERT_TRUE(writer->held());
             {
                 AtSelectDialog at(pick(QStringLiteral("D0002")));
                 click(form, QStringLiteral("btnAddLink"));
@@ -514,7 +519,7 @@ TEST_F(DocLinksTest, ALinkThatCannotBeWrittenOrDeletedIsNotShownAsDone)
             click(form, QStringLiteral("btnDeleteLink"));
             EXPECT_EQ(entriesOf(form, "Doc_name"), QStringList{"PID-001"});
             EXPECT_EQ(captionOf(form, "Doc_id"), QStringLiteral("D0001"));
-            lock.exec(QStringLiteral("ROLLBACK"));
+            writer.reset();
             click(form, QStringLiteral("btnCancel"));
         },
     });

@@ -2,6 +2,8 @@
 
 #include "automation/variant.h"
 #include "hostkit/projects.h"
+#include "hostkit/transactions.h"
+#include "support/testbackend.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,13 +17,25 @@ void ProjectCopyTest::SetUp()
 {
     LibraryTest::SetUp();
     ASSERT_TRUE(dir.isValid());
-    const QDir sample(QDir(sampleProjectHome()).filePath(SampleProject));
-    dbFile = dir.filePath(hostkit::ProjectDatabaseFileName);
-    ASSERT_TRUE(QFile::copy(sample.filePath(hostkit::ProjectDatabaseFileName), dbFile));
-    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("docs")));
-    const QDir docs(sample.filePath(QStringLiteral("docs")));
-    for (const QString &file : docs.entryList(QDir::Files))
-        ASSERT_TRUE(QFile::copy(docs.filePath(file), dir.filePath(QStringLiteral("docs/") + file)));
+    if (testsupport::onServer()) {
+        // A database of its own on the server; the folder holds the project's settings naming it and the
+        // documents, as the copied file's folder does.
+        QString error;
+        const QString made = dir.filePath(QStringLiteral("made"));
+        ASSERT_TRUE(testsupport::createSampleProject(made, &error)) << error.toStdString();
+        const QDir project(QDir(made).filePath(SampleProject));
+        for (const QString &entry : project.entryList(QDir::AllEntries | QDir::NoDotAndDotDot))
+            ASSERT_TRUE(QDir().rename(project.filePath(entry), dir.filePath(entry)));
+        dbFile = dir.path();
+    } else {
+        const QDir sample(QDir(sampleProjectHome()).filePath(SampleProject));
+        dbFile = dir.filePath(hostkit::ProjectDatabaseFileName);
+        ASSERT_TRUE(QFile::copy(sample.filePath(hostkit::ProjectDatabaseFileName), dbFile));
+        ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("docs")));
+        const QDir docs(sample.filePath(QStringLiteral("docs")));
+        for (const QString &file : docs.entryList(QDir::Files))
+            ASSERT_TRUE(QFile::copy(docs.filePath(file), dir.filePath(QStringLiteral("docs/") + file)));
+    }
 
     db = std::make_shared<hostkit::ProjectDatabase>();
     db->setBusyTimeout(50);   // a locked project answers soon
@@ -44,6 +58,16 @@ void ProjectCopyTest::TearDown()
 
 void ProjectCopyTest::exec(const QString &sql)
 {
+    // A server connection keeps its transactions through the host kit, which knows they are open.
+    QString why;
+    if (sql.compare(QLatin1String("BEGIN"), Qt::CaseInsensitive) == 0) {
+        ASSERT_TRUE(hostkit::beginWrite(db->connection(), &why)) << why.toStdString();
+        return;
+    }
+    if (sql.compare(QLatin1String("COMMIT"), Qt::CaseInsensitive) == 0) {
+        ASSERT_TRUE(hostkit::commitWrite(db->connection(), &why)) << why.toStdString();
+        return;
+    }
     QSqlQuery q(db->connection());
     ASSERT_TRUE(q.exec(sql)) << sql.toStdString() << ": " << q.lastError().text().toStdString();
 }
@@ -61,7 +85,7 @@ QVariant ProjectCopyTest::scalar(const QString &sql)
 QStringList ProjectCopyTest::linkedDocs(const QString &keytag)
 {
     QSqlQuery q(db->connection());
-    q.prepare(QStringLiteral("SELECT DOC_ID FROM doc_link WHERE KEYTAG = ? ORDER BY rowid"));
+    q.prepare(QStringLiteral("SELECT DOC_ID FROM doc_link WHERE KEYTAG = ? ORDER BY %1").arg(testsupport::insertionOrder()));
     q.addBindValue(keytag);
     QStringList ids;
     if (!q.exec()) ADD_FAILURE() << q.lastError().text().toStdString();
@@ -84,9 +108,10 @@ QString ProjectCopyTest::keytagOf(const QString &tagNo)
 QSqlDatabase ProjectCopyTest::other()
 {
     const QString name = QStringLiteral("other-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
-    QSqlDatabase c = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-    c.setDatabaseName(dbFile);
-    EXPECT_TRUE(c.open()) << c.lastError().text().toStdString();
+    QSqlDatabase c;
+    QString where;
+    QString error;
+    EXPECT_TRUE(hostkit::openProjectConnection(dbFile, name, 2000, &c, &where, &error)) << error.toStdString();
     connections_ << name;
     return c;
 }

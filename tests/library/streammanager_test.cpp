@@ -7,6 +7,7 @@
 #include "core/state.h"
 #include "forms/control.h"
 #include "support/sqlitewritelock.h"
+#include "support/testbackend.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -103,7 +104,7 @@ protected:
     {
         QStringList modes;
         QSqlQuery q(db->connection());
-        q.prepare("SELECT OPER_MODE FROM stream WHERE STREAM_ID = ? ORDER BY rowid");
+        q.prepare(QString("SELECT OPER_MODE FROM stream WHERE STREAM_ID = ? ORDER BY %1").arg(testsupport::insertionOrder()));
         q.addBindValue(streamId);
         EXPECT_TRUE(q.exec());
         while (q.next()) modes << q.value(0).toString();
@@ -354,10 +355,10 @@ TEST_F(StreamManagerTest, ACellEditIsWrittenToTheStreamTableAtOnce)
     manage([&](forms::Form &form) {
         chooseStream(form, "S-105");
         typeIntoCell(form, 1, 2, "Overhead 'dry' vapour");
-        EXPECT_EQ(scalar(QString("SELECT MODE_DESC FROM stream WHERE STREAM_ID = '%1' ORDER BY rowid").arg(s105)).toString(),
+        EXPECT_EQ(scalar(QString("SELECT MODE_DESC FROM stream WHERE STREAM_ID = '%1' ORDER BY %2").arg(s105, testsupport::insertionOrder())).toString(),
                   "Overhead 'dry' vapour");
         typeIntoCell(form, 1, 5, "3.25");
-        EXPECT_EQ(scalar(QString("SELECT OPER_PRESS FROM stream WHERE STREAM_ID = '%1' ORDER BY rowid").arg(s105)).toDouble(), 3.25);
+        EXPECT_EQ(scalar(QString("SELECT OPER_PRESS FROM stream WHERE STREAM_ID = '%1' ORDER BY %2").arg(s105, testsupport::insertionOrder())).toDouble(), 3.25);
         click(form, "btnClose");
     });
     EXPECT_TRUE(messages().isEmpty());
@@ -414,7 +415,7 @@ TEST_F(StreamManagerTest, AnEditOfALockedProjectIsReportedNotShownAsDone)
         typeIntoCell(form, 1, 3, "HC2");
         click(form, "btnClose");
     });
-    EXPECT_EQ(scalar(QString("SELECT FLUID_CODE FROM stream WHERE STREAM_ID = '%1' ORDER BY rowid").arg(s104)).toString(), "HC2");
+    EXPECT_EQ(scalar(QString("SELECT FLUID_CODE FROM stream WHERE STREAM_ID = '%1' ORDER BY %2").arg(s104, testsupport::insertionOrder())).toString(), "HC2");
     const QStringList shown = messages();
     ASSERT_EQ(shown.size(), 1);
     EXPECT_TRUE(shown[0].contains("Your value was not written to [Fluid Code]")) << shown[0].toStdString();

@@ -1,6 +1,11 @@
 #pragma once
-// Another program writing the project: a connection of its own that holds the SQLite file's write lock
-// from construction until release() or destruction.
+// Another program writing the project: a connection of its own that holds the project's write lock from
+// construction until release() or destruction. On SQLite that is the file's write lock; on a server the
+// project's writer lock and exclusive locks on the tables the library writes, so that every write of
+// another connection waits (and fails after its lock timeout) as it would on the file.
+#include "hostkit/projectdb.h"
+#include "hostkit/transactions.h"
+
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
@@ -10,13 +15,19 @@ namespace testsupport {
 
 class SqliteWriteLock {
 public:
-    explicit SqliteWriteLock(const QString &file)
+    // project: the database file, or (on a server) the project folder or name.
+    explicit SqliteWriteLock(const QString &project)
     {
         static std::atomic<int> counter{0};
         name_ = QStringLiteral("test-write-lock-%1").arg(++counter);
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name_);
-        db.setDatabaseName(file);
-        held_ = db.open() && QSqlQuery(db).exec(QStringLiteral("BEGIN IMMEDIATE"));
+        QSqlDatabase db;
+        QString where;
+        QString error;
+        if (!hostkit::openProjectConnection(project, name_, 2000, &db, &where, &error)) return;
+        if (!hostkit::beginWrite(db, &error)) return;
+        held_ = hostkit::dialectOf(db) == hostkit::SqlDialect::SQLite
+                || QSqlQuery(db).exec(QStringLiteral("LOCK TABLE tag_reg, doc_link, stream, component, component_field, "
+                                                     "component_link, RelationshipInstance IN EXCLUSIVE MODE"));
     }
     ~SqliteWriteLock()
     {
@@ -32,7 +43,7 @@ public:
         {
             QSqlDatabase db = QSqlDatabase::database(name_, false);
             if (!db.isOpen()) return;
-            QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+            hostkit::rollbackWrite(db);
             db.close();
         }
         held_ = false;
