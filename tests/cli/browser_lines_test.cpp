@@ -1,0 +1,92 @@
+// The component browser on the sample plant: every component it lists opens the dialog of its tag type,
+// and what a person types for one run of a process line is stored with that run.
+#include "sampleproject_fixture.h"
+
+#include "browserwindow.h"
+#include "core/state.h"
+#include "driver/session.h"
+#include "entry/dialogtable.h"
+#include "forms/answerer.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <gtest/gtest.h>
+
+namespace {
+
+class BrowserLines : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(project_.created()) << project_.error().toStdString();
+        qputenv("COMPONENTDIALOGS_HOME", QFile::encodeName(project_.home()));
+        forms::setAnswerer(std::make_shared<forms::ScriptedAnswerer>());
+        window_ = std::make_unique<browser::BrowserWindow>();
+        QString error;
+        ASSERT_TRUE(window_->openProject(QStringLiteral("Sample"), &error)) << error.toStdString();
+    }
+    void TearDown() override
+    {
+        window_.reset();
+        ZodeUtil::resetState();
+        qunsetenv("COMPONENTDIALOGS_HOME");
+        forms::setAnswerer(std::make_shared<forms::ScriptedAnswerer>());
+    }
+    // Edits a component with the script; the transcript of the session.
+    QJsonObject edit(const QString &keytag, const QByteArray &script, bool *stored = nullptr)
+    {
+        EXPECT_TRUE(window_->selectComponent(keytag));
+        driver::Session session;
+        EXPECT_TRUE(session.start(script));
+        const bool result = window_->editSelected();
+        if (stored) *stored = result;
+        session.stop();
+        return session.transcript();
+    }
+
+    clitest::SampleProject project_;
+    std::unique_ptr<browser::BrowserWindow> window_;
+};
+
+TEST_F(BrowserLines, EverySampleComponentOpensItsDialog)
+{
+    QString error;
+    const QList<hostkit::ComponentRow> rows = hostkit::listComponents(*project_.open(), &error);
+    ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+    ASSERT_FALSE(rows.isEmpty());
+    for (const hostkit::ComponentRow &row : rows) {
+        SCOPED_TRACE((row.tagType + QLatin1Char(' ') + row.tagNo).toStdString());
+        const ZodeUtil::DialogEntry *entry = ZodeUtil::findDialog(row.tagType);
+        ASSERT_NE(entry, nullptr) << "no dialog for the tag type";
+        const QJsonObject t = edit(row.keytag, R"([{"snapshot": "shown"}, {"click": "btnCancel"}])");
+        const QJsonArray messages = t.value(QStringLiteral("messages")).toArray();
+        for (const QJsonValue &m : messages)
+            EXPECT_FALSE(m.toObject().value(QStringLiteral("text")).toString().contains(QStringLiteral("not found")));
+        if (row.tagType == QLatin1String("QM_PID_REDUCER")) continue;   // only says it has nothing to edit
+        const QJsonObject shown = t.value(QStringLiteral("snapshots")).toObject().value(QStringLiteral("shown")).toObject();
+        EXPECT_FALSE(shown.value(QStringLiteral("caption")).toString().isEmpty())
+            << QJsonDocument(t).toJson().toStdString();
+    }
+}
+
+TEST_F(BrowserLines, WhatIsTypedForALinesSecondRunIsStoredWithThatRun)
+{
+    const hostkit::ComponentRow line = project_.first(QStringLiteral("QM_PROCESS"));
+    QStringList runs;
+    for (const hostkit::ComponentRow &row : hostkit::listComponents(*project_.open()))
+        if (row.tagType == QLatin1String("QM_PIPERUN") && row.tagNo.startsWith(line.tagNo + QLatin1Char('/')))
+            runs << row.keytag;
+    ASSERT_EQ(runs.size(), 2);
+    const QString firstSize = project_.field(runs[0], QStringLiteral("Psz"));
+    bool stored = false;
+    const QJsonObject t = edit(line.keytag,
+        R"([{"tab": "Run Data"}, {"choose": "Run_name", "row": 1}, {"type": "Psz", "text": "6\""},
+            {"choose": "Run_name", "row": 0}, {"click": "btnOk"}])",
+        &stored);
+    EXPECT_TRUE(stored) << QJsonDocument(t).toJson().toStdString();
+    EXPECT_EQ(project_.field(runs[1], QStringLiteral("Psz")), QStringLiteral("6\""));
+    EXPECT_EQ(project_.field(runs[0], QStringLiteral("Psz")), firstSize);
+}
+
+} // namespace
