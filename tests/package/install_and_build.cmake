@@ -38,6 +38,16 @@ run("building the host" ${CMAKE_COMMAND} --build ${WORK_DIR}/host)
 run("running the host" ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen ${WORK_DIR}/host/package-host)
 message(STATUS "${run_output}")
 
+# The C++ host of the integration guide, built and run the same way: it edits a data list and prints it.
+run("configuring the guide's host" ${CMAKE_COMMAND} -S ${SOURCE_DIR}/docs/examples/cpp-host -B ${WORK_DIR}/guide-host
+    -G ${GENERATOR} -DCMAKE_PREFIX_PATH=${prefix} -DCMAKE_BUILD_TYPE=RelWithDebInfo ${HOST_FLAGS})
+run("building the guide's host" ${CMAKE_COMMAND} --build ${WORK_DIR}/guide-host)
+run("running the guide's host" ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen ${WORK_DIR}/guide-host/example-host)
+file(READ ${SOURCE_DIR}/docs/examples/cpp-host/example-host.out expected)
+if(NOT run_output STREQUAL expected)
+  message(FATAL_ERROR "the guide's host printed\n${run_output}\ninstead of\n${expected}")
+endif()
+
 # As a subproject the library needs neither the test nor the benchmark framework, nor the host kit's SQLite.
 run("configuring the host with the library as a subproject" ${CMAKE_COMMAND} -S ${SOURCE_DIR}/tests/package/host
     -B ${WORK_DIR}/subproject -G ${GENERATOR} -DCOMPONENTDIALOGS_SOURCE=${SOURCE_DIR} ${HOST_FLAGS}
