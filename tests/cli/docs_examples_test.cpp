@@ -6,6 +6,7 @@
 // by the host kit's own readers; JSON files are JSON, but for bad-*.json, which show a malformed one.
 #include "hostkit/inifile.h"
 #include "hostkit/translator.h"
+#include "support/testbackend.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -91,6 +92,19 @@ TEST(DocsExamples, ShellExamplesRunAsShown)
         const QString plant = work.filePath(QStringLiteral("plant"));
         QProcess shell;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        // An example of a team project runs against the test server, in an empty database of its own.
+        if (readAll(work.filePath(name)).startsWith("# needs a database server")) {
+            if (!testsupport::backendUnavailable(testsupport::Backend::PostgreSQL).isEmpty()) continue;
+            QString database;
+            QString error;
+            ASSERT_TRUE(testsupport::createEmptyDatabase(&database, &error)) << error.toStdString();
+            env.insert(QStringLiteral("DB_SERVER"), env.value(QStringLiteral("COMPONENTDIALOGS_TEST_PGHOST")));
+            env.insert(QStringLiteral("DB_PORT"), env.value(QStringLiteral("COMPONENTDIALOGS_TEST_PGPORT")));
+            env.insert(QStringLiteral("DB_USER"), env.value(QStringLiteral("COMPONENTDIALOGS_TEST_PGUSER")));
+            env.insert(QStringLiteral("DB_NAME"), database);
+            env.insert(QStringLiteral("DB_PASSWORD"), env.value(QStringLiteral("COMPONENTDIALOGS_DB_PASSWORD")));
+            env.remove(QStringLiteral("COMPONENTDIALOGS_DB_PASSWORD"));
+        }
         env.insert(QStringLiteral("PATH"), bin + QLatin1Char(':') + env.value(QStringLiteral("PATH")));
         env.insert(QStringLiteral("PLANT"), plant);
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));

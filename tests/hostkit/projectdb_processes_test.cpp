@@ -1,6 +1,7 @@
 // New keytags taken by two programs at once on one project. The programs are this test program run
 // again as keytag writers: with the writer variables set, the test below takes keytags instead.
 #include "projectdb_fixture.h"
+#include "support/testbackend.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -49,11 +50,13 @@ TEST_F(ProjectDbTest, NewKeytagsAreUniqueAcrossProcesses)
         return;
     }
     constexpr int Count = 150;
+    // A team's server takes eight engineers creating at once; the SQLite file two programs.
+    const int Writers = testsupport::onServer() ? 8 : 2;
     const int last = scalar("SELECT LAST_ID FROM id_counter WHERE NAME = 'KEYTAG'").toInt();
     const QString start = home.filePath("start");
 
     std::vector<std::unique_ptr<QProcess>> writers;
-    for (int i = 0; i < 2; ++i) {
+    for (int i = 0; i < Writers; ++i) {
         auto writer = std::make_unique<QProcess>();
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(ProjectVariable, dbFile);
@@ -65,8 +68,8 @@ TEST_F(ProjectDbTest, NewKeytagsAreUniqueAcrossProcesses)
         ASSERT_TRUE(writer->waitForStarted()) << writer->errorString().toStdString();
         writers.push_back(std::move(writer));
     }
-    QList<QByteArray> output(2);
-    for (int i = 0; i < 2; ++i) {
+    QList<QByteArray> output(Writers);
+    for (int i = 0; i < Writers; ++i) {
         QProcess &writer = *writers[i];
         while (!output[i].contains(Ready.toUtf8()) && writer.state() == QProcess::Running)
             if (writer.waitForReadyRead(60000)) output[i] += writer.readAllStandardOutput();
@@ -78,7 +81,7 @@ TEST_F(ProjectDbTest, NewKeytagsAreUniqueAcrossProcesses)
 
     static const QRegularExpression format(QStringLiteral("^K\\d{6}$"));
     QSet<QString> seen;
-    for (int i = 0; i < 2; ++i) {
+    for (int i = 0; i < Writers; ++i) {
         QProcess &writer = *writers[i];
         ASSERT_TRUE(writer.waitForFinished(120000));
         const QString text = QString::fromUtf8(output[i] + writer.readAllStandardOutput());
@@ -96,7 +99,7 @@ TEST_F(ProjectDbTest, NewKeytagsAreUniqueAcrossProcesses)
         EXPECT_EQ(taken, Count);
     }
     // No increment was lost, and none of the keys was in use before.
-    EXPECT_EQ(scalar("SELECT LAST_ID FROM id_counter WHERE NAME = 'KEYTAG'").toInt(), last + 2 * Count);
+    EXPECT_EQ(scalar("SELECT LAST_ID FROM id_counter WHERE NAME = 'KEYTAG'").toInt(), last + Writers * Count);
     for (const QString &k : seen) EXPECT_GT(k.mid(1).toInt(), last) << k.toStdString();
 }
 

@@ -70,12 +70,29 @@ bool onServer()
 
 QString backendUnavailable()
 {
-    if (!onServer()) return {};
+    return backendUnavailable(backend());
+}
+
+QString backendUnavailable(Backend which)
+{
+    if (which == Backend::SQLite) return {};
     if (env("COMPONENTDIALOGS_TEST_PGHOST").isEmpty())
         return QStringLiteral("no test server (scripts/test starts one and sets COMPONENTDIALOGS_TEST_PGHOST)");
-    const QString driver = backend() == Backend::Odbc ? QStringLiteral("QODBC") : QStringLiteral("QPSQL");
+    const QString driver = which == Backend::Odbc ? QStringLiteral("QODBC") : QStringLiteral("QPSQL");
     if (!QSqlDatabase::isDriverAvailable(driver)) return QStringLiteral("the Qt SQL driver %1 is not installed").arg(driver);
     return {};
+}
+
+bool createEmptyDatabase(QString *name, QString *error)
+{
+    static std::atomic<int> counter{0};
+    const QString database = QStringLiteral("cd_test_%1_%2").arg(QCoreApplication::applicationPid()).arg(++counter);
+    if (!adminExec({QStringLiteral("CREATE DATABASE %1 OWNER %2").arg(database, env("COMPONENTDIALOGS_TEST_PGUSER"))},
+                   error))
+        return false;
+    created() << database;
+    *name = database;
+    return true;
 }
 
 bool createSampleProject(const QString &dir, QString *error)
@@ -85,12 +102,8 @@ bool createSampleProject(const QString &dir, QString *error)
         if (error) *error = why;
         return false;
     }
-    static std::atomic<int> counter{0};
-    const QString database = QStringLiteral("cd_test_%1_%2").arg(QCoreApplication::applicationPid()).arg(++counter);
-    if (!adminExec({QStringLiteral("CREATE DATABASE %1 OWNER %2").arg(database, env("COMPONENTDIALOGS_TEST_PGUSER"))},
-                   error))
-        return false;
-    created() << database;
+    QString database;
+    if (!createEmptyDatabase(&database, error)) return false;
     hostkit::ServerConnection server;
     server.connectType = backend() == Backend::Odbc ? QStringLiteral("ODBC") : QStringLiteral("POSTGRESQL");
     server.server = env("COMPONENTDIALOGS_TEST_PGHOST");

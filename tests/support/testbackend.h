@@ -14,8 +14,12 @@ Backend backend();
 bool onServer();
 // The exit code ctest reads as "skipped".
 inline constexpr int SkipExitCode = 77;
-// Empty when the selected back end can run here; otherwise why not.
+// Empty when the selected back end (or the one named) can run here; otherwise why not.
 QString backendUnavailable();
+QString backendUnavailable(Backend which);
+
+// An empty database on the test server, owned by the engineers' role, dropped when the program ends.
+bool createEmptyDatabase(QString *name, QString *error);
 
 // The sample project in DIR (as hostkit::createSampleProject) on the selected back end: on a server, in a
 // database of its own, created here and dropped when the test program ends.
