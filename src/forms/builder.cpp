@@ -26,10 +26,16 @@ namespace forms {
 
 namespace {
 
-// Mouse notifications of one control, from the widget itself or an inner widget (viewport, edit field).
+// Mouse notifications of a window's controls, from each control's widget itself or an inner widget
+// (viewport, edit field). One watcher serves the whole window.
 class MouseFilter : public QObject {
 public:
-    MouseFilter(Control *control, QObject *parent) : QObject(parent), control_(control) {}
+    using QObject::QObject;
+    void watch(Control &control, QWidget *widget)
+    {
+        controls_.insert(widget, &control);
+        widget->installEventFilter(this);
+    }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
@@ -37,7 +43,8 @@ protected:
         const QEvent::Type type = event->type();
         if (type != QEvent::MouseMove && type != QEvent::MouseButtonRelease && type != QEvent::MouseButtonDblClick)
             return false;
-        if (!control_ || !control_->widget())
+        Control *control = controls_.value(watched);
+        if (!control || !control->widget())
             return false;
         auto *widget = static_cast<QWidget *>(watched);
         auto *mouse = static_cast<QMouseEvent *>(event);
@@ -45,13 +52,13 @@ protected:
         // The enabled control under the pointer; a disabled one is passed over for what holds it.
         QWidget *under = controlWidgetAt(hit ? hit : widget, nullptr);
         Control *target = nullptr;   // nullptr: the form's own surface
-        if (control_->widget()->isEnabled()) {
-            if (under != control_->widget())
+        if (control->widget()->isEnabled()) {
+            if (under != control->widget())
                 return false;   // over another control inside this one; that one reports it
-            target = control_;
+            target = control;
         } else {
             // Qt ends the event at the disabled widget, so its holder is told here.
-            target = controlOf(under);
+            target = controlOf(control, under);
         }
         // An event ignored by an inner widget reaches the outer one again; report it once.
         static struct {
@@ -60,14 +67,14 @@ protected:
             QPointF global;
             const void *target = nullptr;
         } last;
-        const void *key = target ? static_cast<const void *>(target) : static_cast<const void *>(control_->form());
+        const void *key = target ? static_cast<const void *>(target) : static_cast<const void *>(control->form());
         if (last.timestamp == mouse->timestamp() && last.type == type && last.global == mouse->globalPosition()
             && last.target == key && mouse->timestamp() != 0)
             return false;
         last = {mouse->timestamp(), type, mouse->globalPosition(), key};
 
         if (!target) {
-            Form *form = control_->form();
+            Form *form = control->form();
             if (type == QEvent::MouseMove)
                 FormBuilder::fireSurface(*form, Event::MouseMove);
             else if (mouse->button() == Qt::LeftButton)
@@ -90,22 +97,26 @@ protected:
     }
 
 private:
-    Control *controlOf(QWidget *w) const
+    static Control *controlOf(Control *near, QWidget *w)
     {
         if (!w)
             return nullptr;
-        for (Control *control : control_->form()->controls())
+        for (Control *control : near->form()->controls())
             if (control->widget() == w)
                 return control;
         return nullptr;
     }
-    QPointer<Control> control_;
+    // A watched widget lives as long as the window and this watcher; a control may go first, at unload.
+    QHash<const QObject *, QPointer<Control>> controls_;
 };
 
-void watchMouse(Control &control, QWidget *widget)
+// The window's watcher, made with its first control. A window unloaded before lives on until its
+// deletion comes round, its watcher with it: a new window gets a watcher of its own.
+MouseFilter *mouseWatcher(QPointer<QObject> &kept, QWidget *window)
 {
-    widget->setMouseTracking(true);
-    widget->installEventFilter(new MouseFilter(&control, widget));
+    if (!kept || kept->parent() != window)
+        kept = new MouseFilter(window);
+    return static_cast<MouseFilter *>(kept.data());
 }
 
 bool paintsOnBase(Kind kind)
@@ -184,6 +195,11 @@ void FormBuilder::createWidget(Control &control, QWidget *parent)
     Control::Impl &d = *control.d;
     const ControlDef &def = d.def;
     auto *window = qobject_cast<DialogWindow *>(control.form()->window());
+    MouseFilter *watcher = mouseWatcher(control.form()->d->mouseWatcher, control.form()->window());
+    auto watchMouse = [watcher](Control &c, QWidget *widget) {
+        widget->setMouseTracking(true);
+        watcher->watch(c, widget);
+    };
     switch (def.kind) {
     case Kind::TextBox:
         if (def.flags & MultiLine) {

@@ -20,6 +20,7 @@ struct Form::Impl {
 
     QPointer<DialogWindow> window;
     QList<Control *> controls;
+    QPointer<QObject> mouseWatcher;   // the window's one watcher of its controls' mouse input
 
     // The controls by name, for lookups that would otherwise compare every name. Controls are only ever
     // appended (table rows at load, run-time additions later) or all destroyed at unload, so the index

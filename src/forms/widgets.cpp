@@ -37,16 +37,15 @@ public:
 protected:
     QSize tabSizeHint(int index) const override
     {
-        const QSize natural = naturalHint(index);
+        const QSize natural = naturalOf(index).size;
         const int available = parentWidget() ? parentWidget()->width() : width();
-        int total = 0, padding = 0;
-        for (int i = 0; i < count(); ++i) {
-            const Natural &n = naturalOf(i);
-            total += n.size.width();
-            padding += n.size.width() - n.textWidth;
-        }
-        if (available <= 0 || total <= available || padding <= 0) return natural;
-        const int text = naturalOf(index).textWidth;
+        int total = 0;
+        for (int i = 0; i < count(); ++i) total += naturalOf(i).size.width();
+        if (available <= 0 || total <= available) return natural;
+        int padding = 0;
+        for (int i = 0; i < count(); ++i) padding += naturalOf(i).size.width() - textWidthOf(i);
+        if (padding <= 0) return natural;
+        const int text = textWidthOf(index);
         const int own = natural.width() - text;
         const int excess = total - available;
         // Round the share up so that the tabs together end inside the control; keep a little air.
@@ -78,10 +77,10 @@ private:
     struct Natural {
         QString text;
         QSize size;
-        int textWidth = 0;
+        int textWidth = -1;   // worked out only when the tabs do not fit
         bool valid = false;
     };
-    const Natural &naturalOf(int index) const
+    Natural &naturalOf(int index) const
     {
         if (int(naturals_.size()) != count()) naturals_.assign(size_t(count()), Natural());
         Natural &n = naturals_[size_t(index)];
@@ -89,12 +88,17 @@ private:
         if (!n.valid || n.text != text) {
             n.text = text;
             n.size = QTabBar::tabSizeHint(index);
-            n.textWidth = QFontMetrics(font()).horizontalAdvance(text);
+            n.textWidth = -1;
             n.valid = true;
         }
         return n;
     }
-    QSize naturalHint(int index) const { return naturalOf(index).size; }
+    int textWidthOf(int index) const
+    {
+        Natural &n = naturalOf(index);
+        if (n.textWidth < 0) n.textWidth = QFontMetrics(font()).horizontalAdvance(n.text);
+        return n.textWidth;
+    }
 
     mutable std::vector<Natural> naturals_;
     static constexpr int MinimumPadding = 6;

@@ -263,13 +263,24 @@ TEST_F(FormsEvents, MouseMoveReportsTheControlUnderThePointerOrTheSurface)
     form.on("TestForm", Event::MouseMove, [&] { ++surface; });
     for (const char *name : {"btnOk", "lblStatus", "fraTag"})
         form.on(name, Event::MouseMove, [&](Control &c) { moved << c.name(); });
-    form.show();
-    QTest::mouseMove(form.at("btnOk").widget(), QPoint(5, 5));
-    QTest::mouseMove(form.at("lblStatus").widget(), QPoint(3, 3));
-    QTest::mouseMove(form.window(), QPoint(2, 340));
-    EXPECT_EQ(moved, QStringList({"btnOk", "lblStatus"}));
-    EXPECT_EQ(surface, 1);
-    form.hide();
+    for (bool reloaded : {false, true}) {
+        SCOPED_TRACE(reloaded ? "loaded again before the old window was gone" : "first load");
+        if (reloaded) {
+            // The window unloaded goes only when deferred deletions come round, after the new one is up.
+            form.unload();
+            form.load();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        moved.clear();
+        surface = 0;
+        form.show();
+        QTest::mouseMove(form.at("btnOk").widget(), QPoint(5, 5));
+        QTest::mouseMove(form.at("lblStatus").widget(), QPoint(3, 3));
+        QTest::mouseMove(form.window(), QPoint(2, 340));
+        EXPECT_EQ(moved, QStringList({"btnOk", "lblStatus"}));
+        EXPECT_EQ(surface, 1);
+        form.hide();
+    }
 }
 
 TEST_F(FormsEvents, LeftButtonHookRunsBeforeTheButtonAndNotForTheKeyboard)
