@@ -374,3 +374,38 @@ TEST_F(ComponentBrowser, AStoreTheProjectRefusesReturnsToTheDialogWithTheEdit)
 }
 
 } // namespace
+
+namespace {
+
+// Every sample pipe run opens in its dialog; a spec typed into the first one reaches the project with
+// the nominal spec kept in step (the sample keeps them in step and allows typing), and a service chosen
+// from the list with it. The other runs come back as they went in.
+TEST_F(ComponentBrowser, EveryPipeRunOpensAndATypedSpecIsStoredWithItsNominalSpec)
+{
+    QList<hostkit::ComponentRow> runs;
+    for (const hostkit::ComponentRow &row : hostkit::listComponents(*project_.open()))
+        if (row.tagType == QLatin1String("QM_PIPERUN")) runs << row;
+    ASSERT_GE(runs.size(), 2);
+    for (const hostkit::ComponentRow &run : runs) {
+        SCOPED_TRACE(run.tagNo.toStdString());
+        ASSERT_TRUE(window_->selectComponent(run.keytag));
+        const bool first = run.keytag == runs.first().keytag;
+        const QString before = projectJson(run.keytag);
+        if (first) {
+            EXPECT_TRUE(editWith(R"([{"snapshot": "opened"}, {"type": "cmbSpecs", "index": 0, "text": "CS9"},
+                                     {"tab": "Process Data"}, {"choose": "cmbService", "index": 0, "row": 1},
+                                     {"click": "btnOk"}])"));
+            EXPECT_EQ(project_.field(run.keytag, QStringLiteral("Pspec")), QStringLiteral("CS9"));
+            EXPECT_EQ(project_.field(run.keytag, QStringLiteral("Pspec_nom")), QStringLiteral("CS9"));
+            EXPECT_EQ(project_.field(run.keytag, QStringLiteral("Pserv")), QStringLiteral("Drain"));
+        } else {
+            EXPECT_TRUE(editWith(R"([{"snapshot": "opened"}, {"click": "btnOk"}])"));
+            EXPECT_EQ(projectJson(run.keytag), before);
+        }
+        const QJsonObject opened = transcript_.value("snapshots").toObject().value("opened").toObject();
+        EXPECT_EQ(opened.value("caption").toString(), QStringLiteral("Pipe Run Data"));
+        EXPECT_TRUE(messagesShown().isEmpty()) << messagesShown().join("\n").toStdString();
+    }
+}
+
+} // namespace
