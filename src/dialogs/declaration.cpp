@@ -61,6 +61,13 @@ FieldRow FieldRow::hidden() const
     return r;
 }
 
+FieldRow FieldRow::member(int arrayIndex) const
+{
+    FieldRow r = *this;
+    r.index = arrayIndex;
+    return r;
+}
+
 FieldRow place(const Field &field, int left, int top, int width)
 {
     FieldRow r;
@@ -122,7 +129,10 @@ static bool boxed(FieldKind kind)
 }
 
 // Whether the row's caption is the control's own text rather than a label beside it.
-static bool captionsItself(FieldKind kind) { return kind == FieldKind::Button || kind == FieldKind::Heading; }
+static bool captionsItself(FieldKind kind)
+{
+    return kind == FieldKind::Button || kind == FieldKind::Heading || kind == FieldKind::Line;
+}
 
 static forms::ControlDef combo(const layout::Place &at, const FieldRow &row, bool choiceOnly)
 {
@@ -159,6 +169,12 @@ static forms::ControlTable controls(const layout::Place &at, const FieldRow &row
     case FieldKind::Button:
         return {layout::button(at, f.name, f.caption, row.left, row.top, row.width,
             row.height > 0 ? row.height : layout::ButtonHeight)};
+    case FieldKind::Line: {
+        forms::ControlDef d = forms::controlRow(
+            forms::Kind::Line, f.name, at.container, at.tab, row.left, row.top, row.width, row.height);
+        d.index = row.index;
+        return {d};
+    }
     case FieldKind::Heading: {
         forms::ControlDef d = layout::label(at, f.name, f.caption, row.left, row.top, row.width);
         if (row.height > 0) d.height = row.height;

@@ -22,6 +22,7 @@ enum class FieldKind {
     ComboFamily,
     Button,       // a command button; the caption is its text
     Heading,      // a label that heads a column or a list; the caption is its text
+    Line,         // a ruled line (horizontal or vertical by its shape), as around a small table
 };
 
 // What a field shows and how it is captioned: named once, placed by the dialogs that have it.
@@ -56,6 +57,7 @@ struct FieldRow {
     int captionWidth = -1;
     int listColumns = 0;
     bool isHidden = false;  // a text field the person does not see (a combo family's value)
+    int index = -1;         // a member of a control array (the rules of a table); -1 for none
 
     FieldRow withCaption(const QString &caption) const;
     FieldRow withMaxLength(int maxLength) const;
@@ -64,6 +66,7 @@ struct FieldRow {
     FieldRow selecting(const QString &nestedItem) const;
     FieldRow captionAt(int left, int width) const;
     FieldRow hidden() const;
+    FieldRow member(int arrayIndex) const;
 };
 
 // A field at its place.

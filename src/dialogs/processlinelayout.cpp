@@ -26,6 +26,13 @@ Field button(const char *name, const char *caption)
 {
     return Field{FieldKind::Button, QString::fromLatin1(name), QString::fromLatin1(caption), 0};
 }
+// One rule of a table: horizontal ones are members of "linRule", vertical ones of "linColumn".
+FieldRow rule(const char *name, int index, int left, int top, int width, int height)
+{
+    return place(Field{FieldKind::Line, QString::fromLatin1(name), QString(), 0}, left, top, width)
+        .withHeight(height)
+        .member(index);
+}
 FieldRow hiddenText(const char *name, int maxLength, int left, int top, int width)
 {
     return place(text(name, "", maxLength), left, top, width).hidden();
@@ -97,8 +104,8 @@ TabDecl streamData()
              << hiddenText("Stream_id", 16, 4560, 780, 1212)
              << hiddenText("StrCond_ID", 16, 4560, 1080, 1212)
              << place(heading("lblStreamCases", "Stream Cases"), 120, 1440, 1635).withHeight(240)
-             << place(heading("lblLiquid", "Liquid"), Liquid, 1560, CellWidth).withHeight(240)
-             << place(heading("lblVapor", "Vapor"), Vapor, 1560, CellWidth).withHeight(240)
+             << place(heading("lblLiquid", "Liquid"), Liquid, 1560, CellWidth).withHeight(210)
+             << place(heading("lblVapor", "Vapor"), Vapor, 1560, CellWidth).withHeight(210)
              << detail("Mode_desc", "Description:", 1620)
              << place(list("Oper_mode"), 120, 1680, 1635).withHeight(1815)
              << cell("Flow_liq", "Flow:", Liquid, 1800) << cell("Flow_vap", "", Vapor, 1800)
@@ -113,6 +120,16 @@ TabDecl streamData()
              << place(value("Fluid_phas", "Fluid Phase:"), 5640, 3120, 1155)
                     .withHeight(LabelHeight)
                     .captionAt(RowCaption, 1020);
+    // The liquid and vapour table framed by rules, its headers ruled off; each rule runs in the gap
+    // between the labels it separates.
+    constexpr int TableLeft = 4515, TableRight = 7110, TableTop = 1530, TableBottom = 2960, Rule = 30;
+    constexpr int Across = TableRight - TableLeft + Rule, Down = TableBottom - TableTop + Rule;
+    tab.rows << rule("linRule", 0, TableLeft, TableTop, Across, Rule)
+             << rule("linRule", 1, TableLeft, 1770, Across, Rule)
+             << rule("linRule", 2, TableLeft, TableBottom, Across, Rule);
+    int column = 0;
+    for (int x : {TableLeft, 6262, TableRight})
+        tab.rows << rule("linColumn", column++, x, TableTop, Rule, Down);
     return tab;
 }
 

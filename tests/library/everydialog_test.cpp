@@ -31,7 +31,10 @@ namespace {
 struct Overlap {
     const char *dialog, *first, *second;
 };
-const QVector<Overlap> OverlapsOnPurpose{};
+const QVector<Overlap> OverlapsOnPurpose{
+    // The rules around a small table cross at its corners.
+    {"Qm_Process", "linRule", "linColumn"},
+};
 
 // Captions that head a column or a table rather than caption one control to their right.
 struct Heading {
