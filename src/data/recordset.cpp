@@ -76,10 +76,7 @@ struct Recordset::Impl {
 
 Recordset::Recordset() : d(new Impl) {}
 
-Recordset::~Recordset()
-{
-    delete d;
-}
+Recordset::~Recordset() = default;
 
 void Recordset::open(const QString &sql, const QSqlDatabase &connection, CursorType, LockType lock)
 {

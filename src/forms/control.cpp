@@ -42,7 +42,7 @@ Control::Control(Form *form, const ControlDef &def) : QObject(form), d(new Impl)
     d->def = def;
 }
 
-Control::~Control() { delete d; }
+Control::~Control() = default;
 
 // ---- Impl
 

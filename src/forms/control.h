@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <memory>
 
 class QWidget;
 class QAbstractItemModel;
@@ -145,7 +146,7 @@ private:
     friend class HeldNotifications;
     Control(Form *form, const ControlDef &def);
     struct Impl;
-    Impl *d;
+    std::unique_ptr<Impl> d;
 };
 
 using ControlRef = QPointer<Control>;

@@ -212,11 +212,10 @@ Form::~Form()
     d->controls.clear();
     d->dropNameIndex();
     if (d->window) {
-        d->window->onHidden = nullptr;
-        d->window->onCloseBox = nullptr;
+        // Deleting a shown window hides it: this form must not hear of that any more.
+        QObject::disconnect(d->window, nullptr, this, nullptr);
         delete d->window.data();
     }
-    delete d;
 }
 
 QString Form::name() const { return d->name; }
@@ -234,13 +233,13 @@ void Form::load()
     window->setFont(dialogFont());
     window->setWindowTitle(d->caption);
     QPointer<Form> self(this);
-    window->onShown = [this] { d->paintPending = true; };
-    window->onPainted = [this] { d->firstPaint(); };
-    window->onHidden = [this] { d->hidden(); };
-    window->onCloseBox = [this] { d->closeBox(); };
-    window->onSurfaceMouseMove = [this] { d->dispatchSurface(Event::MouseMove); };
-    window->onSurfaceClick = [this] { d->dispatchSurface(Event::Click); };
-    window->onSurfaceDblClick = [this] { d->dispatchSurface(Event::DblClick); };
+    connect(window, &DialogWindow::shown, this, [this] { d->paintPending = true; });
+    connect(window, &DialogWindow::painted, this, [this] { d->firstPaint(); });
+    connect(window, &DialogWindow::hidden, this, [this] { d->hidden(); });
+    connect(window, &DialogWindow::closeBoxPressed, this, [this] { d->closeBox(); });
+    connect(window, &DialogWindow::surfaceMouseMoved, this, [this] { d->dispatchSurface(Event::MouseMove); });
+    connect(window, &DialogWindow::surfaceClicked, this, [this] { d->dispatchSurface(Event::Click); });
+    connect(window, &DialogWindow::surfaceDoubleClicked, this, [this] { d->dispatchSurface(Event::DblClick); });
 
     if (!d->placed) {
         // Until code places it, a form opens centred over the form that is modal when it loads (the
@@ -282,13 +281,7 @@ void Form::Impl::discardWindow()
     if (DialogWindow *w = window) {
         window = nullptr;
         w->hide();
-        w->onShown = nullptr;
-        w->onPainted = nullptr;
-        w->onHidden = nullptr;
-        w->onCloseBox = nullptr;
-        w->onSurfaceMouseMove = nullptr;
-        w->onSurfaceClick = nullptr;
-        w->onSurfaceDblClick = nullptr;
+        QObject::disconnect(w, nullptr, q, nullptr);
         // The window may be inside one of its own event handlers (the close box, a button's click).
         w->deleteLater();
     }

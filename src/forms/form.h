@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QString>
 #include <functional>
+#include <memory>
 
 class QDialog;
 
@@ -111,7 +112,7 @@ private:
     friend class Control;
     friend class FormBuilder;
     struct Impl;
-    Impl *d;
+    std::unique_ptr<Impl> d;
 };
 
 } // namespace forms

@@ -1,6 +1,7 @@
 // Message boxes, the screen, the mouse pointer, keystrokes, the button's left-button hook and help.
 #include "forms/platform.h"
 
+#include "automation/resume.h"
 #include "forms/answerer.h"
 #include "forms/control.h"
 #include "forms/form.h"
@@ -43,11 +44,9 @@ protected:
         if (button && !button->isEnabled()) return false;
         if (event->type() == QEvent::MouseButtonPress
             && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton && hook_) {
-            // The hook runs with errors ignored; the button still gets its press.
-            try {
-                hook_();
-            } catch (...) {
-            }
+            // The hook runs with its automation errors ignored, and the button still gets its press. Any other
+            // error is a fault: it is shown, as a handler's would be, since it must not unwind through Qt.
+            runGuarded([this] { automation::step(hook_); });
         }
         return false;
     }

@@ -403,29 +403,25 @@ void DialogWindow::keyPressEvent(QKeyEvent *event)
 void DialogWindow::closeEvent(QCloseEvent *event)
 {
     event->accept();
-    if (onCloseBox)
-        onCloseBox();
+    emit closeBoxPressed();
 }
 
 void DialogWindow::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    if (onShown)
-        onShown();
+    emit shown();
 }
 
 void DialogWindow::hideEvent(QHideEvent *event)
 {
     QDialog::hideEvent(event);
-    if (onHidden)
-        onHidden();
+    emit hidden();
 }
 
 void DialogWindow::paintEvent(QPaintEvent *event)
 {
     QDialog::paintEvent(event);
-    if (onPainted)
-        onPainted();
+    emit painted();
 }
 
 bool DialogWindow::onSurface(const QPointF &pos) const
@@ -436,22 +432,22 @@ bool DialogWindow::onSurface(const QPointF &pos) const
 
 void DialogWindow::mouseMoveEvent(QMouseEvent *event)
 {
-    if (onSurfaceMouseMove && onSurface(event->position()))
-        onSurfaceMouseMove();
+    if (onSurface(event->position()))
+        emit surfaceMouseMoved();
     QDialog::mouseMoveEvent(event);
 }
 
 void DialogWindow::mouseReleaseEvent(QMouseEvent *event)
 {
-    if (event->button() == Qt::LeftButton && onSurfaceClick && onSurface(event->position()))
-        onSurfaceClick();
+    if (event->button() == Qt::LeftButton && onSurface(event->position()))
+        emit surfaceClicked();
     QDialog::mouseReleaseEvent(event);
 }
 
 void DialogWindow::mouseDoubleClickEvent(QMouseEvent *event)
 {
-    if (event->button() == Qt::LeftButton && onSurfaceDblClick && onSurface(event->position()))
-        onSurfaceDblClick();
+    if (event->button() == Qt::LeftButton && onSurface(event->position()))
+        emit surfaceDoubleClicked();
     QDialog::mouseDoubleClickEvent(event);
 }
 

@@ -137,14 +137,24 @@ private:
 };
 
 // The dialog window: fixed border, Enter and Esc for the default and cancel buttons, the close
-// box reported instead of handled, first paint after a show reported.
+// box reported instead of handled, every paint reported (the form keeps the first after a show).
 class DialogWindow : public QDialog {
     Q_OBJECT
 public:
     DialogWindow();
-    std::function<void()> onShown, onPainted, onHidden, onCloseBox;
-    std::function<void()> onSurfaceMouseMove, onSurfaceClick, onSurfaceDblClick;
     QPointer<QPushButton> defaultButton, cancelButton;
+
+signals:
+    void shown();
+    void painted();
+    void hidden();
+    void closeBoxPressed();
+    // The mouse on the form's own surface, not on one of its controls.
+    void surfaceMouseMoved();
+    void surfaceClicked();
+    void surfaceDoubleClicked();
+
+public:
 
     // The widgets that carry the window's controls (not their inner widgets), as the builder made them.
     // They live as long as the window, so the set never names a widget that is gone.

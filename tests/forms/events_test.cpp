@@ -301,6 +301,41 @@ TEST_F(FormsEvents, LeftButtonHookRunsBeforeTheButtonAndNotForTheKeyboard)
     form.hide();
 }
 
+TEST_F(FormsEvents, TheLeftButtonHookIgnoresItsAutomationErrorsAndShowsAnyOther)
+{
+    struct Case {
+        const char *what;
+        std::function<void()> hook;
+        const char *shown;   // the text of the message box shown, or nullptr for none
+    };
+    const Case cases[] = {
+        {"automation error", [] { throw automation::AutomationError(91, "Object variable not set"); }, nullptr},
+        {"other error", [] { throw std::runtime_error("hook broke"); }, "hook broke"},
+    };
+    int clicks = 0;
+    form.on("btnHelp", Event::Click, [&] { ++clicks; });
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        auto scripted = std::make_shared<ScriptedAnswerer>();
+        setAnswerer(scripted);
+        Control &help = form.at("btnHelp");
+        installLeftButtonFilter(help, c.hook);
+        clicks = 0;
+        form.show();
+        QTest::mouseClick(help.widget(), Qt::LeftButton);
+        EXPECT_EQ(clicks, 1) << "the button still gets its press";
+        if (c.shown) {
+            ASSERT_EQ(scripted->calls().size(), 1);
+            EXPECT_TRUE(scripted->calls().first().data.value("text").toString().contains(QLatin1String(c.shown)));
+        } else {
+            EXPECT_TRUE(scripted->calls().isEmpty());
+        }
+        form.unload();
+        form.load();
+    }
+    setAnswerer(std::make_shared<ScriptedAnswerer>());
+}
+
 TEST_F(FormsEvents, KeysSentFromTheLeftButtonHookArriveAfterTheButtonTookTheFocus)
 {
     // The tag-number button's pattern: the hook sends Tab, and the focus must end after the button,
