@@ -133,7 +133,7 @@ TEST_F(StreamManagerProcessesTest, TwoProgramsEditingOneRecordLoseNeitherValue)
         ZodeUtil::ShowStreamManager();
 
         const QString text = QString::fromUtf8(output);
-        const QString stored = scalar(QString("SELECT OPER_MODE FROM stream WHERE STREAM_ID = '%1' ORDER BY %2").arg(stream, testsupport::insertionOrder())).toString();
+        const QString stored = scalar(QString("SELECT OPER_MODE FROM stream WHERE STREAM_ID = '%1' ORDER BY %2").arg(stream, testsupport::streamRecordOrder())).toString();
         const QStringList shown = messages();
         if (c.secondWritesFirst) {
             EXPECT_TRUE(text.contains("\nstored")) << text.toStdString();

@@ -104,7 +104,7 @@ protected:
     {
         QStringList modes;
         QSqlQuery q(db->connection());
-        q.prepare(QString("SELECT OPER_MODE FROM stream WHERE STREAM_ID = ? ORDER BY %1").arg(testsupport::insertionOrder()));
+        q.prepare(QString("SELECT OPER_MODE FROM stream WHERE STREAM_ID = ? ORDER BY %1").arg(testsupport::streamRecordOrder()));
         q.addBindValue(streamId);
         EXPECT_TRUE(q.exec());
         while (q.next()) modes << q.value(0).toString();
@@ -137,6 +137,8 @@ TEST_F(StreamManagerTest, LoadListsEveryStreamWithTheLowerHalfEmpty)
 
 TEST_F(StreamManagerTest, AChosenStreamShowsItsRecordsUnderTheTranslatedHeaders)
 {
+    if (testsupport::backend() == testsupport::Backend::Odbc)
+        GTEST_SKIP() << "an ODBC project's grid has the proj_id column; StreamManagerOdbcTest checks that grid";
     const QString s101 = keytagOf("S-101");
     manage([&](forms::Form &form) {
         chooseStream(form, "S-101");
@@ -182,6 +184,8 @@ TEST_F(StreamManagerTest, AChosenStreamShowsItsRecordsUnderTheTranslatedHeaders)
 
 TEST_F(StreamManagerTest, RecordsAreAddedAndRemovedAtOnce)
 {
+    if (testsupport::backend() == testsupport::Backend::Odbc)
+        GTEST_SKIP() << "an ODBC project's grid has the proj_id column; StreamManagerOdbcTest checks that grid";
     const QString s104 = keytagOf("S-104");
     manage([&](forms::Form &form) {
         chooseStream(form, "S-104");
@@ -237,7 +241,7 @@ TEST_F(StreamManagerTest, AStreamIsRemovedWithItsRecordsAfterYes)
 
     // A stream number and keytag with quotes are data, not statement text.
     exec("INSERT INTO tag_reg (KEYTAG, TAG_NO, TAG_TYPE) VALUES ('K''Q', 'S-''Q''', 'QM_STREAM')");
-    exec("INSERT INTO stream (KEYTAG, STREAM_ID, OPER_MODE) VALUES ('KQ1', 'K''Q', 'Normal')");
+    exec("INSERT INTO stream (KEYTAG, STREAM_ID, OPER_MODE) VALUES ('K00000Q', 'K''Q', 'Normal')");
     manage([this](forms::Form &form) {
         chooseStream(form, "S-'Q'");
         EXPECT_EQ(gridRows(form.at("vsFlexGrid1")).size(), 1);
@@ -355,10 +359,10 @@ TEST_F(StreamManagerTest, ACellEditIsWrittenToTheStreamTableAtOnce)
     manage([&](forms::Form &form) {
         chooseStream(form, "S-105");
         typeIntoCell(form, 1, 2, "Overhead 'dry' vapour");
-        EXPECT_EQ(scalar(QString("SELECT MODE_DESC FROM stream WHERE STREAM_ID = '%1' ORDER BY %2").arg(s105, testsupport::insertionOrder())).toString(),
+        EXPECT_EQ(scalar(QString("SELECT MODE_DESC FROM stream WHERE STREAM_ID = '%1' ORDER BY %2").arg(s105, testsupport::streamRecordOrder())).toString(),
                   "Overhead 'dry' vapour");
         typeIntoCell(form, 1, 5, "3.25");
-        EXPECT_EQ(scalar(QString("SELECT OPER_PRESS FROM stream WHERE STREAM_ID = '%1' ORDER BY %2").arg(s105, testsupport::insertionOrder())).toDouble(), 3.25);
+        EXPECT_EQ(scalar(QString("SELECT OPER_PRESS FROM stream WHERE STREAM_ID = '%1' ORDER BY %2").arg(s105, testsupport::streamRecordOrder())).toDouble(), 3.25);
         click(form, "btnClose");
     });
     EXPECT_TRUE(messages().isEmpty());
@@ -379,7 +383,8 @@ TEST_F(StreamManagerTest, AnEditThatCrossedAnotherProgramsChangeIsReportedAndLos
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         answers().clear();
-        exec(QString("INSERT OR REPLACE INTO stream (KEYTAG, STREAM_ID, OPER_MODE) VALUES ('K105N', '%1', 'Normal')").arg(s105));
+        exec(QString("DELETE FROM stream WHERE KEYTAG = 'K105N'"));
+        exec(QString("INSERT INTO stream (KEYTAG, STREAM_ID, OPER_MODE) VALUES ('K105N', '%1', 'Normal')").arg(s105));
         exec(QString("DELETE FROM stream WHERE STREAM_ID = '%1' AND KEYTAG <> 'K105N'").arg(s105));
         manage([&](forms::Form &form) {
             chooseStream(form, "S-105");
@@ -415,7 +420,7 @@ TEST_F(StreamManagerTest, AnEditOfALockedProjectIsReportedNotShownAsDone)
         typeIntoCell(form, 1, 3, "HC2");
         click(form, "btnClose");
     });
-    EXPECT_EQ(scalar(QString("SELECT FLUID_CODE FROM stream WHERE STREAM_ID = '%1' ORDER BY %2").arg(s104, testsupport::insertionOrder())).toString(), "HC2");
+    EXPECT_EQ(scalar(QString("SELECT FLUID_CODE FROM stream WHERE STREAM_ID = '%1' ORDER BY %2").arg(s104, testsupport::streamRecordOrder())).toString(), "HC2");
     const QStringList shown = messages();
     ASSERT_EQ(shown.size(), 1);
     EXPECT_TRUE(shown[0].contains("Your value was not written to [Fluid Code]")) << shown[0].toStdString();

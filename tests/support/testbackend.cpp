@@ -126,4 +126,10 @@ QString insertionOrder()
     return onServer() ? QStringLiteral("ctid") : QStringLiteral("rowid");
 }
 
+QString streamRecordOrder()
+{
+    // A server moves an updated row to the end of its table; the sample's keytags rise as it wrote them.
+    return onServer() ? QStringLiteral("KEYTAG") : QStringLiteral("rowid");
+}
+
 } // namespace testsupport

@@ -28,8 +28,10 @@ bool createSampleProject(const QString &dir, QString *error);
 // Drops the databases createSampleProject made on the server.
 void dropTestDatabases();
 
-// "ORDER BY <this>" gives rows in the order they were written.
+// "ORDER BY <this>" gives rows in the order they were written (on a server: as long as none was updated).
 QString insertionOrder();
+// "ORDER BY <this>" gives a stream's records in the order the sample wrote them, also after edits.
+QString streamRecordOrder();
 
 } // namespace testsupport
 
