@@ -229,17 +229,13 @@ void FormBuilder::createWidget(Control &control, QWidget *parent)
         watchMouse(control, d.label);
         break;
     case Kind::ComboBox:
-        d.combo = new QComboBox(parent);
+        d.combo = new ComboBoxWidget(parent);
         // Entries as plain texts: a lookup list of a hundred thousand names goes in as one list
         // (Control::addItems) instead of an item object per entry.
         d.combo->setModel(new QStringListModel(d.combo));
         d.combo->setEditable(!(def.flags & DropDownList));
         d.combo->setInsertPolicy(QComboBox::NoInsert);
         d.combo->setMaxVisibleItems(8);
-        // Lookup lists run to a hundred thousand entries: the drop-down lays them out as rows of one
-        // height instead of measuring each.
-        if (auto *rows = qobject_cast<QListView *>(d.combo->view()))
-            rows->setUniformItemSizes(true);
         if (d.combo->lineEdit()) {
             d.combo->setCompleter(nullptr);
             // Qt's default limit of 32767 would cut a long value set by code.

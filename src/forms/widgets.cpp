@@ -215,6 +215,15 @@ void TabStopDelegate::paint(QPainter *painter, const QStyleOptionViewItem &optio
     painter->restore();
 }
 
+// ---- combo box
+
+void ComboBoxWidget::showPopup()
+{
+    if (auto *rows = qobject_cast<QListView *>(view()))
+        rows->setUniformItemSizes(true);
+    QComboBox::showPopup();
+}
+
 // ---- list box
 
 ListBoxWidget::ListBoxWidget(QWidget *parent) : QListWidget(parent), delegate_(new TabStopDelegate(this))

@@ -1,5 +1,6 @@
 #pragma once
 // The Qt widgets behind the kinds that plain Qt widgets do not cover as the dialogs expect.
+#include <QComboBox>
 #include <QDialog>
 #include <QIdentityProxyModel>
 #include <QListWidget>
@@ -55,6 +56,15 @@ public:
 
 private:
     int tabStop_ = 32;
+};
+
+// A combo box whose drop-down lays its entries out as rows of one height instead of measuring each:
+// lookup lists run to a hundred thousand entries. The drop-down is made when it first opens, not with
+// the box, as most boxes of a dialog are never opened.
+class ComboBoxWidget : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+    void showPopup() override;
 };
 
 // A list box; with columns > 0 the entries flow top to bottom into that many columns of the width.
