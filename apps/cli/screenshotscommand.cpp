@@ -2,6 +2,7 @@
 #include "commands.h"
 #include "display.h"
 #include "documentshots.h"
+#include "gallery.h"
 #include "hostpromptshots.h"
 #include "libraryreset.h"
 #include "output.h"
@@ -52,7 +53,8 @@ int runScreenshots(int &argc, char **argv, const QStringList &args)
                                  QStringLiteral("docs/screenshots"));
     const QCommandLineOption language(QStringLiteral("language"), QString(), QStringLiteral("CODE"),
                                       QStringLiteral("ENG"));
-    parser.addOptions({out, language});
+    const QCommandLineOption gallery(QStringLiteral("gallery"), QString(), QStringLiteral("FILE"));
+    parser.addOptions({out, language, gallery});
     switch (parseArguments(parser, args, 0)) {
     case Parsed::Help: return ExitOk;
     case Parsed::Error: return ExitError;
@@ -151,17 +153,22 @@ int runScreenshots(int &argc, char **argv, const QStringList &args)
     const QStringList prompts = shootHostPrompts(*db, outDir, &promptProblems);
     for (const QString &problem : promptProblems)
         printError(QStringLiteral("screenshots: %1").arg(problem));
+    QStringList otherWindows = prompts;
     for (const QString &file : prompts)
         complete = printOut(file + QLatin1Char('\n')) && complete;
     QStringList documentProblems;
-    for (const QString &file : shootDocumentWindows(outDir, &documentProblems))
+    for (const QString &file : shootDocumentWindows(outDir, &documentProblems)) {
+        otherWindows << file;
         complete = printOut(file + QLatin1Char('\n')) && complete;
+    }
     for (const QString &problem : documentProblems)
         printError(QStringLiteral("screenshots: %1").arg(problem));
     complete = complete && documentProblems.isEmpty();
     QStringList streamProblems;
-    for (const QString &file : shootStreamManager(outDir, &streamProblems))
+    for (const QString &file : shootStreamManager(outDir, &streamProblems)) {
+        otherWindows << file;
         complete = printOut(file + QLatin1Char('\n')) && complete;
+    }
     for (const QString &problem : streamProblems)
         printError(QStringLiteral("screenshots: %1").arg(problem));
     complete = complete && streamProblems.isEmpty();
@@ -170,6 +177,13 @@ int runScreenshots(int &argc, char **argv, const QStringList &args)
         printError(QStringLiteral("screenshots: %1").arg(problem));
     for (const QString &file : camera.written())
         complete = printOut(file + QLatin1Char('\n')) && complete;
+    if (parser.isSet(gallery)) {
+        const QString galleryError = writeGallery(parser.value(gallery), camera.shots(), otherWindows);
+        if (!galleryError.isEmpty()) {
+            printError(QStringLiteral("screenshots: %1").arg(galleryError));
+            complete = false;
+        }
+    }
     return complete && camera.problems().isEmpty() ? ExitOk : ExitError;
 }
 

@@ -84,15 +84,18 @@ void TabCamera::photograph(forms::Form &form)
     const int count = tabs ? tabs->tabs() : 1;
     for (int i = 0; i < count; ++i) {
         QString caption = QStringLiteral("dialog");
+        QString tabCaption;
         if (tabs) {
             tabs->setTab(i);
             caption = tabs->tabCaption(i);
+            tabCaption = caption;
         }
         QCoreApplication::processEvents();
         const QString file = QDir(outDir_).filePath(QStringLiteral("%1-%2-%3.png").arg(base).arg(i).arg(slug(caption)));
-        if (form.window()->grab().save(file, "PNG"))
+        if (form.window()->grab().save(file, "PNG")) {
             written_ << file;
-        else
+            shots_ << Shot{form.name(), form.caption(), tabCaption, file};
+        } else
             problems_ << QStringLiteral("%1: could not write the picture").arg(file);
     }
     forms::Control *cancel = form.control(QStringLiteral("btnCancel"));

@@ -23,7 +23,13 @@ public:
     // Stop watching; what was written stays.
     void disarm();
 
+    // One picture of a tab: the dialog's name and caption, the tab's caption, the file.
+    struct Shot {
+        QString dialog, caption, tab, file;
+    };
+
     QStringList written() const { return written_; }
+    QList<Shot> shots() const { return shots_; }
     QStringList problems() const { return problems_; }
 
     // "Pump Data" -> "pump-data".
@@ -38,6 +44,7 @@ private:
     QPointer<forms::Form> form_;
     int settleTicks_ = 0;
     QStringList written_;
+    QList<Shot> shots_;
     QStringList problems_;
 };
 

@@ -1,6 +1,7 @@
 // The screenshots command: every tab of every dialog, as pictures of the dialog window.
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -19,7 +20,8 @@ TEST(ScreenshotsCommand, PicturesEveryTabOfEveryDialog)
     env.insert(QStringLiteral("COMPONENTDIALOGS_HOME"), QDir(out.path()).filePath(QStringLiteral("missing")));
     process.setProcessEnvironment(env);
     process.start(QCoreApplication::applicationDirPath() + QStringLiteral("/component-dialogs"),
-                  {QStringLiteral("screenshots"), QStringLiteral("--out"), out.path()});
+                  {QStringLiteral("screenshots"), QStringLiteral("--out"), out.path(), QStringLiteral("--gallery"),
+                   QDir(out.path()).filePath(QStringLiteral("gallery.md"))});
     ASSERT_TRUE(process.waitForFinished(180000));
     EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
 
@@ -85,6 +87,16 @@ TEST(ScreenshotsCommand, PicturesEveryTabOfEveryDialog)
     QStringList written = QDir(out.path()).entryList({QStringLiteral("*.png")}, QDir::Files, QDir::Name);
     wanted.sort();
     EXPECT_EQ(written, wanted);
+
+    // The gallery shows each picture once, under its dialog's name, by a link relative to the page.
+    QFile gallery(QDir(out.path()).filePath(QStringLiteral("gallery.md")));
+    ASSERT_TRUE(gallery.open(QIODevice::ReadOnly));
+    const QString page = QString::fromUtf8(gallery.readAll());
+    for (const QString &picture : wanted)
+        EXPECT_EQ(page.count(QStringLiteral("](%1)").arg(picture)), 1) << picture.toStdString();
+    for (const auto &d : expected)
+        EXPECT_TRUE(page.contains(QStringLiteral("`)\n").prepend(QString::fromLatin1(d.dialog)), Qt::CaseInsensitive))
+            << "a heading for " << d.dialog;
 }
 
 } // namespace
