@@ -1,6 +1,8 @@
 #include "services_fixture.h"
+#include "support/testbackend.h"
 
 #include "hostkit/diagnostics.h"
+#include "hostkit/projectdb.h"
 #include "hostkit/schema.h"
 #include "hostkit/translator.h"
 
@@ -45,9 +47,20 @@ void ServicesTest::SetUp()
 
     dbFile = home.filePath(QStringLiteral("test.db"));
     {
-        QSqlDatabase c = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("services-setup"));
-        c.setDatabaseName(dbFile);
-        ASSERT_TRUE(c.open());
+        QSqlDatabase c;
+        if (testsupport::onServer()) {
+            // The project folder names an empty database of its own on the server.
+            dbFile = home.filePath(QStringLiteral("project"));
+            QString error;
+            ASSERT_TRUE(testsupport::createServerProjectFolder(dbFile, &error)) << error.toStdString();
+            QString where;
+            ASSERT_TRUE(hostkit::openProjectConnection(dbFile, QStringLiteral("services-setup"), 2000, &c, &where, &error))
+                << error.toStdString();
+        } else {
+            c = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("services-setup"));
+            c.setDatabaseName(dbFile);
+            ASSERT_TRUE(c.open());
+        }
         QString error;
         ASSERT_TRUE(hostkit::createSchema(c, &error)) << error.toStdString();
         for (const char *sql : ProjectRows) {

@@ -4,6 +4,8 @@
 #include "hostkit/serverdb.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStringList>
@@ -111,6 +113,27 @@ bool createSampleProject(const QString &dir, QString *error)
     server.database = database;
     server.user = env("COMPONENTDIALOGS_TEST_PGUSER");
     return hostkit::createSampleProject(dir, &server, error);
+}
+
+bool createServerProjectFolder(const QString &folder, QString *error)
+{
+    QString database;
+    if (!createEmptyDatabase(&database, error)) return false;
+    if (!QDir().mkpath(folder)) {
+        if (error) *error = QStringLiteral("the folder %1 cannot be made").arg(folder);
+        return false;
+    }
+    QFile ini(QDir(folder).filePath(QStringLiteral("project.ini")));
+    if (!ini.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        if (error) *error = ini.errorString();
+        return false;
+    }
+    ini.write(QStringLiteral("[Database]\nConnectType=%1\nServer=\"%2\"\nPort=%3\nDatabase=%4\nUser=%5\n")
+                  .arg(backend() == Backend::Odbc ? QStringLiteral("ODBC") : QStringLiteral("POSTGRESQL"),
+                       env("COMPONENTDIALOGS_TEST_PGHOST"), env("COMPONENTDIALOGS_TEST_PGPORT"), database,
+                       env("COMPONENTDIALOGS_TEST_PGUSER"))
+                  .toUtf8());
+    return ini.error() == QFileDevice::NoError;
 }
 
 void dropTestDatabases()

@@ -25,6 +25,10 @@ bool createEmptyDatabase(QString *name, QString *error);
 // database of its own, created here and dropped when the test program ends.
 bool createSampleProject(const QString &dir, QString *error);
 
+// On a server: an empty database and FOLDER/project.ini naming it (the folder is made), so that the
+// folder's path opens the project. *connectType is what the settings say.
+bool createServerProjectFolder(const QString &folder, QString *error);
+
 // Drops the databases createSampleProject made on the server.
 void dropTestDatabases();
 
