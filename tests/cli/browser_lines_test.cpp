@@ -11,6 +11,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSqlQuery>
 #include <gtest/gtest.h>
 
 namespace {
@@ -87,6 +88,34 @@ TEST_F(BrowserLines, WhatIsTypedForALinesSecondRunIsStoredWithThatRun)
     EXPECT_TRUE(stored) << QJsonDocument(t).toJson().toStdString();
     EXPECT_EQ(project_.field(runs[1], QStringLiteral("Psz")), QStringLiteral("6\""));
     EXPECT_EQ(project_.field(runs[0], QStringLiteral("Psz")), firstSize);
+}
+
+// The sample's renumbering path: a new line number through the tag-number button and OK store the number
+// and record one relationship of type 95 for each component the line is related to.
+TEST_F(BrowserLines, ARenumberedLineIsStoredWithItsRelationshipsOnce)
+{
+    const hostkit::ComponentRow line = project_.first(QStringLiteral("QM_PROCESS"));
+    const auto rows = [&](int type) {
+        QStringList ids;
+        const auto db = project_.open();
+        QSqlQuery q(db->connection());
+        q.prepare(QStringLiteral("SELECT ID2 FROM RelationshipInstance WHERE RELATIONSHIPTYPE = ? AND ID1 = ? ORDER BY ID2"));
+        q.addBindValue(type);
+        q.addBindValue(line.keytag);
+        EXPECT_TRUE(q.exec());
+        while (q.next()) ids << q.value(0).toString();
+        return ids;
+    };
+    QStringList related = rows(2);
+    related.removeDuplicates();
+    ASSERT_FALSE(related.isEmpty());
+    ASSERT_TRUE(rows(95).isEmpty());
+    bool stored = false;
+    const QJsonObject t = edit(line.keytag, R"([{"prompt": {"tagno": "4-P-1201-CS1"}}, {"click": "ctrlbtn"}, {"click": "btnOk"}])",
+        &stored);
+    EXPECT_TRUE(stored) << QJsonDocument(t).toJson().toStdString();
+    EXPECT_EQ(project_.field(line.keytag, QStringLiteral("TAG_NO")), QStringLiteral("4-P-1201-CS1"));
+    EXPECT_EQ(rows(95), related);
 }
 
 } // namespace
