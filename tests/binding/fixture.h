@@ -6,6 +6,7 @@
 #include "core/state.h"
 #include "forms/answerer.h"
 #include "hostkit/variables.h"
+#include "support/datalists.h"
 
 #include <gtest/gtest.h>
 
@@ -133,24 +134,15 @@ protected:
     }
 };
 
-using Pair = std::pair<QString, automation::Variant>;
-
-// A data list from name/value pairs; a value may be another list.
-inline host::VariablesPtr dataList(std::initializer_list<Pair> items)
-{
-    host::VariablesPtr list = hostkit::newVariables();
-    for (const Pair &p : items) list->add(p.first, p.second);
-    return list;
-}
+using testsupport::dataList;
+using testsupport::Pair;
 
 inline host::ItemPtr itemNamed(const host::VariablesPtr &list, const QString &name)
 {
-    for (const host::ItemPtr &item : list->items())
-        if (item->name() == name) return item;
-    ADD_FAILURE() << "no item " << name.toStdString();
-    return nullptr;
+    return testsupport::itemNamed(*list, name);
 }
 
+// The item's value as text; a test failure when there is no such item.
 inline QString valueOf(const host::VariablesPtr &list, const QString &name)
 {
     const host::ItemPtr item = itemNamed(list, name);

@@ -3,6 +3,7 @@
 
 #include "hostkit/componentstore.h"
 #include "hostkit/variables.h"
+#include "support/datalists.h"
 
 #include <QSqlQuery>
 #include <functional>
@@ -12,19 +13,13 @@ namespace {
 
 using automation::Variant;
 
-QStringList namesOf(const host::VariablesPtr &list)
-{
-    QStringList names;
-    for (const auto &item : list->items()) names << item->name();
-    return names;
-}
+QStringList namesOf(const host::VariablesPtr &list) { return testsupport::namesOf(*list); }
 
+// A missing item is a test failure; an empty stand-in lets the test carry on to its other checks.
 host::ItemPtr itemNamed(const host::VariablesPtr &list, const QString &name)
 {
-    for (const auto &item : list->items())
-        if (item->name() == name) return item;
-    ADD_FAILURE() << "no item " << name.toStdString() << " in " << namesOf(list).join(", ").toStdString();
-    return std::make_shared<hostkit::VariableItem>(name, Variant());
+    host::ItemPtr item = testsupport::itemNamed(*list, name);
+    return item ? item : std::make_shared<hostkit::VariableItem>(name, Variant());
 }
 
 QList<host::VariablesPtr> entriesOf(const host::VariablesPtr &list, const QString &prefix)

@@ -17,36 +17,6 @@
 
 namespace librarytest {
 
-host::VariablesPtr dataListOf(const QVector<Pair> &items)
-{
-    host::VariablesPtr list = hostkit::newVariables();
-    for (const Pair &item : items) list->add(item.first, item.second);
-    return list;
-}
-
-host::VariablesPtr dataList(std::initializer_list<Pair> items) { return dataListOf(QVector<Pair>(items)); }
-
-automation::Variant nested(std::initializer_list<Pair> items) { return automation::Variant(dataList(items)); }
-
-automation::Variant valueOf(const host::Variables &list, const QString &name, bool *found)
-{
-    for (const host::ItemPtr &item : list.items()) {
-        if (item->name() == name) {
-            if (found) *found = true;
-            return item->value();
-        }
-    }
-    if (found) *found = false;
-    return {};
-}
-
-QStringList namesOf(const host::Variables &list)
-{
-    QStringList names;
-    for (const host::ItemPtr &item : list.items()) names << item->name();
-    return names;
-}
-
 // ---- the person at the screen
 
 struct Person::Impl {

@@ -6,6 +6,7 @@
 #include "forms/answerer.h"
 #include "forms/form.h"
 #include "host/variables.h"
+#include "support/datalists.h"
 
 #include <QString>
 #include <QStringList>
@@ -18,16 +19,12 @@
 
 namespace librarytest {
 
-using Pair = std::pair<QString, automation::Variant>;
-
-// A data list of the host kit, items in the given order.
-host::VariablesPtr dataList(std::initializer_list<Pair> items);
-host::VariablesPtr dataListOf(const QVector<Pair> &items);
-// A nested entry's value: a data list of its own.
-automation::Variant nested(std::initializer_list<Pair> items);
-// The value of the first item of that name (exact), or Empty; whether there is one in *found.
-automation::Variant valueOf(const host::Variables &list, const QString &name, bool *found = nullptr);
-QStringList namesOf(const host::Variables &list);
+using testsupport::dataList;
+using testsupport::dataListOf;
+using testsupport::namesOf;
+using testsupport::nested;
+using testsupport::Pair;
+using testsupport::valueOf;
 
 // The sample project, created once per test program in a temporary folder that serves as the host's
 // settings folder; "Sample" opens it. Empty text when it could not be created (error in *error).
