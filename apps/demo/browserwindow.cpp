@@ -1,7 +1,9 @@
 #include "browserwindow.h"
 
+#include "componentfilter.h"
 #include "datalisttree.h"
 #include "opendialog.h"
+#include "tagcaptions.h"
 #include "uitext.h"
 
 #include "automation/error.h"
@@ -10,6 +12,7 @@
 #include "hostkit/diagnostics.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -19,7 +22,6 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QSortFilterProxyModel>
 #include <QSplitter>
 #include <QStandardItemModel>
 #include <QStatusBar>
@@ -62,18 +64,26 @@ BrowserWindow::BrowserWindow(QWidget *parent) : QMainWindow(parent)
     model_ = new QStandardItemModel(0, 3, this);
     model_->setHorizontalHeaderLabels({uiText(QStringLiteral("Tag Type")), uiText(QStringLiteral("Tag Number")),
                                        uiText(QStringLiteral("Description"))});
-    proxy_ = new QSortFilterProxyModel(this);
+    proxy_ = new ComponentFilter(this);
     proxy_->setSourceModel(model_);
-    proxy_->setFilterKeyColumn(-1);
-    proxy_->setFilterCaseSensitivity(Qt::CaseInsensitive);
     proxy_->setSortCaseSensitivity(Qt::CaseInsensitive);
 
     filter_ = new QLineEdit;
-    filter_->setPlaceholderText(uiText(QStringLiteral("tag type, tag number or description")));
+    filter_->setPlaceholderText(uiText(QStringLiteral("tag number or description")));
     filter_->setClearButtonEnabled(true);
     connect(filter_, &QLineEdit::textChanged, this, &BrowserWindow::applyFilter);
     auto *filterLabel = new QLabel(uiText(QStringLiteral("F&ilter:")));
     filterLabel->setBuddy(filter_);
+    kinds_ = new QComboBox;
+    kinds_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    connect(kinds_, &QComboBox::currentIndexChanged, this, [this] {
+        proxy_->setKind(kinds_->currentData().toString());
+        if (!table_->currentIndex().isValid() && proxy_->rowCount() > 0)
+            table_->setCurrentIndex(proxy_->index(0, 0));
+        showSelected();
+    });
+    auto *kindLabel = new QLabel(uiText(QStringLiteral("&Kind:")));
+    kindLabel->setBuddy(kinds_);
 
     table_ = new QTableView;
     table_->setModel(proxy_);
@@ -101,6 +111,8 @@ BrowserWindow::BrowserWindow(QWidget *parent) : QMainWindow(parent)
     treeLabel->setBuddy(tree_);
 
     auto *filterRow = new QHBoxLayout;
+    filterRow->addWidget(kindLabel);
+    filterRow->addWidget(kinds_);
     filterRow->addWidget(filterLabel);
     filterRow->addWidget(filter_, 1);
     auto *buttonRow = new QHBoxLayout;
@@ -183,6 +195,8 @@ bool BrowserWindow::openProject(const QString &project, QString *error)
     dialogs_ = std::move(dialogs);
     store_ = std::make_unique<hostkit::ComponentStore>(*db);
     db_ = std::move(db);
+    captions_ = tagCaptions(*db_);
+    changedKeytag_.clear();
     projectName_ = displayNameOf(project.trimmed(), initArgument);
     setWindowTitle(QStringLiteral("%1 — %2").arg(title(), projectName_));
     refill(QString());
@@ -209,12 +223,15 @@ void BrowserWindow::refill(const QString &keepKeytag)
     table_->setSortingEnabled(false);
     model_->removeRows(0, model_->rowCount());
     for (const auto &row : rows_) {
-        QList<QStandardItem *> cells{new QStandardItem(row.tagType), new QStandardItem(row.tagNo),
+        QList<QStandardItem *> cells{new QStandardItem(captionOf(row.tagType)), new QStandardItem(row.tagNo),
                                      new QStandardItem(row.description)};
         cells[TagTypeColumn]->setData(row.keytag, KeytagRole);
+        cells[TagTypeColumn]->setData(row.tagType, ComponentFilter::TagTypeRole);
+        cells[TagTypeColumn]->setToolTip(row.tagType);
         model_->appendRow(cells);
     }
     table_->setSortingEnabled(sorting);
+    fillKinds();
     table_->resizeColumnToContents(TagTypeColumn);
     table_->resizeColumnToContents(TagNoColumn);
     if (keepKeytag.isEmpty() || !selectComponent(keepKeytag)) {
@@ -231,9 +248,39 @@ void BrowserWindow::setFilterText(const QString &text)
     filter_->setText(text);
 }
 
+void BrowserWindow::setKindFilter(const QString &tagType)
+{
+    const int index = kinds_->findData(tagType.toUpper());
+    kinds_->setCurrentIndex(index < 0 ? 0 : index);
+}
+
+QString BrowserWindow::captionOf(const QString &tagType) const
+{
+    return captions_.value(tagType.toUpper(), tagType);
+}
+
+// The kinds the project has, by caption, the code on hover; the choice made stays when it is still there.
+void BrowserWindow::fillKinds()
+{
+    const QString chosen = kinds_->currentData().toString();
+    QMap<QString, QString> kinds;   // caption -> code, in caption order
+    for (const auto &row : rows_)
+        kinds.insert(captionOf(row.tagType), row.tagType.toUpper());
+    const QSignalBlocker quiet(kinds_);
+    kinds_->clear();
+    kinds_->addItem(uiText(QStringLiteral("All kinds")), QString());
+    for (auto it = kinds.cbegin(); it != kinds.cend(); ++it) {
+        kinds_->addItem(it.key(), it.value());
+        kinds_->setItemData(kinds_->count() - 1, it.value(), Qt::ToolTipRole);
+    }
+    const int index = kinds_->findData(chosen);
+    kinds_->setCurrentIndex(index < 0 ? 0 : index);
+    proxy_->setKind(kinds_->currentData().toString());
+}
+
 void BrowserWindow::applyFilter(const QString &text)
 {
-    proxy_->setFilterFixedString(text);
+    proxy_->setSearch(text);
     if (!table_->currentIndex().isValid() && proxy_->rowCount() > 0)
         table_->setCurrentIndex(proxy_->index(0, 0));
     showSelected();
@@ -288,7 +335,7 @@ void BrowserWindow::showSelected()
     try {
         const host::VariablesPtr list = hostkit::buildDataList(*db_, keytag);
         if (list)
-            showDataList(*tree_, *list);
+            showDataList(*tree_, *list, keytag == changedKeytag_ ? &beforeEdit_ : nullptr);
     } catch (const automation::AutomationError &e) {
         auto *row = new QTreeWidgetItem(tree_);
         row->setText(0, uiText(QStringLiteral("(error)")));
@@ -312,6 +359,9 @@ bool BrowserWindow::editSelected()
     host::VariablesPtr list = store_->open(keytag, &error);
     if (!list)
         return cannotEdit(error);
+    QHash<QString, QString> before;
+    if (const host::VariablesPtr stored = hostkit::buildDataList(*db_, keytag))
+        before = dataListValues(*stored);
     // A store that another program's change refused comes back here with both edits laid together.
     for (;;) {
         bool ok = false;
@@ -364,6 +414,8 @@ bool BrowserWindow::editSelected()
             return cannotEdit(error);
     }
     store_->forget(keytag);
+    changedKeytag_ = keytag;
+    beforeEdit_ = before;
     refill(keytag);
     statusBar()->showMessage(uiText(QStringLiteral("%1: stored")).arg(rowOf(keytag).tagNo));
     return true;

@@ -4,19 +4,22 @@
 #include "hostkit/componentstore.h"
 #include "hostkit/projectdb.h"
 
+#include <QHash>
 #include <QMainWindow>
 #include <QString>
 #include <memory>
 
 class ComponentDialogs;
+class QComboBox;
 class QLineEdit;
 class QPushButton;
-class QSortFilterProxyModel;
 class QStandardItemModel;
 class QTableView;
 class QTreeWidget;
 
 namespace browser {
+
+class ComponentFilter;
 
 class BrowserWindow : public QMainWindow {
     Q_OBJECT
@@ -35,6 +38,10 @@ public:
     // The listing as text: tag type, tag number and description, one component a line.
     QString listingText() const;
     void setFilterText(const QString &text);
+    // Shows only the components of that tag type; empty shows every kind.
+    void setKindFilter(const QString &tagType);
+    // The dialog caption the project gives the tag type ("Pump"), else the code itself.
+    QString captionOf(const QString &tagType) const;
 
     QString selectedKeytag() const;
     bool selectComponent(const QString &keytag);
@@ -47,12 +54,14 @@ public:
 
     QTableView *componentTable() const { return table_; }
     QTreeWidget *dataListTree() const { return tree_; }
+    QComboBox *kindBox() const { return kinds_; }
 
 private:
     void buildMenus();
     void refill(const QString &keepKeytag);
     void showSelected();
     void applyFilter(const QString &text);
+    void fillKinds();
     void chooseProject();
     bool eventFilter(QObject *watched, QEvent *event) override;
     hostkit::ComponentRow rowOf(const QString &keytag) const;
@@ -63,7 +72,12 @@ private:
     QString projectName_;
     QList<hostkit::ComponentRow> rows_;
     QStandardItemModel *model_ = nullptr;
-    QSortFilterProxyModel *proxy_ = nullptr;
+    ComponentFilter *proxy_ = nullptr;
+    QHash<QString, QString> captions_;   // upper-cased tag type -> caption
+    QComboBox *kinds_ = nullptr;
+    // The data list of the component last stored, as it was before that edit: the tree marks what changed.
+    QString changedKeytag_;
+    QHash<QString, QString> beforeEdit_;
     QLineEdit *filter_ = nullptr;
     QTableView *table_ = nullptr;
     QTreeWidget *tree_ = nullptr;

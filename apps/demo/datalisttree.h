@@ -2,12 +2,18 @@
 // A data list as a tree: one row per item (name, value), nested lists as expandable children.
 #include "host/variables.h"
 
+#include <QHash>
+
 class QTreeWidget;
 class QTreeWidgetItem;
 
 namespace browser {
 
-void showDataList(QTreeWidget &tree, const host::Variables &list);
+// With before (the values of an earlier version of the list, by item path), the rows whose value differs
+// from it, or that it lacks, are marked as changed.
+void showDataList(QTreeWidget &tree, const host::Variables &list, const QHash<QString, QString> *before = nullptr);
+// Each item's value text by its path ("NOZKEY|K000006/Noztag" for an item of a nested list).
+QHash<QString, QString> dataListValues(const host::Variables &list);
 // The text a value shows in the tree ("(null)" for Null, "(3 items)" for a nested list).
 QString valueText(const automation::Variant &value);
 

@@ -17,6 +17,8 @@
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+#include <QComboBox>
 #include <gtest/gtest.h>
 
 namespace {
@@ -406,6 +408,69 @@ TEST_F(ComponentBrowser, EveryPipeRunOpensAndATypedSpecIsStoredWithItsNominalSpe
         EXPECT_EQ(opened.value("caption").toString(), QStringLiteral("Pipe Run Data"));
         EXPECT_TRUE(messagesShown().isEmpty()) << messagesShown().join("\n").toStdString();
     }
+}
+
+} // namespace
+
+namespace {
+
+// Components show by what the project calls their kind, the code on hover; kind and search narrow together.
+TEST_F(ComponentBrowser, KindsShowByCaptionAndNarrowWithTheSearch)
+{
+    const QAbstractItemModel *model = window_->componentTable()->model();
+    const QModelIndex current = window_->componentTable()->currentIndex();
+    EXPECT_EQ(model->index(current.row(), 0).data().toString(), QStringLiteral("Pump"));
+    EXPECT_EQ(model->index(current.row(), 0).data(Qt::ToolTipRole).toString(), QStringLiteral("QM_EQPMP"));
+    const int pumps = window_->kindBox()->findData(QStringLiteral("QM_EQPMP"));
+    ASSERT_GE(pumps, 0);
+    EXPECT_EQ(window_->kindBox()->itemText(pumps), QStringLiteral("Pump"));
+
+    const struct {
+        const char *kind, *search;
+        QStringList tagNos;   // what is shown, in the table's order (by caption, then as placed)
+    } cases[] = {
+        {"QM_EQPMP", "", {"P-101A", "P-101B"}},
+        {"QM_EQPMP", "spare", {"P-101B"}},                 // by description, without regard to case
+        {"QM_MOTOR", "feed pump", {"PM-101A", "PM-101B"}},
+        {"QM_MOTOR", "P-101A", {}},                        // a pump's number is no motor's
+        {"", "qm_eqpmp", {"P-101A", "P-101B"}},            // the code still finds its components
+        {"", "PM-101B", {"PM-101B"}},                      // by number
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.kind) + " / " + c.search);
+        window_->setKindFilter(QString::fromLatin1(c.kind));
+        window_->setFilterText(QString::fromLatin1(c.search));
+        QStringList shown;
+        for (const auto &row : window_->shownComponents())
+            if (row.tagType == QLatin1String("QM_EQPMP") || row.tagType == QLatin1String("QM_MOTOR")) shown << row.tagNo;
+        EXPECT_EQ(shown, c.tagNos);
+        if (*c.kind) {
+            for (const auto &row : window_->shownComponents()) EXPECT_EQ(row.tagType, QLatin1String(c.kind));
+        }
+    }
+    window_->setKindFilter(QString());
+    window_->setFilterText(QString());
+    EXPECT_EQ(window_->shownComponents().size(), hostkit::listComponents(*project_.open()).size());
+}
+
+// After an edit is stored the data list marks what it changed, with the old value on hover, and nothing else.
+TEST_F(ComponentBrowser, AfterAStoredEditTheDataListMarksWhatChanged)
+{
+    ASSERT_TRUE(editWith(R"([{"type": "Edesc", "text": "Spare feed pump"}, {"click": "btnOk"}])"));
+    const QTreeWidget *tree = window_->dataListTree();
+    QStringList marked;
+    QString hover;
+    for (QTreeWidgetItemIterator it(const_cast<QTreeWidget *>(tree)); *it; ++it)
+        if ((*it)->font(0).bold()) {
+            marked << (*it)->text(0);
+            hover = (*it)->toolTip(1);
+        }
+    EXPECT_EQ(marked, QStringList{"Edesc"});
+    EXPECT_TRUE(hover.contains(pump_.description)) << hover.toStdString();
+
+    // Another component shows plain.
+    ASSERT_TRUE(window_->selectComponent(project_.first(QStringLiteral("QM_MOTOR")).keytag));
+    for (QTreeWidgetItemIterator it(const_cast<QTreeWidget *>(tree)); *it; ++it) EXPECT_FALSE((*it)->font(0).bold());
 }
 
 } // namespace
