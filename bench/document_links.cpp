@@ -1,6 +1,8 @@
 // A component with 1,000 linked documents: what bringing its "Associated Docs" tab to the front costs
 // the first time in a display (one link query, one register query per link, the list and the document
-// entries, the first entry shown, the tab painted). Goal: at most 100 ms.
+// entries, the first entry shown, the tab painted). Goal: at most 100 ms, also against a PostgreSQL server
+// on the same machine: COMPONENTDIALOGS_BENCH_SERVER (host or socket folder), _PORT, _USER and _DATABASE (an
+// empty database) put the project there, _ODBC=1 through ODBC; the password as for any server project.
 #include "automation/registry.h"
 #include "binding/binding.h"
 #include "entry/dialogtable.h"
@@ -9,6 +11,8 @@
 #include "hostkit/projectdb.h"
 #include "hostkit/register.h"
 #include "hostkit/sampleproject.h"
+#include "hostkit/serverdb.h"
+#include "hostkit/transactions.h"
 #include "hostkit/variables.h"
 
 #include <QApplication>
@@ -31,12 +35,25 @@ struct Project {
     {
         QString error;
         const QString root = dir.filePath(QStringLiteral("plant"));
-        if (!hostkit::createSampleProject(root, &error)) qFatal("%s", qPrintable(error));
+        const QString serverName = qEnvironmentVariable("COMPONENTDIALOGS_BENCH_SERVER");
+        hostkit::ServerConnection server;
+        if (!serverName.isEmpty()) {
+            server.connectType = qEnvironmentVariableIntValue("COMPONENTDIALOGS_BENCH_ODBC") ? QStringLiteral("ODBC")
+                                                                                             : QStringLiteral("POSTGRESQL");
+            server.server = serverName;
+            server.port = qEnvironmentVariableIntValue("COMPONENTDIALOGS_BENCH_PORT");
+            if (server.port == 0) server.port = 5432;
+            server.user = qEnvironmentVariable("COMPONENTDIALOGS_BENCH_USER");
+            server.database = qEnvironmentVariable("COMPONENTDIALOGS_BENCH_DATABASE");
+        }
+        if (!hostkit::createSampleProject(root, serverName.isEmpty() ? nullptr : &server, &error))
+            qFatal("%s", qPrintable(error));
         qputenv("COMPONENTDIALOGS_HOME", QFile::encodeName(root));
         db = std::make_shared<hostkit::ProjectDatabase>();
         if (!db->Init(QStringLiteral("Sample"), 0)) qFatal("the sample project does not open");
+        QString why;
+        if (!hostkit::beginWrite(db->connection(), &why)) qFatal("%s", qPrintable(why));
         QSqlQuery q(db->connection());
-        q.exec(QStringLiteral("BEGIN"));
         // A register ten times the links, so each lookup finds its row among others.
         q.prepare(QStringLiteral("INSERT INTO doc_reg (DOC_ID, DOC_NAME, DOC_DESC, DOC_TYPE, DOC_FNAME, REGAPP, LOCATION) "
                                  "VALUES (?, ?, ?, 'DWG', ?, 'PID', 'docs')"));
@@ -54,7 +71,9 @@ struct Project {
             link.addBindValue(QStringLiteral("B%1").arg(i * 10, 6, 10, QLatin1Char('0')));
             if (!link.exec()) qFatal("the links cannot be written");
         }
-        QSqlQuery(db->connection()).exec(QStringLiteral("COMMIT"));
+        q.finish();
+        link.finish();
+        if (!hostkit::commitWrite(db->connection(), &why)) qFatal("%s", qPrintable(why));
         ZodeUtil::state().entry.CurrentProjDb = db;
         ZodeUtil::state().dispatch.HostApp =
             std::dynamic_pointer_cast<host::Application>(automation::createObject(host::progid::Application));
