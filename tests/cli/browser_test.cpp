@@ -19,6 +19,7 @@
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 #include <QComboBox>
+#include <QSet>
 #include <gtest/gtest.h>
 
 namespace {
@@ -471,6 +472,41 @@ TEST_F(ComponentBrowser, AfterAStoredEditTheDataListMarksWhatChanged)
     // Another component shows plain.
     ASSERT_TRUE(window_->selectComponent(project_.first(QStringLiteral("QM_MOTOR")).keytag));
     for (QTreeWidgetItemIterator it(const_cast<QTreeWidget *>(tree)); *it; ++it) EXPECT_FALSE((*it)->font(0).bold());
+}
+
+} // namespace
+
+namespace {
+
+// Every component of the sample plant opens its own dialog from the browser, and OK without a change
+// stores it with its number and description as they were. The reducer, which has nothing to edit, is
+// covered above.
+TEST_F(ComponentBrowser, EverySampleComponentOpensItsDialogAndStoresAnUnchangedOk)
+{
+    const QList<hostkit::ComponentRow> rows = hostkit::listComponents(*project_.open());
+    QSet<QString> kinds;
+    for (const hostkit::ComponentRow &row : rows) {
+        if (row.tagType == QLatin1String("QM_PID_REDUCER")) continue;
+        SCOPED_TRACE((row.tagType + QLatin1Char(' ') + row.tagNo).toStdString());
+        ASSERT_TRUE(window_->selectComponent(row.keytag));
+        driver::Session session;
+        ASSERT_TRUE(session.start(QByteArray(R"([{"snapshot": "opened"}, {"click": "btnOk"}])")));
+        EXPECT_TRUE(window_->editSelected());
+        session.stop();
+        EXPECT_TRUE(session.succeeded()) << QJsonDocument(session.transcript()).toJson().toStdString();
+        const QString form = session.transcript()
+                                 .value(QStringLiteral("snapshots")).toObject()
+                                 .value(QStringLiteral("opened")).toObject()
+                                 .value(QStringLiteral("form")).toString();
+        EXPECT_EQ(form.toUpper(), row.tagType) << "the dialog of its own tag type";
+        kinds.insert(row.tagType);
+        for (const hostkit::ComponentRow &now : hostkit::listComponents(*project_.open()))
+            if (now.keytag == row.keytag) {
+                EXPECT_EQ(now.tagNo, row.tagNo);
+                EXPECT_EQ(now.description, row.description);
+            }
+    }
+    EXPECT_GE(kinds.size(), 25) << "every dialog but the reducer's";
 }
 
 } // namespace
