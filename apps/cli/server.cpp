@@ -65,8 +65,6 @@ QJsonObject Server::handleLine(const QByteArray &line, bool *closing)
     const QJsonDocument doc = QJsonDocument::fromJson(line, &parse);
     if (parse.error != QJsonParseError::NoError)
         return failure(QJsonValue::Null, QStringLiteral("request: ") + driver::describeJsonError(line, parse));
-    const QString lone = driver::describeLoneSurrogate(line);
-    if (!lone.isEmpty()) return failure(QJsonValue::Null, QStringLiteral("request: ") + lone);
     if (!doc.isObject())
         return failure(QJsonValue::Null, QStringLiteral("request: expected an object such as "
                                                         "{\"id\": 1, \"request\": \"init\", \"project\": \"Sample\"}"));
@@ -74,6 +72,10 @@ QJsonObject Server::handleLine(const QByteArray &line, bool *closing)
     const QJsonValue id = request.value(IdKey);
     if (id.isUndefined() || id.isNull() || id.isArray() || id.isObject())
         return failure(QJsonValue::Null, QStringLiteral("request: \"id\" must be a text or a number"));
+    // Text that is no text is refused whole, but the host still learns which request it was.
+    const QString lone = driver::describeLoneSurrogate(line);
+    if (!lone.isEmpty()) return failure(id.isString() && id.toString().contains(QChar(0xFFFD)) ? QJsonValue::Null : id,
+                                        QStringLiteral("request: ") + lone);
     // Errors the library lets pass end the request, never the process.
     try {
         return handle(request, closing);

@@ -157,6 +157,8 @@ TEST_F(ServeCommand, BadRequestsAreAnsweredAndTheProcessCarriesOn)
     const Bad cases[] = {
         {"{\"id\": 1, \"request\": \"init\"", QJsonValue::Null, "request: line 1, column 27: unterminated string"},
         {"[1, 2]", QJsonValue::Null, "request: expected an object"},
+        {"{\"id\": 12, \"request\": \"edit\", \"tagType\": \"QM_EQPMP\", \"dataList\": [[\"Edesc\", \"\\ud800\"]]}", 12,
+         "request: line 1, column "},
         {"{\"request\": \"close\"}", QJsonValue::Null, "request: \"id\" must be"},
         {"{\"id\": 2, \"request\": \"edit\", \"tagType\": \"QM_EQPMP\", \"dataList\": " + pumpText + "}", 2,
          "edit: no project is open"},
