@@ -22,9 +22,8 @@ void prepareRuntimeDir()
     }
     info.refresh();
     // Someone else's folder, or one others may read, is not a runtime folder: leave Qt to refuse it.
-    if (!info.isDir() || info.ownerId() != ::getuid() || (info.permissions() & ~(owner | QFileDevice::ReadUser
-                                                                                | QFileDevice::WriteUser
-                                                                                | QFileDevice::ExeUser)))
+    if (!info.isDir() || info.ownerId() != ::getuid()
+        || (info.permissions() & ~(owner | QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser)))
         return;
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(dir));
 }

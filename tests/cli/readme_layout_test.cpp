@@ -9,7 +9,10 @@
 
 namespace {
 
-QString sourceRoot() { return QFileInfo(QStringLiteral(__FILE__)).absoluteDir().absoluteFilePath(QStringLiteral("../..")); }
+QString sourceRoot()
+{
+    return QFileInfo(QStringLiteral(__FILE__)).absoluteDir().absoluteFilePath(QStringLiteral("../.."));
+}
 
 // The folders named in backquotes in the README's "Layout" section.
 QSet<QString> layoutFolders()
@@ -32,7 +35,7 @@ TEST(ReadmeLayout, NamesTheFoldersThatExistAndEveryFolderOfTheLibraryAndTests)
     ASSERT_FALSE(named.isEmpty()) << "no layout table in README.md";
     const QDir root(sourceRoot());
     for (const QString &folder : named) {
-        if (folder.startsWith(QLatin1String("build/"))) continue;   // made by the build
+        if (folder.startsWith(QLatin1String("build/"))) continue; // made by the build
         EXPECT_TRUE(root.exists(folder)) << "README names " << folder.toStdString() << ", which does not exist";
     }
     for (const char *parent : {"src", "tests", "apps"}) {
@@ -40,7 +43,8 @@ TEST(ReadmeLayout, NamesTheFoldersThatExistAndEveryFolderOfTheLibraryAndTests)
         for (const QString &sub : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
             const QString folder = QStringLiteral("%1/%2/").arg(QString::fromLatin1(parent), sub);
             // A test folder per library folder need not be named one by one; the library's and the shared ones must.
-            if (QLatin1String(parent) == QLatin1String("tests") && !QSet<QString>{"support", "fuzz", "package"}.contains(sub))
+            if (QLatin1String(parent) == QLatin1String("tests")
+                && !QSet<QString>{"support", "fuzz", "package"}.contains(sub))
                 continue;
             EXPECT_TRUE(named.contains(folder)) << folder.toStdString() << " is missing from the README's layout table";
         }

@@ -10,8 +10,8 @@ namespace {
 
 struct HintCase {
     const char *name;
-    const char *folder;   // the project folder, inside a fresh temporary folder
-    bool toolOnPath;      // whether the PATH of the shell finds the built tool
+    const char *folder; // the project folder, inside a fresh temporary folder
+    bool toolOnPath;    // whether the PATH of the shell finds the built tool
 };
 
 class SampleHint : public ::testing::TestWithParam<HintCase> {};
@@ -23,7 +23,8 @@ QProcessEnvironment environment(bool toolOnPath)
     env.remove(QStringLiteral("COMPONENTDIALOGS_PROJECTS"));
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     const QString path = QStringLiteral("/usr/local/bin:/usr/bin:/bin");
-    env.insert(QStringLiteral("PATH"), toolOnPath ? QCoreApplication::applicationDirPath() + QLatin1Char(':') + path : path);
+    env.insert(QStringLiteral("PATH"),
+               toolOnPath ? QCoreApplication::applicationDirPath() + QLatin1Char(':') + path : path);
     return env;
 }
 
@@ -48,9 +49,9 @@ TEST_P(SampleHint, WorksAsPrinted)
     ASSERT_TRUE(tmp.isValid());
     const QProcessEnvironment env = environment(c.toolOnPath);
     int exitCode = -1;
-    const QString created = runProcess(QCoreApplication::applicationDirPath() + QStringLiteral("/component-dialogs"),
-                                       {QStringLiteral("sample-project"), tmp.filePath(QString::fromUtf8(c.folder))},
-                                       env, &exitCode);
+    const QString created =
+        runProcess(QCoreApplication::applicationDirPath() + QStringLiteral("/component-dialogs"),
+                   {QStringLiteral("sample-project"), tmp.filePath(QString::fromUtf8(c.folder))}, env, &exitCode);
     ASSERT_EQ(exitCode, 0) << created.toStdString();
     const QRegularExpressionMatch hint =
         QRegularExpression(QStringLiteral("^Use it with: (.*)$"), QRegularExpression::MultilineOption).match(created);
@@ -59,7 +60,8 @@ TEST_P(SampleHint, WorksAsPrinted)
         EXPECT_TRUE(hint.captured(1).contains(QLatin1Char('/'))) << "a bare name the PATH cannot find";
     }
 
-    const QString listed = runProcess(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), hint.captured(1)}, env, &exitCode);
+    const QString listed =
+        runProcess(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), hint.captured(1)}, env, &exitCode);
     EXPECT_EQ(exitCode, 0) << hint.captured(1).toStdString() << "\n" << listed.toStdString();
     EXPECT_TRUE(listed.contains(QStringLiteral("Feed Surge Vessel"))) << listed.toStdString();
 }

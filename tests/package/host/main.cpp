@@ -39,7 +39,8 @@ public:
     }
     host::ItemPtr item(int32_t position) const override
     {
-        if (position < 1 || position > items_.size()) throw automation::AutomationError(9, QStringLiteral("Subscript out of range"));
+        if (position < 1 || position > items_.size())
+            throw automation::AutomationError(9, QStringLiteral("Subscript out of range"));
         return items_.at(position - 1);
     }
     host::ItemPtr item(const QString &name) const override
