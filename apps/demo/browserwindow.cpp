@@ -3,6 +3,7 @@
 #include "componentfilter.h"
 #include "datalisttree.h"
 #include "opendialog.h"
+#include "projectrows.h"
 #include "tagcaptions.h"
 #include "uitext.h"
 
@@ -12,7 +13,9 @@
 #include "hostkit/diagnostics.h"
 
 #include <QApplication>
+#include <QColor>
 #include <QComboBox>
+#include <QFont>
 #include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -109,6 +112,10 @@ BrowserWindow::BrowserWindow(QWidget *parent) : QMainWindow(parent)
     tree_->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     auto *treeLabel = new QLabel(uiText(QStringLiteral("&Data list:")));
     treeLabel->setBuddy(tree_);
+    projectRows_ = new QTreeWidget;
+    projectRows_->setHeaderHidden(true);
+    auto *rowsLabel = new QLabel(uiText(QStringLiteral("In the &project:")));
+    rowsLabel->setBuddy(projectRows_);
 
     auto *filterRow = new QHBoxLayout;
     filterRow->addWidget(kindLabel);
@@ -126,7 +133,9 @@ BrowserWindow::BrowserWindow(QWidget *parent) : QMainWindow(parent)
     auto *right = new QWidget;
     auto *rightLayout = new QVBoxLayout(right);
     rightLayout->addWidget(treeLabel);
-    rightLayout->addWidget(tree_, 1);
+    rightLayout->addWidget(tree_, 3);
+    rightLayout->addWidget(rowsLabel);
+    rightLayout->addWidget(projectRows_, 1);
 
     auto *splitter = new QSplitter(Qt::Horizontal);
     splitter->addWidget(left);
@@ -330,8 +339,10 @@ void BrowserWindow::showSelected()
     const QString keytag = selectedKeytag();
     edit_->setEnabled(!keytag.isEmpty() && dialogs_);
     tree_->clear();
+    projectRows_->clear();
     if (keytag.isEmpty() || !db_)
         return;
+    showProjectRows(keytag);
     try {
         const host::VariablesPtr list = hostkit::buildDataList(*db_, keytag);
         if (list)
@@ -341,6 +352,30 @@ void BrowserWindow::showSelected()
         row->setText(0, uiText(QStringLiteral("(error)")));
         row->setText(1, e.description());
     }
+}
+
+// Documents and relationship rows under a heading each; after an edit of this component, the rows it
+// added are marked.
+void BrowserWindow::showProjectRows(const QString &keytag)
+{
+    QHash<QString, QTreeWidgetItem *> groups;
+    for (const QString &group : {QStringLiteral("Documents"), QStringLiteral("Relationships")}) {
+        auto *heading = new QTreeWidgetItem(projectRows_, {uiText(group)});
+        heading->setExpanded(true);
+        groups.insert(group, heading);
+    }
+    for (const ProjectRow &r : projectRowsOf(*db_, keytag)) {
+        auto *row = new QTreeWidgetItem(groups.value(r.group), {r.text});
+        if (keytag == changedKeytag_ && !rowsBeforeEdit_.contains(r.group + QLatin1Char('\n') + r.text)) {
+            QFont bold = row->font(0);
+            bold.setBold(true);
+            row->setFont(0, bold);
+            row->setBackground(0, QColor(255, 243, 176));
+            row->setToolTip(0, uiText(QStringLiteral("Added by the last edit")));
+        }
+    }
+    for (QTreeWidgetItem *heading : groups)
+        if (heading->childCount() == 0) new QTreeWidgetItem(heading, {uiText(QStringLiteral("(none)"))});
 }
 
 bool BrowserWindow::editSelected()
@@ -362,6 +397,8 @@ bool BrowserWindow::editSelected()
     QHash<QString, QString> before;
     if (const host::VariablesPtr stored = hostkit::buildDataList(*db_, keytag))
         before = dataListValues(*stored);
+    QStringList rowsBefore;
+    for (const ProjectRow &r : projectRowsOf(*db_, keytag)) rowsBefore << r.group + QLatin1Char('\n') + r.text;
     // A store that another program's change refused comes back here with both edits laid together.
     for (;;) {
         bool ok = false;
@@ -416,6 +453,7 @@ bool BrowserWindow::editSelected()
     store_->forget(keytag);
     changedKeytag_ = keytag;
     beforeEdit_ = before;
+    rowsBeforeEdit_ = rowsBefore;
     refill(keytag);
     statusBar()->showMessage(uiText(QStringLiteral("%1: stored")).arg(rowOf(keytag).tagNo));
     return true;

@@ -55,6 +55,8 @@ public:
     QTableView *componentTable() const { return table_; }
     QTreeWidget *dataListTree() const { return tree_; }
     QComboBox *kindBox() const { return kinds_; }
+    // The documents and relationship rows the project holds for the selected component.
+    QTreeWidget *projectRowsTree() const { return projectRows_; }
 
 private:
     void buildMenus();
@@ -78,6 +80,9 @@ private:
     // The data list of the component last stored, as it was before that edit: the tree marks what changed.
     QString changedKeytag_;
     QHash<QString, QString> beforeEdit_;
+    QStringList rowsBeforeEdit_;   // "group\ntext" of the project rows before that edit
+    QTreeWidget *projectRows_ = nullptr;
+    void showProjectRows(const QString &keytag);
     QLineEdit *filter_ = nullptr;
     QTableView *table_ = nullptr;
     QTreeWidget *tree_ = nullptr;

@@ -510,3 +510,26 @@ TEST_F(ComponentBrowser, EverySampleComponentOpensItsDialogAndStoresAnUnchangedO
 }
 
 } // namespace
+
+namespace {
+
+// The document link an edit wrote shows under the component afterwards, marked as added; the links it
+// had before show plain.
+TEST_F(ComponentBrowser, ALinkTheEditAddedShowsInTheProjectRows)
+{
+    ASSERT_TRUE(editWith(R"([{"tab": "Associated Docs"}, {"click": "btnAddLink"}, {"wait": "Select Document"},
+                             {"choose": "grdDocuments", "row": 8}, {"click": "btnOk"}, {"click": "btnOk"}])"));
+    QStringList documents, marked;
+    const QTreeWidget *rows = window_->projectRowsTree();
+    ASSERT_GE(rows->topLevelItemCount(), 1);
+    const QTreeWidgetItem *heading = rows->topLevelItem(0);
+    for (int i = 0; i < heading->childCount(); ++i) {
+        const QString id = heading->child(i)->text(0).section(QLatin1Char(' '), 0, 0);
+        documents << id;
+        if (heading->child(i)->font(0).bold()) marked << id;
+    }
+    EXPECT_EQ(documents, (QStringList{"D0001", "D0003", "D0006", "D0005"}));
+    EXPECT_EQ(marked, QStringList{"D0005"});
+}
+
+} // namespace
