@@ -31,14 +31,16 @@ QProcessEnvironment environmentFor(const bench::Plant &plant)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("COMPONENTDIALOGS_HOME"), plant.home());
-    if (!env.contains(QStringLiteral("QT_QPA_PLATFORM"))) env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    if (!env.contains(QStringLiteral("QT_QPA_PLATFORM")))
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     return env;
 }
 
 void write(const QString &path, const QByteArray &text)
 {
     QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(text) != text.size()) qFatal("cannot write %s", qPrintable(path));
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(text) != text.size())
+        qFatal("cannot write %s", qPrintable(path));
 }
 
 } // namespace
@@ -54,7 +56,8 @@ int main(int argc, char **argv)
     const QString scriptFile = QDir(plant.home()).filePath(QStringLiteral("ok.json"));
     write(listFile, QJsonDocument(pump).toJson());
     write(scriptFile, Script);
-    const QStringList editArgs{"edit", "--project", "Sample", "--tag-type", "QM_EQPMP", "--data-list", listFile, "--script", scriptFile};
+    const QStringList editArgs{"edit",        "--project", "Sample",   "--tag-type", "QM_EQPMP",
+                               "--data-list", listFile,    "--script", scriptFile};
 
     QProcess server;
     server.setProcessEnvironment(environmentFor(plant));
@@ -73,9 +76,11 @@ int main(int argc, char **argv)
             qFatal("serve failed request %d: %s", id, qPrintable(response.value(QStringLiteral("error")).toString()));
     };
     request({{"request", "init"}, {"project", "Sample"}});
-    const QJsonObject edit{{"request", "edit"}, {"tagType", "QM_EQPMP"}, {"dataList", pump},
+    const QJsonObject edit{{"request", "edit"},
+                           {"tagType", "QM_EQPMP"},
+                           {"dataList", pump},
                            {"script", QJsonDocument::fromJson(Script).array()}};
-    request(edit);   // warm: the dialog object exists, the project is open
+    request(edit); // warm: the dialog object exists, the project is open
 
     std::vector<double> processMs, requestMs;
     for (int i = 0; i < rounds; ++i) {
@@ -84,7 +89,8 @@ int main(int argc, char **argv)
         QProcess one;
         one.setProcessEnvironment(environmentFor(plant));
         one.start(tool, editArgs);
-        if (!one.waitForFinished(60000) || one.exitCode() != 0) qFatal("edit failed: %s", one.readAllStandardError().constData());
+        if (!one.waitForFinished(60000) || one.exitCode() != 0)
+            qFatal("edit failed: %s", one.readAllStandardError().constData());
         processMs.push_back(t.nsecsElapsed() / 1e6);
 
         t.restart();
@@ -99,6 +105,7 @@ int main(int argc, char **argv)
     std::printf("rounds: %d (medians)\n", rounds);
     std::printf("edit process, scripted OK on the pump:   %8.2f ms\n", process);
     std::printf("serve, warm edit request, the same edit: %8.2f ms\n", warm);
-    std::printf("request / process: %.3f (goal: under 0.333) %s\n", warm / process, warm * 3 < process ? "met" : "NOT MET");
+    std::printf("request / process: %.3f (goal: under 0.333) %s\n", warm / process,
+                warm * 3 < process ? "met" : "NOT MET");
     return 0;
 }

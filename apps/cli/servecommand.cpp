@@ -86,9 +86,10 @@ int runServe(int &argc, char **argv, const QStringList &args)
             if (read == LineRead::Line && line.trimmed().isEmpty()) continue;
             const QJsonObject response =
                 read == LineRead::TooLong
-                    ? QJsonObject{{QStringLiteral("id"), QJsonValue::Null}, {QStringLiteral("ok"), false},
-                                  {QStringLiteral("error"), QStringLiteral("request: longer than %1 MiB")
-                                                                .arg(driver::MaxJsonFileSize >> 20)}}
+                    ? QJsonObject{{QStringLiteral("id"), QJsonValue::Null},
+                                  {QStringLiteral("ok"), false},
+                                  {QStringLiteral("error"),
+                                   QStringLiteral("request: longer than %1 MiB").arg(driver::MaxJsonFileSize >> 20)}}
                     : server.handleLine(line, &closing);
             // Windows the edit closed go now, not at the end of the session.
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

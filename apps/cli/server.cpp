@@ -26,10 +26,7 @@ QJsonObject failure(const QJsonValue &id, const QString &error)
     return QJsonObject{{IdKey, id}, {QStringLiteral("ok"), false}, {QStringLiteral("error"), error}};
 }
 
-QJsonObject success(const QJsonValue &id)
-{
-    return QJsonObject{{IdKey, id}, {QStringLiteral("ok"), true}};
-}
+QJsonObject success(const QJsonValue &id) { return QJsonObject{{IdKey, id}, {QStringLiteral("ok"), true}}; }
 
 // A member that must be a text; empty when it is missing, false when it is something else.
 bool textMember(const QJsonObject &request, const QString &name, QString *value, QString *error)
@@ -54,10 +51,7 @@ QByteArray compact(const QJsonValue &value)
 
 Server::Server(bool peopleCanSee) : peopleCanSee_(peopleCanSee) {}
 
-Server::~Server()
-{
-    dialogs_.reset();
-}
+Server::~Server() { dialogs_.reset(); }
 
 QJsonObject Server::handleLine(const QByteArray &line, bool *closing)
 {
@@ -74,8 +68,9 @@ QJsonObject Server::handleLine(const QByteArray &line, bool *closing)
         return failure(QJsonValue::Null, QStringLiteral("request: \"id\" must be a text or a number"));
     // Text that is no text is refused whole, but the host still learns which request it was.
     const QString lone = driver::describeLoneSurrogate(line);
-    if (!lone.isEmpty()) return failure(id.isString() && id.toString().contains(QChar(0xFFFD)) ? QJsonValue::Null : id,
-                                        QStringLiteral("request: ") + lone);
+    if (!lone.isEmpty())
+        return failure(id.isString() && id.toString().contains(QChar(0xFFFD)) ? QJsonValue::Null : id,
+                       QStringLiteral("request: ") + lone);
     // Errors the library lets pass end the request, never the process.
     try {
         return handle(request, closing);
@@ -101,7 +96,8 @@ QJsonObject Server::handle(const QJsonObject &request, bool *closing)
         *closing = true;
         response = success(QJsonValue::Null);
     } else
-        return failure(id, QStringLiteral("\"request\" must be one of \"init\", \"edit\", \"loadAllForms\", \"close\""));
+        return failure(id,
+                       QStringLiteral("\"request\" must be one of \"init\", \"edit\", \"loadAllForms\", \"close\""));
     response.insert(IdKey, id);
     return response;
 }
@@ -145,7 +141,8 @@ QJsonObject Server::edit(const QJsonObject &request)
 
     // All input is checked before a dialog shows.
     const QJsonValue listValue = request.value(QStringLiteral("dataList"));
-    if (!listValue.isArray()) return failure({}, QStringLiteral("edit: \"dataList\" must be an array of [name, value] pairs"));
+    if (!listValue.isArray())
+        return failure({}, QStringLiteral("edit: \"dataList\" must be an array of [name, value] pairs"));
     const driver::DataListRead input = driver::dataListFromJson(compact(listValue), QStringLiteral("dataList"));
     if (!input.ok()) return failure({}, QStringLiteral("edit: ") + input.error);
     const QJsonValue scriptValue = request.value(QStringLiteral("script"));
@@ -154,7 +151,8 @@ QJsonObject Server::edit(const QJsonObject &request)
     if (scripted && !driver::scriptFromJson(compact(scriptValue), QStringLiteral("script"), &steps, &error))
         return failure({}, QStringLiteral("edit: ") + error);
     if (!scripted && !peopleCanSee_)
-        return failure({}, QStringLiteral("edit: no display to show the dialog on; give a \"script\" or set QT_QPA_PLATFORM"));
+        return failure(
+            {}, QStringLiteral("edit: no display to show the dialog on; give a \"script\" or set QT_QPA_PLATFORM"));
 
     const QString dialogName = tagType.isEmpty() ? formName : dialogs_->dialogNameFor(tagType);
     if (!ZodeUtil::findDialog(dialogName))
@@ -165,7 +163,8 @@ QJsonObject Server::edit(const QJsonObject &request)
 
     driver::Session session;
     if (scripted && !session.start(steps)) {
-        QJsonObject refused = failure({}, QStringLiteral("edit: the script was refused; see \"errors\" in the transcript"));
+        QJsonObject refused =
+            failure({}, QStringLiteral("edit: the script was refused; see \"errors\" in the transcript"));
         refused.insert(QStringLiteral("transcript"), session.transcript());
         return refused;
     }
@@ -185,7 +184,9 @@ QJsonObject Server::edit(const QJsonObject &request)
     try {
         response.insert(QStringLiteral("dataList"), driver::dataListToJson(*list));
     } catch (const automation::AutomationError &e) {
-        return failure({}, QStringLiteral("edit: the data list that came back cannot be written as JSON: %1").arg(e.description()));
+        return failure(
+            {},
+            QStringLiteral("edit: the data list that came back cannot be written as JSON: %1").arg(e.description()));
     }
     if (scripted) response.insert(QStringLiteral("transcript"), session.transcript());
 
@@ -194,7 +195,8 @@ QJsonObject Server::edit(const QJsonObject &request)
     const QStringList writes = project_->failedWrites().mid(writesBefore);
     if (!writes.isEmpty())
         problems << QStringLiteral("a write the dialog made to the project failed, so the project may lack part of "
-                                   "this edit: %1").arg(writes.join(QStringLiteral("; ")));
+                                   "this edit: %1")
+                        .arg(writes.join(QStringLiteral("; ")));
     if (scripted && !session.succeeded())
         problems << QStringLiteral("the session did not run as written; see \"errors\" in the transcript");
     if (!problems.isEmpty()) {

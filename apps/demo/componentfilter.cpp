@@ -23,7 +23,8 @@ bool ComponentFilter::filterAcceptsRow(int sourceRow, const QModelIndex &sourceP
     if (search_.isEmpty()) return true;
     if (code.contains(search_, Qt::CaseInsensitive)) return true;
     for (int c = 0; c < model->columnCount(sourceParent); ++c)
-        if (model->index(sourceRow, c, sourceParent).data().toString().contains(search_, Qt::CaseInsensitive)) return true;
+        if (model->index(sourceRow, c, sourceParent).data().toString().contains(search_, Qt::CaseInsensitive))
+            return true;
     return false;
 }
 

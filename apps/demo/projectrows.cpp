@@ -38,18 +38,23 @@ QList<ProjectRow> projectRowsOf(host::ProjectDB &db, const QString &keytag)
     const QString key = data::sqlText(keytag);
     const QString documents = QStringLiteral("Documents");
     QList<QStringList> rows;
-    if (query(db, QStringLiteral("select l.DOC_ID, r.DOC_NAME from doc_link l left join doc_reg r on r.DOC_ID = l.DOC_ID "
-                                 "where l.KEYTAG = %1 order by l.rowid").arg(key),
+    if (query(db,
+              QStringLiteral("select l.DOC_ID, r.DOC_NAME from doc_link l left join doc_reg r on r.DOC_ID = l.DOC_ID "
+                             "where l.KEYTAG = %1 order by l.rowid")
+                  .arg(key),
               {QStringLiteral("DOC_ID"), QStringLiteral("DOC_NAME")}, &rows)) {
-        for (const QStringList &r : rows) out << ProjectRow{documents, QStringLiteral("%1  %2").arg(r.at(0), r.at(1)).trimmed()};
+        for (const QStringList &r : rows)
+            out << ProjectRow{documents, QStringLiteral("%1  %2").arg(r.at(0), r.at(1)).trimmed()};
     } else {
         out << ProjectRow{documents, QStringLiteral("(cannot be read)")};
     }
 
     const QString relationships = QStringLiteral("Relationships");
     rows.clear();
-    if (!query(db, QStringLiteral("select RELATIONSHIPTYPE, ID1, ID2 from RelationshipInstance where ID1 = %1 or ID2 = %1 "
-                                  "order by rowid").arg(key),
+    if (!query(db,
+               QStringLiteral("select RELATIONSHIPTYPE, ID1, ID2 from RelationshipInstance where ID1 = %1 or ID2 = %1 "
+                              "order by rowid")
+                   .arg(key),
                {QStringLiteral("RELATIONSHIPTYPE"), QStringLiteral("ID1"), QStringLiteral("ID2")}, &rows)) {
         out << ProjectRow{relationships, QStringLiteral("(cannot be read)")};
         return out;
@@ -65,8 +70,9 @@ QList<ProjectRow> projectRowsOf(host::ProjectDB &db, const QString &keytag)
                 numbers.insert(id, found.isEmpty() || found.first().at(0).isEmpty() ? id : found.first().at(0));
             }
     for (const QStringList &r : rows)
-        out << ProjectRow{relationships,
-                          QStringLiteral("type %1: %2 -> %3").arg(r.at(0), numbers.value(r.at(1)), numbers.value(r.at(2)))};
+        out << ProjectRow{
+            relationships,
+            QStringLiteral("type %1: %2 -> %3").arg(r.at(0), numbers.value(r.at(1)), numbers.value(r.at(2)))};
     return out;
 }
 

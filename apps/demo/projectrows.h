@@ -9,8 +9,8 @@
 namespace browser {
 
 struct ProjectRow {
-    QString group;   // "Documents" or "Relationships" (English; the window translates it)
-    QString text;    // one line: "D0001  P&ID Feed and Pumping", "type 2: 4-P-1001-CS1 -> 4-P-1001-CS1/R1"
+    QString group; // "Documents" or "Relationships" (English; the window translates it)
+    QString text;  // one line: "D0001  P&ID Feed and Pumping", "type 2: 4-P-1001-CS1 -> 4-P-1001-CS1/R1"
 };
 
 // In the order the project keeps them; a table that cannot be read gives a row that says so.

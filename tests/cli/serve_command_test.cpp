@@ -8,10 +8,7 @@ namespace {
 using clitest::CommandLineTool;
 using clitest::Outcome;
 
-QByteArray line(const QJsonObject &request)
-{
-    return QJsonDocument(request).toJson(QJsonDocument::Compact) + '\n';
-}
+QByteArray line(const QJsonObject &request) { return QJsonDocument(request).toJson(QJsonDocument::Compact) + '\n'; }
 
 QList<QJsonObject> responsesOf(const QByteArray &out)
 {
@@ -98,7 +95,8 @@ TEST_F(ServeCommand, TenEditsInOneProcessAnswerAsTenEditCommands)
         ASSERT_EQ(list, dataListOf(separate, separate.first(tagType))) << "both projects start alike";
         const QJsonArray script = QJsonDocument::fromJson(c.script).array();
         ASSERT_FALSE(script.isEmpty()) << c.script;
-        requests += line({{"id", ++id}, {"request", "edit"}, {"tagType", tagType}, {"dataList", list}, {"script", script}});
+        requests +=
+            line({{"id", ++id}, {"request", "edit"}, {"tagType", tagType}, {"dataList", list}, {"script", script}});
 
         const QString listFile = separate.file(QStringLiteral("list.json"));
         const QString scriptFile = separate.file(QStringLiteral("script.json"));
@@ -110,9 +108,9 @@ TEST_F(ServeCommand, TenEditsInOneProcessAnswerAsTenEditCommands)
         ASSERT_TRUE(s.open(QIODevice::WriteOnly | QIODevice::Truncate));
         s.write(c.script);
         s.close();
-        const Outcome one = run(QStringLiteral("component-dialogs"),
-                                {"edit", "--project", separate.projectFolder(), "--tag-type", tagType, "--data-list",
-                                 listFile, "--script", scriptFile});
+        const Outcome one =
+            run(QStringLiteral("component-dialogs"), {"edit", "--project", separate.projectFolder(), "--tag-type",
+                                                      tagType, "--data-list", listFile, "--script", scriptFile});
         ASSERT_NE(one.exitCode, 2) << c.tagType << ": " << one.err.toStdString();
         expected << transcriptOf(one);
     }
@@ -150,7 +148,7 @@ TEST_F(ServeCommand, BadRequestsAreAnsweredAndTheProcessCarriesOn)
     struct Bad {
         QByteArray line;
         QJsonValue id;
-        const char *error;   // the start of the error text
+        const char *error; // the start of the error text
     };
     const QJsonArray pump = dataListOf(project_, pump_);
     const QByteArray pumpText = QJsonDocument(pump).toJson(QJsonDocument::Compact);
@@ -194,7 +192,8 @@ TEST_F(ServeCommand, BadRequestsAreAnsweredAndTheProcessCarriesOn)
         const QString error = QString::fromUtf8(cases[i].error);
         EXPECT_EQ(response.value("ok"), QJsonValue(error.isEmpty()));
         if (!error.isEmpty()) {
-            EXPECT_TRUE(response.value("error").toString().startsWith(error)) << response.value("error").toString().toStdString();
+            EXPECT_TRUE(response.value("error").toString().startsWith(error))
+                << response.value("error").toString().toStdString();
         }
     }
     EXPECT_EQ(valueIn(responses.last().value("dataList").toArray(), "Edesc"), QJsonValue("After the errors"));
@@ -203,7 +202,8 @@ TEST_F(ServeCommand, BadRequestsAreAnsweredAndTheProcessCarriesOn)
 // close ends the process after its own response; what follows it is not read.
 TEST_F(ServeCommand, CloseAnswersAndEnds)
 {
-    const Outcome r = serve("{\"id\": 1, \"request\": \"close\"}\n{\"id\": 2, \"request\": \"init\", \"project\": \"Sample\"}\n");
+    const Outcome r =
+        serve("{\"id\": 1, \"request\": \"close\"}\n{\"id\": 2, \"request\": \"init\", \"project\": \"Sample\"}\n");
     EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
     const QList<QJsonObject> responses = responsesOf(r.out);
     ASSERT_EQ(responses.size(), 1) << r.out.toStdString();

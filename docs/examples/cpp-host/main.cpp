@@ -40,7 +40,8 @@ public:
     }
     host::ItemPtr item(int32_t position) const override
     {
-        if (position < 1 || position > items_.size()) throw automation::AutomationError(9, QStringLiteral("Subscript out of range"));
+        if (position < 1 || position > items_.size())
+            throw automation::AutomationError(9, QStringLiteral("Subscript out of range"));
         return items_.at(position - 1);
     }
     host::ItemPtr item(const QString &name) const override
@@ -102,8 +103,10 @@ int main(int argc, char **argv)
         person.stop();
         if (auto *description = dialog->findChild<QLineEdit *>(QStringLiteral("Edesc")))
             description->setText(QStringLiteral("Feed drum, relined"));
-        if (auto *ok = dialog->findChild<QPushButton *>(QStringLiteral("btnOk"))) ok->click();
-        else dialog->close();
+        if (auto *ok = dialog->findChild<QPushButton *>(QStringLiteral("btnOk")))
+            ok->click();
+        else
+            dialog->close();
     });
     person.start();
 
