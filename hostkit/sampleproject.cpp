@@ -36,16 +36,14 @@ void insert(const QSqlDatabase &db, const QString &table, const QStringList &col
     QStringList marks;
     for (int i = 0; i < columns.size(); ++i) marks << QStringLiteral("?");
     QSqlQuery q(db);
-    const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, columns.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
+    const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                            .arg(table, columns.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
     q.prepare(sql);
     for (int i = 0; i < values.size(); ++i) q.bindValue(i, values[i]);
     if (!q.exec()) throw Failure{QStringLiteral("%1 -- %2").arg(sql, q.lastError().text().trimmed())};
 }
 
-QVariant nullIfEmpty(const QString &s)
-{
-    return s.isEmpty() ? QVariant() : QVariant(s);
-}
+QVariant nullIfEmpty(const QString &s) { return s.isEmpty() ? QVariant() : QVariant(s); }
 
 // Numbers go into the stream table's REAL columns as numbers.
 QVariant streamValue(const QString &s)
@@ -79,7 +77,10 @@ public:
         if (it == keys_.end()) throw Failure{QStringLiteral("the sample refers to an unknown item %1").arg(symbol)};
         return *it;
     }
-    QString resolve(const QString &value) const { return value.startsWith(QLatin1Char('@')) ? of(value.mid(1)) : value; }
+    QString resolve(const QString &value) const
+    {
+        return value.startsWith(QLatin1Char('@')) ? of(value.mid(1)) : value;
+    }
     int last() const { return last_; }
 
 private:
@@ -132,11 +133,13 @@ void writeData(const QSqlDatabase &db)
 
     for (const Stream &s : allStreams) {
         insert(db, "tag_reg", {"KEYTAG", "TAG_NO", "TAG_TYPE", "TAG_CODE", "DESCRIPTION", "PROJ_ID"},
-               {keys.of(s.symbol), s.streamNo, "QM_STREAM", tagCodeOf("QM_STREAM", s.streamNo), s.description, SampleProjectId});
+               {keys.of(s.symbol), s.streamNo, "QM_STREAM", tagCodeOf("QM_STREAM", s.streamNo), s.description,
+                SampleProjectId});
         for (const Stream::Mode &m : s.modes) {
             QVariantList values{keys.of(m.symbol), keys.of(s.symbol)};
             for (int c = 0; c < m.values.size(); ++c)
-                values << (c == 0 || c == 1 || c == 2 || c == 3 || c == 7 ? nullIfEmpty(m.values[c]) : streamValue(m.values[c]));
+                values << (c == 0 || c == 1 || c == 2 || c == 3 || c == 7 ? nullIfEmpty(m.values[c])
+                                                                          : streamValue(m.values[c]));
             values << SampleProjectId;
             insert(db, "stream",
                    {"KEYTAG", "STREAM_ID", "OPER_MODE", "MODE_DESC", "FLUID_CODE", "FLUID_DESC", "FLOW_NORM",
@@ -167,12 +170,15 @@ void writeData(const QSqlDatabase &db)
         const QStringList runs = related;
         for (const Link &l : links()) {
             if (!runs.contains(l.from) && !runs.contains(l.target)) continue;
-            if (l.kind == QLatin1String("NEQUIP")) relate(parentOf.value(l.target));
-            else relate(l.from);
+            if (l.kind == QLatin1String("NEQUIP"))
+                relate(parentOf.value(l.target));
+            else
+                relate(l.from);
         }
         for (const Item &i : plant)
             for (const auto &[name, value] : i.fields)
-                if (name.section(QLatin1Char('#'), -1).compare(QLatin1String("Ltag"), Qt::CaseInsensitive) == 0 && value == line.tagNo && i.tagType != QLatin1String("QM_PID_NOZZLE")
+                if (name.section(QLatin1Char('#'), -1).compare(QLatin1String("Ltag"), Qt::CaseInsensitive) == 0
+                    && value == line.tagNo && i.tagType != QLatin1String("QM_PID_NOZZLE")
                     && i.tagType != QLatin1String("QM_PIPERUN"))
                     relate(i.symbol);
         for (const QString &symbol : related)
@@ -197,7 +203,8 @@ void writeProject(const QSqlDatabase &db)
     try {
         QSqlQuery q(db);
         for (const QString &statement : schemaStatements(dialectOf(db)))
-            if (!q.exec(statement)) throw Failure{QStringLiteral("%1 -- %2").arg(statement, q.lastError().text().trimmed())};
+            if (!q.exec(statement))
+                throw Failure{QStringLiteral("%1 -- %2").arg(statement, q.lastError().text().trimmed())};
         writeData(db);
     } catch (...) {
         rollbackWrite(db);
@@ -237,11 +244,13 @@ void writeServerDatabase(const ServerConnection &server)
     if (!openServerConnection(server, name, 5000, &db, nullptr, &error)) throw Failure{error};
     try {
         QSqlQuery q(db);
-        if (!q.exec(QStringLiteral("SELECT count(*) FROM information_schema.tables WHERE table_schema = current_schema()")))
+        if (!q.exec(
+                QStringLiteral("SELECT count(*) FROM information_schema.tables WHERE table_schema = current_schema()")))
             throw Failure{q.lastError().text().trimmed()};
         if (q.next() && q.value(0).toInt() > 0)
             throw Failure{QStringLiteral("the database %1 already holds tables; the sample project is not written "
-                                         "into it").arg(server.describe())};
+                                         "into it")
+                              .arg(server.describe())};
         q.finish();
         writeProject(db);
     } catch (...) {
@@ -262,10 +271,11 @@ QString databaseSettings(const ServerConnection *server)
     auto line = [](const char *key, const QString &value) {
         return value.isEmpty() ? QString() : QStringLiteral("%1=\"%2\"\n").arg(QLatin1String(key), value);
     };
-    QString text = QStringLiteral("[Database]\nConnectType=%1\n").arg(server->odbc() ? QStringLiteral("ODBC") : QStringLiteral("POSTGRESQL"));
+    QString text = QStringLiteral("[Database]\nConnectType=%1\n")
+                       .arg(server->odbc() ? QStringLiteral("ODBC") : QStringLiteral("POSTGRESQL"));
     if (server->odbc() && !server->dsn.isEmpty()) return text + line("DSN", server->dsn) + line("User", server->user);
-    text += line("Server", server->server) + QStringLiteral("Port=%1\n").arg(server->port) + line("Database", server->database)
-            + line("User", server->user);
+    text += line("Server", server->server) + QStringLiteral("Port=%1\n").arg(server->port)
+            + line("Database", server->database) + line("User", server->user);
     if (server->odbc()) text += line("OdbcDriver", server->odbcDriver);
     return text;
 }
@@ -284,13 +294,20 @@ void makeDir(const QString &path)
 
 } // namespace
 
-bool createSampleProject(const QString &dir, QString *error)
-{
-    return createSampleProject(dir, nullptr, error);
-}
+bool createSampleProject(const QString &dir, QString *error) { return createSampleProject(dir, nullptr, error); }
 
 bool createSampleProject(const QString &dir, const ServerConnection *server, QString *error)
 {
+    return createSampleProject(dir, server, SampleProgress(), error);
+}
+
+bool createSampleProject(const QString &dir, const ServerConnection *server, const SampleProgress &progress,
+                         QString *error)
+{
+    constexpr int steps = 5;
+    const auto tell = [&progress](int step, const QString &text) {
+        if (progress) progress(step, steps, text);
+    };
     if (dir.trimmed().isEmpty()) {
         if (error) *error = QStringLiteral("No folder was given for the sample project.");
         return false;
@@ -312,13 +329,22 @@ bool createSampleProject(const QString &dir, const ServerConnection *server, QSt
     const bool hostExisted = QFileInfo::exists(hostIni);
 
     try {
+        tell(1, QStringLiteral("Making the project folders"));
         makeDir(QDir(projectDir).filePath(QStringLiteral("docs")));
+        tell(2, QStringLiteral("Installing the help files"));
         QString helpError;
         if (!installHelp(QDir(root).filePath(QStringLiteral("shared")), &helpError)) throw Failure{helpError};
-        if (server) writeServerDatabase(*server);
-        else writeDatabase(QDir(projectDir).filePath(ProjectDatabaseFileName));
+        tell(3, server ? QStringLiteral("Writing the components into the server's database")
+                       : QStringLiteral("Writing the project database"));
+        if (server)
+            writeServerDatabase(*server);
+        else
+            writeDatabase(QDir(projectDir).filePath(ProjectDatabaseFileName));
+        tell(4, QStringLiteral("Writing the documents"));
         for (const sample::Document &d : sample::documents())
-            if (!d.content.isEmpty()) writeText(QDir(projectDir).filePath(QStringLiteral("docs/") + d.fileName), d.content);
+            if (!d.content.isEmpty())
+                writeText(QDir(projectDir).filePath(QStringLiteral("docs/") + d.fileName), d.content);
+        tell(5, QStringLiteral("Writing the settings files"));
         writeText(QDir(projectDir).filePath(ProjectSettingsFileName),
                   QStringLiteral("; Settings of the sample project.\n"
                                  "[General]\n"
@@ -333,8 +359,7 @@ bool createSampleProject(const QString &dir, const ServerConnection *server, QSt
             if (!projects.load(projectsIni, &why))
                 throw Failure{QStringLiteral("the projects settings file is malformed: %1").arg(why)};
             projects.setValue(QStringLiteral("Projects"), SampleProjectName, projectDir);
-            if (!projects.save(projectsIni, &why))
-                throw Failure{why};
+            if (!projects.save(projectsIni, &why)) throw Failure{why};
         } else {
             writeText(projectsIni, QStringLiteral("[Projects]\n%1=%2\n").arg(SampleProjectName, projectDir));
         }

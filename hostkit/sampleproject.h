@@ -10,6 +10,8 @@
 // so that COMPONENTDIALOGS_HOME=DIR makes "Sample" a known project.
 #include <QString>
 
+#include <functional>
+
 namespace hostkit {
 
 inline const QString SampleProjectName = QStringLiteral("Sample");
@@ -21,5 +23,10 @@ bool createSampleProject(const QString &dir, QString *error);
 // With a server: the data go into the server's database (existing and empty: it is not created here),
 // DIR/Sample/project.ini names the server instead of a project.db, and no password is written anywhere.
 bool createSampleProject(const QString &dir, const ServerConnection *server, QString *error);
+
+// Told before each step of the writing: step counts from 1 up to steps, text says what is being written.
+using SampleProgress = std::function<void(int step, int steps, const QString &text)>;
+bool createSampleProject(const QString &dir, const ServerConnection *server, const SampleProgress &progress,
+                         QString *error);
 
 } // namespace hostkit

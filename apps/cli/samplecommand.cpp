@@ -11,6 +11,15 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 
+#include <cstdio>
+#ifdef _WIN32
+#include <io.h>
+#define isatty _isatty
+#define fileno _fileno
+#else
+#include <unistd.h>
+#endif
+
 namespace cli {
 
 namespace {
@@ -42,13 +51,16 @@ int runSampleProject(int &argc, char **argv, const QStringList &args)
 {
     QCommandLineParser parser;
     // A team project: the data go into an existing, empty database on a PostgreSQL server.
-    const QCommandLineOption server(QStringLiteral("server"), QStringLiteral("database server"), QStringLiteral("HOST"));
-    const QCommandLineOption port(QStringLiteral("port"), QStringLiteral("its port"), QStringLiteral("N"), QStringLiteral("5432"));
+    const QCommandLineOption server(QStringLiteral("server"), QStringLiteral("database server"),
+                                    QStringLiteral("HOST"));
+    const QCommandLineOption port(QStringLiteral("port"), QStringLiteral("its port"), QStringLiteral("N"),
+                                  QStringLiteral("5432"));
     const QCommandLineOption database(QStringLiteral("database"), QStringLiteral("database"), QStringLiteral("NAME"));
     const QCommandLineOption user(QStringLiteral("user"), QStringLiteral("user"), QStringLiteral("USER"));
     const QCommandLineOption odbc(QStringLiteral("odbc"), QStringLiteral("through ODBC"));
     const QCommandLineOption dsn(QStringLiteral("dsn"), QStringLiteral("ODBC data source"), QStringLiteral("NAME"));
-    const QCommandLineOption odbcDriver(QStringLiteral("odbc-driver"), QStringLiteral("ODBC driver"), QStringLiteral("NAME"));
+    const QCommandLineOption odbcDriver(QStringLiteral("odbc-driver"), QStringLiteral("ODBC driver"),
+                                        QStringLiteral("NAME"));
     parser.addOptions({server, port, database, user, odbc, dsn, odbcDriver});
     switch (parseArguments(parser, args, 1)) {
     case Parsed::Help: return ExitOk;
@@ -63,7 +75,8 @@ int runSampleProject(int &argc, char **argv, const QStringList &args)
     hostkit::ServerConnection connection;
     const bool onServer = parser.isSet(server) || parser.isSet(dsn);
     if (onServer) {
-        connection.connectType = parser.isSet(odbc) || parser.isSet(dsn) ? QStringLiteral("ODBC") : QStringLiteral("POSTGRESQL");
+        connection.connectType =
+            parser.isSet(odbc) || parser.isSet(dsn) ? QStringLiteral("ODBC") : QStringLiteral("POSTGRESQL");
         connection.server = parser.value(server);
         bool ok = false;
         connection.port = parser.value(port).toInt(&ok);
@@ -76,7 +89,8 @@ int runSampleProject(int &argc, char **argv, const QStringList &args)
         connection.dsn = parser.value(dsn);
         if (parser.isSet(odbcDriver)) connection.odbcDriver = parser.value(odbcDriver);
         if (connection.dsn.isEmpty() && connection.database.isEmpty()) {
-            printError(QStringLiteral("sample-project: --server needs --database (the empty database to write the project into)"));
+            printError(QStringLiteral(
+                "sample-project: --server needs --database (the empty database to write the project into)"));
             return ExitError;
         }
     } else if (parser.isSet(database) || parser.isSet(user) || parser.isSet(odbc)) {
@@ -85,7 +99,13 @@ int runSampleProject(int &argc, char **argv, const QStringList &args)
     }
     QCoreApplication app(argc, argv);
     QString error;
-    if (!hostkit::createSampleProject(dir, onServer ? &connection : nullptr, &error)) {
+    // A person watching sees each step; a pipe or a log file (and so the documented output) stays as it was.
+    hostkit::SampleProgress progress;
+    if (isatty(fileno(stderr)))
+        progress = [](int step, int steps, const QString &text) {
+            printError(QStringLiteral("sample-project: [%1/%2] %3...").arg(step).arg(steps).arg(text));
+        };
+    if (!hostkit::createSampleProject(dir, onServer ? &connection : nullptr, progress, &error)) {
         printError(QStringLiteral("sample-project: %1").arg(error));
         return ExitError;
     }
@@ -96,7 +116,9 @@ int runSampleProject(int &argc, char **argv, const QStringList &args)
                                                 "Use it with: COMPONENTDIALOGS_HOME=%2 %3 list --project Sample\n")
                                      .arg(where, shellWord(where), toolCommand()));
     if (!said) {
-        printError(QStringLiteral("sample-project: the project was created in %1, but that could not be written to stdout").arg(where));
+        printError(
+            QStringLiteral("sample-project: the project was created in %1, but that could not be written to stdout")
+                .arg(where));
         return ExitError;
     }
     return ExitOk;

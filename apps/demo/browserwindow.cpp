@@ -4,6 +4,7 @@
 #include "datalisttree.h"
 #include "opendialog.h"
 #include "projectrows.h"
+#include "samplecreate.h"
 #include "tagcaptions.h"
 #include "uitext.h"
 
@@ -11,19 +12,22 @@
 #include "entry/componentdialogs.h"
 #include "forms/platform.h"
 #include "hostkit/diagnostics.h"
+#include "hostkit/sampleproject.h"
 
 #include <QApplication>
 #include <QColor>
 #include <QComboBox>
-#include <QFont>
 #include <QDir>
+#include <QFileDialog>
 #include <QFileInfo>
+#include <QFont>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QSplitter>
 #include <QStandardItemModel>
@@ -44,8 +48,7 @@ enum Column { TagTypeColumn, TagNoColumn, DescriptionColumn };
 QString initArgumentOf(const QString &project)
 {
     const QFileInfo info(project);
-    if (info.isDir())
-        return QDir(info.absoluteFilePath()).filePath(QStringLiteral("project.db"));
+    if (info.isDir()) return QDir(info.absoluteFilePath()).filePath(QStringLiteral("project.db"));
     return project;
 }
 
@@ -81,8 +84,7 @@ BrowserWindow::BrowserWindow(QWidget *parent) : QMainWindow(parent)
     kinds_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     connect(kinds_, &QComboBox::currentIndexChanged, this, [this] {
         proxy_->setKind(kinds_->currentData().toString());
-        if (!table_->currentIndex().isValid() && proxy_->rowCount() > 0)
-            table_->setCurrentIndex(proxy_->index(0, 0));
+        if (!table_->currentIndex().isValid() && proxy_->rowCount() > 0) table_->setCurrentIndex(proxy_->index(0, 0));
         showSelected();
     });
     auto *kindLabel = new QLabel(uiText(QStringLiteral("&Kind:")));
@@ -158,12 +160,14 @@ void BrowserWindow::buildMenus()
     QMenu *file = menuBar()->addMenu(uiText(QStringLiteral("&File")));
     QAction *open = file->addAction(uiText(QStringLiteral("&Open Project...")), this, &BrowserWindow::chooseProject);
     open->setShortcut(QKeySequence::Open);
+    file->addAction(uiText(QStringLiteral("Create &Sample Project...")), this, &BrowserWindow::createSample);
     file->addSeparator();
     QAction *quit = file->addAction(uiText(QStringLiteral("&Quit")), this, &QWidget::close);
     quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
 
     QMenu *edit = menuBar()->addMenu(uiText(QStringLiteral("&Edit")));
-    QAction *component = edit->addAction(uiText(QStringLiteral("&Edit Component...")), this, [this] { editSelected(); });
+    QAction *component =
+        edit->addAction(uiText(QStringLiteral("&Edit Component...")), this, [this] { editSelected(); });
     component->setShortcut(QKeySequence(Qt::Key_F2));
     QAction *find = edit->addAction(uiText(QStringLiteral("&Filter")), this, [this] {
         filter_->setFocus();
@@ -180,8 +184,7 @@ bool BrowserWindow::openProject(const QString &project, QString *error)
     if (!db->Init(initArgument, 0)) {
         const QStringList entries = hostkit::diagnostics().entries();
         *error = uiText(QStringLiteral("Project \"%1\" cannot be opened.")).arg(project);
-        if (entries.size() > logged)
-            *error += QLatin1Char(' ') + entries.last();
+        if (entries.size() > logged) *error += QLatin1Char(' ') + entries.last();
         return false;
     }
     // A project whose components cannot be read is not shown as an empty one.
@@ -198,7 +201,8 @@ bool BrowserWindow::openProject(const QString &project, QString *error)
         QString appName = QStringLiteral("PID");
         dialogs->Init(projectObject, appName);
     } catch (const automation::AutomationError &e) {
-        *error = uiText(QStringLiteral("The component dialogs cannot start on project \"%1\": %2")).arg(project, e.description());
+        *error = uiText(QStringLiteral("The component dialogs cannot start on project \"%1\": %2"))
+                     .arg(project, e.description());
         return false;
     }
     dialogs_ = std::move(dialogs);
@@ -215,13 +219,30 @@ bool BrowserWindow::openProject(const QString &project, QString *error)
 void BrowserWindow::chooseProject()
 {
     const QString chosen = askForProject(this, projectName_);
-    if (chosen.isEmpty())
-        return;
+    if (chosen.isEmpty()) return;
     QString error;
     if (!openProject(chosen, &error))
         forms::MsgBox(error, forms::vbCritical, title());
     else if (!db_->settingsProblem().isEmpty())
         forms::MsgBox(db_->settingsProblem(), forms::vbExclamation, title());
+}
+
+void BrowserWindow::createSample()
+{
+    const QString dir = QFileDialog::getExistingDirectory(this, uiText(QStringLiteral("Create Sample Project")));
+    if (dir.isEmpty()) return;
+    QProgressDialog progress(this);
+    progress.setWindowTitle(uiText(QStringLiteral("Create Sample Project")));
+    progress.setWindowModality(Qt::WindowModal);
+    QString error;
+    const bool made = browser::createSampleProject(dir, progress, &error);
+    progress.close();
+    if (!made) {
+        forms::MsgBox(error, forms::vbCritical, title());
+        return;
+    }
+    if (!openProject(QDir(dir).filePath(hostkit::SampleProjectName), &error))
+        forms::MsgBox(error, forms::vbCritical, title());
 }
 
 void BrowserWindow::refill(const QString &keepKeytag)
@@ -244,18 +265,15 @@ void BrowserWindow::refill(const QString &keepKeytag)
     table_->resizeColumnToContents(TagTypeColumn);
     table_->resizeColumnToContents(TagNoColumn);
     if (keepKeytag.isEmpty() || !selectComponent(keepKeytag)) {
-        if (proxy_->rowCount() > 0)
-            table_->setCurrentIndex(proxy_->index(0, 0));
+        if (proxy_->rowCount() > 0) table_->setCurrentIndex(proxy_->index(0, 0));
     }
     showSelected();
-    statusBar()->showMessage(unreadable.isEmpty() ? uiText(QStringLiteral("%1 components")).arg(rows_.size())
-                                                  : uiText(QStringLiteral("The project cannot be read: ")) + unreadable);
+    statusBar()->showMessage(unreadable.isEmpty()
+                                 ? uiText(QStringLiteral("%1 components")).arg(rows_.size())
+                                 : uiText(QStringLiteral("The project cannot be read: ")) + unreadable);
 }
 
-void BrowserWindow::setFilterText(const QString &text)
-{
-    filter_->setText(text);
-}
+void BrowserWindow::setFilterText(const QString &text) { filter_->setText(text); }
 
 void BrowserWindow::setKindFilter(const QString &tagType)
 {
@@ -263,18 +281,14 @@ void BrowserWindow::setKindFilter(const QString &tagType)
     kinds_->setCurrentIndex(index < 0 ? 0 : index);
 }
 
-QString BrowserWindow::captionOf(const QString &tagType) const
-{
-    return captions_.value(tagType.toUpper(), tagType);
-}
+QString BrowserWindow::captionOf(const QString &tagType) const { return captions_.value(tagType.toUpper(), tagType); }
 
 // The kinds the project has, by caption, the code on hover; the choice made stays when it is still there.
 void BrowserWindow::fillKinds()
 {
     const QString chosen = kinds_->currentData().toString();
-    QMap<QString, QString> kinds;   // caption -> code, in caption order
-    for (const auto &row : rows_)
-        kinds.insert(captionOf(row.tagType), row.tagType.toUpper());
+    QMap<QString, QString> kinds; // caption -> code, in caption order
+    for (const auto &row : rows_) kinds.insert(captionOf(row.tagType), row.tagType.toUpper());
     const QSignalBlocker quiet(kinds_);
     kinds_->clear();
     kinds_->addItem(uiText(QStringLiteral("All kinds")), QString());
@@ -290,8 +304,7 @@ void BrowserWindow::fillKinds()
 void BrowserWindow::applyFilter(const QString &text)
 {
     proxy_->setSearch(text);
-    if (!table_->currentIndex().isValid() && proxy_->rowCount() > 0)
-        table_->setCurrentIndex(proxy_->index(0, 0));
+    if (!table_->currentIndex().isValid() && proxy_->rowCount() > 0) table_->setCurrentIndex(proxy_->index(0, 0));
     showSelected();
 }
 
@@ -308,16 +321,14 @@ QString BrowserWindow::listingText() const { return hostkit::listingText(shownCo
 hostkit::ComponentRow BrowserWindow::rowOf(const QString &keytag) const
 {
     for (const auto &row : rows_)
-        if (row.keytag == keytag)
-            return row;
+        if (row.keytag == keytag) return row;
     return {};
 }
 
 QString BrowserWindow::selectedKeytag() const
 {
     const QModelIndex current = table_->currentIndex();
-    if (!current.isValid())
-        return {};
+    if (!current.isValid()) return {};
     return proxy_->index(current.row(), TagTypeColumn).data(KeytagRole).toString();
 }
 
@@ -340,13 +351,11 @@ void BrowserWindow::showSelected()
     edit_->setEnabled(!keytag.isEmpty() && dialogs_);
     tree_->clear();
     projectRows_->clear();
-    if (keytag.isEmpty() || !db_)
-        return;
+    if (keytag.isEmpty() || !db_) return;
     showProjectRows(keytag);
     try {
         const host::VariablesPtr list = hostkit::buildDataList(*db_, keytag);
-        if (list)
-            showDataList(*tree_, *list, keytag == changedKeytag_ ? &beforeEdit_ : nullptr);
+        if (list) showDataList(*tree_, *list, keytag == changedKeytag_ ? &beforeEdit_ : nullptr);
     } catch (const automation::AutomationError &e) {
         auto *row = new QTreeWidgetItem(tree_);
         row->setText(0, uiText(QStringLiteral("(error)")));
@@ -381,22 +390,19 @@ void BrowserWindow::showProjectRows(const QString &keytag)
 bool BrowserWindow::editSelected()
 {
     const QString keytag = selectedKeytag();
-    if (keytag.isEmpty() || !dialogs_ || !db_)
-        return false;
+    if (keytag.isEmpty() || !dialogs_ || !db_) return false;
     const hostkit::ComponentRow row = rowOf(keytag);
     auto cannotEdit = [&](const QString &why) {
         store_->forget(keytag);
-        forms::MsgBox(uiText(QStringLiteral("%1 %2 cannot be edited: %3")).arg(row.tagType, row.tagNo, why), forms::vbCritical,
-                      title());
+        forms::MsgBox(uiText(QStringLiteral("%1 %2 cannot be edited: %3")).arg(row.tagType, row.tagNo, why),
+                      forms::vbCritical, title());
         return false;
     };
     QString error;
     host::VariablesPtr list = store_->open(keytag, &error);
-    if (!list)
-        return cannotEdit(error);
+    if (!list) return cannotEdit(error);
     QHash<QString, QString> before;
-    if (const host::VariablesPtr stored = hostkit::buildDataList(*db_, keytag))
-        before = dataListValues(*stored);
+    if (const host::VariablesPtr stored = hostkit::buildDataList(*db_, keytag)) before = dataListValues(*stored);
     QStringList rowsBefore;
     for (const ProjectRow &r : projectRowsOf(*db_, keytag)) rowsBefore << r.group + QLatin1Char('\n') + r.text;
     // A store that another program's change refused comes back here with both edits laid together.
@@ -414,8 +420,7 @@ bool BrowserWindow::editSelected()
             return false;
         }
         const hostkit::StoreResult stored = store_->store(keytag, *list);
-        if (stored.ok)
-            break;
+        if (stored.ok) break;
         if (!stored.conflicted()) {
             // A refused number or a locked project is no reason to lose the edit: the user may correct it
             // or try again from the dialog.
@@ -424,8 +429,7 @@ bool BrowserWindow::editSelected()
                                       "Return to the dialog with your changes? No discards them."))
                     .arg(row.tagNo, stored.error),
                 forms::vbYesNo | forms::vbCritical, title());
-            if (again == forms::vbYes)
-                continue;
+            if (again == forms::vbYes) continue;
             store_->forget(keytag);
             refill(keytag);
             statusBar()->showMessage(uiText(QStringLiteral("%1: your changes were discarded")).arg(row.tagNo));
@@ -447,8 +451,7 @@ bool BrowserWindow::editSelected()
             return false;
         }
         list = store_->reapply(keytag, *list, &error);
-        if (!list)
-            return cannotEdit(error);
+        if (!list) return cannotEdit(error);
     }
     store_->forget(keytag);
     changedKeytag_ = keytag;

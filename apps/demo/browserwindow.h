@@ -65,22 +65,23 @@ private:
     void applyFilter(const QString &text);
     void fillKinds();
     void chooseProject();
+    void createSample();
     bool eventFilter(QObject *watched, QEvent *event) override;
     hostkit::ComponentRow rowOf(const QString &keytag) const;
 
     hostkit::ProjectDatabasePtr db_;
     std::unique_ptr<ComponentDialogs> dialogs_;
-    std::unique_ptr<hostkit::ComponentStore> store_;   // on *db_, so declared after it
+    std::unique_ptr<hostkit::ComponentStore> store_; // on *db_, so declared after it
     QString projectName_;
     QList<hostkit::ComponentRow> rows_;
     QStandardItemModel *model_ = nullptr;
     ComponentFilter *proxy_ = nullptr;
-    QHash<QString, QString> captions_;   // upper-cased tag type -> caption
+    QHash<QString, QString> captions_; // upper-cased tag type -> caption
     QComboBox *kinds_ = nullptr;
     // The data list of the component last stored, as it was before that edit: the tree marks what changed.
     QString changedKeytag_;
     QHash<QString, QString> beforeEdit_;
-    QStringList rowsBeforeEdit_;   // "group\ntext" of the project rows before that edit
+    QStringList rowsBeforeEdit_; // "group\ntext" of the project rows before that edit
     QTreeWidget *projectRows_ = nullptr;
     void showProjectRows(const QString &keytag);
     QLineEdit *filter_ = nullptr;
