@@ -109,9 +109,13 @@ BrowserWindow::BrowserWindow(QWidget *parent) : QMainWindow(parent)
     connect(edit_, &QPushButton::clicked, this, [this] { editSelected(); });
 
     tree_ = new QTreeWidget;
-    tree_->setColumnCount(2);
-    tree_->setHeaderLabels({uiText(QStringLiteral("Name")), uiText(QStringLiteral("Value"))});
+    tree_->setColumnCount(3);
+    tree_->setHeaderLabels(
+        {uiText(QStringLiteral("Name")), uiText(QStringLiteral("Value")), uiText(QStringLiteral("Label"))});
+    // The dialog's label stands beside the item name; the columns keep their numbers (0 name, 1 value).
+    tree_->header()->moveSection(2, 1);
     tree_->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    tree_->header()->setSectionResizeMode(2, QHeaderView::ResizeToContents);
     auto *treeLabel = new QLabel(uiText(QStringLiteral("&Data list:")));
     treeLabel->setBuddy(tree_);
     projectRows_ = new QTreeWidget;
@@ -355,7 +359,7 @@ void BrowserWindow::showSelected()
     showProjectRows(keytag);
     try {
         const host::VariablesPtr list = hostkit::buildDataList(*db_, keytag);
-        if (list) showDataList(*tree_, *list, keytag == changedKeytag_ ? &beforeEdit_ : nullptr);
+        if (list) showDataList(*tree_, *list, keytag == changedKeytag_ ? &beforeEdit_ : nullptr, fieldLabelsOf(keytag));
     } catch (const automation::AutomationError &e) {
         auto *row = new QTreeWidgetItem(tree_);
         row->setText(0, uiText(QStringLiteral("(error)")));
@@ -385,6 +389,20 @@ void BrowserWindow::showProjectRows(const QString &keytag)
     }
     for (QTreeWidgetItem *heading : groups)
         if (heading->childCount() == 0) new QTreeWidgetItem(heading, {uiText(QStringLiteral("(none)"))});
+}
+
+QHash<QString, QString> BrowserWindow::fieldLabelsOf(const QString &keytag) const
+{
+    QHash<QString, QString> labels;
+    if (!dialogs_) return labels;
+    try {
+        const QString dialog = dialogs_->dialogNameFor(rowOf(keytag).tagType);
+        for (const ComponentDialogs::FieldLabel &f : ComponentDialogs::fieldLabels(dialog))
+            labels.insert(f.field.toUpper(), f.label);
+    } catch (const automation::AutomationError &) {
+        // Without the dialog's name the list shows without labels.
+    }
+    return labels;
 }
 
 bool BrowserWindow::editSelected()

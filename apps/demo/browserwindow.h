@@ -66,6 +66,8 @@ private:
     void fillKinds();
     void chooseProject();
     void createSample();
+    // The dialog labels of a component by upper-cased item name (empty when no dialog shows it).
+    QHash<QString, QString> fieldLabelsOf(const QString &keytag) const;
     bool eventFilter(QObject *watched, QEvent *event) override;
     hostkit::ComponentRow rowOf(const QString &keytag) const;
 

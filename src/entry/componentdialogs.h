@@ -7,6 +7,7 @@
 #include "host/variables.h"
 
 #include <QString>
+#include <QVector>
 
 class COMPONENTDIALOGS_EXPORT ComponentDialogs : public automation::Object {
 public:
@@ -36,6 +37,15 @@ public:
     // The dialog name EditByTagType looks for: the one the application's view names for the tag type,
     // else the upper-cased tag type itself. Database errors pass.
     QString dialogNameFor(const QString &tagType) const;
+
+    // A field of a dialog and the caption label the dialog shows for it.
+    struct FieldLabel {
+        QString field; // the data list item the field shows, as the dialog names it ("Edesc")
+        QString label; // the caption standing left of the field on its row, without its '&' ("Description")
+    };
+    // The captioned fields of the dialog of that name (any case), in the dialog's own order; empty for a
+    // name no dialog has. The captions are the dialog's English texts; the host translates them as it shows them.
+    static QVector<FieldLabel> fieldLabels(const QString &dialogName);
 
 private:
     QString dialogNameOf(const QString &tagType) const;

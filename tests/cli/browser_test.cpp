@@ -3,14 +3,17 @@
 #include "sampleproject_fixture.h"
 
 #include "browserwindow.h"
+#include "core/state.h"
 #include "driver/datalistjson.h"
 #include "driver/session.h"
-#include "core/state.h"
 #include "forms/answerer.h"
 
 #include <QAbstractItemModel>
+#include <QComboBox>
+#include <QHeaderView>
 #include <QJsonDocument>
 #include <QProcess>
+#include <QSet>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTableView>
@@ -18,8 +21,6 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
-#include <QComboBox>
-#include <QSet>
 #include <gtest/gtest.h>
 
 namespace {
@@ -65,10 +66,8 @@ protected:
     QStringList messagesShown() const
     {
         QStringList texts;
-        for (const QJsonValue &m : sessionMessages_)
-            texts << m.toObject().value(QStringLiteral("text")).toString();
-        for (const auto &call : answerer_->calls())
-            texts << call.data.value(QStringLiteral("text")).toString();
+        for (const QJsonValue &m : sessionMessages_) texts << m.toObject().value(QStringLiteral("text")).toString();
+        for (const auto &call : answerer_->calls()) texts << call.data.value(QStringLiteral("text")).toString();
         return texts;
     }
 
@@ -103,7 +102,7 @@ protected:
     std::unique_ptr<browser::BrowserWindow> window_;
     hostkit::ComponentRow pump_;
     QJsonArray sessionMessages_;
-    QJsonObject transcript_;   // of the last editWith
+    QJsonObject transcript_; // of the last editWith
 };
 
 TEST_F(ComponentBrowser, OkStoresTheEditedDescriptionInTheProject)
@@ -113,7 +112,8 @@ TEST_F(ComponentBrowser, OkStoresTheEditedDescriptionInTheProject)
 
     // The window shows what is stored now, and the pump stays selected.
     EXPECT_EQ(window_->selectedKeytag(), pump_.keytag);
-    const auto found = window_->dataListTree()->findItems(QStringLiteral("Edesc"), Qt::MatchFixedString | Qt::MatchRecursive);
+    const auto found =
+        window_->dataListTree()->findItems(QStringLiteral("Edesc"), Qt::MatchFixedString | Qt::MatchRecursive);
     ASSERT_FALSE(found.isEmpty());
     EXPECT_EQ(found.first()->text(1), QStringLiteral("Spare feed pump"));
 
@@ -141,8 +141,8 @@ TEST_F(ComponentBrowser, OkStoresTheEditedDescriptionInTheProject)
 
 TEST_F(ComponentBrowser, CancelAndTheCloseBoxStoreNothing)
 {
-    for (const QByteArray &leave : {QByteArray(R"({"click": "btnCancel"})"), QByteArray(R"({"close": true})"),
-                                    QByteArray(R"({"key": "Esc"})")}) {
+    for (const QByteArray &leave :
+         {QByteArray(R"({"click": "btnCancel"})"), QByteArray(R"({"close": true})"), QByteArray(R"({"key": "Esc"})")}) {
         SCOPED_TRACE(leave.toStdString());
         const QString before = projectJson(pump_.keytag);
         EXPECT_FALSE(editWith(R"([{"type": "Edesc", "text": "Never stored"}, )" + leave + "]"));
@@ -173,12 +173,13 @@ TEST_F(ComponentBrowser, EnterAndDoubleClickOpenTheSelectedComponent)
     ASSERT_TRUE(current.isValid());
     const std::pair<const char *, std::function<void()>> opens[] = {
         {"Enter", [&] { QTest::keyClick(table, Qt::Key_Return); }},
-        {"double-click", [&] {
-            const QRect cell = table->visualRect(table->currentIndex());
-            // As the window system delivers one: a click, then the second press as a double-click.
-            QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
-            QTest::mouseDClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
-        }},
+        {"double-click",
+         [&] {
+             const QRect cell = table->visualRect(table->currentIndex());
+             // As the window system delivers one: a click, then the second press as a double-click.
+             QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+             QTest::mouseDClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+         }},
     };
     window_->show();
     // The row must be on screen to be double-clicked.
@@ -190,7 +191,11 @@ TEST_F(ComponentBrowser, EnterAndDoubleClickOpenTheSelectedComponent)
         ASSERT_TRUE(session.start(QByteArray(R"([{"snapshot": "opened"}, {"click": "btnCancel"}])")));
         open();
         session.stop();
-        const QJsonObject opened = session.transcript().value(QStringLiteral("snapshots")).toObject().value(QStringLiteral("opened")).toObject();
+        const QJsonObject opened = session.transcript()
+                                       .value(QStringLiteral("snapshots"))
+                                       .toObject()
+                                       .value(QStringLiteral("opened"))
+                                       .toObject();
         EXPECT_EQ(opened.value(QStringLiteral("form")).toString(), QStringLiteral("Qm_EqPmp"));
         EXPECT_TRUE(session.succeeded()) << QJsonDocument(session.transcript()).toJson().toStdString();
     }
@@ -201,8 +206,7 @@ TEST_F(ComponentBrowser, FilterNarrowsTheListingAndTheTreeShowsTheDataList)
     window_->setFilterText(QStringLiteral("qm_eqpmp"));
     const auto shown = window_->shownComponents();
     ASSERT_FALSE(shown.isEmpty());
-    for (const auto &row : shown)
-        EXPECT_EQ(row.tagType, QStringLiteral("QM_EQPMP"));
+    for (const auto &row : shown) EXPECT_EQ(row.tagType, QStringLiteral("QM_EQPMP"));
     EXPECT_TRUE(window_->listingText().contains(pump_.tagNo));
     EXPECT_FALSE(window_->listingText().contains(QStringLiteral("QM_MOTOR")));
 
@@ -250,7 +254,7 @@ TEST_F(ComponentBrowser, AnEditThatCrossedAnotherProgramsIsReloadedOrDiscardedAs
     struct Case {
         const char *answer;
         bool stored;
-        const char *description;   // in the project afterwards
+        const char *description; // in the project afterwards
     };
     const Case cases[] = {{"Yes", true, "Mine"}, {"No", false, "Theirs"}};
     for (const Case &c : cases) {
@@ -263,13 +267,15 @@ TEST_F(ComponentBrowser, AnEditThatCrossedAnotherProgramsIsReloadedOrDiscardedAs
         EXPECT_EQ(editWith(script), c.stored);
         const QStringList shown = messagesShown();
         ASSERT_FALSE(shown.isEmpty());
-        EXPECT_TRUE(shown.first().contains(QStringLiteral("Edesc: now \"Theirs\", yours \"Mine\""))) << shown.first().toStdString();
+        EXPECT_TRUE(shown.first().contains(QStringLiteral("Edesc: now \"Theirs\", yours \"Mine\"")))
+            << shown.first().toStdString();
         EXPECT_EQ(project_.field(pump_.keytag, QStringLiteral("Edesc")), QString::fromLatin1(c.description));
         // The field only the other program changed keeps its value either way.
         EXPECT_EQ(project_.field(pump_.keytag, QStringLiteral("Eserv")), QStringLiteral("Their service"));
         const auto other = project_.open();
         QSqlQuery(other->connection())
-            .exec("UPDATE component_field SET VALUE = 'Feed Pump' WHERE NAME = 'Edesc' AND KEYTAG = '" + pump_.keytag + "'");
+            .exec("UPDATE component_field SET VALUE = 'Feed Pump' WHERE NAME = 'Edesc' AND KEYTAG = '" + pump_.keytag
+                  + "'");
     }
 }
 
@@ -337,12 +343,15 @@ TEST(ComponentBrowserPidItems, EachItemIsEditedAndStored)
         ASSERT_TRUE(window.openProject(QStringLiteral("Sample"), &error)) << error.toStdString();
         const hostkit::ComponentRow reducer = project.first(QStringLiteral("QM_PID_REDUCER"));
         ASSERT_TRUE(window.selectComponent(reducer.keytag));
-        const QString before = QString::fromUtf8(driver::dataListToJsonText(*hostkit::buildDataList(*project.open(), reducer.keytag)));
+        const QString before =
+            QString::fromUtf8(driver::dataListToJsonText(*hostkit::buildDataList(*project.open(), reducer.keytag)));
         EXPECT_FALSE(window.editSelected());
         ASSERT_EQ(answerer->calls().size(), 1);
         EXPECT_EQ(answerer->calls().first().data.value(QStringLiteral("text")).toString(),
-            QStringLiteral("This datatype does not include any editable data."));
-        EXPECT_EQ(QString::fromUtf8(driver::dataListToJsonText(*hostkit::buildDataList(*project.open(), reducer.keytag))), before);
+                  QStringLiteral("This datatype does not include any editable data."));
+        EXPECT_EQ(
+            QString::fromUtf8(driver::dataListToJsonText(*hostkit::buildDataList(*project.open(), reducer.keytag))),
+            before);
     }
     ZodeUtil::resetState();
     qunsetenv("COMPONENTDIALOGS_HOME");
@@ -366,8 +375,10 @@ TEST_F(ComponentBrowser, AStoreTheProjectRefusesReturnsToTheDialogWithTheEdit)
     ASSERT_EQ(shown.size(), 1);
     EXPECT_TRUE(shown[0].contains("this value is refused")) << shown[0].toStdString();
     QString shownAgain;
-    for (const QJsonValue &c : transcript_.value("snapshots").toObject().value("back").toObject().value("controls").toArray())
-        if (c.toObject().value("name").toString() == QLatin1String("Edesc")) shownAgain = c.toObject().value("text").toString();
+    for (const QJsonValue &c :
+         transcript_.value("snapshots").toObject().value("back").toObject().value("controls").toArray())
+        if (c.toObject().value("name").toString() == QLatin1String("Edesc"))
+            shownAgain = c.toObject().value("text").toString();
     EXPECT_EQ(shownAgain, QStringLiteral("Blocked"));
     EXPECT_EQ(project_.field(pump_.keytag, QStringLiteral("Edesc")), QStringLiteral("Allowed"));
 
@@ -428,14 +439,14 @@ TEST_F(ComponentBrowser, KindsShowByCaptionAndNarrowWithTheSearch)
 
     const struct {
         const char *kind, *search;
-        QStringList tagNos;   // what is shown, in the table's order (by caption, then as placed)
+        QStringList tagNos; // what is shown, in the table's order (by caption, then as placed)
     } cases[] = {
         {"QM_EQPMP", "", {"P-101A", "P-101B"}},
-        {"QM_EQPMP", "spare", {"P-101B"}},                 // by description, without regard to case
+        {"QM_EQPMP", "spare", {"P-101B"}}, // by description, without regard to case
         {"QM_MOTOR", "feed pump", {"PM-101A", "PM-101B"}},
-        {"QM_MOTOR", "P-101A", {}},                        // a pump's number is no motor's
-        {"", "qm_eqpmp", {"P-101A", "P-101B"}},            // the code still finds its components
-        {"", "PM-101B", {"PM-101B"}},                      // by number
+        {"QM_MOTOR", "P-101A", {}},             // a pump's number is no motor's
+        {"", "qm_eqpmp", {"P-101A", "P-101B"}}, // the code still finds its components
+        {"", "PM-101B", {"PM-101B"}},           // by number
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(std::string(c.kind) + " / " + c.search);
@@ -443,7 +454,8 @@ TEST_F(ComponentBrowser, KindsShowByCaptionAndNarrowWithTheSearch)
         window_->setFilterText(QString::fromLatin1(c.search));
         QStringList shown;
         for (const auto &row : window_->shownComponents())
-            if (row.tagType == QLatin1String("QM_EQPMP") || row.tagType == QLatin1String("QM_MOTOR")) shown << row.tagNo;
+            if (row.tagType == QLatin1String("QM_EQPMP") || row.tagType == QLatin1String("QM_MOTOR"))
+                shown << row.tagNo;
         EXPECT_EQ(shown, c.tagNos);
         if (*c.kind) {
             for (const auto &row : window_->shownComponents()) EXPECT_EQ(row.tagType, QLatin1String(c.kind));
@@ -495,9 +507,12 @@ TEST_F(ComponentBrowser, EverySampleComponentOpensItsDialogAndStoresAnUnchangedO
         session.stop();
         EXPECT_TRUE(session.succeeded()) << QJsonDocument(session.transcript()).toJson().toStdString();
         const QString form = session.transcript()
-                                 .value(QStringLiteral("snapshots")).toObject()
-                                 .value(QStringLiteral("opened")).toObject()
-                                 .value(QStringLiteral("form")).toString();
+                                 .value(QStringLiteral("snapshots"))
+                                 .toObject()
+                                 .value(QStringLiteral("opened"))
+                                 .toObject()
+                                 .value(QStringLiteral("form"))
+                                 .toString();
         EXPECT_EQ(form.toUpper(), row.tagType) << "the dialog of its own tag type";
         kinds.insert(row.tagType);
         for (const hostkit::ComponentRow &now : hostkit::listComponents(*project_.open()))
@@ -533,3 +548,20 @@ TEST_F(ComponentBrowser, ALinkTheEditAddedShowsInTheProjectRows)
 }
 
 } // namespace
+
+TEST_F(ComponentBrowser, DataListShowsEachFieldsDialogLabelBesideItsName)
+{
+    QTreeWidget *tree = window_->dataListTree();
+    // The label column stands second, between the item name and its value.
+    EXPECT_EQ(tree->header()->visualIndex(2), 1);
+    QStringList labelled;
+    for (int i = 0; i < tree->topLevelItemCount(); ++i)
+        if (!tree->topLevelItem(i)->text(2).isEmpty())
+            labelled << tree->topLevelItem(i)->text(0) + QLatin1Char('=') + tree->topLevelItem(i)->text(2);
+    EXPECT_TRUE(labelled.contains(QStringLiteral("Edesc=Description")))
+        << labelled.join(QLatin1String(", ")).toStdString();
+    // Items no dialog box shows (the key) carry no label.
+    const auto key = tree->findItems(QStringLiteral("KEYTAG"), Qt::MatchFixedString);
+    ASSERT_FALSE(key.isEmpty());
+    EXPECT_TRUE(key.first()->text(2).isEmpty());
+}
