@@ -372,7 +372,8 @@ void BrowserWindow::showSelected()
 void BrowserWindow::showProjectRows(const QString &keytag)
 {
     QHash<QString, QTreeWidgetItem *> groups;
-    for (const QString &group : {QStringLiteral("Documents"), QStringLiteral("Relationships")}) {
+    for (const QString &group :
+         {QStringLiteral("Documents"), QStringLiteral("Streams"), QStringLiteral("Relationships")}) {
         auto *heading = new QTreeWidgetItem(projectRows_, {uiText(group)});
         heading->setExpanded(true);
         groups.insert(group, heading);
@@ -387,6 +388,8 @@ void BrowserWindow::showProjectRows(const QString &keytag)
             row->setToolTip(0, uiText(QStringLiteral("Added by the last edit")));
         }
     }
+    // Only process lines reach streams; elsewhere the heading would say nothing.
+    if (groups.value(QStringLiteral("Streams"))->childCount() == 0) delete groups.take(QStringLiteral("Streams"));
     for (QTreeWidgetItem *heading : groups)
         if (heading->childCount() == 0) new QTreeWidgetItem(heading, {uiText(QStringLiteral("(none)"))});
 }

@@ -30,6 +30,38 @@ bool query(host::ProjectDB &db, const QString &sql, const QStringList &columns, 
     }
 }
 
+// A process line's dialog reaches the stream manager, so its edit may have created streams or added their
+// operating-mode records: the project's streams are listed under the line, each mode record by its key so
+// that a second "New" record reads apart from the first.
+void appendStreams(host::ProjectDB &db, const QString &keytag, QList<ProjectRow> *out)
+{
+    const QString streams = QStringLiteral("Streams");
+    QList<QStringList> type;
+    if (!query(db, QStringLiteral("select TAG_TYPE from tag_reg where KEYTAG = %1").arg(data::sqlText(keytag)),
+               {QStringLiteral("TAG_TYPE")}, &type)
+        || type.isEmpty() || type.first().at(0).toUpper() != QLatin1String("QM_PROCESS"))
+        return;
+    QList<QStringList> rows;
+    if (!query(db,
+               QStringLiteral("select t.TAG_NO, t.KEYTAG, s.KEYTAG as MODE_KEY, s.OPER_MODE from tag_reg t "
+                              "left join stream s on s.STREAM_ID = t.KEYTAG where t.TAG_TYPE = 'QM_STREAM' "
+                              "order by t.TAG_NO, s.rowid"),
+               {QStringLiteral("TAG_NO"), QStringLiteral("KEYTAG"), QStringLiteral("MODE_KEY"),
+                QStringLiteral("OPER_MODE")},
+               &rows)) {
+        *out << ProjectRow{streams, QStringLiteral("(cannot be read)")};
+        return;
+    }
+    QString previous;
+    for (const QStringList &r : rows) {
+        const QString name = r.at(0).isEmpty() ? r.at(1) : r.at(0);
+        if (r.at(1) != previous) *out << ProjectRow{streams, QStringLiteral("stream %1").arg(name)};
+        previous = r.at(1);
+        if (!r.at(2).isEmpty())
+            *out << ProjectRow{streams, QStringLiteral("  %1: mode %2 (%3)").arg(name, r.at(3), r.at(2))};
+    }
+}
+
 } // namespace
 
 QList<ProjectRow> projectRowsOf(host::ProjectDB &db, const QString &keytag)
@@ -59,6 +91,7 @@ QList<ProjectRow> projectRowsOf(host::ProjectDB &db, const QString &keytag)
         out << ProjectRow{relationships, QStringLiteral("(cannot be read)")};
         return out;
     }
+    appendStreams(db, keytag, &out);
     // Keytags shown by their tag numbers, where the register has them.
     QHash<QString, QString> numbers;
     for (const QStringList &r : rows)

@@ -9,7 +9,7 @@
 namespace browser {
 
 struct ProjectRow {
-    QString group; // "Documents" or "Relationships" (English; the window translates it)
+    QString group; // "Documents", "Streams" (process lines only) or "Relationships" (English; the window translates it)
     QString text;  // one line: "D0001  P&ID Feed and Pumping", "type 2: 4-P-1001-CS1 -> 4-P-1001-CS1/R1"
 };
 

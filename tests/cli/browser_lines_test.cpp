@@ -12,6 +12,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSqlQuery>
+#include <QTreeWidget>
 #include <gtest/gtest.h>
 
 namespace {
@@ -64,8 +65,9 @@ TEST_F(BrowserLines, EverySampleComponentOpensItsDialog)
         const QJsonArray messages = t.value(QStringLiteral("messages")).toArray();
         for (const QJsonValue &m : messages)
             EXPECT_FALSE(m.toObject().value(QStringLiteral("text")).toString().contains(QStringLiteral("not found")));
-        if (row.tagType == QLatin1String("QM_PID_REDUCER")) continue;   // only says it has nothing to edit
-        const QJsonObject shown = t.value(QStringLiteral("snapshots")).toObject().value(QStringLiteral("shown")).toObject();
+        if (row.tagType == QLatin1String("QM_PID_REDUCER")) continue; // only says it has nothing to edit
+        const QJsonObject shown =
+            t.value(QStringLiteral("snapshots")).toObject().value(QStringLiteral("shown")).toObject();
         EXPECT_FALSE(shown.value(QStringLiteral("caption")).toString().isEmpty())
             << QJsonDocument(t).toJson().toStdString();
     }
@@ -81,10 +83,11 @@ TEST_F(BrowserLines, WhatIsTypedForALinesSecondRunIsStoredWithThatRun)
     ASSERT_EQ(runs.size(), 2);
     const QString firstSize = project_.field(runs[0], QStringLiteral("Psz"));
     bool stored = false;
-    const QJsonObject t = edit(line.keytag,
-        R"([{"tab": "Run Data"}, {"choose": "Run_name", "row": 1}, {"type": "Psz", "text": "6\""},
+    const QJsonObject t =
+        edit(line.keytag,
+             R"([{"tab": "Run Data"}, {"choose": "Run_name", "row": 1}, {"type": "Psz", "text": "6\""},
             {"choose": "Run_name", "row": 0}, {"click": "btnOk"}])",
-        &stored);
+             &stored);
     EXPECT_TRUE(stored) << QJsonDocument(t).toJson().toStdString();
     EXPECT_EQ(project_.field(runs[1], QStringLiteral("Psz")), QStringLiteral("6\""));
     EXPECT_EQ(project_.field(runs[0], QStringLiteral("Psz")), firstSize);
@@ -99,7 +102,8 @@ TEST_F(BrowserLines, ARenumberedLineIsStoredWithItsRelationshipsOnce)
         QStringList ids;
         const auto db = project_.open();
         QSqlQuery q(db->connection());
-        q.prepare(QStringLiteral("SELECT ID2 FROM RelationshipInstance WHERE RELATIONSHIPTYPE = ? AND ID1 = ? ORDER BY ID2"));
+        q.prepare(
+            QStringLiteral("SELECT ID2 FROM RelationshipInstance WHERE RELATIONSHIPTYPE = ? AND ID1 = ? ORDER BY ID2"));
         q.addBindValue(type);
         q.addBindValue(line.keytag);
         EXPECT_TRUE(q.exec());
@@ -111,11 +115,52 @@ TEST_F(BrowserLines, ARenumberedLineIsStoredWithItsRelationshipsOnce)
     ASSERT_FALSE(related.isEmpty());
     ASSERT_TRUE(rows(95).isEmpty());
     bool stored = false;
-    const QJsonObject t = edit(line.keytag, R"([{"prompt": {"tagno": "4-P-1201-CS1"}}, {"click": "ctrlbtn"}, {"click": "btnOk"}])",
-        &stored);
+    const QJsonObject t = edit(
+        line.keytag, R"([{"prompt": {"tagno": "4-P-1201-CS1"}}, {"click": "ctrlbtn"}, {"click": "btnOk"}])", &stored);
     EXPECT_TRUE(stored) << QJsonDocument(t).toJson().toStdString();
     EXPECT_EQ(project_.field(line.keytag, QStringLiteral("TAG_NO")), QStringLiteral("4-P-1201-CS1"));
     EXPECT_EQ(rows(95), related);
+}
+
+} // namespace
+
+namespace {
+
+// A stream made and given an operating-mode record in the stream manager, opened from a process line,
+// shows under the line's "In the project" rows afterwards, both marked as the edit's.
+TEST_F(BrowserLines, StreamsTheManagerWroteShowUnderTheLineMarked)
+{
+    const hostkit::ComponentRow line = project_.first(QStringLiteral("QM_PROCESS"));
+    bool stored = false;
+    const QJsonObject t = edit(line.keytag, R"([
+        {"tab": "Stream Data"},
+        {"click": "btnStreamManager"},
+        {"wait": "frmStreamManager"},
+        {"prompt": {"tagno": "S-300"}},
+        {"click": "btnNew"},
+        {"choose": "lbStreams", "row": 5},
+        {"click": "cmdAddRec"},
+        {"click": "btnClose"},
+        {"wait": "Qm_Process"},
+        {"click": "btnOk"}
+    ])",
+                               &stored);
+    ASSERT_TRUE(stored) << QJsonDocument(t).toJson().toStdString();
+    ASSERT_EQ(window_->selectedKeytag(), line.keytag);
+
+    QTreeWidgetItem *streams = nullptr;
+    QTreeWidget *rows = window_->projectRowsTree();
+    for (int i = 0; i < rows->topLevelItemCount(); ++i)
+        if (rows->topLevelItem(i)->text(0) == QStringLiteral("Streams")) streams = rows->topLevelItem(i);
+    ASSERT_NE(streams, nullptr);
+    QStringList marked, all;
+    for (int i = 0; i < streams->childCount(); ++i) {
+        all << streams->child(i)->text(0);
+        if (streams->child(i)->font(0).bold()) marked << streams->child(i)->text(0).trimmed();
+    }
+    ASSERT_EQ(marked.size(), 2) << all.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(marked.at(0), QStringLiteral("stream S-300"));
+    EXPECT_TRUE(marked.at(1).startsWith(QStringLiteral("S-300: mode New ("))) << marked.at(1).toStdString();
 }
 
 } // namespace
