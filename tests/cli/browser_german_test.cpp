@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTableView>
+#include <QTreeWidget>
 #include <gtest/gtest.h>
 
 namespace {
@@ -47,6 +48,13 @@ TEST(ComponentBrowserInGerman, ShowsItsOwnTextsInGerman)
         EXPECT_EQ(buttons, QStringList{"&Bearbeiten..."});
         EXPECT_TRUE(window.statusBar()->currentMessage().endsWith(QStringLiteral(" Komponenten")))
             << window.statusBar()->currentMessage().toStdString();
+        // The data list's labels are the dialogs' captions in German; the item names stay as stored.
+        const QString pump = project.first(QStringLiteral("QM_EQPMP")).keytag;
+        ASSERT_TRUE(window.selectComponent(pump));
+        const auto edesc = window.dataListTree()->findItems(QStringLiteral("Edesc"), Qt::MatchFixedString);
+        ASSERT_FALSE(edesc.isEmpty());
+        EXPECT_EQ(edesc.first()->text(2), QStringLiteral("Beschreibung"));
+        EXPECT_EQ(window.dataListTree()->headerItem()->text(2), QStringLiteral("Beschriftung"));
         // The listing is data: tag types, numbers and descriptions as stored.
         EXPECT_TRUE(window.listingText().contains(QStringLiteral("Feed Pump"))) << window.listingText().toStdString();
     }
