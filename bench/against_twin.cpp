@@ -10,9 +10,9 @@
 #include "support/sampling.h"
 #include "support/twin.h"
 
+#include "core/state.h"
 #include "entry/componentdialogs.h"
 #include "entry/dialogtable.h"
-#include "core/state.h"
 #include "forms/answerer.h"
 #include "hostkit/register.h"
 
@@ -63,9 +63,9 @@ struct Options {
     int rounds = 21;
     bool quick = false;
     bool markdown = false;
-    QString screenshots;   // a folder for the library's and the twin's window side by side
-    QStringList only;      // sections to run (all when empty)
-    QString json;          // a file for the rows as JSON
+    QString screenshots; // a folder for the library's and the twin's window side by side
+    QStringList only;    // sections to run (all when empty)
+    QString json;        // a file for the rows as JSON
     bool runs(const QString &section) const { return only.isEmpty() || only.contains(section); }
 };
 
@@ -100,7 +100,7 @@ struct Pairing {
     host::VariablesPtr list;
     DialogContent content;
 
-    LibraryAction libraryAction;   // between the first paint and the close
+    LibraryAction libraryAction; // between the first paint and the close
     TwinAction twinAction;
 
     Pairing(ComponentDialogs &d, QString type, host::VariablesPtr l, LibraryAction la = {}, TwinAction ta = {})
@@ -165,24 +165,27 @@ void screenshots(ComponentDialogs &dialogs, Plant &plant, const QString &folder)
 {
     QDir().mkpath(folder);
     const QString docs = QStringLiteral("Associated Docs");
-    for (const QString &tagType : dialogTagTypes(plant)) for (bool docsTab : {false, true}) {
-        const LibraryDisplay lib = openLibrary(dialogs, tagType, plant.dataList(tagType), Close::Cancel, true,
-                                               docsTab ? libraryTab(docs) : LibraryAction());
-        forms::Form &form = formOf(tagType);
-        QImage twin;
-        openTwin(form.definition(), form.table(), lib.content, Close::Cancel, &twin,
-                 docsTab ? twinTab(docs) : TwinAction());
-        QImage both(lib.image.width() + twin.width() + 8, qMax(lib.image.height(), twin.height()), QImage::Format_RGB32);
-        both.fill(Qt::white);
-        QPainter painter(&both);
-        painter.drawImage(0, 0, lib.image);
-        painter.drawImage(lib.image.width() + 8, 0, twin);
-        painter.end();
-        const QString path = QDir(folder).filePath(tagType.toLower() + (docsTab ? QStringLiteral("-docs") : QString())
-                                                   + QStringLiteral("-library-and-twin.png"));
-        if (!both.save(path)) qFatal("%s cannot be written", qPrintable(path));
-        std::fprintf(stderr, "%s\n", qPrintable(path));
-    }
+    for (const QString &tagType : dialogTagTypes(plant))
+        for (bool docsTab : {false, true}) {
+            const LibraryDisplay lib = openLibrary(dialogs, tagType, plant.dataList(tagType), Close::Cancel, true,
+                                                   docsTab ? libraryTab(docs) : LibraryAction());
+            forms::Form &form = formOf(tagType);
+            QImage twin;
+            openTwin(form.definition(), form.table(), lib.content, Close::Cancel, &twin,
+                     docsTab ? twinTab(docs) : TwinAction());
+            QImage both(lib.image.width() + twin.width() + 8, qMax(lib.image.height(), twin.height()),
+                        QImage::Format_RGB32);
+            both.fill(Qt::white);
+            QPainter painter(&both);
+            painter.drawImage(0, 0, lib.image);
+            painter.drawImage(lib.image.width() + 8, 0, twin);
+            painter.end();
+            const QString path =
+                QDir(folder).filePath(tagType.toLower() + (docsTab ? QStringLiteral("-docs") : QString())
+                                      + QStringLiteral("-library-and-twin.png"));
+            if (!both.save(path)) qFatal("%s cannot be written", qPrintable(path));
+            std::fprintf(stderr, "%s\n", qPrintable(path));
+        }
 }
 
 void warmOpens(Report &report, ComponentDialogs &dialogs, Plant &plant, const Options &o)
@@ -190,8 +193,8 @@ void warmOpens(Report &report, ComponentDialogs &dialogs, Plant &plant, const Op
     report.section(QStringLiteral("Warm open to first paint and close"));
     for (const QString &tagType : dialogTagTypes(plant)) {
         Pairing pair(dialogs, tagType, plant.dataList(tagType));
-        const Medians m = alternate(o.rounds, [&] { return pair.library(Close::Cancel).ms; },
-                                    [&] { return pair.twin(Close::Cancel).ms; });
+        const Medians m = alternate(
+            o.rounds, [&] { return pair.library(Close::Cancel).ms; }, [&] { return pair.twin(Close::Cancel).ms; });
         report.add(formOf(tagType).name(), m, QStringLiteral("<= 1.15x"), m.ratio() <= 1.15);
     }
 }
@@ -207,8 +210,9 @@ void coldOpens(Report &report, ComponentDialogs &dialogs, Plant &plant, const Op
         qFatal("the content file cannot be written");
     file.close();
     const int rounds = o.quick ? 3 : 7;
-    const Medians m = alternate(rounds, [&] { return coldOpen(QStringLiteral("library"), ListDialog, plant.home(), contentFile); },
-                                [&] { return coldOpen(QStringLiteral("twin"), ListDialog, plant.home(), contentFile); });
+    const Medians m = alternate(
+        rounds, [&] { return coldOpen(QStringLiteral("library"), ListDialog, plant.home(), contentFile); },
+        [&] { return coldOpen(QStringLiteral("twin"), ListDialog, plant.home(), contentFile); });
     report.add(formOf(ListDialog).name(), m);
 }
 
@@ -221,8 +225,8 @@ void nestedLists(Report &report, ComponentDialogs &dialogs, Plant &plant, const 
     for (int size : sizes) {
         Pairing pair(dialogs, ListDialog, withNozzles(base, size));
         const int rounds = size >= 10000 ? qMax(3, o.rounds / 4) : size >= 1000 ? qMax(3, o.rounds / 2) : o.rounds;
-        const Medians m = alternate(rounds, [&] { return pair.library(Close::Cancel).ms; },
-                                    [&] { return pair.twin(Close::Cancel).ms; });
+        const Medians m = alternate(
+            rounds, [&] { return pair.library(Close::Cancel).ms; }, [&] { return pair.twin(Close::Cancel).ms; });
         const QString name = QStringLiteral("%1 nozzles").arg(size);
         if (size == 1000)
             report.add(name, m, QStringLiteral("<= 2x"), m.ratio() <= 2);
@@ -243,8 +247,8 @@ void documentLists(Report &report, ComponentDialogs &dialogs, Plant &plant, cons
         plant.linkDocuments(ListDialog, size);
         Pairing pair(dialogs, ListDialog, plant.dataList(ListDialog), libraryTab(tab), twinTab(tab));
         const int rounds = size >= 10000 ? 3 : size >= 1000 ? qMax(3, o.rounds / 4) : o.rounds;
-        const Medians m = alternate(rounds, [&] { return pair.library(Close::Cancel).ms; },
-                                    [&] { return pair.twin(Close::Cancel).ms; });
+        const Medians m = alternate(
+            rounds, [&] { return pair.library(Close::Cancel).ms; }, [&] { return pair.twin(Close::Cancel).ms; });
         report.add(QStringLiteral("%1 documents").arg(size), m);
     }
     plant.linkDocuments(ListDialog, 0);
@@ -257,8 +261,8 @@ void closeClicks(Report &report, ComponentDialogs &dialogs, Plant &plant, const 
     Pairing pair(dialogs, ListDialog, withNozzles(plant.dataList(ListDialog), size));
     const int rounds = qMax(3, o.rounds / 4);
     for (Close close : {Close::Ok, Close::Cancel}) {
-        const Medians m = alternate(rounds, [&] { return pair.library(close).closeMs; },
-                                    [&] { return pair.twin(close).closeMs; });
+        const Medians m = alternate(
+            rounds, [&] { return pair.library(close).closeMs; }, [&] { return pair.twin(close).closeMs; });
         report.add(close == Close::Ok ? QStringLiteral("OK (save)") : QStringLiteral("Cancel"), m,
                    QStringLiteral("< 5 ms"), m.library < 5);
     }
@@ -283,7 +287,8 @@ void cycles(Report &report, ComponentDialogs &dialogs, Plant &plant, const Optio
     report.addFigures(QStringLiteral("at display 10"), lib.first, twin.first, kB);
     report.addFigures(QStringLiteral("at display %1").arg(count), lib.second, twin.second, kB);
     const long libGrowth = lib.second - lib.first, twinGrowth = twin.second - twin.first;
-    report.addFigures(QStringLiteral("growth"), libGrowth, twinGrowth, kB, QStringLiteral("<= 200 kB"), libGrowth <= 200);
+    report.addFigures(QStringLiteral("growth"), libGrowth, twinGrowth, kB, QStringLiteral("<= 200 kB"),
+                      libGrowth <= 200);
 }
 
 Options parse(const QStringList &args)
@@ -305,9 +310,11 @@ Options parse(const QStringList &args)
         } else if (a == QLatin1String("--markdown")) {
             o.markdown = true;
         } else {
-            std::fprintf(stderr, "usage: %s [--rounds N] [--quick] [--markdown] [--only warm,cold,lists,documents,close,memory] [--json FILE]\n"
-                         "       %s --screenshots DIR\n",
-                         qPrintable(args.first()), qPrintable(args.first()));
+            std::fprintf(
+                stderr,
+                "usage: %s [--rounds N] [--quick] [--markdown] [--only warm,cold,lists,documents,close,memory] [--json FILE]\n"
+                "       %s --screenshots DIR\n",
+                qPrintable(args.first()), qPrintable(args.first()));
             std::exit(2);
         }
     }

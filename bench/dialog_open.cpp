@@ -2,8 +2,8 @@
 // loading it into the pump dialog (clear, fill, nested nozzle rows), the field-state pass, and a save.
 // Also the register queries that the document and stream lists run.
 #include "binding/binding.h"
-#include "entry/dialogtable.h"
 #include "core/state.h"
+#include "entry/dialogtable.h"
 #include "hostkit/componentstore.h"
 #include "hostkit/projectdb.h"
 #include "hostkit/register.h"
@@ -24,7 +24,8 @@ struct Plant {
     Plant()
     {
         QString error;
-        if (!hostkit::createSampleProject(dir.filePath(QStringLiteral("plant")), &error)) qFatal("%s", qPrintable(error));
+        if (!hostkit::createSampleProject(dir.filePath(QStringLiteral("plant")), &error))
+            qFatal("%s", qPrintable(error));
         qputenv("COMPONENTDIALOGS_HOME", QFile::encodeName(dir.filePath(QStringLiteral("plant"))));
         db = std::make_shared<hostkit::ProjectDatabase>();
         if (!db->Init(QStringLiteral("Sample"), 0)) qFatal("the sample project does not open");

@@ -5,8 +5,8 @@
 // empty database) put the project there, _ODBC=1 through ODBC; the password as for any server project.
 #include "automation/registry.h"
 #include "binding/binding.h"
-#include "entry/dialogtable.h"
 #include "core/state.h"
+#include "entry/dialogtable.h"
 #include "host/progids.h"
 #include "hostkit/projectdb.h"
 #include "hostkit/register.h"
@@ -38,8 +38,9 @@ struct Project {
         const QString serverName = qEnvironmentVariable("COMPONENTDIALOGS_BENCH_SERVER");
         hostkit::ServerConnection server;
         if (!serverName.isEmpty()) {
-            server.connectType = qEnvironmentVariableIntValue("COMPONENTDIALOGS_BENCH_ODBC") ? QStringLiteral("ODBC")
-                                                                                             : QStringLiteral("POSTGRESQL");
+            server.connectType = qEnvironmentVariableIntValue("COMPONENTDIALOGS_BENCH_ODBC")
+                                     ? QStringLiteral("ODBC")
+                                     : QStringLiteral("POSTGRESQL");
             server.server = serverName;
             server.port = qEnvironmentVariableIntValue("COMPONENTDIALOGS_BENCH_PORT");
             if (server.port == 0) server.port = 5432;
@@ -55,8 +56,9 @@ struct Project {
         if (!hostkit::beginWrite(db->connection(), &why)) qFatal("%s", qPrintable(why));
         QSqlQuery q(db->connection());
         // A register ten times the links, so each lookup finds its row among others.
-        q.prepare(QStringLiteral("INSERT INTO doc_reg (DOC_ID, DOC_NAME, DOC_DESC, DOC_TYPE, DOC_FNAME, REGAPP, LOCATION) "
-                                 "VALUES (?, ?, ?, 'DWG', ?, 'PID', 'docs')"));
+        q.prepare(
+            QStringLiteral("INSERT INTO doc_reg (DOC_ID, DOC_NAME, DOC_DESC, DOC_TYPE, DOC_FNAME, REGAPP, LOCATION) "
+                           "VALUES (?, ?, ?, 'DWG', ?, 'PID', 'docs')"));
         for (int i = 0; i < LinkCount * 10; ++i) {
             q.addBindValue(QStringLiteral("B%1").arg(i, 6, 10, QLatin1Char('0')));
             q.addBindValue(QStringLiteral("PID-%1").arg(i, 5, 10, QLatin1Char('0')));

@@ -35,7 +35,8 @@ std::shared_ptr<hostkit::ProjectDatabase> lookupProject(const QTemporaryDir &dir
             q.prepare(QStringLiteral("insert into %1 (NAME, DESCRIPTION) values (?, ?)").arg(QLatin1String(table)));
             // Inserted in reverse, so that the query's order is the database's work.
             for (int i = Names - 1; i >= 0; --i) {
-                q.addBindValue(QStringLiteral("%1-%2").arg(QLatin1String(table).left(1)).arg(i, 6, 10, QLatin1Char('0')));
+                q.addBindValue(
+                    QStringLiteral("%1-%2").arg(QLatin1String(table).left(1)).arg(i, 6, 10, QLatin1Char('0')));
                 q.addBindValue(QStringLiteral("Lookup entry number %1").arg(i));
                 q.exec();
             }
@@ -57,12 +58,14 @@ forms::ControlTable familiesTable()
     int top = 120;
     for (const ZodeUtil::ComboFamily &f : ZodeUtil::ComboFamilies()) {
         for (int member = 0; member < 2; ++member) {
-            forms::ControlDef d = forms::controlRow(forms::Kind::ComboBox, f.family, QString(), -1, 120, top, 1935, 315);
+            forms::ControlDef d =
+                forms::controlRow(forms::Kind::ComboBox, f.family, QString(), -1, 120, top, 1935, 315);
             d.index = member;
             d.flags = member == 1 ? forms::DropDownList : forms::NoFlags;
             t << d;
         }
-        forms::ControlDef hidden = forms::controlRow(forms::Kind::TextBox, f.hiddenField, QString(), -1, 2400, top, 600, 312);
+        forms::ControlDef hidden =
+            forms::controlRow(forms::Kind::TextBox, f.hiddenField, QString(), -1, 2400, top, 600, 312);
         hidden.flags = forms::Hidden;
         t << hidden;
         top += 420;
@@ -80,7 +83,8 @@ const std::shared_ptr<hostkit::ProjectDatabase> &project()
 void FillAreaFamily(benchmark::State &s)
 {
     ZodeUtil::state().entry.CurrentProjDb = project();
-    forms::Form form(QStringLiteral("BenchLookups"), forms::FormDef{QStringLiteral("Lookups"), 4000, 2400}, familiesTable());
+    forms::Form form(QStringLiteral("BenchLookups"), forms::FormDef{QStringLiteral("Lookups"), 4000, 2400},
+                     familiesTable());
     form.load();
     for (const ZodeUtil::ComboFamily &f : ZodeUtil::ComboFamilies()) ZodeUtil::ConnectComboFamily(form, f);
     form.show();
@@ -88,7 +92,8 @@ void FillAreaFamily(benchmark::State &s)
     QApplication::processEvents();
     for (auto _ : s) {
         const auto start = std::chrono::steady_clock::now();
-        ZodeUtil::FillComboFamilyFromQuery(form, QStringLiteral("cmbAreas"), QStringLiteral("Parea"), ZodeUtil::AreaQuery);
+        ZodeUtil::FillComboFamilyFromQuery(form, QStringLiteral("cmbAreas"), QStringLiteral("Parea"),
+                                           ZodeUtil::AreaQuery);
         QApplication::processEvents();
         s.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
@@ -103,7 +108,8 @@ BENCHMARK(FillAreaFamily)->UseManualTime()->Unit(benchmark::kMillisecond)->Itera
 void OpenTheFilledList(benchmark::State &s)
 {
     ZodeUtil::state().entry.CurrentProjDb = project();
-    forms::Form form(QStringLiteral("BenchLookups"), forms::FormDef{QStringLiteral("Lookups"), 4000, 2400}, familiesTable());
+    forms::Form form(QStringLiteral("BenchLookups"), forms::FormDef{QStringLiteral("Lookups"), 4000, 2400},
+                     familiesTable());
     form.load();
     form.show();
     form.at(QStringLiteral("Parea")).setText(QStringLiteral("A-050000"));
@@ -129,7 +135,8 @@ BENCHMARK(OpenTheFilledList)->UseManualTime()->Unit(benchmark::kMillisecond)->It
 void FillAllFourFamilies(benchmark::State &s)
 {
     ZodeUtil::state().entry.CurrentProjDb = project();
-    forms::Form form(QStringLiteral("BenchLookups"), forms::FormDef{QStringLiteral("Lookups"), 4000, 2400}, familiesTable());
+    forms::Form form(QStringLiteral("BenchLookups"), forms::FormDef{QStringLiteral("Lookups"), 4000, 2400},
+                     familiesTable());
     form.load();
     form.show();
     form.at(QStringLiteral("Parea")).setText(QStringLiteral("A-050000"));
@@ -139,8 +146,10 @@ void FillAllFourFamilies(benchmark::State &s)
         const auto start = std::chrono::steady_clock::now();
         ZodeUtil::FillComboFamilyFromSpecServer(form, QStringLiteral("cmbSpecs"), QStringLiteral("Pspec"));
         ZodeUtil::FillComboFamilyFromSpecServer(form, QStringLiteral("cmbPspecNom"), QStringLiteral("Pspec_nom"));
-        ZodeUtil::FillComboFamilyFromQuery(form, QStringLiteral("cmbAreas"), QStringLiteral("Parea"), ZodeUtil::AreaQuery);
-        ZodeUtil::FillComboFamilyFromQuery(form, QStringLiteral("cmbService"), QStringLiteral("Pserv"), ZodeUtil::ServiceQuery);
+        ZodeUtil::FillComboFamilyFromQuery(form, QStringLiteral("cmbAreas"), QStringLiteral("Parea"),
+                                           ZodeUtil::AreaQuery);
+        ZodeUtil::FillComboFamilyFromQuery(form, QStringLiteral("cmbService"), QStringLiteral("Pserv"),
+                                           ZodeUtil::ServiceQuery);
         QApplication::processEvents();
         s.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }

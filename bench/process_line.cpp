@@ -70,7 +70,7 @@ void OpenLineWith500Runs(benchmark::State &s)
 {
     ComponentDialogs &dialogs = library();
     const host::VariablesPtr line = lineWithRuns();
-    bench::openLibrary(dialogs, QStringLiteral("QM_PROCESS"), bench::copyList(line));   // warm
+    bench::openLibrary(dialogs, QStringLiteral("QM_PROCESS"), bench::copyList(line)); // warm
     for (auto _ : s) {
         host::VariablesPtr list = bench::copyList(line);
         QElapsedTimer timer;
@@ -78,10 +78,10 @@ void OpenLineWith500Runs(benchmark::State &s)
         int listed = 0;
         timer.start();
         bench::openLibrary(dialogs, QStringLiteral("QM_PROCESS"), list, bench::Close::Cancel, false,
-            [&](forms::Form &form) {
-                shown = msSince(timer);
-                listed = form.at(QStringLiteral("Run_name")).listCount();
-            });
+                           [&](forms::Form &form) {
+                               shown = msSince(timer);
+                               listed = form.at(QStringLiteral("Run_name")).listCount();
+                           });
         if (listed != Runs) s.SkipWithError("the run list does not show every run");
         s.SetIterationTime(shown / 1000.0);
     }
@@ -94,26 +94,26 @@ void SwitchRunOf500(benchmark::State &s)
     ComponentDialogs &dialogs = library();
     bool switched = true;
     bench::openLibrary(dialogs, QStringLiteral("QM_PROCESS"), lineWithRuns(), bench::Close::Cancel, false,
-        [&](forms::Form &form) {
-            auto &line = dynamic_cast<ZodeUtil::Qm_Process &>(form);
-            form.at(QStringLiteral("MainTab")).setTab(1);
-            forms::Control &runs = form.at(QStringLiteral("Run_name"));
-            forms::Control &size = form.at(QStringLiteral("Psz"));
-            QApplication::processEvents();
-            int next = 0;
-            for (auto _ : s) {
-                size.typeText(QStringLiteral("12\""));
-                runs.setFocus();
-                // From the middle of the list on, so that the walk to the entry is not the shortest.
-                next = (next + 7) % Runs;
-                QElapsedTimer timer;
-                timer.start();
-                runs.setListIndex(next);
-                QApplication::processEvents();
-                s.SetIterationTime(msSince(timer) / 1000.0);
-                switched = switched && line.CurrentRunIndex == next;
-            }
-        });
+                       [&](forms::Form &form) {
+                           auto &line = dynamic_cast<ZodeUtil::Qm_Process &>(form);
+                           form.at(QStringLiteral("MainTab")).setTab(1);
+                           forms::Control &runs = form.at(QStringLiteral("Run_name"));
+                           forms::Control &size = form.at(QStringLiteral("Psz"));
+                           QApplication::processEvents();
+                           int next = 0;
+                           for (auto _ : s) {
+                               size.typeText(QStringLiteral("12\""));
+                               runs.setFocus();
+                               // From the middle of the list on, so that the walk to the entry is not the shortest.
+                               next = (next + 7) % Runs;
+                               QElapsedTimer timer;
+                               timer.start();
+                               runs.setListIndex(next);
+                               QApplication::processEvents();
+                               s.SetIterationTime(msSince(timer) / 1000.0);
+                               switched = switched && line.CurrentRunIndex == next;
+                           }
+                       });
     if (!switched) s.SkipWithError("a switch did not reach its run");
     s.counters["runs"] = Runs;
 }

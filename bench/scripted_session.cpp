@@ -1,9 +1,9 @@
 // A scripted session around one edit, as the command-line tool and the tests run it: how long the person's
 // part takes when the script itself asks for no waiting (type a description, look at the nozzles, OK), and
 // when a dialog is left up for the session to close after its grace period.
+#include "core/state.h"
 #include "driver/session.h"
 #include "entry/componentdialogs.h"
-#include "core/state.h"
 #include "hostkit/componentstore.h"
 #include "hostkit/projectdb.h"
 #include "hostkit/register.h"
@@ -27,7 +27,8 @@ struct Plant {
     Plant()
     {
         QString error;
-        if (!hostkit::createSampleProject(dir.filePath(QStringLiteral("plant")), &error)) qFatal("%s", qPrintable(error));
+        if (!hostkit::createSampleProject(dir.filePath(QStringLiteral("plant")), &error))
+            qFatal("%s", qPrintable(error));
         qputenv("COMPONENTDIALOGS_HOME", QFile::encodeName(dir.filePath(QStringLiteral("plant"))));
         db = std::make_shared<hostkit::ProjectDatabase>();
         if (!db->Init(QStringLiteral("Sample"), 0)) qFatal("the sample project does not open");

@@ -1,12 +1,12 @@
 // The select-document dialog on a register of 10,000 documents: what opening it costs (the register
 // query, the grid filled row by row, the window shown and painted). Goal: at most 100 ms.
 #include "automation/registry.h"
-#include "links/frmselectdocfromreg.h"
 #include "core/state.h"
 #include "host/progids.h"
 #include "hostkit/projectdb.h"
 #include "hostkit/register.h"
 #include "hostkit/sampleproject.h"
+#include "links/frmselectdocfromreg.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -35,8 +35,9 @@ struct Register {
         QSqlQuery q(db->connection());
         q.exec(QStringLiteral("DELETE FROM doc_reg"));
         q.exec(QStringLiteral("BEGIN"));
-        q.prepare(QStringLiteral("INSERT INTO doc_reg (DOC_ID, DOC_NAME, DOC_DESC, DOC_TYPE, DOC_FNAME, REGAPP, LOCATION) "
-                                 "VALUES (?, ?, ?, 'DWG', ?, 'PID', 'docs')"));
+        q.prepare(
+            QStringLiteral("INSERT INTO doc_reg (DOC_ID, DOC_NAME, DOC_DESC, DOC_TYPE, DOC_FNAME, REGAPP, LOCATION) "
+                           "VALUES (?, ?, ?, 'DWG', ?, 'PID', 'docs')"));
         for (int i = 0; i < DocumentCount; ++i) {
             q.addBindValue(QStringLiteral("D%1").arg(i, 6, 10, QLatin1Char('0')));
             // Names in an order of their own, so the query sorts.
@@ -74,7 +75,11 @@ void OpenSelectDocument(benchmark::State &s)
         QApplication::processEvents();
     }
 }
-BENCHMARK(OpenSelectDocument)->UseManualTime()->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(OpenSelectDocument)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 } // namespace
 

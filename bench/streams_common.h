@@ -15,8 +15,8 @@ struct StreamProject {
     int streams = 10000;
     int otherTags = 50000;
     int recordsPerBigStream = 1000;
-    int bigStreams = 2;          // streams "S-00000" and on carry recordsPerBigStream records each
-    int recordsPerStream = 3;    // every other stream
+    int bigStreams = 2;       // streams "S-00000" and on carry recordsPerBigStream records each
+    int recordsPerStream = 3; // every other stream
 
     // The project file in dir, opened.
     std::shared_ptr<hostkit::ProjectDatabase> create(const QTemporaryDir &dir) const
@@ -45,8 +45,9 @@ struct StreamProject {
                 q.exec();
             }
             QSqlQuery r(c);
-            r.prepare(QStringLiteral("insert into stream (KEYTAG, STREAM_ID, OPER_MODE, MODE_DESC, FLUID_CODE, FLOW_NORM, "
-                                     "OPER_PRESS, OPER_TEMP, FLUID_PHAS) values (?, ?, ?, ?, 'HC', ?, 6.5, 45, 'L')"));
+            r.prepare(
+                QStringLiteral("insert into stream (KEYTAG, STREAM_ID, OPER_MODE, MODE_DESC, FLUID_CODE, FLOW_NORM, "
+                               "OPER_PRESS, OPER_TEMP, FLUID_PHAS) values (?, ?, ?, ?, 'HC', ?, 6.5, 45, 'L')"));
             int n = 0;
             for (int i = 0; i < streams; ++i) {
                 const int records = i < bigStreams ? recordsPerBigStream : recordsPerStream;

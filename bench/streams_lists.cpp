@@ -18,15 +18,18 @@ namespace {
 forms::ControlTable streamTab()
 {
     using forms::Kind;
-    forms::ControlDef streams = forms::controlRow(Kind::ComboBox, QStringLiteral("StreamNoList"), QString(), -1, 1380, 120, 2955, 315);
+    forms::ControlDef streams =
+        forms::controlRow(Kind::ComboBox, QStringLiteral("StreamNoList"), QString(), -1, 1380, 120, 2955, 315);
     streams.flags = forms::DropDownList;
     forms::ControlDef design = streams;
     design.name = QStringLiteral("DesignCondition");
     design.top = 540;
-    forms::ControlTable t{streams, design,
-                          forms::controlRow(Kind::ListBox, QStringLiteral("Oper_mode"), QString(), -1, 120, 1320, 1635, 1815)};
+    forms::ControlTable t{
+        streams, design,
+        forms::controlRow(Kind::ListBox, QStringLiteral("Oper_mode"), QString(), -1, 120, 1320, 1635, 1815)};
     for (const char *hidden : {"Stream_no", "Stream_id", "StrCond_ID"}) {
-        forms::ControlDef d = forms::controlRow(Kind::TextBox, QString::fromLatin1(hidden), QString(), -1, 4560, 120, 1212, 312);
+        forms::ControlDef d =
+            forms::controlRow(Kind::TextBox, QString::fromLatin1(hidden), QString(), -1, 4560, 120, 1212, 312);
         d.flags = forms::Hidden;
         t << d;
     }
@@ -43,7 +46,8 @@ void FillStreamList(benchmark::State &s)
     static QTemporaryDir dir;
     static const auto project = bench::StreamProject{}.create(dir);
     ZodeUtil::state().entry.CurrentProjDb = project;
-    forms::Form form(QStringLiteral("BenchStreams"), forms::FormDef{QStringLiteral("Streams"), 7800, 5000}, streamTab());
+    forms::Form form(QStringLiteral("BenchStreams"), forms::FormDef{QStringLiteral("Streams"), 7800, 5000},
+                     streamTab());
     form.load();
     form.show();
     // A component on a stream in the middle of the list, with three records.
@@ -60,7 +64,8 @@ void FillStreamList(benchmark::State &s)
         QApplication::processEvents();
         s.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
-    if (form.at(QStringLiteral("StreamNoList")).listCount() != 10001 || form.at(QStringLiteral("Oper_mode")).listCount() != 3)
+    if (form.at(QStringLiteral("StreamNoList")).listCount() != 10001
+        || form.at(QStringLiteral("Oper_mode")).listCount() != 3)
         s.SkipWithError("the lists were not filled");
     s.counters["streams"] = 10000;
     form.unload();

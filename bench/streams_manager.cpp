@@ -60,7 +60,8 @@ void ChooseStreamOf1000Records(benchmark::State &s)
         s.SetIterationTime(timed([&] { streams.setListIndex(first ? a : b); }));
         first = !first;
     }
-    if (manager.at(QStringLiteral("vsFlexGrid1")).rows() != 1001) s.SkipWithError("the grid does not show 1,000 records");
+    if (manager.at(QStringLiteral("vsFlexGrid1")).rows() != 1001)
+        s.SkipWithError("the grid does not show 1,000 records");
     s.counters["records"] = 1000;
 }
 BENCHMARK(ChooseStreamOf1000Records)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20)->Repetitions(5);
@@ -75,9 +76,9 @@ void EditOneCell(benchmark::State &s)
         s.SkipWithError("no records bound");
         return;
     }
-    static int n = 0;   // across repetitions, so that every edit changes the cell
+    static int n = 0; // across repetitions, so that every edit changes the cell
     for (auto _ : s) {
-        const QModelIndex cell = model->index(n % 1000, 1);   // mode_desc of record n
+        const QModelIndex cell = model->index(n % 1000, 1); // mode_desc of record n
         const QString value = QStringLiteral("Edited %1").arg(n++);
         bool written = false;
         s.SetIterationTime(timed([&] { written = model->setData(cell, value, Qt::EditRole); }));

@@ -29,11 +29,14 @@ QList<hostkit::TagRow> syntheticRegister()
     for (int i = 0; i < TagCount; ++i) {
         const int kind = i % 7;
         rows.append({QStringLiteral("K%1").arg(i, 6, 10, QLatin1Char('0')),
-                     QStringLiteral("%1-%2%3").arg(QLatin1String(Prefixes[kind])).arg(i / 7 + 100, 5, 10, QLatin1Char('0'))
+                     QStringLiteral("%1-%2%3")
+                         .arg(QLatin1String(Prefixes[kind]))
+                         .arg(i / 7 + 100, 5, 10, QLatin1Char('0'))
                          .arg(i % 3 == 0 ? QStringLiteral("A") : QString()),
                      QString::fromLatin1(Types[kind]),
-                     QStringLiteral("%1 %2 unit %3").arg(QLatin1String(Services[(i / 7) % 7]),
-                                                        QLatin1String(Types[kind] + 3)).arg(i % 40)});
+                     QStringLiteral("%1 %2 unit %3")
+                         .arg(QLatin1String(Services[(i / 7) % 7]), QLatin1String(Types[kind] + 3))
+                         .arg(i % 40)});
     }
     return rows;
 }
@@ -62,10 +65,22 @@ double keystroke(hostkit::TagPickerDialog &dialog, const QString &text)
 // texts that are no extension of the previous one.
 void FilterStep(benchmark::State &s)
 {
-    const QStringList typing{QStringLiteral("p"), QStringLiteral("p-"), QStringLiteral("p-0"), QStringLiteral("p-01"),
-                             QStringLiteral("p-012"), QStringLiteral("p-01"), QStringLiteral("p-0"), QStringLiteral("p"),
-                             QString(), QStringLiteral("c"), QStringLiteral("co"), QStringLiteral("coo"),
-                             QStringLiteral("cool"), QStringLiteral("cooling w"), QStringLiteral("ool"), QString()};
+    const QStringList typing{QStringLiteral("p"),
+                             QStringLiteral("p-"),
+                             QStringLiteral("p-0"),
+                             QStringLiteral("p-01"),
+                             QStringLiteral("p-012"),
+                             QStringLiteral("p-01"),
+                             QStringLiteral("p-0"),
+                             QStringLiteral("p"),
+                             QString(),
+                             QStringLiteral("c"),
+                             QStringLiteral("co"),
+                             QStringLiteral("coo"),
+                             QStringLiteral("cool"),
+                             QStringLiteral("cooling w"),
+                             QStringLiteral("ool"),
+                             QString()};
     hostkit::TagPickerDialog &dialog = picker();
     qsizetype next = 0;
     for (auto _ : s) {
@@ -74,7 +89,11 @@ void FilterStep(benchmark::State &s)
     }
     s.counters["tags"] = TagCount;
 }
-BENCHMARK(FilterStep)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(160)->Repetitions(5)
+BENCHMARK(FilterStep)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(160)
+    ->Repetitions(5)
     ->ComputeStatistics("max", [](const std::vector<double> &v) { return *std::max_element(v.begin(), v.end()); });
 
 // The slowest single step: from the empty text to one common character, every row looked at.
@@ -113,7 +132,8 @@ void ReadAndFilterRegister(benchmark::State &s)
             if (!hostkit::createSchema(c, &error)) qFatal("%s", qPrintable(error));
             QSqlQuery q(c);
             q.exec(QStringLiteral("BEGIN"));
-            q.prepare(QStringLiteral("insert into tag_reg (KEYTAG, TAG_NO, TAG_TYPE, DESCRIPTION) values (?, ?, ?, ?)"));
+            q.prepare(
+                QStringLiteral("insert into tag_reg (KEYTAG, TAG_NO, TAG_TYPE, DESCRIPTION) values (?, ?, ?, ?)"));
             for (const hostkit::TagRow &r : syntheticRegister()) {
                 q.addBindValue(r.keytag);
                 q.addBindValue(r.tagNo);

@@ -13,10 +13,7 @@
 
 namespace hostkit {
 
-host::TranslatorPtr HostApplication::Translate()
-{
-    return sharedTranslator();
-}
+host::TranslatorPtr HostApplication::Translate() { return sharedTranslator(); }
 
 void HostApplication::UpdateFonts(forms::Form &form)
 {
@@ -24,10 +21,7 @@ void HostApplication::UpdateFonts(forms::Form &form)
     if (QDialog *w = form.window()) w->setFont(dialogFont());
 }
 
-QString HostApplication::getqmini(const QString &section, const QString &key)
-{
-    return hostSetting(section, key);
-}
+QString HostApplication::getqmini(const QString &section, const QString &key) { return hostSetting(section, key); }
 
 QString HostApplication::NetworkPath()
 {
@@ -50,7 +44,8 @@ QString hostSetting(const QString &section, const QString &key)
     IniFile ini;
     QString error;
     if (!ini.load(file, &error)) {
-        diagnostics().add(QStringLiteral("The host settings file is malformed: %1; its settings are ignored.").arg(error));
+        diagnostics().add(
+            QStringLiteral("The host settings file is malformed: %1; its settings are ignored.").arg(error));
         return QString();
     }
     return ini.value(section, key);
@@ -67,9 +62,6 @@ QStringList hostSettingsProblems()
     return diagnostics().entries().mid(logged);
 }
 
-host::ApplicationPtr newHostApplication()
-{
-    return std::make_shared<HostApplication>();
-}
+host::ApplicationPtr newHostApplication() { return std::make_shared<HostApplication>(); }
 
 } // namespace hostkit

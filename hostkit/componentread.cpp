@@ -26,8 +26,9 @@ QSqlQuery run(const QSqlDatabase &db, const QString &sql, const QVariantList &va
 
 bool readComponent(const QSqlDatabase &db, const QString &keytag, Component *c)
 {
-    QSqlQuery q = run(db, QStringLiteral("SELECT TAG_TYPE, PARENT_KEYTAG, PROJ_STAT, TAG_NO_READONLY FROM component "
-                                         "WHERE KEYTAG = ?"),
+    QSqlQuery q = run(db,
+                      QStringLiteral("SELECT TAG_TYPE, PARENT_KEYTAG, PROJ_STAT, TAG_NO_READONLY FROM component "
+                                     "WHERE KEYTAG = ?"),
                       {keytag});
     if (!q.next()) return false;
     c->keytag = keytag;
@@ -72,20 +73,21 @@ struct Link {
 };
 
 // What the host keeps in a nested entry, by the entry's kind.
-const QStringList NozzleEntryFields = {QStringLiteral("Noztag"), QStringLiteral("Ltag"), QStringLiteral("Run_name"),
-                                       QStringLiteral("Ndirect"), QStringLiteral("Psz"), QStringLiteral("Pserv"),
+const QStringList NozzleEntryFields = {QStringLiteral("Noztag"),  QStringLiteral("Ltag"), QStringLiteral("Run_name"),
+                                       QStringLiteral("Ndirect"), QStringLiteral("Psz"),  QStringLiteral("Pserv"),
                                        QStringLiteral("Pspec")};
-const QStringList LineRunEntryFields = {QStringLiteral("Run_name"), QStringLiteral("Psz"), QStringLiteral("Pspec"),
-                                        QStringLiteral("Pclass"), QStringLiteral("Parea"), QStringLiteral("Popp"),
-                                        QStringLiteral("Popt"), QStringLiteral("Pflow")};
+const QStringList LineRunEntryFields = {QStringLiteral("Run_name"), QStringLiteral("Psz"),   QStringLiteral("Pspec"),
+                                        QStringLiteral("Pclass"),   QStringLiteral("Parea"), QStringLiteral("Popp"),
+                                        QStringLiteral("Popt"),     QStringLiteral("Pflow")};
 const QStringList ItemRunEntryFields = {QStringLiteral("Run_name"), QStringLiteral("Pserv"), QStringLiteral("Psz"),
                                         QStringLiteral("Pspec")};
 
 QList<Field> readFields(const QSqlDatabase &db, const QString &keytag)
 {
     QList<Field> fields;
-    QSqlQuery q = run(db, QStringLiteral("SELECT NAME, VALUE, READ_ONLY FROM component_field WHERE KEYTAG = ? "
-                                         "ORDER BY SEQ"),
+    QSqlQuery q = run(db,
+                      QStringLiteral("SELECT NAME, VALUE, READ_ONLY FROM component_field WHERE KEYTAG = ? "
+                                     "ORDER BY SEQ"),
                       {keytag});
     while (q.next()) fields.append({q.value(0).toString(), q.value(1).toString(), q.value(2).toInt() != 0});
     return fields;
@@ -101,8 +103,9 @@ const Field *findField(const QList<Field> &fields, const QString &name)
 QStringList children(const QSqlDatabase &db, const QString &parent, const QString &tagType)
 {
     QStringList keys;
-    QSqlQuery q = run(db, QStringLiteral("SELECT KEYTAG FROM component WHERE PARENT_KEYTAG = ? AND TAG_TYPE = ? "
-                                         "ORDER BY SEQ"),
+    QSqlQuery q = run(db,
+                      QStringLiteral("SELECT KEYTAG FROM component WHERE PARENT_KEYTAG = ? AND TAG_TYPE = ? "
+                                     "ORDER BY SEQ"),
                       {parent, tagType});
     while (q.next()) keys.append(q.value(0).toString());
     return keys;
@@ -111,8 +114,9 @@ QStringList children(const QSqlDatabase &db, const QString &parent, const QStrin
 QList<Link> links(const QSqlDatabase &db, const QString &keytag, const QString &kind)
 {
     QList<Link> out;
-    QSqlQuery q = run(db, QStringLiteral("SELECT SEQ, TARGET, DIRECTION FROM component_link WHERE KEYTAG = ? AND KIND = ? "
-                                         "ORDER BY SEQ"),
+    QSqlQuery q = run(db,
+                      QStringLiteral("SELECT SEQ, TARGET, DIRECTION FROM component_link WHERE KEYTAG = ? AND KIND = ? "
+                                     "ORDER BY SEQ"),
                       {keytag, kind});
     while (q.next()) out.append({q.value(0).toInt(), q.value(1).toString(), q.value(2).toString()});
     return out;
@@ -152,7 +156,8 @@ host::VariablesPtr nestedEntry(const QSqlDatabase &db, const QString &keyName, c
 host::VariablesPtr buildList(const QSqlDatabase &c, const QString &keytag)
 {
     Component comp;
-    if (!readComponent(c, keytag, &comp)) throw StoreError{QStringLiteral("the project has no component [%1]").arg(keytag)};
+    if (!readComponent(c, keytag, &comp))
+        throw StoreError{QStringLiteral("the project has no component [%1]").arg(keytag)};
 
     auto list = newVariables();
     list->add(QStringLiteral("KEYTAG"), Variant(keytag));
@@ -218,11 +223,13 @@ QList<ComponentRow> listComponents(ProjectDatabase &db, QString *error)
             order += QStringLiteral(" WHEN '%1' THEN %2").arg(DescriptionFields.at(i).toUpper()).arg(i);
         QSqlQuery q = store::run(
             db.connection(),
-            QStringLiteral("SELECT c.KEYTAG, c.TAG_TYPE, t.TAG_NO, "
-                           "COALESCE((SELECT f.VALUE FROM component_field f WHERE f.KEYTAG = c.KEYTAG AND f.READ_ONLY = 0 "
-                           "AND upper(f.NAME) IN (%1) ORDER BY CASE upper(f.NAME)%2 END LIMIT 1), t.DESCRIPTION), "
-                           "c.PARENT_KEYTAG FROM component c LEFT JOIN tag_reg t ON t.KEYTAG = c.KEYTAG ORDER BY c.SEQ")
-                .arg(QStringLiteral("'") + DescriptionFields.join(QStringLiteral("','")).toUpper() + QStringLiteral("'"),
+            QStringLiteral(
+                "SELECT c.KEYTAG, c.TAG_TYPE, t.TAG_NO, "
+                "COALESCE((SELECT f.VALUE FROM component_field f WHERE f.KEYTAG = c.KEYTAG AND f.READ_ONLY = 0 "
+                "AND upper(f.NAME) IN (%1) ORDER BY CASE upper(f.NAME)%2 END LIMIT 1), t.DESCRIPTION), "
+                "c.PARENT_KEYTAG FROM component c LEFT JOIN tag_reg t ON t.KEYTAG = c.KEYTAG ORDER BY c.SEQ")
+                .arg(QStringLiteral("'") + DescriptionFields.join(QStringLiteral("','")).toUpper()
+                         + QStringLiteral("'"),
                      order));
         while (q.next())
             rows.append({q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString(),
@@ -263,8 +270,8 @@ QString listingText(const QList<ComponentRow> &rows)
     QString out = typeHead.leftJustified(typeWidth + 2) + numberHead.leftJustified(numberWidth + 2)
                   + QStringLiteral("DESCRIPTION\n");
     for (const auto &row : rows)
-        out += row.tagType.leftJustified(typeWidth + 2) + row.tagNo.leftJustified(numberWidth + 2)
-               + row.description + QLatin1Char('\n');
+        out += row.tagType.leftJustified(typeWidth + 2) + row.tagNo.leftJustified(numberWidth + 2) + row.description
+               + QLatin1Char('\n');
     return out;
 }
 

@@ -29,7 +29,7 @@ struct Edit {
     ItemValues handedOut;
     ItemValues stored;
     QList<StoreConflict> conflicts;
-    QHash<QString, QString> written;   // "KEYTAG/FIELD" -> text, to catch one field given two values
+    QHash<QString, QString> written; // "KEYTAG/FIELD" -> text, to catch one field given two values
     bool tagNoChanged = false;
     bool tagCodeChanged = false;
     QString tagNo;
@@ -54,7 +54,8 @@ struct Edit {
 QVariant storedText(const QString &itemName, const Variant &v)
 {
     if (v.isNull()) return QVariant();
-    if (v.isObject()) throw StoreError{QStringLiteral("The item [%1] holds an object, which cannot be stored.").arg(itemName)};
+    if (v.isObject())
+        throw StoreError{QStringLiteral("The item [%1] holds an object, which cannot be stored.").arg(itemName)};
     return v.toTextOr();
 }
 
@@ -64,18 +65,25 @@ void setField(Edit &e, const QString &keytag, const QString &name, const QVarian
     const auto earlier = e.written.constFind(key);
     if (earlier != e.written.cend()) {
         if (*earlier != value.toString())
-            throw StoreError{QStringLiteral("the data list gives the field [%1] two different values, \"%2\" and \"%3\"")
-                                 .arg(name, *earlier, value.toString())};
+            throw StoreError{
+                QStringLiteral("the data list gives the field [%1] two different values, \"%2\" and \"%3\"")
+                    .arg(name, *earlier, value.toString())};
         return;
     }
     e.written.insert(key, value.toString());
-    QSqlQuery q = run(e.db, QStringLiteral("UPDATE component_field SET VALUE = ? WHERE KEYTAG = ? AND upper(NAME) = upper(?) AND READ_ONLY = 0"),
-                      {value, keytag, name});
+    QSqlQuery q =
+        run(e.db,
+            QStringLiteral(
+                "UPDATE component_field SET VALUE = ? WHERE KEYTAG = ? AND upper(NAME) = upper(?) AND READ_ONLY = 0"),
+            {value, keytag, name});
     if (q.numRowsAffected() > 0) return;
-    QSqlQuery exists = run(e.db, QStringLiteral("SELECT 1 FROM component_field WHERE KEYTAG = ? AND upper(NAME) = upper(?)"), {keytag, name});
-    if (exists.next()) return;   // a read-only field keeps its value
-    run(e.db, QStringLiteral("INSERT INTO component_field (KEYTAG, SEQ, NAME, VALUE) VALUES (?, "
-                             "(SELECT COALESCE(MAX(SEQ), 0) + 1 FROM component_field WHERE KEYTAG = ?), ?, ?)"),
+    QSqlQuery exists =
+        run(e.db, QStringLiteral("SELECT 1 FROM component_field WHERE KEYTAG = ? AND upper(NAME) = upper(?)"),
+            {keytag, name});
+    if (exists.next()) return; // a read-only field keeps its value
+    run(e.db,
+        QStringLiteral("INSERT INTO component_field (KEYTAG, SEQ, NAME, VALUE) VALUES (?, "
+                       "(SELECT COALESCE(MAX(SEQ), 0) + 1 FROM component_field WHERE KEYTAG = ?), ?, ?)"),
         {keytag, keytag, name, value});
 }
 
@@ -104,12 +112,15 @@ void storeConnection(Edit &e, const QString &runKeytag, const QString &itemName,
     for (const host::ItemPtr &f : entry.items()) {
         const QString here = paths.next(f->name());
         if (fieldNameOf(f->name()).compare(QLatin1String("PDIRECT"), Qt::CaseInsensitive) == 0
-            && !f->name().startsWith(QLatin1Char('#')) && e.changed(here, itemName + QLatin1Char(' ') + f->name(), f->value()))
+            && !f->name().startsWith(QLatin1Char('#'))
+            && e.changed(here, itemName + QLatin1Char(' ') + f->name(), f->value()))
             direction = storedText(f->name(), f->value());
     }
     if (!direction.isValid()) return;
-    QSqlQuery q = run(e.db, QStringLiteral("UPDATE component_link SET DIRECTION = ? WHERE KEYTAG = ? AND KIND = 'NEQUIP' AND SEQ = ?"),
-                      {direction, runKeytag, seq});
+    QSqlQuery q =
+        run(e.db,
+            QStringLiteral("UPDATE component_link SET DIRECTION = ? WHERE KEYTAG = ? AND KIND = 'NEQUIP' AND SEQ = ?"),
+            {direction, runKeytag, seq});
     if (q.numRowsAffected() == 0)
         throw StoreError{QStringLiteral("The to/from entry [%1] names no connection of the run.").arg(itemName)};
 }
@@ -131,18 +142,21 @@ void storeEntry(Edit &e, const QString &itemName, const QString &keyName, const 
         const Variant value = f->value();
         if (value.isObject()) {
             if (field.compare(QLatin1String("NEQUIP"), Qt::CaseInsensitive) != 0)
-                throw StoreError{QStringLiteral("The entry [%1] holds [%2], which the project cannot store.").arg(itemName, name)};
+                throw StoreError{
+                    QStringLiteral("The entry [%1] holds [%2], which the project cannot store.").arg(itemName, name)};
             storeConnection(e, target, name, *entryOf(name, value), here);
             continue;
         }
         if (name.startsWith(QLatin1Char('#')) || field.compare(keyName, Qt::CaseInsensitive) == 0) continue;
-        if (e.changed(here, itemName + QLatin1Char(' ') + name, value)) setField(e, target, field, storedText(name, value));
+        if (e.changed(here, itemName + QLatin1Char(' ') + name, value))
+            setField(e, target, field, storedText(name, value));
     }
 }
 
 TagFormat formatOf(const QSqlDatabase &db, const QString &tagType)
 {
-    QSqlQuery q = run(db, QStringLiteral("SELECT TAG_FORMAT FROM pid_tagdef WHERE upper(TAG_TYPE) = upper(?)"), {tagType});
+    QSqlQuery q =
+        run(db, QStringLiteral("SELECT TAG_FORMAT FROM pid_tagdef WHERE upper(TAG_TYPE) = upper(?)"), {tagType});
     TagFormat format{q.next() ? q.value(0).toString() : QString()};
     // A malformed format cannot judge a number: numbers of the type are free text then, as in the prompt.
     if (!format.isEmpty() && !format.segments(nullptr)) format.text.clear();
@@ -155,17 +169,20 @@ void storeTagNo(Edit &e, const QString &number)
     if (number.trimmed().isEmpty()) throw StoreError{QStringLiteral("the tag number may not be empty")};
     const TagFormat format = formatOf(e.db, c.tagType);
     if (!format.isEmpty() && !format.parse(number, nullptr))
-        throw StoreError{QStringLiteral("Tag number [%1] does not fit the format %2 of %3.").arg(number, format.text, c.tagType)};
+        throw StoreError{
+            QStringLiteral("Tag number [%1] does not fit the format %2 of %3.").arg(number, format.text, c.tagType)};
     // Checked inside the store's write transaction: no other program can give the number away between the
     // check and the update.
-    if (run(e.db, QStringLiteral("SELECT 1 FROM tag_reg WHERE upper(TAG_TYPE) = upper(?) AND upper(TAG_NO) = upper(?) "
-                                 "AND KEYTAG <> ? LIMIT 1"),
+    if (run(e.db,
+            QStringLiteral("SELECT 1 FROM tag_reg WHERE upper(TAG_TYPE) = upper(?) AND upper(TAG_NO) = upper(?) "
+                           "AND KEYTAG <> ? LIMIT 1"),
             {c.tagType, number, c.keytag})
             .next())
         throw StoreError{QStringLiteral("Tag number [%1] is already in use.").arg(number)};
     QSqlQuery q = run(e.db, QStringLiteral("UPDATE tag_reg SET TAG_NO = ? WHERE KEYTAG = ?"), {number, c.keytag});
     if (q.numRowsAffected() == 0)
-        run(e.db, QStringLiteral("INSERT INTO tag_reg (KEYTAG, TAG_NO, TAG_TYPE) VALUES (?, ?, ?)"), {c.keytag, number, c.tagType});
+        run(e.db, QStringLiteral("INSERT INTO tag_reg (KEYTAG, TAG_NO, TAG_TYPE) VALUES (?, ?, ?)"),
+            {c.keytag, number, c.tagType});
     e.tagNoChanged = true;
     e.tagNo = number;
 }
@@ -181,16 +198,20 @@ void storeItems(Edit &e, const host::Variables &list)
         const QString upper = field.toUpper();
         const Variant value = item->value();
         if (value.isObject() && !value.isNothing()) {
-            if (upper == QLatin1String("DOC_ID")) continue;   // links are written by the dialogs at once
+            if (upper == QLatin1String("DOC_ID")) continue; // links are written by the dialogs at once
             const auto entry = entryOf(name, value);
-            if (upper == QLatin1String("NOZKEY") || upper == QLatin1String("RUN_ID")) storeEntry(e, name, upper, *entry, path);
-            else if (upper == QLatin1String("NEQUIP")) storeConnection(e, c.keytag, name, *entry, path);
-            else throw StoreError{QStringLiteral("The data list holds the entry [%1], which the project cannot store.").arg(name)};
+            if (upper == QLatin1String("NOZKEY") || upper == QLatin1String("RUN_ID"))
+                storeEntry(e, name, upper, *entry, path);
+            else if (upper == QLatin1String("NEQUIP"))
+                storeConnection(e, c.keytag, name, *entry, path);
+            else
+                throw StoreError{
+                    QStringLiteral("The data list holds the entry [%1], which the project cannot store.").arg(name)};
             continue;
         }
         if (name.startsWith(QLatin1Char('#')) || upper.startsWith(QLatin1String("ERRORMESSAGE"))
-            || upper == QLatin1String("^TAG_TYPE") || upper == QLatin1String("PREV_TAG") || upper == QLatin1String("KEYTAG")
-            || upper == QLatin1String("MLINE"))
+            || upper == QLatin1String("^TAG_TYPE") || upper == QLatin1String("PREV_TAG")
+            || upper == QLatin1String("KEYTAG") || upper == QLatin1String("MLINE"))
             continue;
         if (upper == QLatin1String("TAG_NO") && c.tagNoReadOnly) continue;
         if (!e.changed(path, name, value)) continue;
@@ -212,10 +233,7 @@ void storeItems(Edit &e, const host::Variables &list)
             {formatOf(e.db, c.tagType).tagCode(c.tagType, e.tagNo), c.keytag});
 }
 
-QString quoted(const QString &text)
-{
-    return QLatin1Char('"') + text + QLatin1Char('"');
-}
+QString quoted(const QString &text) { return QLatin1Char('"') + text + QLatin1Char('"'); }
 
 QString conflictText(const QList<StoreConflict> &conflicts)
 {
@@ -235,7 +253,8 @@ StoreResult storeChanges(ProjectDatabase &db, const QString &keytag, const host:
     const ItemValues from = itemValues(handedOut);
     const QString tagNo = from.value(QStringLiteral("TAG_NO#0"));
     auto refuse = [&](const QString &why) {
-        const QString who = tagNo.isEmpty() ? QStringLiteral("[%1]").arg(keytag) : QStringLiteral("%1 [%2]").arg(tagNo, keytag);
+        const QString who =
+            tagNo.isEmpty() ? QStringLiteral("[%1]").arg(keytag) : QStringLiteral("%1 [%2]").arg(tagNo, keytag);
         result.error = QStringLiteral("The changes to %1 were not stored: %2").arg(who, why);
         diagnostics().add(QStringLiteral("Component store: ") + result.error);
         return result;
@@ -288,8 +307,10 @@ StoreResult ComponentStore::store(const QString &keytag, const host::Variables &
     StoreResult result = storeChanges(db_, keytag, *from, edited);
     if (!result.ok) return result;
     // The next store of this component starts from what the project holds now (a tag code made afresh).
-    if (const host::VariablesPtr now = buildDataList(db_, keytag)) handedOut_.insert(keytag, now);
-    else handedOut_.remove(keytag);
+    if (const host::VariablesPtr now = buildDataList(db_, keytag))
+        handedOut_.insert(keytag, now);
+    else
+        handedOut_.remove(keytag);
     return result;
 }
 
@@ -318,13 +339,17 @@ host::VariablesPtr ComponentStore::reapply(const QString &keytag, const host::Va
                     const auto targetList = target && target->value().isObject()
                                                 ? std::dynamic_pointer_cast<host::Variables>(target->value().toObject())
                                                 : nullptr;
-                    if (nested && targetList) lay(*nested, targetList, path + QLatin1Char('/'));
-                    else if (!target && nested) into->add(item->name(), Variant(deepCopy(*nested)));
+                    if (nested && targetList)
+                        lay(*nested, targetList, path + QLatin1Char('/'));
+                    else if (!target && nested)
+                        into->add(item->name(), Variant(deepCopy(*nested)));
                     continue;
                 }
                 if (comparedText(v) == before.value(path)) continue;
-                if (target) target->setValue(v);
-                else into->add(item->name(), v);
+                if (target)
+                    target->setValue(v);
+                else
+                    into->add(item->name(), v);
             }
         };
     lay(edited, now, QString());

@@ -46,8 +46,8 @@ struct StoreConflict {
 
 struct StoreResult {
     bool ok = false;
-    QString error;                   // why nothing was stored; names the component and the field
-    QList<StoreConflict> conflicts;  // non-empty when the refusal is a conflict with another program
+    QString error;                  // why nothing was stored; names the component and the field
+    QList<StoreConflict> conflicts; // non-empty when the refusal is a conflict with another program
     bool conflicted() const { return !conflicts.isEmpty(); }
 };
 

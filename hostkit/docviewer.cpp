@@ -22,8 +22,8 @@ void DocumentViewer::View(const QString &fileName, const automation::Variant &, 
         cannotOpen(fileName);
         return;
     }
-    const QJsonObject answer =
-        forms::answerer().prompt(QStringLiteral("document-viewer"), QJsonObject{{QStringLiteral("file"), fileName}}, [&] {
+    const QJsonObject answer = forms::answerer().prompt(
+        QStringLiteral("document-viewer"), QJsonObject{{QStringLiteral("file"), fileName}}, [&] {
             const bool opened = QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(fileName).absoluteFilePath()));
             return QJsonObject{{QStringLiteral("opened"), opened}};
         });
@@ -31,9 +31,6 @@ void DocumentViewer::View(const QString &fileName, const automation::Variant &, 
         cannotOpen(fileName);
 }
 
-host::DocViewerPtr newDocumentViewer()
-{
-    return std::make_shared<DocumentViewer>();
-}
+host::DocViewerPtr newDocumentViewer() { return std::make_shared<DocumentViewer>(); }
 
 } // namespace hostkit

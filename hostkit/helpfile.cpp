@@ -97,9 +97,10 @@ bool readHelpFile(const QString &path, HelpFile *help, QString *error)
     QJsonParseError parse{};
     const QJsonDocument doc = QJsonDocument::fromJson(f.readAll(), &parse);
     if (parse.error != QJsonParseError::NoError || !doc.isObject()) {
-        *error = parse.error != QJsonParseError::NoError
-                     ? QStringLiteral("it is not a help file (%1 at offset %2)").arg(parse.errorString()).arg(parse.offset)
-                     : QStringLiteral("it is not a help file");
+        *error =
+            parse.error != QJsonParseError::NoError
+                ? QStringLiteral("it is not a help file (%1 at offset %2)").arg(parse.errorString()).arg(parse.offset)
+                : QStringLiteral("it is not a help file");
         return false;
     }
     const QJsonObject o = doc.object();
@@ -132,14 +133,15 @@ bool writeHelpFile(const QString &path, QString *error)
 {
     const HelpFile help = shippedHelp();
     QJsonObject topics;
-    for (auto it = help.topics.begin(); it != help.topics.end(); ++it) topics.insert(QString::number(it.key()), it.value());
+    for (auto it = help.topics.begin(); it != help.topics.end(); ++it)
+        topics.insert(QString::number(it.key()), it.value());
     QJsonArray pages;
     for (const HelpPage &p : help.pages)
-        pages.append(QJsonObject{{QStringLiteral("name"), p.name}, {QStringLiteral("title"), p.title},
-                                 {QStringLiteral("html"), p.html}});
-    const QJsonObject o{{QStringLiteral("format"), Format},         {QStringLiteral("version"), Version},
-                        {QStringLiteral("title"), help.title},      {QStringLiteral("contents"), help.contents},
-                        {QStringLiteral("topics"), topics},         {QStringLiteral("pages"), pages}};
+        pages.append(QJsonObject{
+            {QStringLiteral("name"), p.name}, {QStringLiteral("title"), p.title}, {QStringLiteral("html"), p.html}});
+    const QJsonObject o{{QStringLiteral("format"), Format},    {QStringLiteral("version"), Version},
+                        {QStringLiteral("title"), help.title}, {QStringLiteral("contents"), help.contents},
+                        {QStringLiteral("topics"), topics},    {QStringLiteral("pages"), pages}};
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly) || f.write(QJsonDocument(o).toJson()) < 0 || !f.commit()) {
         *error = f.errorString();

@@ -11,16 +11,16 @@
 namespace hostkit {
 
 struct HelpPage {
-    QString name;    // "select-document.html"; links between pages use these names
+    QString name; // "select-document.html"; links between pages use these names
     QString title;
     QString html;
 };
 
 struct HelpFile {
     QString title;
-    QString contents;           // the page of the default topic
-    QMap<int, QString> topics;  // help context -> page
-    QList<HelpPage> pages;      // in the order of the contents
+    QString contents;          // the page of the default topic
+    QMap<int, QString> topics; // help context -> page
+    QList<HelpPage> pages;     // in the order of the contents
 
     const HelpPage *page(const QString &name) const;
     // The page a context opens: its topic's page, the contents for 0 or a context the file lacks.

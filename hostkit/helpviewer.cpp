@@ -20,14 +20,14 @@ QPointer<HelpWindow> &lastWindow()
     return window;
 }
 
-void cannotShow(const QString &text)
-{
-    forms::MsgBox(text, forms::vbExclamation);
-}
+void cannotShow(const QString &text) { forms::MsgBox(text, forms::vbExclamation); }
 
 } // namespace
 
-QString localHelpPath(const QString &path) { return QDir::cleanPath(QString(path).replace(QLatin1Char('\\'), QLatin1Char('/'))); }
+QString localHelpPath(const QString &path)
+{
+    return QDir::cleanPath(QString(path).replace(QLatin1Char('\\'), QLatin1Char('/')));
+}
 
 void showHelp(QWidget *asking, const QString &path, int command, int context)
 {

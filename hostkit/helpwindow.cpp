@@ -30,7 +30,8 @@ public:
     void doSetSource(const QUrl &name, QTextDocument::ResourceType type) override
     {
         // A link out of the help (a web address) goes to the desktop; a page that is not there stays put.
-        if (!name.scheme().isEmpty() && name.scheme() != QLatin1String("file") && name.scheme() != QLatin1String("qrc")) {
+        if (!name.scheme().isEmpty() && name.scheme() != QLatin1String("file")
+            && name.scheme() != QLatin1String("qrc")) {
             QDesktopServices::openUrl(name);
             return;
         }

@@ -27,8 +27,8 @@ bool isBlankOrComment(const QString &rest)
 bool needsQuotes(const QString &value)
 {
     if (value.isEmpty()) return false;
-    return value != value.trimmed() || value.startsWith(u'"') || commentStart(value, 0) >= 0
-           || value.contains(u'\n') || value.contains(u'\r');
+    return value != value.trimmed() || value.startsWith(u'"') || commentStart(value, 0) >= 0 || value.contains(u'\n')
+           || value.contains(u'\r');
 }
 
 QString lineOf(const QString &key, const QString &value)
@@ -73,7 +73,7 @@ bool IniFile::parse(const QByteArray &input, QString *error)
     for (qsizetype n = 0; n < raw.size(); ++n) {
         QByteArray bytes = raw.at(n);
         if (bytes.endsWith('\r')) bytes.chop(1);
-        if (n == raw.size() - 1 && bytes.isEmpty()) break;   // the end of the last line
+        if (n == raw.size() - 1 && bytes.isEmpty()) break; // the end of the last line
         for (char c : bytes)
             if ((static_cast<unsigned char>(c) < 0x20 && c != '\t') || c == 0x7f)
                 return fail(n, QStringLiteral("it holds binary data (is the file UTF-16? save it as UTF-8)"));
@@ -186,7 +186,8 @@ void IniFile::setValue(const QString &section, const QString &key, const QString
         lines_.insert(at + 1, added);
         return;
     }
-    if (!lines_.isEmpty() && !lines_.last().text.trimmed().isEmpty()) lines_.append(Line{Line::Other, {}, section, {}, {}});
+    if (!lines_.isEmpty() && !lines_.last().text.trimmed().isEmpty())
+        lines_.append(Line{Line::Other, {}, section, {}, {}});
     Line header;
     header.kind = Line::Section;
     header.section = section;

@@ -38,8 +38,8 @@ public:
 private:
     struct Line {
         enum Kind { Other, Section, Entry } kind = Other;
-        QString text;      // the line as written, without its line end
-        QString section;   // the section it belongs to (a header: its own)
+        QString text;    // the line as written, without its line end
+        QString section; // the section it belongs to (a header: its own)
         QString key;
         QString value;
     };

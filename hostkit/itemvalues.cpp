@@ -58,9 +58,6 @@ ItemValues itemValues(const host::Variables &list)
     return out;
 }
 
-host::VariablesPtr deepCopy(const host::Variables &list)
-{
-    return copyOf(list, 0);
-}
+host::VariablesPtr deepCopy(const host::Variables &list) { return copyOf(list, 0); }
 
 } // namespace hostkit

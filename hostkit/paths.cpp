@@ -5,16 +5,14 @@
 
 namespace hostkit {
 
-static QString fromEnv(const char *name)
-{
-    return QString::fromLocal8Bit(qgetenv(name));
-}
+static QString fromEnv(const char *name) { return QString::fromLocal8Bit(qgetenv(name)); }
 
 QString hostSettingsDir()
 {
     const QString home = fromEnv("COMPONENTDIALOGS_HOME");
     if (!home.isEmpty()) return QDir(home).absolutePath();
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/component-dialogs");
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+           + QStringLiteral("/component-dialogs");
 }
 
 QString projectsFile()

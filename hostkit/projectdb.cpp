@@ -61,15 +61,9 @@ private:
 
 ProjectDatabase::ProjectDatabase() : connectionName_(newConnectionName()) {}
 
-ProjectDatabase::~ProjectDatabase()
-{
-    closeConnection();
-}
+ProjectDatabase::~ProjectDatabase() { closeConnection(); }
 
-void ProjectDatabase::setBusyTimeout(int milliseconds)
-{
-    busyTimeoutMs_ = qMax(0, milliseconds);
-}
+void ProjectDatabase::setBusyTimeout(int milliseconds) { busyTimeoutMs_ = qMax(0, milliseconds); }
 
 void ProjectDatabase::closeConnection()
 {
@@ -108,8 +102,8 @@ static std::unique_ptr<IniFile> loadProjectSettings(const QString &projectDir, Q
     return settings;
 }
 
-bool openProjectConnection(const QString &project, const QString &connectionName, int busyTimeoutMs,
-                           QSqlDatabase *db, QString *where, QString *error, ConnectFault *fault)
+bool openProjectConnection(const QString &project, const QString &connectionName, int busyTimeoutMs, QSqlDatabase *db,
+                           QString *where, QString *error, ConnectFault *fault)
 {
     if (fault) *fault = ConnectFault::None;
     ProjectLocation location;
@@ -202,35 +196,17 @@ bool ProjectDatabase::Init(const QString &project, int16_t)
     return true;
 }
 
-ConnectFault ProjectDatabase::lastConnectFault() const
-{
-    return lastFault_;
-}
+ConnectFault ProjectDatabase::lastConnectFault() const { return lastFault_; }
 
-bool ProjectDatabase::isOpen() const
-{
-    return db_.isValid() && db_.isOpen();
-}
+bool ProjectDatabase::isOpen() const { return db_.isValid() && db_.isOpen(); }
 
-QSqlDatabase ProjectDatabase::connection() const
-{
-    return db_;
-}
+QSqlDatabase ProjectDatabase::connection() const { return db_; }
 
-QString ProjectDatabase::projectId() const
-{
-    return projectId_;
-}
+QString ProjectDatabase::projectId() const { return projectId_; }
 
-QString ProjectDatabase::projectDir() const
-{
-    return projectDir_;
-}
+QString ProjectDatabase::projectDir() const { return projectDir_; }
 
-QString ProjectDatabase::databaseFile() const
-{
-    return dbFile_;
-}
+QString ProjectDatabase::databaseFile() const { return dbFile_; }
 
 // Reports a failed statement and undoes a transaction it may have left open.
 static bool statementFailed(const QSqlDatabase &db, bool transactionBefore, const QString &sql, const QString &why)
@@ -244,8 +220,9 @@ static bool statementFailed(const QSqlDatabase &db, bool transactionBefore, cons
 // BeginTrans and CommitTrans only, so that the state it reports stays true.
 static bool controlsTransaction(const QSqlDatabase &db, const QString &sql)
 {
-    static const QRegularExpression control(QStringLiteral("^\\s*(begin|start\\s+transaction|commit|end|rollback|abort)\\b"),
-                                            QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression control(
+        QStringLiteral("^\\s*(begin|start\\s+transaction|commit|end|rollback|abort)\\b"),
+        QRegularExpression::CaseInsensitiveOption);
     return dialectOf(db) != SqlDialect::SQLite && control.match(sql).hasMatch();
 }
 
@@ -253,7 +230,8 @@ bool ProjectDatabase::ExecuteSQL(const QString &sql)
 {
     if (!isOpen()) return statementFailed(db_, true, sql, QStringLiteral("the project is not open"));
     if (controlsTransaction(db_, sql))
-        return statementFailed(db_, true, sql, QStringLiteral("transactions are begun and ended with BeginTrans and CommitTrans"));
+        return statementFailed(db_, true, sql,
+                               QStringLiteral("transactions are begun and ended with BeginTrans and CommitTrans"));
     const bool before = transactionOpen(db_);
     QString error;
     bool ok;
@@ -274,7 +252,8 @@ bool ProjectDatabase::ExecuteSQL(const QString &sql, Variant &recordset)
     recordset = Variant::nothing();
     if (!isOpen()) return statementFailed(db_, true, sql, QStringLiteral("the project is not open"));
     if (controlsTransaction(db_, sql))
-        return statementFailed(db_, true, sql, QStringLiteral("transactions are begun and ended with BeginTrans and CommitTrans"));
+        return statementFailed(db_, true, sql,
+                               QStringLiteral("transactions are begun and ended with BeginTrans and CommitTrans"));
     const bool before = transactionOpen(db_);
     auto rows = std::make_shared<data::Recordset>();
     try {
@@ -360,7 +339,10 @@ QString ProjectDatabase::GetNextID(const QString &kind)
             QSqlQuery probe(db_);
             probe.prepare(QStringLiteral("SELECT 1 FROM %1 WHERE KEYTAG = :k LIMIT 1").arg(t));
             probe.bindValue(QStringLiteral(":k"), keytag);
-            if (probe.exec() && probe.next()) { taken = true; break; }
+            if (probe.exec() && probe.next()) {
+                taken = true;
+                break;
+            }
         }
         if (!taken) break;
     }
@@ -368,10 +350,7 @@ QString ProjectDatabase::GetNextID(const QString &kind)
     return keytag;
 }
 
-QString ProjectDatabase::ID() const
-{
-    return projectId_;
-}
+QString ProjectDatabase::ID() const { return projectId_; }
 
 QString ProjectDatabase::connectType() const
 {
@@ -392,10 +371,7 @@ QString ProjectDatabase::projectSetting(const QString &section, const QString &k
     return settings_ ? settings_->value(section, key) : QString();
 }
 
-QString ProjectDatabase::getini(const QString &section, const QString &key)
-{
-    return projectSetting(section, key);
-}
+QString ProjectDatabase::getini(const QString &section, const QString &key) { return projectSetting(section, key); }
 
 QString ProjectDatabase::GetDocFilename(QString &docId)
 {

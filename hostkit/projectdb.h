@@ -72,7 +72,7 @@ private:
     QString projectId_;
     int busyTimeoutMs_ = 2000;
     ConnectFault lastFault_ = ConnectFault::None;
-    std::unique_ptr<IniFile> settings_;   // project.ini, when it is there and readable
+    std::unique_ptr<IniFile> settings_; // project.ini, when it is there and readable
     QString settingsProblem_;
     host::TagNumberObjectPtr tagObject_;
 };
@@ -82,7 +82,7 @@ using ProjectDatabasePtr = std::shared_ptr<ProjectDatabase>;
 // A connection of the given name to a project's database, as another program on the project would open
 // it: the project.db file, or the server the project's settings name. *where says which (for messages);
 // on failure nothing is left registered under the name.
-bool openProjectConnection(const QString &project, const QString &connectionName, int busyTimeoutMs,
-                           QSqlDatabase *db, QString *where, QString *error, ConnectFault *fault = nullptr);
+bool openProjectConnection(const QString &project, const QString &connectionName, int busyTimeoutMs, QSqlDatabase *db,
+                           QString *where, QString *error, ConnectFault *fault = nullptr);
 
 } // namespace hostkit

@@ -47,12 +47,14 @@ bool resolveProject(const QString &nameOrPath, ProjectLocation *location, QStrin
     QString why;
     if (!settings.load(file, &why)) {
         if (error)
-            *error = QStringLiteral("The projects settings file is malformed: %1; no project is opened by name.").arg(why);
+            *error =
+                QStringLiteral("The projects settings file is malformed: %1; no project is opened by name.").arg(why);
         return false;
     }
     QString folder = settings.value(QStringLiteral("Projects"), name);
     if (folder.isEmpty()) {
-        if (error) *error = QStringLiteral("Project [%1] is not listed in the [Projects] section of %2.").arg(name, file);
+        if (error)
+            *error = QStringLiteral("Project [%1] is not listed in the [Projects] section of %2.").arg(name, file);
         return false;
     }
     if (QDir::isRelativePath(folder)) folder = QFileInfo(file).absoluteDir().filePath(folder);

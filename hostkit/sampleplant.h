@@ -14,17 +14,17 @@ struct Item {
     QString tagType;
     QString tagNo;
     QString description;
-    QString parent;      // symbol of the item it hangs under (nozzle: equipment; run: process line)
+    QString parent; // symbol of the item it hangs under (nozzle: equipment; run: process line)
     QString projStat;
     QList<QPair<QString, QString>> fields;
     bool tagNoReadOnly = false;
 };
 
 struct Link {
-    QString from;        // symbol
-    QString kind;        // "RUN": an item on a run; "NEQUIP": a run's to/from connection
-    QString target;      // symbol
-    QString direction;   // "FROM" or "TO" for NEQUIP
+    QString from;      // symbol
+    QString kind;      // "RUN": an item on a run; "NEQUIP": a run's to/from connection
+    QString target;    // symbol
+    QString direction; // "FROM" or "TO" for NEQUIP
 };
 
 struct Stream {
@@ -33,14 +33,14 @@ struct Stream {
     QString description;
     struct Mode {
         QString symbol;
-        QStringList values;   // OPER_MODE ... MW_VAP, in the column order of the stream table
+        QStringList values; // OPER_MODE ... MW_VAP, in the column order of the stream table
     };
     QList<Mode> modes;
 };
 
 struct Document {
     QString docId, name, description, type, fileName, regapp, location;
-    QString content;     // the file written into docs/; empty when the file lives elsewhere
+    QString content; // the file written into docs/; empty when the file lives elsewhere
 };
 
 struct TagTypeDef {
@@ -53,8 +53,8 @@ QList<Item> items();
 QList<Link> links();
 QList<Stream> streams();
 QList<Document> documents();
-QList<QPair<QString, QString>> documentLinks();   // (item symbol, document id)
-QList<QPair<QString, QString>> areas();           // (name, description)
+QList<QPair<QString, QString>> documentLinks(); // (item symbol, document id)
+QList<QPair<QString, QString>> areas();         // (name, description)
 QList<QPair<QString, QString>> services();
 QList<QPair<QString, QString>> pipingSpecs();
 

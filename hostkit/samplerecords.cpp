@@ -20,16 +20,27 @@ QString drawing(const QString &number, const QString &title, const QString &body
 
 QString equipmentSymbol(int x, int y, const QString &tag)
 {
-    return QStringLiteral("  <rect x=\"%1\" y=\"%2\" width=\"80\" height=\"120\" rx=\"30\" fill=\"none\" stroke=\"black\"/>\n"
-                          "  <text x=\"%3\" y=\"%4\" font-family=\"sans-serif\" font-size=\"12\">%5</text>\n")
-        .arg(x).arg(y).arg(x + 10).arg(y + 140).arg(tag);
+    return QStringLiteral(
+               "  <rect x=\"%1\" y=\"%2\" width=\"80\" height=\"120\" rx=\"30\" fill=\"none\" stroke=\"black\"/>\n"
+               "  <text x=\"%3\" y=\"%4\" font-family=\"sans-serif\" font-size=\"12\">%5</text>\n")
+        .arg(x)
+        .arg(y)
+        .arg(x + 10)
+        .arg(y + 140)
+        .arg(tag);
 }
 
 QString line(int x1, int y1, int x2, int y2, const QString &number)
 {
     return QStringLiteral("  <line x1=\"%1\" y1=\"%2\" x2=\"%3\" y2=\"%4\" stroke=\"black\"/>\n"
                           "  <text x=\"%5\" y=\"%6\" font-family=\"sans-serif\" font-size=\"10\">%7</text>\n")
-        .arg(x1).arg(y1).arg(x2).arg(y2).arg((x1 + x2) / 2 - 30).arg(qMin(y1, y2) - 6).arg(number);
+        .arg(x1)
+        .arg(y1)
+        .arg(x2)
+        .arg(y2)
+        .arg((x1 + x2) / 2 - 30)
+        .arg(qMin(y1, y2) - 6)
+        .arg(number);
 }
 
 } // namespace
@@ -39,22 +50,54 @@ QList<Stream> streams()
     // OPER_MODE, MODE_DESC, FLUID_CODE, FLUID_DESC, FLOW_NORM, OPER_PRESS, OPER_TEMP, FLUID_PHAS,
     // FLOW_LIQ, DENS_LIQ, VISC_LIQ, FLOW_VAP, DENS_VAP, VISC_VAP, MW_VAP
     return {
-        {"S101", "S-101", "Feed to surge vessel",
-         {{"S101N", {"Normal", "Normal operation", "HC", "Light naphtha", "32000", "6.5", "45", "L", "32000", "690", "0.45", "", "", "", ""}},
-          {"S101M", {"Max", "Maximum throughput", "HC", "Light naphtha", "38000", "6.8", "45", "L", "38000", "690", "0.45", "", "", "", ""}},
-          {"S101S", {"Startup", "Start-up on recycle", "HC", "Light naphtha", "12000", "4.0", "20", "L", "12000", "705", "0.55", "", "", "", ""}}}},
-        {"S102", "S-102", "Feed pump discharge",
-         {{"S102N", {"Normal", "Normal operation", "HC", "Light naphtha", "32000", "14.5", "46", "L", "32000", "689", "0.45", "", "", "", ""}},
-          {"S102M", {"Max", "Maximum throughput", "HC", "Light naphtha", "38000", "14.0", "46", "L", "38000", "689", "0.45", "", "", "", ""}}}},
-        {"S103", "S-103", "Stabilizer feed",
-         {{"S103N", {"Normal", "Normal operation", "HC", "Light naphtha", "32000", "13.8", "120", "V/L", "29500", "615", "0.28", "2500", "21.4", "0.009", "58"}},
-          {"S103T", {"Turndown", "Turndown, 50 %", "HC", "Light naphtha", "16000", "13.9", "118", "V/L", "14900", "617", "0.28", "1100", "21.6", "0.009", "58"}}}},
-        {"S104", "S-104", "Stabilized bottoms",
-         {{"S104N", {"Normal", "Normal operation", "HC", "Stabilized naphtha", "26800", "3.2", "160", "L", "26800", "640", "0.31", "", "", "", ""}},
-          {"S104M", {"Max", "Maximum throughput", "HC", "Stabilized naphtha", "31800", "3.4", "162", "L", "31800", "638", "0.30", "", "", "", ""}}}},
-        {"S105", "S-105", "Stabilizer overhead",
-         {{"S105N", {"Normal", "Normal operation", "LPG", "Overhead vapour", "5200", "3.0", "65", "V", "", "", "", "5200", "8.2", "0.011", "52"}},
-          {"S105T", {"Turndown", "Turndown, 50 %", "LPG", "Overhead vapour", "2500", "3.0", "63", "V", "", "", "", "2500", "8.3", "0.011", "52"}}}},
+        {"S101",
+         "S-101",
+         "Feed to surge vessel",
+         {{"S101N",
+           {"Normal", "Normal operation", "HC", "Light naphtha", "32000", "6.5", "45", "L", "32000", "690", "0.45", "",
+            "", "", ""}},
+          {"S101M",
+           {"Max", "Maximum throughput", "HC", "Light naphtha", "38000", "6.8", "45", "L", "38000", "690", "0.45", "",
+            "", "", ""}},
+          {"S101S",
+           {"Startup", "Start-up on recycle", "HC", "Light naphtha", "12000", "4.0", "20", "L", "12000", "705", "0.55",
+            "", "", "", ""}}}},
+        {"S102",
+         "S-102",
+         "Feed pump discharge",
+         {{"S102N",
+           {"Normal", "Normal operation", "HC", "Light naphtha", "32000", "14.5", "46", "L", "32000", "689", "0.45", "",
+            "", "", ""}},
+          {"S102M",
+           {"Max", "Maximum throughput", "HC", "Light naphtha", "38000", "14.0", "46", "L", "38000", "689", "0.45", "",
+            "", "", ""}}}},
+        {"S103",
+         "S-103",
+         "Stabilizer feed",
+         {{"S103N",
+           {"Normal", "Normal operation", "HC", "Light naphtha", "32000", "13.8", "120", "V/L", "29500", "615", "0.28",
+            "2500", "21.4", "0.009", "58"}},
+          {"S103T",
+           {"Turndown", "Turndown, 50 %", "HC", "Light naphtha", "16000", "13.9", "118", "V/L", "14900", "617", "0.28",
+            "1100", "21.6", "0.009", "58"}}}},
+        {"S104",
+         "S-104",
+         "Stabilized bottoms",
+         {{"S104N",
+           {"Normal", "Normal operation", "HC", "Stabilized naphtha", "26800", "3.2", "160", "L", "26800", "640",
+            "0.31", "", "", "", ""}},
+          {"S104M",
+           {"Max", "Maximum throughput", "HC", "Stabilized naphtha", "31800", "3.4", "162", "L", "31800", "638", "0.30",
+            "", "", "", ""}}}},
+        {"S105",
+         "S-105",
+         "Stabilizer overhead",
+         {{"S105N",
+           {"Normal", "Normal operation", "LPG", "Overhead vapour", "5200", "3.0", "65", "V", "", "", "", "5200", "8.2",
+            "0.011", "52"}},
+          {"S105T",
+           {"Turndown", "Turndown, 50 %", "LPG", "Overhead vapour", "2500", "3.0", "63", "V", "", "", "", "2500", "8.3",
+            "0.011", "52"}}}},
     };
 }
 
@@ -95,30 +138,35 @@ QList<Document> documents()
 
 QList<QPair<QString, QString>> documentLinks()
 {
-    return {{"P101A", "D0001"}, {"P101A", "D0003"}, {"P101A", "D0006"}, {"P101B", "D0001"}, {"P101B", "D0003"},
-            {"PM101A", "D0003"}, {"V101", "D0001"}, {"V101", "D0004"},  {"E101", "D0008"},  {"E101", "D0001"},
-            {"PSV101", "D0007"}, {"PSV101", "D0004"}, {"L1001", "D0001"}, {"L1001", "D0005"}, {"FV101", "D0001"},
-            {"FT101", "D0001"},  {"T101", "D0002"},  {"TK101", "D0002"}, {"V101N3", "D0007"}, {"TI001", "D0001"},
+    return {{"P101A", "D0001"},  {"P101A", "D0003"},  {"P101A", "D0006"}, {"P101B", "D0001"},  {"P101B", "D0003"},
+            {"PM101A", "D0003"}, {"V101", "D0001"},   {"V101", "D0004"},  {"E101", "D0008"},   {"E101", "D0001"},
+            {"PSV101", "D0007"}, {"PSV101", "D0004"}, {"L1001", "D0001"}, {"L1001", "D0005"},  {"FV101", "D0001"},
+            {"FT101", "D0001"},  {"T101", "D0002"},   {"TK101", "D0002"}, {"V101N3", "D0007"}, {"TI001", "D0001"},
             {"SP101", "D0003"}};
 }
 
 QList<QPair<QString, QString>> areas()
 {
-    return {{"100", "Feed and pumping"}, {"200", "Stabilizer and storage"}, {"300", "Utilities"},
+    return {{"100", "Feed and pumping"},
+            {"200", "Stabilizer and storage"},
+            {"300", "Utilities"},
             {"OSBL", "Outside battery limits"}};
 }
 
 QList<QPair<QString, QString>> services()
 {
-    return {{"Process", "Process fluid"}, {"Cooling Water", "Cooling water supply and return"},
-            {"LP Steam", "Low-pressure steam"}, {"Nitrogen", "Nitrogen blanketing"}, {"Flare", "Relief to flare"},
-            {"Drain", "Closed drain"}, {"Instrument Air", "Instrument air"}};
+    return {{"Process", "Process fluid"},        {"Cooling Water", "Cooling water supply and return"},
+            {"LP Steam", "Low-pressure steam"},  {"Nitrogen", "Nitrogen blanketing"},
+            {"Flare", "Relief to flare"},        {"Drain", "Closed drain"},
+            {"Instrument Air", "Instrument air"}};
 }
 
 QList<QPair<QString, QString>> pipingSpecs()
 {
-    return {{"CS1", "Carbon steel, class 150"}, {"CS3", "Carbon steel, class 300"},
-            {"SS1", "Stainless steel 316L, class 150"}, {"SS3", "Stainless steel 316L, class 300"},
+    return {{"CS1", "Carbon steel, class 150"},
+            {"CS3", "Carbon steel, class 300"},
+            {"SS1", "Stainless steel 316L, class 150"},
+            {"SS3", "Stainless steel 316L, class 300"},
             {"LT1", "Low-temperature carbon steel, class 150"}};
 }
 

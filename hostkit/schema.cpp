@@ -94,7 +94,8 @@ QStringList schemaStatements()
         // Lookup lists.
         QStringLiteral("CREATE TABLE AREA3D (NAME TEXT PRIMARY KEY, DESCRIPTION TEXT)"),
         QStringLiteral("CREATE TABLE SERVICE3D (NAME TEXT PRIMARY KEY, DESCRIPTION TEXT)"),
-        QStringLiteral("CREATE TABLE PIPING_SPEC (SEQ INTEGER PRIMARY KEY, NAME TEXT NOT NULL UNIQUE, DESCRIPTION TEXT)"),
+        QStringLiteral(
+            "CREATE TABLE PIPING_SPEC (SEQ INTEGER PRIMARY KEY, NAME TEXT NOT NULL UNIQUE, DESCRIPTION TEXT)"),
 
         // What the host keeps of each item to build its data list: the item, its fields by name, and its
         // links to other items (the runs an instrument sits on, the to/from connections of a run).

@@ -23,9 +23,12 @@ QStringList credentialFields(const QString &line)
     QStringList fields{QString()};
     for (int i = 0; i < line.size(); ++i) {
         const QChar c = line[i];
-        if (c == QLatin1Char('\\') && i + 1 < line.size()) fields.last() += line[++i];
-        else if (c == QLatin1Char(':') && fields.size() < 5) fields.append(QString());
-        else fields.last() += c;
+        if (c == QLatin1Char('\\') && i + 1 < line.size())
+            fields.last() += line[++i];
+        else if (c == QLatin1Char(':') && fields.size() < 5)
+            fields.append(QString());
+        else
+            fields.last() += c;
     }
     return fields;
 }
@@ -51,8 +54,9 @@ ConnectFault classify(const QString &text)
     if (t.contains(QLatin1String("database \"")) && t.contains(QLatin1String("does not exist")))
         return ConnectFault::MissingDatabase;
     if (t.contains(QLatin1String("could not connect")) || t.contains(QLatin1String("connection refused"))
-        || t.contains(QLatin1String("no such file or directory")) || t.contains(QLatin1String("could not translate host"))
-        || t.contains(QLatin1String("timeout expired")) || t.contains(QLatin1String("connection to server")))
+        || t.contains(QLatin1String("no such file or directory"))
+        || t.contains(QLatin1String("could not translate host")) || t.contains(QLatin1String("timeout expired"))
+        || t.contains(QLatin1String("connection to server")))
         return ConnectFault::Unreachable;
     return ConnectFault::Refused;
 }
@@ -62,7 +66,10 @@ ConnectFault classify(const QString &text)
 QString ServerConnection::describe() const
 {
     if (odbc() && !dsn.isEmpty()) return QStringLiteral("%1@%2 (ODBC data source)").arg(user, dsn);
-    return QStringLiteral("%1@%2:%3/%4%5").arg(user, server).arg(port).arg(database, odbc() ? QStringLiteral(" (ODBC)") : QString());
+    return QStringLiteral("%1@%2:%3/%4%5")
+        .arg(user, server)
+        .arg(port)
+        .arg(database, odbc() ? QStringLiteral(" (ODBC)") : QString());
 }
 
 bool namesServer(const IniFile &settings)
@@ -71,7 +78,8 @@ bool namesServer(const IniFile &settings)
     // ODBC without a data source or a server is how older projects on a project.db file were set up to
     // take the ODBC branches: they stay on their file.
     return type == QLatin1String("POSTGRESQL")
-           || (type == QLatin1String("ODBC") && (!setting(settings, "DSN").isEmpty() || !setting(settings, "Server").isEmpty()));
+           || (type == QLatin1String("ODBC")
+               && (!setting(settings, "DSN").isEmpty() || !setting(settings, "Server").isEmpty()));
 }
 
 bool serverConnectionFrom(const IniFile &settings, ServerConnection *c, QString *error)
@@ -95,8 +103,9 @@ bool serverConnectionFrom(const IniFile &settings, ServerConnection *c, QString 
             return refuse(QStringLiteral("the [Database] Port %1 is not a port number").arg(p));
     }
     if (!settings.value(QStringLiteral("Database"), QStringLiteral("Password")).isEmpty())
-        return refuse(QStringLiteral("the project settings hold a [Database] Password; a password is not kept there "
-                                     "(use COMPONENTDIALOGS_DB_PASSWORD or a credentials file) and the connection is refused"));
+        return refuse(
+            QStringLiteral("the project settings hold a [Database] Password; a password is not kept there "
+                           "(use COMPONENTDIALOGS_DB_PASSWORD or a credentials file) and the connection is refused"));
     if (c->odbc() && !c->dsn.isEmpty()) return true;
     if (c->server.isEmpty()) return refuse(QStringLiteral("the project settings name no [Database] Server"));
     if (c->database.isEmpty()) return refuse(QStringLiteral("the project settings name no [Database] Database"));
@@ -174,10 +183,11 @@ bool openServerConnection(const ServerConnection &c, const QString &name, int lo
                 return v;
             return QLatin1Char('{') + v.replace(QLatin1Char('}'), QStringLiteral("}}")) + QLatin1Char('}');
         };
-        QString text = c.dsn.isEmpty()
-                           ? QStringLiteral("DRIVER=%1;SERVER=%2;PORT=%3;DATABASE=%4")
-                                 .arg(braced(c.odbcDriver), braced(c.server)).arg(c.port).arg(braced(c.database))
-                           : QStringLiteral("DSN=%1").arg(braced(c.dsn));
+        QString text = c.dsn.isEmpty() ? QStringLiteral("DRIVER=%1;SERVER=%2;PORT=%3;DATABASE=%4")
+                                             .arg(braced(c.odbcDriver), braced(c.server))
+                                             .arg(c.port)
+                                             .arg(braced(c.database))
+                                       : QStringLiteral("DSN=%1").arg(braced(c.dsn));
         if (!c.user.isEmpty()) text += QStringLiteral(";UID=") + braced(c.user);
         if (!password.isEmpty()) text += QStringLiteral(";PWD=") + braced(password);
         out->setDatabaseName(text);
@@ -199,7 +209,8 @@ bool openServerConnection(const ServerConnection &c, const QString &name, int lo
         case ConnectFault::Password:
             return refuse(f, QStringLiteral("the database server refused the password of %1 (%2)").arg(where, text));
         case ConnectFault::MissingDatabase:
-            return refuse(f, QStringLiteral("the database server has no database %1 (%2)").arg(c.database.isEmpty() ? c.dsn : c.database, text));
+            return refuse(f, QStringLiteral("the database server has no database %1 (%2)")
+                                 .arg(c.database.isEmpty() ? c.dsn : c.database, text));
         case ConnectFault::Unreachable:
             return refuse(f, QStringLiteral("the database server of %1 cannot be reached (%2)").arg(where, text));
         default:
@@ -217,8 +228,9 @@ bool openServerConnection(const ServerConnection &c, const QString &name, int lo
     for (const QString &set : {QStringLiteral("SET client_encoding = 'UTF8'"),
                                QStringLiteral("SET lock_timeout = %1").arg(qMax(1, lockWaitMs))})
         if (!q.exec(set))
-            return refuse(ConnectFault::Refused, QStringLiteral("the connection %1 cannot be prepared: %2")
-                                                     .arg(c.describe(), q.lastError().text()));
+            return refuse(
+                ConnectFault::Refused,
+                QStringLiteral("the connection %1 cannot be prepared: %2").arg(c.describe(), q.lastError().text()));
     return true;
 }
 

@@ -19,7 +19,7 @@ namespace hostkit {
 class IniFile;
 
 struct ServerConnection {
-    QString connectType;   // "POSTGRESQL" or "ODBC"
+    QString connectType; // "POSTGRESQL" or "ODBC"
     QString server;
     int port = 5432;
     QString database;

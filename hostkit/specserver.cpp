@@ -16,8 +16,8 @@ QList<host::SpecElement> SpecServer::Specs()
 {
     if (!db_) throw automation::AutomationError::notSet();
     automation::Variant result;
-    if (!db_->ExecuteSQL(QStringLiteral("select NAME from PIPING_SPEC order by SEQ"), result) || !result.isObject() ||
-        result.isNothing())
+    if (!db_->ExecuteSQL(QStringLiteral("select NAME from PIPING_SPEC order by SEQ"), result) || !result.isObject()
+        || result.isNothing())
         throw automation::AutomationError(automation::ErrHostCallFailed,
                                           QStringLiteral("The piping specs (PIPING_SPEC) cannot be read."));
     auto rs = result.as<host::Recordset>();
@@ -31,9 +31,6 @@ QList<host::SpecElement> SpecServer::Specs()
     return specs;
 }
 
-host::SpecServerPtr newSpecServer()
-{
-    return std::make_shared<SpecServer>();
-}
+host::SpecServerPtr newSpecServer() { return std::make_shared<SpecServer>(); }
 
 } // namespace hostkit

@@ -24,13 +24,9 @@ void cint(sqlite3_context *ctx, int, sqlite3_value **argv)
     sqlite3_value *arg = argv[0];
     double number = 0;
     switch (sqlite3_value_type(arg)) {
-    case SQLITE_NULL:
-        sqlite3_result_null(ctx);
-        return;
+    case SQLITE_NULL: sqlite3_result_null(ctx); return;
     case SQLITE_INTEGER:
-    case SQLITE_FLOAT:
-        number = sqlite3_value_double(arg);
-        break;
+    case SQLITE_FLOAT: number = sqlite3_value_double(arg); break;
     default: {
         const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(arg));
         bool ok = false;
@@ -57,8 +53,8 @@ bool registerSqlFunctions(const QSqlDatabase &db, QString *error)
         if (error) *error = QStringLiteral("The connection hands out no SQLite handle.");
         return false;
     }
-    const int rc = sqlite3_create_function_v2(h, "cint", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, &cint,
-                                              nullptr, nullptr, nullptr);
+    const int rc = sqlite3_create_function_v2(h, "cint", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, &cint, nullptr,
+                                              nullptr, nullptr);
     if (rc != SQLITE_OK) {
         if (error) *error = QString::fromUtf8(sqlite3_errmsg(h));
         return false;

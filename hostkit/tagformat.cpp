@@ -45,7 +45,8 @@ bool TagFormat::segments(QList<Segment> *out, QString *error) const
         if (!data::isPlainIdentifier(name)) return fail(QStringLiteral("\"%1\" is not a field name").arg(name));
         if (names.contains(name.toUpper())) return fail(QStringLiteral("the field %1 is named twice").arg(name));
         names.insert(name.toUpper());
-        if (!literal.isEmpty()) result.append(Segment{false, literal, FieldKind::Text});
+        if (!literal.isEmpty())
+            result.append(Segment{false, literal, FieldKind::Text});
         else if (!result.isEmpty() && !canTouch(result.last().kind, field.kind))
             return fail(QStringLiteral("the fields %1 and %2 touch, so a number cannot be split between them; put a "
                                        "literal such as \"-\" between them")
@@ -76,8 +77,10 @@ bool TagFormat::parse(const QString &tagNo, QList<QPair<QString, QString>> *part
         case FieldKind::Letters: pattern += QStringLiteral("((?:\\p{L}\\p{M}*)*)"); break;
         case FieldKind::Text:
             // Never across the literal that ends it (fields never touch a free part).
-            if (i + 1 == segs.size()) pattern += QStringLiteral("(\\P{Cc}+)");
-            else pattern += QStringLiteral("((?:(?!%1)\\P{Cc})+)").arg(QRegularExpression::escape(segs.at(i + 1).text));
+            if (i + 1 == segs.size())
+                pattern += QStringLiteral("(\\P{Cc}+)");
+            else
+                pattern += QStringLiteral("((?:(?!%1)\\P{Cc})+)").arg(QRegularExpression::escape(segs.at(i + 1).text));
             break;
         }
     }
@@ -112,8 +115,7 @@ QString TagFormat::compose(const QStringList &values) const
     if (!segments(&segs)) return QString();
     QString result;
     int next = 0;
-    for (const Segment &s : segs)
-        result += s.isField ? values.value(next++) : s.text;
+    for (const Segment &s : segs) result += s.isField ? values.value(next++) : s.text;
     return result;
 }
 

@@ -19,7 +19,7 @@ struct TagFormat {
     // A piece of the format: a literal, or a field with its name and kind.
     struct Segment {
         bool isField = false;
-        QString text;   // the literal, or the field name
+        QString text; // the literal, or the field name
         FieldKind kind = FieldKind::Text;
     };
 

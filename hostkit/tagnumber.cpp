@@ -19,10 +19,7 @@ namespace hostkit {
 
 namespace {
 
-QString hostText(const QString &text)
-{
-    return sharedTranslator()->tr(text);
-}
+QString hostText(const QString &text) { return sharedTranslator()->tr(text); }
 
 // The rows of a query through the project database interface; false when the query failed.
 bool query(host::ProjectDB &db, const QString &sql, const QStringList &columns, QList<QStringList> *rows)
@@ -57,8 +54,9 @@ TagTypeDefinition TagNumber::definition() const
     const QString sql = QStringLiteral("select TAG_TYPE, DLG_NAME, TAG_CAPTION, TAG_FORMAT from pid_tagdef where "
                                        "upper(TAG_TYPE) = %1 or upper(DLG_NAME) = %1")
                             .arg(key);
-    if (!query(db_, sql, {QStringLiteral("TAG_TYPE"), QStringLiteral("DLG_NAME"), QStringLiteral("TAG_CAPTION"),
-                          QStringLiteral("TAG_FORMAT")},
+    if (!query(db_, sql,
+               {QStringLiteral("TAG_TYPE"), QStringLiteral("DLG_NAME"), QStringLiteral("TAG_CAPTION"),
+                QStringLiteral("TAG_FORMAT")},
                &rows)) {
         diagnostics().add(QStringLiteral("The tag type definitions (pid_tagdef) cannot be read; tag numbers of %1 "
                                          "are taken as free text.")
@@ -103,7 +101,9 @@ QString TagNumber::refusal(const TagTypeDefinition &def, const QString &number, 
     bool readable = false;
     const bool taken = inUse(def.tagType, number, &readable);
     // A number that cannot be checked is not given out: it might be another component's.
-    if (!readable) return hostText(QStringLiteral("The tag register cannot be read, so tag number [%1] cannot be checked.")).arg(number);
+    if (!readable)
+        return hostText(QStringLiteral("The tag register cannot be read, so tag number [%1] cannot be checked."))
+            .arg(number);
     if (taken) return hostText(QStringLiteral("Tag number [%1] is already in use.")).arg(number);
     return QString();
 }
@@ -155,7 +155,8 @@ TagNumber::Registration TagNumber::registerTag(const TagTypeDefinition &def, con
     if (!project || !project->isOpen()) return Registration::Failed;
     const QSqlDatabase c = project->connection();
     auto failed = [&](const QSqlQuery &q, bool rollback) {
-        diagnostics().add(QStringLiteral("Tag number %1 was not registered: %2").arg(number, q.lastError().text().trimmed()));
+        diagnostics().add(
+            QStringLiteral("Tag number %1 was not registered: %2").arg(number, q.lastError().text().trimmed()));
         if (rollback) rollbackWrite(c);
         return Registration::Failed;
     };
@@ -175,7 +176,8 @@ TagNumber::Registration TagNumber::registerTag(const TagTypeDefinition &def, con
         return Registration::InUse;
     }
     q.finish();
-    q.prepare(QStringLiteral("insert into tag_reg (KEYTAG, TAG_NO, TAG_TYPE, TAG_CODE, PROJ_ID) values (?, ?, ?, ?, ?)"));
+    q.prepare(
+        QStringLiteral("insert into tag_reg (KEYTAG, TAG_NO, TAG_TYPE, TAG_CODE, PROJ_ID) values (?, ?, ?, ?, ?)"));
     for (const QString &v : {keytag, number, def.tagType, tagCode, db_.ID()}) q.addBindValue(v);
     if (!q.exec()) return failed(q, true);
     q.finish();
@@ -239,7 +241,9 @@ void TagNumber::CreateTagNo()
         return;
     }
 
-    const QString caption = !caption_.isEmpty() ? caption_ : !def.caption.isEmpty() ? def.caption : hostText(QStringLiteral("Tag Number"));
+    const QString caption = !caption_.isEmpty()      ? caption_
+                            : !def.caption.isEmpty() ? def.caption
+                                                     : hostText(QStringLiteral("Tag Number"));
     QJsonArray partNames;
     for (const QString &n : def.format.fieldNames()) partNames.append(n);
     const QJsonObject request{
@@ -283,9 +287,6 @@ QString TagNumber::TagNoFromKeyTag(const QString &keytag)
     return rows.first().first();
 }
 
-host::TagNumberObjectPtr makeTagNumberObject(host::ProjectDB &db)
-{
-    return std::make_shared<TagNumber>(db);
-}
+host::TagNumberObjectPtr makeTagNumberObject(host::ProjectDB &db) { return std::make_shared<TagNumber>(db); }
 
 } // namespace hostkit

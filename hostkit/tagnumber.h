@@ -17,7 +17,7 @@ namespace hostkit {
 
 // The tag type and format of a tag type or dialog name, from pid_tagdef.
 struct TagTypeDefinition {
-    QString tagType;    // upper case
+    QString tagType; // upper case
     QString caption;
     TagFormat format;
 };

@@ -24,10 +24,7 @@
 
 namespace hostkit {
 
-static QString hostText(const QString &text)
-{
-    return sharedTranslator()->tr(text);
-}
+static QString hostText(const QString &text) { return sharedTranslator()->tr(text); }
 
 TagFilter::TagFilter(const QString &filter)
 {
@@ -51,18 +48,15 @@ bool TagFilter::matches(const QString &tagType) const
     return false;
 }
 
-bool matchesTagFilter(const QString &tagType, const QString &filter)
-{
-    return TagFilter(filter).matches(tagType);
-}
+bool matchesTagFilter(const QString &tagType, const QString &filter) { return TagFilter(filter).matches(tagType); }
 
 bool readTagRegister(host::ProjectDB &db, QList<TagRow> *rows, QString *error)
 {
     try {
         automation::Variant result;
         if (!db.ExecuteSQL(QStringLiteral("select KEYTAG, TAG_NO, TAG_TYPE, DESCRIPTION from tag_reg order by TAG_NO"),
-                           result) ||
-            !result.isObject() || result.isNothing()) {
+                           result)
+            || !result.isObject() || result.isNothing()) {
             *error = QStringLiteral("the query of tag_reg failed");
             return false;
         }
@@ -110,8 +104,7 @@ void TagRowModel::setSearchText(const QString &text)
     QList<int> kept;
     kept.reserve(from.size());
     for (int i : from)
-        if (needle.isEmpty() || folded_.at(i).contains(needle))
-            kept.append(i);
+        if (needle.isEmpty() || folded_.at(i).contains(needle)) kept.append(i);
     beginResetModel();
     shown_ = std::move(kept);
     needle_ = needle;
@@ -203,10 +196,7 @@ TagPickerDialog::TagPickerDialog(QList<TagRow> rows, QWidget *parent) : QDialog(
     search_->setFocus();
 }
 
-void TagPickerDialog::setSearchText(const QString &text)
-{
-    search_->setText(text);
-}
+void TagPickerDialog::setSearchText(const QString &text) { search_->setText(text); }
 
 void TagPickerDialog::refill()
 {
@@ -223,10 +213,7 @@ QString TagPickerDialog::statusText() const
     return hostText(QStringLiteral("No tag matches [%1].")).arg(search_->text().trimmed());
 }
 
-void TagPickerDialog::updateOk()
-{
-    ok_->setEnabled(selectedRow() != nullptr);
-}
+void TagPickerDialog::updateOk() { ok_->setEnabled(selectedRow() != nullptr); }
 
 bool TagPickerDialog::eventFilter(QObject *watched, QEvent *event)
 {
@@ -283,8 +270,8 @@ QJsonObject TagPickerDialog::run()
     return QJsonObject{{QStringLiteral("cancel"), true}};
 }
 
-bool TagPicker::GetTag(const QString &projectId, const QString &, QString &tagNo, QString &keyTag,
-                       const QString &code, int16_t mode, QString &filter)
+bool TagPicker::GetTag(const QString &projectId, const QString &, QString &tagNo, QString &keyTag, const QString &code,
+                       int16_t mode, QString &filter)
 {
     host::ProjectDB *db = findOpenProject(projectId);
     if (!db) {
@@ -306,8 +293,10 @@ bool TagPicker::GetTag(const QString &projectId, const QString &, QString &tagNo
 
     QJsonArray tags;
     for (const TagRow &r : offered) tags.append(r.tagNo);
-    const QJsonObject request{{QStringLiteral("projectId"), projectId}, {QStringLiteral("filter"), filter},
-                              {QStringLiteral("code"), code},           {QStringLiteral("mode"), mode},
+    const QJsonObject request{{QStringLiteral("projectId"), projectId},
+                              {QStringLiteral("filter"), filter},
+                              {QStringLiteral("code"), code},
+                              {QStringLiteral("mode"), mode},
                               {QStringLiteral("tags"), tags}};
     const QJsonObject answer = forms::answerer().prompt(QStringLiteral("tag-picker"), request, [&] {
         TagPickerDialog dialog(offered, QApplication::activeModalWidget());
@@ -339,9 +328,6 @@ bool TagPicker::GetTag(const QString &projectId, const QString &, QString &tagNo
     return true;
 }
 
-host::TagServicePtr newTagPicker()
-{
-    return std::make_shared<TagPicker>();
-}
+host::TagServicePtr newTagPicker() { return std::make_shared<TagPicker>(); }
 
 } // namespace hostkit

@@ -58,9 +58,9 @@ public:
 
 private:
     QList<TagRow> rows_;
-    QList<QString> folded_;   // each row's shown columns, case-folded
-    QList<int> shown_;   // indexes into rows_
-    QString needle_;     // case-folded search text of shown_
+    QList<QString> folded_; // each row's shown columns, case-folded
+    QList<int> shown_;      // indexes into rows_
+    QString needle_;        // case-folded search text of shown_
 };
 
 class TagPickerDialog : public QDialog {
@@ -99,8 +99,8 @@ class TagPicker : public host::TagService {
 public:
     // Offers the tags of the open project with that id whose type matches the filter. True with tagNo and
     // keyTag set when the person picked one; false, with the out-arguments untouched, otherwise.
-    bool GetTag(const QString &projectId, const QString &unused, QString &tagNo, QString &keyTag,
-                const QString &code, int16_t mode, QString &filter) override;
+    bool GetTag(const QString &projectId, const QString &unused, QString &tagNo, QString &keyTag, const QString &code,
+                int16_t mode, QString &filter) override;
 };
 
 host::TagServicePtr newTagPicker();

@@ -14,10 +14,7 @@
 
 namespace hostkit {
 
-static QString hostText(const QString &text)
-{
-    return sharedTranslator()->tr(text);
-}
+static QString hostText(const QString &text) { return sharedTranslator()->tr(text); }
 
 QString tagPartTitle(const QString &name)
 {
@@ -74,13 +71,16 @@ TagNumberPrompt::TagNumberPrompt(const QString &caption, const TagFormat &format
             // What a part cannot hold cannot be typed: digits only, letters only, and a free part never
             // the literal that ends it (nor a control character).
             QString allowed = QStringLiteral("\\P{Cc}*");
-            if (s.kind == TagFormat::FieldKind::Digits) allowed = QStringLiteral("[0-9]*");
-            else if (s.kind == TagFormat::FieldKind::Letters) allowed = QStringLiteral("(?:\\p{L}\\p{M}*)*");
+            if (s.kind == TagFormat::FieldKind::Digits)
+                allowed = QStringLiteral("[0-9]*");
+            else if (s.kind == TagFormat::FieldKind::Letters)
+                allowed = QStringLiteral("(?:\\p{L}\\p{M}*)*");
             else if (i + 1 < segs.size())
                 allowed = QStringLiteral("(?:(?!%1)\\P{Cc})*").arg(QRegularExpression::escape(segs.at(i + 1).text));
             edit->setValidator(new QRegularExpressionValidator(QRegularExpression(allowed), edit));
             if (initialFits) edit->setText(initialParts.value(field).second);
-            auto *label = new QLabel((field == 0 ? QStringLiteral("&") : QString()) + hostText(tagPartTitle(s.text)), this);
+            auto *label =
+                new QLabel((field == 0 ? QStringLiteral("&") : QString()) + hostText(tagPartTitle(s.text)), this);
             label->setBuddy(edit);
             grid->addWidget(label, 0, column);
             grid->addWidget(edit, 1, column++);
@@ -123,7 +123,9 @@ QStringList TagNumberPrompt::partValues() const
 
 QString TagNumberPrompt::number() const
 {
-    if (!byParts_) return fields_.value(0) ? fields_.first()->text().trimmed().normalized(QString::NormalizationForm_C) : QString();
+    if (!byParts_)
+        return fields_.value(0) ? fields_.first()->text().trimmed().normalized(QString::NormalizationForm_C)
+                                : QString();
     return format_.compose(partValues()).trimmed();
 }
 

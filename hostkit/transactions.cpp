@@ -13,7 +13,7 @@ namespace hostkit {
 namespace {
 
 // The writer lock's key: the same number in every program that opens a project on the server.
-constexpr qint64 WriterLockKey = 0x43445752;   // "CDWR"
+constexpr qint64 WriterLockKey = 0x43445752; // "CDWR"
 
 QMutex openMutex;
 QSet<QString> &openOnServer()
@@ -22,16 +22,15 @@ QSet<QString> &openOnServer()
     return names;
 }
 
-QString errorText(const QSqlError &e)
-{
-    return (e.databaseText().isEmpty() ? e.text() : e.databaseText()).trimmed();
-}
+QString errorText(const QSqlError &e) { return (e.databaseText().isEmpty() ? e.text() : e.databaseText()).trimmed(); }
 
 void setOpen(const QSqlDatabase &db, bool open)
 {
     QMutexLocker lock(&openMutex);
-    if (open) openOnServer().insert(db.connectionName());
-    else openOnServer().remove(db.connectionName());
+    if (open)
+        openOnServer().insert(db.connectionName());
+    else
+        openOnServer().remove(db.connectionName());
 }
 
 } // namespace

@@ -10,10 +10,10 @@
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QTranslator>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QStringDecoder>
+#include <QTranslator>
 
 namespace hostkit {
 
@@ -37,9 +37,12 @@ bool readQuoted(const QString &line, qsizetype &pos, QString *out, QString *why)
         if (c == u'\\') {
             if (++pos >= line.size()) break;
             const QChar e = line.at(pos);
-            if (e == u'n') text += u'\n';
-            else if (e == u't') text += u'\t';
-            else if (e == u'"' || e == u'\\') text += e;
+            if (e == u'n')
+                text += u'\n';
+            else if (e == u't')
+                text += u'\t';
+            else if (e == u'"' || e == u'\\')
+                text += e;
             else {
                 *why = QStringLiteral("unknown escape \\%1").arg(e);
                 return false;
@@ -95,8 +98,10 @@ bool parseCatalog(const QString &text, QHash<QString, QString> *entries, QString
             return false;
         }
         // A blank translation would blank a caption or a button: the English text stays.
-        if (!target.trimmed().isEmpty()) result.insert(source, target);
-        else if (blanks) blanks->append(QStringLiteral("line %1: \"%2\"").arg(n + 1).arg(source));
+        if (!target.trimmed().isEmpty())
+            result.insert(source, target);
+        else if (blanks)
+            blanks->append(QStringLiteral("line %1: \"%2\"").arg(n + 1).arg(source));
     }
     if (entries) *entries = result;
     return true;
@@ -172,11 +177,13 @@ bool Translator::loadFile(const QString &path)
     QString error;
     QHash<QString, QString> entries;
     QStringList blanks;
-    if (utf8.hasError()) error = QStringLiteral("it is not UTF-8 text");
-    else if (!parseCatalog(text, &entries, &error, &blanks)) error = QStringLiteral("at ") + error;
+    if (utf8.hasError())
+        error = QStringLiteral("it is not UTF-8 text");
+    else if (!parseCatalog(text, &entries, &error, &blanks))
+        error = QStringLiteral("at ") + error;
     if (!error.isEmpty()) {
-        diagnostics().add(QStringLiteral("The message catalog %1 is malformed, %2; texts stay in English.")
-                              .arg(path, error));
+        diagnostics().add(
+            QStringLiteral("The message catalog %1 is malformed, %2; texts stay in English.").arg(path, error));
         return false;
     }
     if (!blanks.isEmpty())
@@ -199,10 +206,7 @@ QString Translator::tr(const QString &text) const
     return text;
 }
 
-QString Translator::Qm_Msg(QString &text)
-{
-    return tr(text);
-}
+QString Translator::Qm_Msg(QString &text) { return tr(text); }
 
 void Translator::TranslateForm(forms::Form &form)
 {
@@ -212,14 +216,11 @@ void Translator::TranslateForm(forms::Form &form)
         switch (c->kind()) {
         case forms::Kind::Label:
         case forms::Kind::CommandButton:
-        case forms::Kind::Frame:
-            c->setCaption(tr(c->caption()));
-            break;
+        case forms::Kind::Frame: c->setCaption(tr(c->caption())); break;
         case forms::Kind::TabControl:
             for (int i = 0; i < c->tabs(); ++i) c->setTabCaption(i, tr(c->tabCaption(i)));
             break;
-        default:
-            break;
+        default: break;
         }
         const QString tip = c->toolTipText();
         if (!tip.isEmpty()) c->setToolTipText(tr(tip));

@@ -37,8 +37,7 @@ private:
 
 // Reads a catalog; false with "line N: reason" for the first malformed line. An entry whose translation is
 // blank is left out (the English text stays) and named in *blanks as "line N: \"text\"".
-bool parseCatalog(const QString &text, QHash<QString, QString> *entries, QString *error,
-                  QStringList *blanks = nullptr);
+bool parseCatalog(const QString &text, QHash<QString, QString> *entries, QString *error, QStringList *blanks = nullptr);
 
 // The one translator of the host kit; the application object hands it out and the host's own windows
 // use it.

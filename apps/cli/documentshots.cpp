@@ -1,10 +1,10 @@
 #include "documentshots.h"
 
-#include "links/frmselectdocfromreg.h"
 #include "forms/control.h"
 #include "hostkit/application.h"
 #include "hostkit/helpviewer.h"
 #include "hostkit/helpwindow.h"
+#include "links/frmselectdocfromreg.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -7,8 +7,8 @@
 #include "scriptfile.h"
 #include "watchedproject.h"
 
-#include "driver/datalistjson.h"
 #include "automation/error.h"
+#include "driver/datalistjson.h"
 #include "driver/session.h"
 #include "entry/componentdialogs.h"
 #include "entry/dialogtable.h"
@@ -64,10 +64,7 @@ bool readOptions(const QStringList &args, EditOptions *o, int *exitCode)
     return true;
 }
 
-QByteArray jsonText(const QJsonObject &object)
-{
-    return QJsonDocument(object).toJson(QJsonDocument::Indented);
-}
+QByteArray jsonText(const QJsonObject &object) { return QJsonDocument(object).toJson(QJsonDocument::Indented); }
 
 // What the edit hands back, and where: the data list to --out after OK (a Cancel leaves the file as it
 // was), the transcript or the data list to stdout. No edit is lost: what cannot be written where it was
@@ -79,13 +76,13 @@ int finishEdit(const EditOptions &o, bool ok, const host::Variables &list, drive
     try {
         listText = driver::dataListToJsonText(list);
     } catch (const automation::AutomationError &e) {
-        printError(QStringLiteral("edit: the data list that came back cannot be written as JSON: %1").arg(e.description()));
+        printError(
+            QStringLiteral("edit: the data list that came back cannot be written as JSON: %1").arg(e.description()));
         return ExitError;
     }
     int exitCode = ok ? ExitOk : ExitCancelled;
     QString outError;
-    if (ok && !o.out.isEmpty())
-        outError = driver::writeDataListFile(o.out, list);
+    if (ok && !o.out.isEmpty()) outError = driver::writeDataListFile(o.out, list);
     QByteArray stdoutText;
     QString stdoutWhat;
     if (session) {
@@ -101,8 +98,9 @@ int finishEdit(const EditOptions &o, bool ok, const host::Variables &list, drive
     const bool stdoutOk = stdoutText.isEmpty() || printOut(stdoutText);
     if (!outError.isEmpty() && stdoutOk) {
         // The data list went to stdout instead, alone or in the transcript.
-        printError(outError + (session ? QStringLiteral("; the data list is in the transcript on stdout")
-                                       : QStringLiteral("; the data list was written to stdout instead")));
+        printError(outError
+                   + (session ? QStringLiteral("; the data list is in the transcript on stdout")
+                              : QStringLiteral("; the data list was written to stdout instead")));
         exitCode = ExitError;
     } else if (!outError.isEmpty()) {
         printError(outError + QStringLiteral("; stdout could not be written either")
@@ -123,7 +121,8 @@ int finishEdit(const EditOptions &o, bool ok, const host::Variables &list, drive
         exitCode = ExitError;
     }
     if (session && !session->succeeded()) {
-        printError(QStringLiteral("%1: the session did not run as written; see \"errors\" in the transcript").arg(o.script));
+        printError(
+            QStringLiteral("%1: the session did not run as written; see \"errors\" in the transcript").arg(o.script));
         exitCode = ExitError;
     }
     return exitCode;
@@ -135,8 +134,7 @@ int runEdit(int &argc, char **argv, const QStringList &args)
 {
     EditOptions o;
     int exitCode = ExitError;
-    if (!readOptions(args, &o, &exitCode))
-        return exitCode;
+    if (!readOptions(args, &o, &exitCode)) return exitCode;
     const bool scripted = !o.script.isEmpty();
     hostkit::registerComponents();
 
@@ -216,8 +214,7 @@ int runEdit(int &argc, char **argv, const QStringList &args)
         ok = dialogs.EditByFormName(formName, list);
     }
 
-    if (scripted)
-        session.stop();
+    if (scripted) session.stop();
     return finishEdit(o, ok, *list, scripted ? &session : nullptr, db->failedWrites());
 }
 

@@ -1,11 +1,11 @@
 #include "hostpromptshots.h"
 
+#include "forms/answerer.h"
+#include "forms/platform.h"
 #include "hostkit/tagnumber.h"
 #include "hostkit/tagpicker.h"
 #include "hostkit/tagprompt.h"
 #include "hostkit/translator.h"
-#include "forms/answerer.h"
-#include "forms/platform.h"
 
 #include <QApplication>
 #include <QDir>
@@ -71,8 +71,10 @@ QStringList shootHostPrompts(hostkit::ProjectDatabase &db, const QString &outDir
                     problems->append(QStringLiteral("the message box did not show"));
                     return;
                 }
-                if (box->grab().save(file)) written.append(file);
-                else problems->append(QStringLiteral("cannot write %1").arg(file));
+                if (box->grab().save(file))
+                    written.append(file);
+                else
+                    problems->append(QStringLiteral("cannot write %1").arg(file));
                 box->reject();
             });
             forms::InteractiveAnswerer().messageBox(b.text, b.style, QString());

@@ -14,8 +14,7 @@
 int main(int argc, char **argv)
 {
     QStringList args;
-    for (int i = 1; i < argc; ++i)
-        args << QString::fromLocal8Bit(argv[i]);
+    for (int i = 1; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
 
     hostkit::prepareRuntimeDir();
     // A closed pipe is a failed write that the command reports, not a signal that ends it unseen.
@@ -43,18 +42,12 @@ int main(int argc, char **argv)
 
     // Errors the library lets pass end the command with a message, never with a crash.
     try {
-        if (command == QLatin1String("sample-project"))
-            return cli::runSampleProject(argc, argv, args);
-        if (command == QLatin1String("list"))
-            return cli::runList(argc, argv, args);
-        if (command == QLatin1String("edit"))
-            return cli::runEdit(argc, argv, args);
-        if (command == QLatin1String("screenshots"))
-            return cli::runScreenshots(argc, argv, args);
-        if (command == QLatin1String("streams"))
-            return cli::runStreams(argc, argv, args);
-        if (command == QLatin1String("serve"))
-            return cli::runServe(argc, argv, args);
+        if (command == QLatin1String("sample-project")) return cli::runSampleProject(argc, argv, args);
+        if (command == QLatin1String("list")) return cli::runList(argc, argv, args);
+        if (command == QLatin1String("edit")) return cli::runEdit(argc, argv, args);
+        if (command == QLatin1String("screenshots")) return cli::runScreenshots(argc, argv, args);
+        if (command == QLatin1String("streams")) return cli::runStreams(argc, argv, args);
+        if (command == QLatin1String("serve")) return cli::runServe(argc, argv, args);
     } catch (const automation::AutomationError &e) {
         cli::printError(QStringLiteral("error %1: %2").arg(e.number()).arg(e.description()));
         return cli::ExitError;

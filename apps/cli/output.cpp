@@ -18,10 +18,7 @@ bool printOut(const QByteArray &utf8)
     return written && flushed && !std::ferror(stdout);
 }
 
-bool printOut(const QString &text)
-{
-    return printOut(text.toUtf8());
-}
+bool printOut(const QString &text) { return printOut(text.toUtf8()); }
 
 void printError(const QString &message)
 {

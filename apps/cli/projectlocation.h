@@ -7,8 +7,8 @@
 namespace cli {
 
 struct ProjectLocation {
-    QString initArgument;   // what the project database's Init takes: the name, or the database file
-    QString error;          // empty when the location was understood
+    QString initArgument; // what the project database's Init takes: the name, or the database file
+    QString error;        // empty when the location was understood
     bool ok() const { return error.isEmpty(); }
 };
 

@@ -21,8 +21,7 @@ hostkit::ProjectDatabasePtr openProject(const QString &argument, QString *error)
         const QStringList entries = hostkit::diagnostics().entries();
         const QString reason = entries.size() > logged ? entries.last() : QString();
         *error = QStringLiteral("cannot open project \"%1\"").arg(argument);
-        if (!reason.isEmpty())
-            *error += QStringLiteral(": ") + reason;
+        if (!reason.isEmpty()) *error += QStringLiteral(": ") + reason;
         return {};
     }
     // The project opens with its settings empty; the person hears why.

@@ -12,11 +12,11 @@
 #include "entry/componentdialogs.h"
 #include "entry/dialogtable.h"
 #include "forms/answerer.h"
+#include "hostkit/application.h"
 #include "hostkit/componentstore.h"
+#include "hostkit/inifile.h"
 #include "hostkit/projectdb.h"
 #include "hostkit/register.h"
-#include "hostkit/application.h"
-#include "hostkit/inifile.h"
 #include "hostkit/sampleproject.h"
 
 #include <QApplication>
@@ -39,8 +39,7 @@ QStringList builtTagTypes()
 QString firstComponentOf(const QList<hostkit::ComponentRow> &rows, const QString &tagType)
 {
     for (const auto &row : rows)
-        if (row.tagType.compare(tagType, Qt::CaseInsensitive) == 0)
-            return row.keytag;
+        if (row.tagType.compare(tagType, Qt::CaseInsensitive) == 0) return row.keytag;
     return {};
 }
 
@@ -151,32 +150,26 @@ int runScreenshots(int &argc, char **argv, const QStringList &args)
     }
     QStringList promptProblems;
     const QStringList prompts = shootHostPrompts(*db, outDir, &promptProblems);
-    for (const QString &problem : promptProblems)
-        printError(QStringLiteral("screenshots: %1").arg(problem));
+    for (const QString &problem : promptProblems) printError(QStringLiteral("screenshots: %1").arg(problem));
     QStringList otherWindows = prompts;
-    for (const QString &file : prompts)
-        complete = printOut(file + QLatin1Char('\n')) && complete;
+    for (const QString &file : prompts) complete = printOut(file + QLatin1Char('\n')) && complete;
     QStringList documentProblems;
     for (const QString &file : shootDocumentWindows(outDir, &documentProblems)) {
         otherWindows << file;
         complete = printOut(file + QLatin1Char('\n')) && complete;
     }
-    for (const QString &problem : documentProblems)
-        printError(QStringLiteral("screenshots: %1").arg(problem));
+    for (const QString &problem : documentProblems) printError(QStringLiteral("screenshots: %1").arg(problem));
     complete = complete && documentProblems.isEmpty();
     QStringList streamProblems;
     for (const QString &file : shootStreamManager(outDir, &streamProblems)) {
         otherWindows << file;
         complete = printOut(file + QLatin1Char('\n')) && complete;
     }
-    for (const QString &problem : streamProblems)
-        printError(QStringLiteral("screenshots: %1").arg(problem));
+    for (const QString &problem : streamProblems) printError(QStringLiteral("screenshots: %1").arg(problem));
     complete = complete && streamProblems.isEmpty();
     complete = complete && promptProblems.isEmpty();
-    for (const QString &problem : camera.problems())
-        printError(QStringLiteral("screenshots: %1").arg(problem));
-    for (const QString &file : camera.written())
-        complete = printOut(file + QLatin1Char('\n')) && complete;
+    for (const QString &problem : camera.problems()) printError(QStringLiteral("screenshots: %1").arg(problem));
+    for (const QString &file : camera.written()) complete = printOut(file + QLatin1Char('\n')) && complete;
     if (parser.isSet(gallery)) {
         const QString galleryError = writeGallery(parser.value(gallery), camera.shots(), otherWindows);
         if (!galleryError.isEmpty()) {

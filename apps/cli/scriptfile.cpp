@@ -16,7 +16,9 @@ bool readScriptFile(const QString &path, QJsonArray *steps, QString *error)
     }
     const QByteArray text = file.read(driver::MaxJsonFileSize + 1);
     if (text.size() > driver::MaxJsonFileSize) {
-        *error = QStringLiteral("%1: larger than %2 MiB; a script is not that large").arg(path).arg(driver::MaxJsonFileSize >> 20);
+        *error = QStringLiteral("%1: larger than %2 MiB; a script is not that large")
+                     .arg(path)
+                     .arg(driver::MaxJsonFileSize >> 20);
         return false;
     }
     return driver::scriptFromJson(text, path, steps, error);

@@ -48,7 +48,8 @@ int runStreams(int &argc, char **argv, const QStringList &args)
     if (scripted)
         preferOffscreen();
     else if (!canShowWindows()) {
-        printError(QStringLiteral("streams: no display to show the stream manager on; give a --script or set QT_QPA_PLATFORM"));
+        printError(QStringLiteral(
+            "streams: no display to show the stream manager on; give a --script or set QT_QPA_PLATFORM"));
         return ExitError;
     }
     QApplication app(argc, argv);
@@ -73,8 +74,7 @@ int runStreams(int &argc, char **argv, const QStringList &args)
         return ExitError;
     }
     ZodeUtil::ShowStreamManager();
-    if (!scripted)
-        return db->failedWrites().isEmpty() ? ExitOk : ExitError;
+    if (!scripted) return db->failedWrites().isEmpty() ? ExitOk : ExitError;
 
     session.stop();
     const QByteArray transcript = QJsonDocument(session.transcript()).toJson(QJsonDocument::Indented);
@@ -84,7 +84,8 @@ int runStreams(int &argc, char **argv, const QStringList &args)
         return ExitError;
     }
     if (!session.succeeded()) {
-        printError(QStringLiteral("%1: the session did not run as written; see \"errors\" in the transcript").arg(scriptFile));
+        printError(
+            QStringLiteral("%1: the session did not run as written; see \"errors\" in the transcript").arg(scriptFile));
         return ExitError;
     }
     return ExitOk;

@@ -42,8 +42,7 @@ QString TabCamera::slug(const QString &caption)
         else if (!out.isEmpty() && !out.endsWith(QLatin1Char('-')))
             out += QLatin1Char('-');
     }
-    while (out.endsWith(QLatin1Char('-')))
-        out.chop(1);
+    while (out.endsWith(QLatin1Char('-'))) out.chop(1);
     return out.isEmpty() ? QStringLiteral("tab") : out;
 }
 
@@ -51,17 +50,16 @@ void TabCamera::tick()
 {
     if (!form_) {
         forms::Form *top = forms::Form::activeModal();
-        if (!top || !top->window() || !top->window()->isVisible())
-            return;
+        if (!top || !top->window() || !top->window()->isVisible()) return;
         form_ = top;
         settleTicks_ = 0;
     }
-    if (!form_->window()) {   // closed under us
+    if (!form_->window()) { // closed under us
         disarm();
         return;
     }
     if (settleTicks_ < SettleTicks) {
-        form_->window()->grab();   // a paint, as the screen would give it
+        form_->window()->grab(); // a paint, as the screen would give it
         ++settleTicks_;
         return;
     }
@@ -71,8 +69,7 @@ void TabCamera::tick()
         photograph(*form_);
     } catch (const automation::AutomationError &e) {
         problems_ << QStringLiteral("%1: %2").arg(form_->name(), e.description());
-        if (form_ && form_->window())
-            form_->window()->close();
+        if (form_ && form_->window()) form_->window()->close();
         form_.clear();
     }
 }

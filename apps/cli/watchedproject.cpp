@@ -14,7 +14,8 @@ void WatchedProject::note(const QString &what)
     failed_.append(reason.isEmpty() ? what : reason);
 }
 
-template <typename Call> auto WatchedProject::watched(const QString &what, Call call)
+template <typename Call>
+auto WatchedProject::watched(const QString &what, Call call)
 {
     try {
         return call();

@@ -17,7 +17,10 @@ public:
 
     bool Init(const QString &project, int16_t mode) override { return db_->Init(project, mode); }
     bool ExecuteSQL(const QString &sql) override;
-    bool ExecuteSQL(const QString &sql, automation::Variant &recordset) override { return db_->ExecuteSQL(sql, recordset); }
+    bool ExecuteSQL(const QString &sql, automation::Variant &recordset) override
+    {
+        return db_->ExecuteSQL(sql, recordset);
+    }
     automation::Variant Append(const QString &table, const QString &columns, const QString &values) override;
     automation::Variant Delete(const QString &table, const QString &condition, int16_t mode) override;
     QString GetNextID(const QString &kind) override;
@@ -31,7 +34,8 @@ public:
     void RollbackTrans() override { db_->RollbackTrans(); }
 
 private:
-    template <typename Call> auto watched(const QString &what, Call call);
+    template <typename Call>
+    auto watched(const QString &what, Call call);
     void note(const QString &what);
 
     hostkit::ProjectDatabasePtr db_;

@@ -35,17 +35,17 @@ int main(int argc, char **argv)
                                      QStringLiteral("Project name from the projects settings file, a project "
                                                     "folder or its project.db (default Sample)."),
                                      QStringLiteral("NAME"), QStringLiteral("Sample"));
-    const QCommandLineOption screenshot(QStringLiteral("screenshot"),
-                                        QStringLiteral("Save the window as a PNG file once the listing is filled, then exit."),
-                                        QStringLiteral("FILE"));
+    const QCommandLineOption screenshot(
+        QStringLiteral("screenshot"),
+        QStringLiteral("Save the window as a PNG file once the listing is filled, then exit."), QStringLiteral("FILE"));
     const QCommandLineOption list(QStringLiteral("list"), QStringLiteral("Print the component listing, then exit."));
     parser.addOptions({project, screenshot, list});
     parser.process(app);
 
     // Without a person at a screen (offscreen, or a one-shot run) an error ends the program with one line
     // on stderr; the host kit's log then stays quiet, so that no error is printed twice.
-    const bool oneShot = parser.isSet(screenshot) || parser.isSet(list)
-                         || QGuiApplication::platformName() == QLatin1String("offscreen");
+    const bool oneShot =
+        parser.isSet(screenshot) || parser.isSet(list) || QGuiApplication::platformName() == QLatin1String("offscreen");
     hostkit::diagnostics().setEcho(!oneShot);
     hostkit::registerComponents();
     const QStringList settingsProblems = hostkit::hostSettingsProblems();
@@ -67,8 +67,7 @@ int main(int argc, char **argv)
             if (!parser.isSet(list) && !parser.isSet(screenshot))
                 printText(stderr, QStringLiteral("component-browser: no screen to show the window on; "
                                                  "use --list or --screenshot FILE\n"));
-            if (parser.isSet(list))
-                printText(stdout, window.listingText());
+            if (parser.isSet(list)) printText(stdout, window.listingText());
             if (parser.isSet(screenshot)) {
                 window.show();
                 QApplication::processEvents();

@@ -41,10 +41,10 @@ QString askForProject(QWidget *parent, const QString &current)
     project->setMinimumContentsLength(32);
     auto *browse = new QPushButton(uiText(QStringLiteral("&Browse...")), &dialog);
     QObject::connect(browse, &QPushButton::clicked, &dialog, [&] {
-        const QString file = QFileDialog::getOpenFileName(&dialog, uiText(QStringLiteral("Open Project Database")), QString(),
-                                                          uiText(QStringLiteral("Project databases (*.db);;All files (*)")));
-        if (!file.isEmpty())
-            project->setCurrentText(file);
+        const QString file =
+            QFileDialog::getOpenFileName(&dialog, uiText(QStringLiteral("Open Project Database")), QString(),
+                                         uiText(QStringLiteral("Project databases (*.db);;All files (*)")));
+        if (!file.isEmpty()) project->setCurrentText(file);
     });
     auto *row = new QHBoxLayout;
     row->addWidget(project, 1);
@@ -53,9 +53,9 @@ QString askForProject(QWidget *parent, const QString &current)
     label->setBuddy(project);
     auto *form = new QFormLayout;
     form->addRow(label, row);
-    auto *hint = new QLabel(uiText(QStringLiteral("A project listed in %1, or a project database file."))
-                                .arg(hostkit::projectsFile()),
-                            &dialog);
+    auto *hint = new QLabel(
+        uiText(QStringLiteral("A project listed in %1, or a project database file.")).arg(hostkit::projectsFile()),
+        &dialog);
     hint->setWordWrap(true);
     // The person sees why no listed project is offered.
     if (!unreadable.isEmpty())
@@ -67,8 +67,7 @@ QString askForProject(QWidget *parent, const QString &current)
     layout->addLayout(form);
     layout->addWidget(hint);
     layout->addWidget(buttons);
-    if (dialog.exec() != QDialog::Accepted)
-        return {};
+    if (dialog.exec() != QDialog::Accepted) return {};
     return project->currentText().trimmed();
 }
 

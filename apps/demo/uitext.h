@@ -4,9 +4,6 @@
 
 namespace browser {
 
-inline QString uiText(const QString &english)
-{
-    return hostkit::sharedTranslator()->tr(english);
-}
+inline QString uiText(const QString &english) { return hostkit::sharedTranslator()->tr(english); }
 
 } // namespace browser

@@ -34,11 +34,11 @@ private:
 enum class Close { Cancel, Ok };
 
 struct LibraryDisplay {
-    double ms = 0;          // call to return, widgets destroyed
-    double closeMs = 0;     // the click on OK or Cancel alone (its handler's work: the save, or emptying the list)
+    double ms = 0;      // call to return, widgets destroyed
+    double closeMs = 0; // the click on OK or Cancel alone (its handler's work: the save, or emptying the list)
     bool result = false;
-    DialogContent content;  // what the dialog showed, when asked for
-    QImage image;           // the window as painted, when asked for
+    DialogContent content; // what the dialog showed, when asked for
+    QImage image;          // the window as painted, when asked for
 };
 
 // What a person does between the first paint and the close (bring a tab to the front); empty for nothing.
@@ -51,7 +51,7 @@ LibraryDisplay openLibrary(ComponentDialogs &dialogs, const QString &tagType, ho
 
 struct TwinDisplay {
     double ms = 0;
-    double closeMs = 0;     // OK: every text box's text read into a plain list of pairs, then hidden
+    double closeMs = 0; // OK: every text box's text read into a plain list of pairs, then hidden
 };
 
 // Builds, shows modally and closes the twin at its first paint.

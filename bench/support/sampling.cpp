@@ -94,9 +94,12 @@ void Report::add(const QString &name, const Medians &m, const QString &goal, int
 {
     append(line(markdown_, name, ms(m.library) + QStringLiteral(" ms"), ms(m.twin) + QStringLiteral(" ms"),
                 QString::number(m.ratio(), 'f', 2), goal, met));
-    rows_.append(QJsonObject{{QStringLiteral("section"), section_}, {QStringLiteral("name"), name},
-                             {QStringLiteral("library"), m.library}, {QStringLiteral("twin"), m.twin},
-                             {QStringLiteral("unit"), QStringLiteral("ms")}, {QStringLiteral("goal"), goal}});
+    rows_.append(QJsonObject{{QStringLiteral("section"), section_},
+                             {QStringLiteral("name"), name},
+                             {QStringLiteral("library"), m.library},
+                             {QStringLiteral("twin"), m.twin},
+                             {QStringLiteral("unit"), QStringLiteral("ms")},
+                             {QStringLiteral("goal"), goal}});
 }
 
 void Report::addFigures(const QString &name, double library, double twin, const QString &unit, const QString &goal,
@@ -104,9 +107,12 @@ void Report::addFigures(const QString &name, double library, double twin, const 
 {
     append(line(markdown_, name, QStringLiteral("%1 %2").arg(library).arg(unit),
                 QStringLiteral("%1 %2").arg(twin).arg(unit), QString(), goal, met));
-    rows_.append(QJsonObject{{QStringLiteral("section"), section_}, {QStringLiteral("name"), name},
-                             {QStringLiteral("library"), library}, {QStringLiteral("twin"), twin},
-                             {QStringLiteral("unit"), unit}, {QStringLiteral("goal"), goal}});
+    rows_.append(QJsonObject{{QStringLiteral("section"), section_},
+                             {QStringLiteral("name"), name},
+                             {QStringLiteral("library"), library},
+                             {QStringLiteral("twin"), twin},
+                             {QStringLiteral("unit"), unit},
+                             {QStringLiteral("goal"), goal}});
 }
 
 QString Report::text() const { return lines_.join(QLatin1Char('\n')); }

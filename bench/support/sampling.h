@@ -30,8 +30,8 @@ public:
     // A timed row in ms; goal is a short text such as "<= 1.15x" and met says whether the figures meet it.
     void add(const QString &name, const Medians &m, const QString &goal = QString(), int met = -1);
     // A row of other figures (memory); library and twin are its figures as numbers.
-    void addFigures(const QString &name, double library, double twin, const QString &unit, const QString &goal = QString(),
-                    int met = -1);
+    void addFigures(const QString &name, double library, double twin, const QString &unit,
+                    const QString &goal = QString(), int met = -1);
     QString text() const;
     // Every row as {"section", "name", "library", "twin", "goal"} (ms, or kB for memory rows), for tools
     // that put several runs side by side.

@@ -115,8 +115,7 @@ QWidget *makeWidget(const forms::ControlDef &row, const ControlContent &content,
         if (row.flags & forms::DefaultButton) button->setDefault(true);
         return button;
     }
-    case Kind::Frame:
-        return new QGroupBox(content.text, parent);
+    case Kind::Frame: return new QGroupBox(content.text, parent);
     case Kind::Line: {
         auto *line = new QFrame(parent);
         line->setFrameShape(row.height > row.width ? QFrame::VLine : QFrame::HLine);
@@ -130,16 +129,14 @@ QWidget *makeWidget(const forms::ControlDef &row, const ControlContent &content,
         grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
         return grid;
     }
-    case Kind::DataGrid:
-        return new QTableView(parent);
+    case Kind::DataGrid: return new QTableView(parent);
     case Kind::StatusBar: {
         auto *status = new QStatusBar(parent);
         status->setSizeGripEnabled(false);
         status->addWidget(new QLabel(status), 1);
         return status;
     }
-    case Kind::TabControl:
-        break;   // built by makeTabs
+    case Kind::TabControl: break; // built by makeTabs
     }
     return new QWidget(parent);
 }
@@ -160,9 +157,7 @@ DialogContent captureContent(const forms::Form &form)
         c.visible = control.visible();
         if (control.widget()) c.geometry = control.widget()->geometry();
         switch (control.kind()) {
-        case Kind::TextBox:
-            c.text = control.text();
-            break;
+        case Kind::TextBox: c.text = control.text(); break;
         case Kind::ComboBox:
             c.text = control.text();
             for (int r = 0; r < control.listCount(); ++r) c.rows << control.list(r);
@@ -180,11 +175,8 @@ DialogContent captureContent(const forms::Form &form)
         }
         case Kind::Label:
         case Kind::CommandButton:
-        case Kind::Frame:
-            c.text = control.caption();
-            break;
-        default:
-            break;
+        case Kind::Frame: c.text = control.caption(); break;
+        default: break;
         }
         content.controls.append(c);
     }

@@ -20,20 +20,20 @@ namespace bench {
 
 // What one control shows once the library has filled it: the twin shows the same.
 struct ControlContent {
-    QString text;          // text box, combo box; caption of labels, buttons, frames; tab captions joined by "|"
-    QStringList rows;      // list and combo boxes
+    QString text;     // text box, combo box; caption of labels, buttons, frames; tab captions joined by "|"
+    QStringList rows; // list and combo boxes
     int currentRow = -1;
     bool enabled = true;
     bool visible = true;
-    QRect geometry;        // where the widget stands in its parent, in pixels (code may have moved it)
+    QRect geometry; // where the widget stands in its parent, in pixels (code may have moved it)
 };
 
 // The texts and rows of a filled dialog, by position in the control table.
 struct DialogContent {
     QString caption;
     QFont font;
-    QList<ControlContent> controls;   // the table's rows, then the controls added at run time
-    forms::ControlTable added;        // the rows of the controls added at run time (the tag-number button)
+    QList<ControlContent> controls; // the table's rows, then the controls added at run time
+    forms::ControlTable added;      // the rows of the controls added at run time (the tag-number button)
 };
 
 // Reads what the loaded form's controls show (outside any timing).

@@ -5,8 +5,7 @@ namespace automation {
 AutomationError::AutomationError(int number, QString description)
     : number_(number), description_(std::move(description)),
       what_(QStringLiteral("Error %1: %2").arg(number_).arg(description_).toStdString())
-{
-}
+{}
 
 AutomationError AutomationError::overflow() { return {ErrOverflow, QStringLiteral("Overflow")}; }
 AutomationError AutomationError::typeMismatch() { return {ErrTypeMismatch, QStringLiteral("Type mismatch")}; }

@@ -19,7 +19,7 @@ enum ErrorNumber : int {
     ErrObjectRequired = 424,
     ErrCannotCreateObject = 429,
     ErrNotSupported = 438,
-    ErrHostCallFailed = 1000,   // a host component reported a failure of its own
+    ErrHostCallFailed = 1000, // a host component reported a failure of its own
 };
 
 class COMPONENTDIALOGS_EXPORT AutomationError : public std::exception {

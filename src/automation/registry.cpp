@@ -25,9 +25,11 @@ ObjectPtr Registry::create(const QString &progId) const
     try {
         object = (*it)();
     } catch (const AutomationError &e) {
-        throw AutomationError(ErrCannotCreateObject, cannot + QStringLiteral(" (") + e.description() + QLatin1Char(')'));
+        throw AutomationError(ErrCannotCreateObject,
+                              cannot + QStringLiteral(" (") + e.description() + QLatin1Char(')'));
     } catch (const std::exception &e) {
-        throw AutomationError(ErrCannotCreateObject, cannot + QStringLiteral(" (") + QString::fromUtf8(e.what()) + QLatin1Char(')'));
+        throw AutomationError(ErrCannotCreateObject,
+                              cannot + QStringLiteral(" (") + QString::fromUtf8(e.what()) + QLatin1Char(')'));
     }
     if (!object) throw AutomationError(ErrCannotCreateObject, cannot);
     return object;

@@ -22,7 +22,7 @@ public:
     ObjectPtr create(const QString &progId) const;
 
 private:
-    QHash<QString, Factory> factories_;   // keyed by upper-cased ProgID
+    QHash<QString, Factory> factories_; // keyed by upper-cased ProgID
 };
 
 // CreateObject as a caller writes it.

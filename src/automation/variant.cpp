@@ -130,7 +130,7 @@ bool Variant::toBool() const
 int16_t toInt16(double value)
 {
     if (std::isnan(value)) throw AutomationError::overflow();
-    const double r = std::nearbyint(value);   // the default rounding mode is half to even
+    const double r = std::nearbyint(value); // the default rounding mode is half to even
     if (r < std::numeric_limits<int16_t>::min() || r > std::numeric_limits<int16_t>::max())
         throw AutomationError::overflow();
     return static_cast<int16_t>(r);

@@ -14,16 +14,17 @@ class COMPONENTDIALOGS_EXPORT Variant {
 public:
     enum class Type { Empty, Null, Boolean, Integer, Long, Double, String, Object };
 
-    Variant() = default;                       // Empty
-    Variant(bool b);                           // Boolean (true is -1)
-    Variant(int16_t i);                        // 16-bit Integer
-    Variant(int32_t l);                        // Long
-    Variant(double d);                         // Double
-    Variant(const QString &s);                 // String
-    Variant(const char *s);                    // String
-    Variant(ObjectPtr o);                      // Object; a null pointer is Nothing
+    Variant() = default;       // Empty
+    Variant(bool b);           // Boolean (true is -1)
+    Variant(int16_t i);        // 16-bit Integer
+    Variant(int32_t l);        // Long
+    Variant(double d);         // Double
+    Variant(const QString &s); // String
+    Variant(const char *s);    // String
+    Variant(ObjectPtr o);      // Object; a null pointer is Nothing
     template <class T>
-    Variant(std::shared_ptr<T> o) : Variant(std::static_pointer_cast<Object>(std::move(o))) {}
+    Variant(std::shared_ptr<T> o) : Variant(std::static_pointer_cast<Object>(std::move(o)))
+    {}
 
     static Variant null();
     static Variant nothing() { return Variant(ObjectPtr{}); }
@@ -70,7 +71,7 @@ public:
 private:
     Type type_ = Type::Empty;
     bool b_ = false;
-    int32_t l_ = 0;   // Integer and Long
+    int32_t l_ = 0; // Integer and Long
     double d_ = 0.0;
     QString s_;
     ObjectPtr obj_;

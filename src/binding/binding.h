@@ -33,8 +33,7 @@ host::VariablesPtr NestedListOf(const host::ItemPtr &item);
 inline const QList<host::ItemPtr> ItemsOf(const host::VariablesPtr &list) { return list->items(); }
 
 // List selection write-back.
-void SelectListEntry(const QString &fieldName, const QString &parentFieldName, const QString &third,
-                     int16_t rowIndex);
+void SelectListEntry(const QString &fieldName, const QString &parentFieldName, const QString &third, int16_t rowIndex);
 void ClearNestedFields(const host::ItemPtr &entry, forms::Form &dialog);
 
 // Saving.

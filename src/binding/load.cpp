@@ -1,8 +1,8 @@
 // Loading a data list into a dialog: every control shows the item of its field name.
 #include "binding/binding.h"
 
-#include "binding/kinds.h"
 #include "automation/resume.h"
+#include "binding/kinds.h"
 #include "binding/selections.h"
 #include "core/state.h"
 
@@ -25,8 +25,8 @@ QString shownText(const automation::Variant &value) { return value.isNull() ? QS
 
 bool isDocumentValueLabel(const forms::Control &label)
 {
-    static const QStringList names{QStringLiteral("DOC_DESC"), QStringLiteral("DOC_TYPE"),
-                                   QStringLiteral("DOC_FNAME"), QStringLiteral("DOC_ID"), QStringLiteral("REGAPP")};
+    static const QStringList names{QStringLiteral("DOC_DESC"), QStringLiteral("DOC_TYPE"), QStringLiteral("DOC_FNAME"),
+                                   QStringLiteral("DOC_ID"), QStringLiteral("REGAPP")};
     return names.contains(label.name().toUpper());
 }
 
@@ -182,7 +182,8 @@ void LoadItem(const host::ItemPtr &item, forms::Form &dialog)
     } else if (isLabel(*control)) {
         const QString value = shownText(item->value());
         if (value == CaptionMark) {
-            if (!control->caption().endsWith(CaptionMark)) control->setCaption(control->caption() + QStringLiteral(" **"));
+            if (!control->caption().endsWith(CaptionMark))
+                control->setCaption(control->caption() + QStringLiteral(" **"));
         } else {
             control->setCaption(value);
             control->setToolTipText(value);
@@ -224,7 +225,7 @@ bool loadNestedList(const host::ItemPtr &entry, forms::Form &dialog, bool inner,
         forms::Control *control = batch.controlOf(dialog, field->name());
         if (!control) continue;
         const bool list = isListBox(*control);
-        if (!list && !isComboBox(*control)) continue;   // text fields arrive through LoadItem
+        if (!list && !isComboBox(*control)) continue; // text fields arrive through LoadItem
 
         // A value no row can show still gets its (empty) row, so that row n stays the n-th entry.
         QString row;
@@ -241,7 +242,8 @@ bool loadNestedList(const host::ItemPtr &entry, forms::Form &dialog, bool inner,
         selectFirstRow(*control, batch);
     }
 
-    if ((entryField == QLatin1String("PDIRECT") || entryField == QLatin1String("NEQUIP")) && load.ToFromList && !inner) {
+    if ((entryField == QLatin1String("PDIRECT") || entryField == QLatin1String("NEQUIP")) && load.ToFromList
+        && !inner) {
         batch.flush();
         AddToFromRow(entry, fill);
     }

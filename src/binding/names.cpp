@@ -34,9 +34,6 @@ bool IsNestedEntry(const host::ItemPtr &item)
     return value.isObject() && !value.isNothing() && value.typeName() == QLatin1String("Variables");
 }
 
-host::VariablesPtr NestedListOf(const host::ItemPtr &item)
-{
-    return item->value().as<host::Variables>();
-}
+host::VariablesPtr NestedListOf(const host::ItemPtr &item) { return item->value().as<host::Variables>(); }
 
 } // namespace ZodeUtil

@@ -5,8 +5,8 @@
 #include "automation/resume.h"
 #include "core/state.h"
 #include "core/translatemod.h"
-#include "host/recordset.h"
 #include "data/sqltext.h"
+#include "host/recordset.h"
 
 #include <QStringList>
 #include <algorithm>
@@ -62,10 +62,7 @@ int64_t largestIdentifierRead(host::ProjectDB &db)
 }
 
 // As with the database's maximum: a table without a positive identifier gives 2.
-int64_t nextAfter(int64_t largest)
-{
-    return (largest > 0 ? largest : 1) + 1;
-}
+int64_t nextAfter(int64_t largest) { return (largest > 0 ? largest : 1) + 1; }
 
 } // namespace
 
@@ -122,12 +119,14 @@ void WriteRelationshipInstances(const QString &keytag, RelationshipFailures fail
         // No identifier, no row: a guessed one could repeat an identifier in use.
         run([&] {
             const int64_t id = NextRelationshipId();
-            if (!db->ExecuteSQL(QStringLiteral("INSERT INTO RelationshipInstance (RELATIONSHIPID,RELATIONSHIPTYPE,ID1,ID2) "
-                                               "VALUES (%1,95,%2,%3)")
-                                    .arg(QString::number(id), data::sqlText(keytag), data::sqlText(id2)))
+            if (!db->ExecuteSQL(
+                    QStringLiteral("INSERT INTO RelationshipInstance (RELATIONSHIPID,RELATIONSHIPTYPE,ID1,ID2) "
+                                   "VALUES (%1,95,%2,%3)")
+                        .arg(QString::number(id), data::sqlText(keytag), data::sqlText(id2)))
                 && raised)
-                throw refused(TranslateMod::Translate(QStringLiteral("The relationship of the line cannot be written to"))
-                              + QStringLiteral(" [%1].").arg(id2));
+                throw refused(
+                    TranslateMod::Translate(QStringLiteral("The relationship of the line cannot be written to"))
+                    + QStringLiteral(" [%1].").arg(id2));
         });
     }
 }

@@ -10,10 +10,10 @@
 #include "automation/resume.h"
 
 #include "binding/kinds.h"
+#include "binding/relationships.h"
 #include "binding/selections.h"
 #include "core/state.h"
 #include "core/translatemod.h"
-#include "binding/relationships.h"
 #include "data/sqltext.h"
 
 namespace ZodeUtil {
@@ -36,7 +36,7 @@ struct TagCodeWrite {
 struct SavePlan {
     QList<ItemWrite> items;
     QList<TagCodeWrite> tagCodes;
-    QString relatedLine;   // the keytag of a renumbered process line, or empty
+    QString relatedLine; // the keytag of a renumbered process line, or empty
 };
 
 // The keytag of the list: the first "KEYTAG" item's value; empty when there is none or it is Null.
@@ -80,7 +80,8 @@ void planPass(forms::Form &dialog, const host::VariablesPtr &list, bool outermos
             // row without one, and a Null code would blank a code that is there.
             if (!keytag.isEmpty() && !item->value().isNull()) plan.tagCodes.append({item->value().toText(), keytag});
         } else if (fieldName == QLatin1String("PREV_TAG")) {
-            if (!tags.PreviousTagNo.isEmpty() && tags.TagNoChanged) plan.items.append({item, Variant(tags.PreviousTagNo)});
+            if (!tags.PreviousTagNo.isEmpty() && tags.TagNoChanged)
+                plan.items.append({item, Variant(tags.PreviousTagNo)});
         } else if (!unloaded.contains(item.get())) {
             for (forms::Control *control : ControlsOfField(dialog, fieldName))
                 if (kinds::isTextBox(*control) && changedSinceLoad(*control))
@@ -105,8 +106,7 @@ void writeProject(const host::ProjectDBPtr &db, const SavePlan &plan, const QStr
 {
     db->BeginTrans();
     try {
-        if (!plan.relatedLine.isEmpty())
-            WriteRelationshipInstances(plan.relatedLine, RelationshipFailures::Raised);
+        if (!plan.relatedLine.isEmpty()) WriteRelationshipInstances(plan.relatedLine, RelationshipFailures::Raised);
         for (const TagCodeWrite &w : plan.tagCodes)
             if (!db->ExecuteSQL(QStringLiteral("update %1 set TAG_CODE = %2 where Keytag = %3")
                                     .arg(table, data::sqlText(w.tagCode), data::sqlText(w.keytag))))
@@ -123,9 +123,9 @@ void writeProject(const host::ProjectDBPtr &db, const SavePlan &plan, const QStr
 // The message the person gets: what was not done, then why (the cause's own text, translated where it is ours).
 AutomationError notSaved(const AutomationError &cause)
 {
-    return AutomationError(cause.number(),
-                           TranslateMod::Translate(QStringLiteral("The changes were not saved; the project is as it was."))
-                               + QLatin1Char('\n') + cause.description());
+    return AutomationError(
+        cause.number(), TranslateMod::Translate(QStringLiteral("The changes were not saved; the project is as it was."))
+                            + QLatin1Char('\n') + cause.description());
 }
 
 } // namespace
@@ -150,7 +150,8 @@ void SaveDialog(forms::Form &dialog, const host::ItemPtr &entry)
     // The data list first, remembering what each item held, so that a refusal of the project undoes it.
     QList<ItemWrite> before;
     const auto undo = [&] {
-        for (auto it = before.crbegin(); it != before.crend(); ++it) automation::step([&] { it->item->setValue(it->value); });
+        for (auto it = before.crbegin(); it != before.crend(); ++it)
+            automation::step([&] { it->item->setValue(it->value); });
     };
     try {
         for (const ItemWrite &w : plan.items) {

@@ -36,7 +36,7 @@ struct DispatchState {
 struct LoadState {
     host::VariablesPtr CurrentDataList;
     QPointer<forms::Form> LoadedDialog;
-    host::VariablesPtr ListSelections;   // created on first use, released by ReleaseSelections
+    host::VariablesPtr ListSelections; // created on first use, released by ReleaseSelections
     bool FillLists = false;
     forms::ControlRef ToFromList;
     // The text each text box showed when the engine last filled it (the empty text after clearing): the
@@ -79,7 +79,7 @@ struct HelpState {
 // library (only their windows load and unload per call).
 struct DialogObjects {
     QHash<QString, std::shared_ptr<forms::Form>> byClass;
-    QVector<DialogEntry> added;   // addDialog's entries, looked up before the built-in table
+    QVector<DialogEntry> added; // addDialog's entries, looked up before the built-in table
 };
 
 struct LibraryState {

@@ -24,10 +24,7 @@ constexpr int ErrClosed = 3704;
 
 const QString RowKeyAlias = QStringLiteral("cd_hidden_rowkey");
 
-AutomationError failure(const QString &text)
-{
-    return AutomationError(automation::ErrHostCallFailed, text);
-}
+AutomationError failure(const QString &text) { return AutomationError(automation::ErrHostCallFailed, text); }
 
 QString matchName(const QStringList &names, const QString &name)
 {
@@ -41,25 +38,27 @@ QString matchName(const QStringList &names, const QString &name)
 struct Recordset::Impl {
     QSqlDatabase db;
     bool open = false;
-    QString table;           // the table the select reads, when known
-    QString readOnlyReason;  // why rows cannot be written back; empty when they can
+    QString table;          // the table the select reads, when known
+    QString readOnlyReason; // why rows cannot be written back; empty when they can
     QStringList fields;
     QStringList baseColumns; // per field: the table column it shows, or ""
     QVector<QVector<Variant>> rows;
-    QVector<QVariant> rowKeys;  // the hidden rowid per row, when the key is not a shown field
-    int keyField = -1;          // the shown field that holds the primary key, or -1 for the rowid
+    QVector<QVariant> rowKeys; // the hidden rowid per row, when the key is not a shown field
+    int keyField = -1;         // the shown field that holds the primary key, or -1 for the rowid
     int pos = 0;
 
     void requireOpen() const
     {
-        if (!open) throw AutomationError(ErrClosed, QStringLiteral("Operation is not allowed when the recordset is closed."));
+        if (!open)
+            throw AutomationError(ErrClosed, QStringLiteral("Operation is not allowed when the recordset is closed."));
     }
     void requireCurrent() const
     {
         requireOpen();
         if (pos < 0 || pos >= rows.size())
-            throw AutomationError(ErrNoCurrentRecord,
-                                  QStringLiteral("There is no current record: the recordset is at its beginning or its end."));
+            throw AutomationError(
+                ErrNoCurrentRecord,
+                QStringLiteral("There is no current record: the recordset is at its beginning or its end."));
     }
     int field(const QString &name) const
     {
@@ -70,7 +69,8 @@ struct Recordset::Impl {
     void requireField(int position) const
     {
         if (position < 0 || position >= fields.size())
-            throw AutomationError(ErrNoSuchField, QStringLiteral("The recordset has no field at position %1.").arg(position));
+            throw AutomationError(ErrNoSuchField,
+                                  QStringLiteral("The recordset has no field at position %1.").arg(position));
     }
 };
 
@@ -102,8 +102,10 @@ void Recordset::open(const QString &sql, const QSqlDatabase &connection, CursorT
         const QSqlRecord rec = connection.record(table);
         for (int i = 0; i < rec.count(); ++i) tableColumns.append(rec.fieldName(i));
         for (const QString &c : shape.columns) {
-            if (c == QLatin1String("*")) base.append(tableColumns);
-            else base.append(matchName(tableColumns, c));
+            if (c == QLatin1String("*"))
+                base.append(tableColumns);
+            else
+                base.append(matchName(tableColumns, c));
         }
         const QSqlIndex pk = connection.primaryIndex(table);
         if (pk.count() == 1) primaryKey = pk.fieldName(0);
@@ -116,7 +118,10 @@ void Recordset::open(const QString &sql, const QSqlDatabase &connection, CursorT
     bool hiddenKey = false;
     if (reason.isEmpty()) {
         for (int i = 0; i < base.size() && !primaryKey.isEmpty(); ++i)
-            if (base[i].compare(primaryKey, Qt::CaseInsensitive) == 0) { keyField = i; break; }
+            if (base[i].compare(primaryKey, Qt::CaseInsensitive) == 0) {
+                keyField = i;
+                break;
+            }
         hiddenKey = keyField < 0;
         // A column read alongside would shift the positions that ORDER BY names.
         if (hiddenKey && shape.ordersByPosition) {
@@ -157,7 +162,7 @@ void Recordset::open(const QString &sql, const QSqlDatabase &connection, CursorT
     }
     if (q.lastError().isValid() && q.lastError().type() != QSqlError::NoError)
         throw failure(q.lastError().text().trimmed());
-    q.finish();   // no statement may keep holding its read lock on the file
+    q.finish(); // no statement may keep holding its read lock on the file
 
     d->db = connection;
     d->table = table.isEmpty() ? shape.table : table;
@@ -182,10 +187,7 @@ void Recordset::close()
     d->db = QSqlDatabase();
 }
 
-bool Recordset::isOpen() const
-{
-    return d->open;
-}
+bool Recordset::isOpen() const { return d->open; }
 
 bool Recordset::eof() const
 {
@@ -223,10 +225,7 @@ void Recordset::MoveLast()
     d->pos = d->rows.isEmpty() ? 0 : d->rows.size() - 1;
 }
 
-int Recordset::position() const
-{
-    return d->pos;
-}
+int Recordset::position() const { return d->pos; }
 
 void Recordset::setPosition(int row)
 {
@@ -303,7 +302,8 @@ void Recordset::setValueAt(int row, int position, const Variant &value)
 
     // Optimistic: the row must still hold the value it had when it was read.
     QSqlQuery q(d->db);
-    q.prepare(QStringLiteral("UPDATE %1 SET %2 = :new WHERE %3 = :key AND %2 IS NOT DISTINCT FROM :old").arg(tableName, col, keyExpr));
+    q.prepare(QStringLiteral("UPDATE %1 SET %2 = :new WHERE %3 = :key AND %2 IS NOT DISTINCT FROM :old")
+                  .arg(tableName, col, keyExpr));
     q.bindValue(QStringLiteral(":new"), toSql(value));
     q.bindValue(QStringLiteral(":key"), key);
     q.bindValue(QStringLiteral(":old"), toSql(old));
@@ -327,16 +327,14 @@ bool Recordset::resync(int row, int position)
 {
     valueAt(row, position);
     const QString column = d->baseColumns.value(position);
-    if (column.isEmpty() || !d->db.isOpen())
-        return false;
+    if (column.isEmpty() || !d->db.isOpen()) return false;
     const QString keyExpr = d->keyField >= 0 ? quoteIdentifier(d->baseColumns[d->keyField]) : QStringLiteral("rowid");
     const QVariant key = d->keyField >= 0 ? toSql(d->rows[row][d->keyField]) : d->rowKeys[row];
     QSqlQuery q(d->db);
     q.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = :key")
                   .arg(quoteIdentifier(column), quoteIdentifier(d->table), keyExpr));
     q.bindValue(QStringLiteral(":key"), key);
-    if (!q.exec() || !q.next())
-        return false;
+    if (!q.exec() || !q.next()) return false;
     d->rows[row][position] = fromSql(q.value(0));
     return true;
 }
@@ -347,9 +345,6 @@ void Recordset::setValue(int position, const Variant &value)
     setValueAt(d->pos, position, value);
 }
 
-QString Recordset::table() const
-{
-    return d->table;
-}
+QString Recordset::table() const { return d->table; }
 
 } // namespace data

@@ -36,14 +36,14 @@ public:
     void MoveNext();
     void MovePrevious();
     void MoveLast();
-    int position() const;              // 0-based current row
+    int position() const; // 0-based current row
     void setPosition(int row);
     int32_t RecordCount() const;
 
     int fieldCount() const;
     QString fieldName(int position) const;
-    int fieldPosition(const QString &name) const;   // without regard to case; -1 when none
-    automation::Variant value(int position) const;  // the current row
+    int fieldPosition(const QString &name) const;  // without regard to case; -1 when none
+    automation::Variant value(int position) const; // the current row
     automation::Variant value(const QString &name) const;
     automation::Variant valueAt(int row, int position) const;
 
@@ -55,7 +55,7 @@ public:
     // returns whether the row was found.
     bool resync(int row, int position);
 
-    QString table() const;             // the table the select reads
+    QString table() const; // the table the select reads
 
 private:
     struct Impl;

@@ -8,13 +8,9 @@ using automation::Variant;
 
 RecordsetModel::RecordsetModel(std::shared_ptr<Recordset> recordset, QObject *parent)
     : QAbstractTableModel(parent), recordset_(std::move(recordset))
-{
-}
+{}
 
-std::shared_ptr<Recordset> RecordsetModel::recordset() const
-{
-    return recordset_;
-}
+std::shared_ptr<Recordset> RecordsetModel::recordset() const { return recordset_; }
 
 int RecordsetModel::rowCount(const QModelIndex &parent) const
 {
@@ -55,8 +51,7 @@ bool RecordsetModel::setData(const QModelIndex &index, const QVariant &value, in
     const QString text = value.toString();
     const Variant v = text.isEmpty() ? Variant::null() : Variant(text);
     // A cell left as it was writes nothing, so it cannot overwrite what another program stored.
-    if (text == data(index, Qt::EditRole).toString())
-        return true;
+    if (text == data(index, Qt::EditRole).toString()) return true;
     try {
         recordset_->setValueAt(index.row(), index.column(), v);
     } catch (const automation::AutomationError &e) {

@@ -9,12 +9,15 @@ namespace {
 
 struct Token {
     enum Kind { Word, QuotedName, Literal, Number, Punct } kind;
-    QString text;   // a word as written; a quoted name without its quotes
+    QString text; // a word as written; a quoted name without its quotes
     int start;
     int end;
-    int depth;      // parenthesis depth the token stands at
+    int depth; // parenthesis depth the token stands at
 
-    bool isWord(const char *w) const { return kind == Word && text.compare(QLatin1String(w), Qt::CaseInsensitive) == 0; }
+    bool isWord(const char *w) const
+    {
+        return kind == Word && text.compare(QLatin1String(w), Qt::CaseInsensitive) == 0;
+    }
     bool isName() const { return kind == Word || kind == QuotedName; }
     bool isPunct(QChar c) const { return kind == Punct && text.size() == 1 && text[0] == c; }
 };
@@ -27,7 +30,10 @@ QList<Token> tokenize(const QString &s)
     const int n = s.size();
     while (i < n) {
         const QChar c = s[i];
-        if (c.isSpace()) { ++i; continue; }
+        if (c.isSpace()) {
+            ++i;
+            continue;
+        }
         if (c == QLatin1Char('-') && i + 1 < n && s[i + 1] == QLatin1Char('-')) {
             while (i < n && s[i] != QLatin1Char('\n')) ++i;
             continue;
@@ -42,7 +48,10 @@ QList<Token> tokenize(const QString &s)
             ++i;
             while (i < n) {
                 if (s[i] == QLatin1Char('\'')) {
-                    if (i + 1 < n && s[i + 1] == QLatin1Char('\'')) { i += 2; continue; }
+                    if (i + 1 < n && s[i + 1] == QLatin1Char('\'')) {
+                        i += 2;
+                        continue;
+                    }
                     ++i;
                     break;
                 }
@@ -57,7 +66,11 @@ QList<Token> tokenize(const QString &s)
             ++i;
             while (i < n) {
                 if (s[i] == close) {
-                    if (close != QLatin1Char(']') && i + 1 < n && s[i + 1] == close) { name += close; i += 2; continue; }
+                    if (close != QLatin1Char(']') && i + 1 < n && s[i + 1] == close) {
+                        name += close;
+                        i += 2;
+                        continue;
+                    }
                     ++i;
                     break;
                 }
@@ -88,12 +101,12 @@ QList<Token> tokenize(const QString &s)
 bool isClauseWord(const Token &t)
 {
     static const QSet<QString> words = {
-        QStringLiteral("where"), QStringLiteral("group"), QStringLiteral("order"), QStringLiteral("limit"),
-        QStringLiteral("having"), QStringLiteral("union"), QStringLiteral("intersect"), QStringLiteral("except"),
-        QStringLiteral("join"), QStringLiteral("inner"), QStringLiteral("left"), QStringLiteral("right"),
-        QStringLiteral("full"), QStringLiteral("cross"), QStringLiteral("natural"), QStringLiteral("on"),
-        QStringLiteral("using"), QStringLiteral("window"), QStringLiteral("indexed"), QStringLiteral("not"),
-        QStringLiteral("outer"), QStringLiteral("offset")};
+        QStringLiteral("where"),  QStringLiteral("group"),  QStringLiteral("order"),     QStringLiteral("limit"),
+        QStringLiteral("having"), QStringLiteral("union"),  QStringLiteral("intersect"), QStringLiteral("except"),
+        QStringLiteral("join"),   QStringLiteral("inner"),  QStringLiteral("left"),      QStringLiteral("right"),
+        QStringLiteral("full"),   QStringLiteral("cross"),  QStringLiteral("natural"),   QStringLiteral("on"),
+        QStringLiteral("using"),  QStringLiteral("window"), QStringLiteral("indexed"),   QStringLiteral("not"),
+        QStringLiteral("outer"),  QStringLiteral("offset")};
     return t.kind == Token::Word && words.contains(t.text.toLower());
 }
 
@@ -154,7 +167,10 @@ SelectShape SelectShape::of(const QString &sql)
     int from = -1;
     for (; i < tokens.size(); ++i) {
         const Token &t = tokens[i];
-        if (t.depth == 0 && t.isWord("from")) { from = i; break; }
+        if (t.depth == 0 && t.isWord("from")) {
+            from = i;
+            break;
+        }
         if (t.depth == 0 && t.isPunct(QLatin1Char(','))) {
             shape.columns.append(columnOf(item));
             item.clear();
@@ -176,19 +192,24 @@ SelectShape SelectShape::of(const QString &sql)
     }
     QString table = tokens[i++].text;
     if (i + 1 < tokens.size() && tokens[i].isPunct(QLatin1Char('.')) && tokens[i + 1].isName()) {
-        table = tokens[i + 1].text;   // schema-qualified
+        table = tokens[i + 1].text; // schema-qualified
         i += 2;
     }
-    if (i < tokens.size() && tokens[i].isWord("as")) i += 2;
-    else if (i < tokens.size() && tokens[i].isName() && !isClauseWord(tokens[i])) ++i;
+    if (i < tokens.size() && tokens[i].isWord("as"))
+        i += 2;
+    else if (i < tokens.size() && tokens[i].isName() && !isClauseWord(tokens[i]))
+        ++i;
 
     bool inOrder = false;
     for (; i < tokens.size(); ++i) {
         const Token &t = tokens[i];
         if (t.depth != 0) continue;
-        if (t.isWord("order")) inOrder = true;
-        else if (t.isWord("limit")) inOrder = false;
-        else if (inOrder && t.kind == Token::Number) shape.ordersByPosition = true;
+        if (t.isWord("order"))
+            inOrder = true;
+        else if (t.isWord("limit"))
+            inOrder = false;
+        else if (inOrder && t.kind == Token::Number)
+            shape.ordersByPosition = true;
         if (t.isPunct(QLatin1Char(',')) || t.isWord("join") || t.isWord("natural") || t.isWord("cross")
             || t.isWord("inner") || t.isWord("left") || t.isWord("right") || t.isWord("full")) {
             shape.readOnlyReason = QStringLiteral("it reads more than one table (a join)");

@@ -11,8 +11,7 @@ Variant fromSql(const QVariant &value)
 {
     if (!value.isValid() || value.isNull()) return Variant::null();
     switch (value.typeId()) {
-    case QMetaType::Bool:
-        return Variant(value.toBool());
+    case QMetaType::Bool: return Variant(value.toBool());
     case QMetaType::Int:
     case QMetaType::UInt:
     case QMetaType::Short:
@@ -27,12 +26,9 @@ Variant fromSql(const QVariant &value)
         return Variant(static_cast<double>(n));
     }
     case QMetaType::Double:
-    case QMetaType::Float:
-        return Variant(value.toDouble());
-    case QMetaType::QByteArray:
-        return Variant(QString::fromUtf8(value.toByteArray()));
-    default:
-        return Variant(value.toString());
+    case QMetaType::Float: return Variant(value.toDouble());
+    case QMetaType::QByteArray: return Variant(QString::fromUtf8(value.toByteArray()));
+    default: return Variant(value.toString());
     }
 }
 
@@ -40,19 +36,13 @@ QVariant toSql(const Variant &value)
 {
     switch (value.type()) {
     case Variant::Type::Empty:
-    case Variant::Type::Null:
-        return QVariant();
-    case Variant::Type::Boolean:
-        return QVariant(value.toBool() ? -1 : 0);
+    case Variant::Type::Null: return QVariant();
+    case Variant::Type::Boolean: return QVariant(value.toBool() ? -1 : 0);
     case Variant::Type::Integer:
-    case Variant::Type::Long:
-        return QVariant(static_cast<qlonglong>(value.toLong()));
-    case Variant::Type::Double:
-        return QVariant(value.toDouble());
-    case Variant::Type::String:
-        return QVariant(value.toText());
-    case Variant::Type::Object:
-        break;
+    case Variant::Type::Long: return QVariant(static_cast<qlonglong>(value.toLong()));
+    case Variant::Type::Double: return QVariant(value.toDouble());
+    case Variant::Type::String: return QVariant(value.toText());
+    case Variant::Type::Object: break;
     }
     throw automation::AutomationError::typeMismatch();
 }

@@ -2,9 +2,9 @@
 
 #include "automation/error.h"
 #include "binding/binding.h"
+#include "core/translatemod.h"
 #include "dialogs/placement.h"
 #include "dialogs/standardlayout.h"
-#include "core/translatemod.h"
 #include "forms/platform.h"
 #include "help/dialoghelp.h"
 #include "links/doclinks.h"
@@ -12,14 +12,13 @@
 
 namespace ZodeUtil {
 
-ComponentDialog::ComponentDialog(
-    QString className, forms::FormDef def, forms::ControlTable table, LoadErrors loadErrors)
+ComponentDialog::ComponentDialog(QString className, forms::FormDef def, forms::ControlTable table,
+                                 LoadErrors loadErrors)
     : ComponentDialog(std::move(className), std::move(def), std::move(table), loadErrors, true)
-{
-}
+{}
 
-ComponentDialog::ComponentDialog(
-    QString className, forms::FormDef def, forms::ControlTable table, LoadErrors loadErrors, bool documentsTab)
+ComponentDialog::ComponentDialog(QString className, forms::FormDef def, forms::ControlTable table,
+                                 LoadErrors loadErrors, bool documentsTab)
     : DialogProtocol(std::move(className), std::move(def), std::move(table)), loadErrors_(loadErrors),
       documentsTab_(documentsTab)
 {
@@ -32,8 +31,8 @@ ComponentDialog::ComponentDialog(
     onClick(QStringLiteral("btnHelp"), [this] { btnHelp_Click(); });
     // Without a documents tab a control named Doc_name is a field of the dialog's own, not the list.
     if (!documentsTab_) return;
-    onClick(
-        QStringLiteral("Doc_name"), [this] { selectListRow(QStringLiteral("DOC_ID"), QStringLiteral("Doc_name")); });
+    onClick(QStringLiteral("Doc_name"),
+            [this] { selectListRow(QStringLiteral("DOC_ID"), QStringLiteral("Doc_name")); });
     onClick(QStringLiteral("btnView"), [this] { btnView_Click(); });
     onClick(QStringLiteral("btnAddLink"), [this] { btnAddLink_Click(); });
     onClick(QStringLiteral("btnDeleteLink"), [this] { btnDeleteLink_Click(); });
@@ -54,8 +53,9 @@ void ComponentDialog::wireDeclared(const DialogDecl &decl)
                 onClick(field, [this, nested = row.selects, field] { selectListRow(nested, field); });
             if (row.picker.name.isEmpty()) continue;
             pickers_.append({row.picker.name, field});
-            onClick(row.picker.name,
-                [this, key = row.picker.key, filter = row.picker.filter, field] { PickTag(key, at(field), filter); });
+            onClick(row.picker.name, [this, key = row.picker.key, filter = row.picker.filter, field] {
+                PickTag(key, at(field), filter);
+            });
         }
     }
 }

@@ -17,8 +17,8 @@ public:
     // nested entries makes the chosen entry current, a picker button picks a tag into its text box.
     explicit ComponentDialog(const DialogDecl &decl);
     // A dialog whose table is put together by hand.
-    ComponentDialog(
-        QString className, forms::FormDef def, forms::ControlTable table, LoadErrors loadErrors = LoadErrors::Ignored);
+    ComponentDialog(QString className, forms::FormDef def, forms::ControlTable table,
+                    LoadErrors loadErrors = LoadErrors::Ignored);
 
     // Resets the per-display fields and makes each picker button usable exactly when its text box is:
     // the field state has been applied by then, so a read-only or missing field disables its picker.
@@ -50,7 +50,7 @@ protected:
 private:
     // Without a documents tab neither the tab change nor the document-link controls have handlers.
     ComponentDialog(QString className, forms::FormDef def, forms::ControlTable table, LoadErrors loadErrors,
-        bool documentsTab);
+                    bool documentsTab);
     void wireDeclared(const DialogDecl &decl);
 
     struct PickerOf {

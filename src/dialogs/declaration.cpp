@@ -121,10 +121,8 @@ static bool boxed(FieldKind kind)
     case FieldKind::MultiLineTextBox:
     case FieldKind::ComboBox:
     case FieldKind::DropDownList:
-    case FieldKind::ComboFamily:
-        return true;
-    default:
-        return false;
+    case FieldKind::ComboFamily: return true;
+    default: return false;
     }
 }
 
@@ -137,7 +135,7 @@ static bool captionsItself(FieldKind kind)
 static forms::ControlDef combo(const layout::Place &at, const FieldRow &row, bool choiceOnly)
 {
     forms::ControlDef d = forms::controlRow(forms::Kind::ComboBox, row.field.name, at.container, at.tab, row.left,
-        row.top, row.width, row.height > 0 ? row.height : ComboHeight);
+                                            row.top, row.width, row.height > 0 ? row.height : ComboHeight);
     if (choiceOnly) d.flags |= forms::DropDownList;
     return d;
 }
@@ -154,10 +152,8 @@ static forms::ControlTable controls(const layout::Place &at, const FieldRow &row
         if (row.isHidden) d.flags |= forms::Hidden;
         return {d};
     }
-    case FieldKind::ComboBox:
-        return {combo(at, row, false)};
-    case FieldKind::DropDownList:
-        return {combo(at, row, true)};
+    case FieldKind::ComboBox: return {combo(at, row, false)};
+    case FieldKind::DropDownList: return {combo(at, row, true)};
     case FieldKind::ComboFamily: {
         forms::ControlDef typing = combo(at, row, false);
         typing.index = 0;
@@ -168,10 +164,10 @@ static forms::ControlTable controls(const layout::Place &at, const FieldRow &row
     }
     case FieldKind::Button:
         return {layout::button(at, f.name, f.caption, row.left, row.top, row.width,
-            row.height > 0 ? row.height : layout::ButtonHeight)};
+                               row.height > 0 ? row.height : layout::ButtonHeight)};
     case FieldKind::Line: {
-        forms::ControlDef d = forms::controlRow(
-            forms::Kind::Line, f.name, at.container, at.tab, row.left, row.top, row.width, row.height);
+        forms::ControlDef d = forms::controlRow(forms::Kind::Line, f.name, at.container, at.tab, row.left, row.top,
+                                                row.width, row.height);
         d.index = row.index;
         return {d};
     }
@@ -198,12 +194,12 @@ static void addTab(forms::ControlTable &table, const TabDecl &tab, int index)
         if (!row.field.caption.isEmpty() && !captionsItself(row.field.kind)) {
             const CaptionColumn column = columnFor(tab, row);
             table << layout::label(at, captionLabelName(row.field.name), row.field.caption, column.left,
-                row.top + (boxed(row.field.kind) ? CaptionDrop : 0), column.width);
+                                   row.top + (boxed(row.field.kind) ? CaptionDrop : 0), column.width);
         }
         table << controls(at, row);
         if (!row.picker.name.isEmpty())
             table << layout::button(at, row.picker.name, QStringLiteral("..."), row.picker.left, row.picker.top,
-                PickerWidth, PickerHeight);
+                                    PickerWidth, PickerHeight);
     }
 }
 
@@ -211,11 +207,14 @@ forms::ControlTable controlTable(const DialogDecl &decl)
 {
     const QStringList captions = tabCaptions(decl);
     forms::ControlTable table;
-    if (decl.frame.tagFrame) table << layout::tagFrame(decl.frame);
-    else table << decl.frame.ownFrame;
+    if (decl.frame.tagFrame)
+        table << layout::tagFrame(decl.frame);
+    else
+        table << decl.frame.ownFrame;
     if (!captions.isEmpty()) table << layout::mainTab(captions, decl.frame);
     for (qsizetype i = 0; i < decl.tabs.size(); ++i) addTab(table, decl.tabs[i], static_cast<int>(i));
-    if (decl.frame.documentsTab) table << layout::associatedDocsTab(static_cast<int>(captions.size()) - 1, decl.frame.documents);
+    if (decl.frame.documentsTab)
+        table << layout::associatedDocsTab(static_cast<int>(captions.size()) - 1, decl.frame.documents);
     table << layout::buttonRow(decl.frame);
     return table;
 }

@@ -20,16 +20,16 @@ enum class FieldKind {
     // Two combo boxes of one name at one place, member 0 taking typing, member 1 only a choice, that show
     // and edit a hidden text field. Member 0 shows until the dialog decides otherwise.
     ComboFamily,
-    Button,       // a command button; the caption is its text
-    Heading,      // a label that heads a column or a list; the caption is its text
-    Line,         // a ruled line (horizontal or vertical by its shape), as around a small table
+    Button,  // a command button; the caption is its text
+    Heading, // a label that heads a column or a list; the caption is its text
+    Line,    // a ruled line (horizontal or vertical by its shape), as around a small table
 };
 
 // What a field shows and how it is captioned: named once, placed by the dialogs that have it.
 struct Field {
     FieldKind kind = FieldKind::TextBox;
-    QString name;     // the data list item it shows
-    QString caption;  // the caption label's text; empty for none
+    QString name;    // the data list item it shows
+    QString caption; // the caption label's text; empty for none
     int maxLength = 0;
 };
 
@@ -37,9 +37,9 @@ struct Field {
 // number goes into the text box, the tag's key into the data list item `key`. It is usable exactly when
 // its text box is.
 struct Picker {
-    QString name;    // "cmdAssocEqp"
-    QString key;     // "ASSOC_EQ"
-    QString filter;  // tag-type patterns, "QM_EQ*"; empty admits every type
+    QString name;   // "cmdAssocEqp"
+    QString key;    // "ASSOC_EQ"
+    QString filter; // tag-type patterns, "QM_EQ*"; empty admits every type
     int left = 0;
     int top = 0;
 };
@@ -50,14 +50,14 @@ struct FieldRow {
     int left = 0;
     int top = 0;
     int width = 0;
-    int height = 0;        // 0: the kind's standard height
-    Picker picker;         // empty name: none
-    QString selects;       // a list box: the nested item a click on a row makes current ("NOZKEY")
-    int captionLeft = -1;  // -1: the caption column of the tab that the field stands in
+    int height = 0;       // 0: the kind's standard height
+    Picker picker;        // empty name: none
+    QString selects;      // a list box: the nested item a click on a row makes current ("NOZKEY")
+    int captionLeft = -1; // -1: the caption column of the tab that the field stands in
     int captionWidth = -1;
     int listColumns = 0;
-    bool isHidden = false;  // a text field the person does not see (a combo family's value)
-    int index = -1;         // a member of a control array (the rules of a table); -1 for none
+    bool isHidden = false; // a text field the person does not see (a combo family's value)
+    int index = -1;        // a member of a control array (the rules of a table); -1 for none
 
     FieldRow withCaption(const QString &caption) const;
     FieldRow withMaxLength(int maxLength) const;
@@ -80,7 +80,7 @@ struct CaptionColumn {
 };
 
 struct TabDecl {
-    QString caption;  // empty: the dialog's caption (the first tab)
+    QString caption; // empty: the dialog's caption (the first tab)
     QVector<CaptionColumn> captions{{120, 1032}, {3420, 1092}};
     QVector<FieldRow> rows;
 };
@@ -88,7 +88,7 @@ struct TabDecl {
 // The buttons along the bottom of a dialog.
 enum class ButtonRow {
     OkCancelHelp,
-    OkOnly,  // a dialog that only tells something
+    OkOnly, // a dialog that only tells something
 };
 
 // Where the documents tab places its list, its buttons and the chosen document's register fields.
@@ -96,8 +96,8 @@ struct DocumentsTabLayout {
     int listWidth = 4572;
     int listHeight = 1425;
     int buttonLeft = 4860;
-    int buttonStep = 420;        // View, Add Link and Delete Link from the top 480 down
-    int detailTop = 2220;        // "Description:"; "Filename:" and "Type:" follow 300 apart
+    int buttonStep = 420; // View, Add Link and Delete Link from the top 480 down
+    int detailTop = 2220; // "Description:"; "Filename:" and "Type:" follow 300 apart
     int descWidth = 3552;
     int fnameWidth = 1524;
     int typeWidth = 612;
@@ -111,10 +111,10 @@ struct DialogFrame {
     int height = 5175;
     bool tagFrame = true;
     QString tagFrameCaption = QStringLiteral("Tag Number");
-    int contentWidth = 6132;  // the tag frame and the tab control
-    int tabWidth = 0;         // the tab control, when wider than the tag frame
+    int contentWidth = 6132; // the tag frame and the tab control
+    int tabWidth = 0;        // the tab control, when wider than the tag frame
     int tagNoWidth = 3192;
-    int statusLeft = 4620;    // Proj_stat; its "Status" caption 660 to the left
+    int statusLeft = 4620; // Proj_stat; its "Status" caption 660 to the left
     int tabTop = 1080;
     int tabHeight = 3492;
     int buttonTop = 4740;
@@ -134,10 +134,10 @@ DialogFrame frameWithoutTagNumber();
 enum class LoadErrors { Ignored, Raised };
 
 struct DialogDecl {
-    QString className;  // "Qm_EqPmp"
+    QString className; // "Qm_EqPmp"
     QString caption;
     DialogFrame frame;
-    QVector<TabDecl> tabs;  // the data tabs in order; the documents tab follows when the frame has one
+    QVector<TabDecl> tabs; // the data tabs in order; the documents tab follows when the frame has one
     LoadErrors loadErrors = LoadErrors::Ignored;
 };
 

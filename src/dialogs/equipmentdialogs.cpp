@@ -30,8 +30,7 @@ TabDecl equipmentTab(const Field &ownLeft = {}, const Field &ownRight = {})
     TabDecl tab;
     tab.rows << place(Edesc, LeftBox, 480, AcrossBoth);
     tab.rows << pair(900, Eserv, Earea) << pair(1320, Ematl, text("Eopp", "Oper Press", 8))
-             << pair(1740, Eins, text("Eopt", "Oper Temp", 8))
-             << pair(2160, Ereqno, text("Edwgpipe", "Pipe Dwg.", 16));
+             << pair(1740, Eins, text("Eopt", "Oper Temp", 8)) << pair(2160, Ereqno, text("Edwgpipe", "Pipe Dwg.", 16));
     int makerRow = 2580;
     if (!ownLeft.name.isEmpty()) {
         tab.rows << pair(2580, ownLeft, ownRight);
@@ -45,7 +44,7 @@ const Field Elng = text("Elng", "Length", 8);
 const Field Edia = text("Edia", "Diameter", 8);
 
 DialogDecl equipment(const char *className, const char *caption, TabDecl first, int nozzleListHeight,
-    LoadErrors loadErrors = LoadErrors::Ignored)
+                     LoadErrors loadErrors = LoadErrors::Ignored)
 {
     DialogDecl d;
     d.className = QString::fromLatin1(className);
@@ -76,13 +75,12 @@ DialogDecl Qm_EqDrv() { return equipment("Qm_EqDrv", "Driver Data", equipmentTab
 DialogDecl Qm_EqExc()
 {
     return equipment("Qm_EqExc", "Exchanger Data",
-        equipmentTab(text("Esurf", "Surface Area", 10), text("Eufac", "U Factor", 10)), NozzleList);
+                     equipmentTab(text("Esurf", "Surface Area", 10), text("Eufac", "U Factor", 10)), NozzleList);
 }
 // Pumps carry flow and power and a shorter nozzle list.
 DialogDecl Qm_EqPmp()
 {
-    return equipment(
-        "Qm_EqPmp", "Pump Data", equipmentTab(text("Eflow", "Flow", 10), Epow), 1230, LoadErrors::Raised);
+    return equipment("Qm_EqPmp", "Pump Data", equipmentTab(text("Eflow", "Flow", 10), Epow), 1230, LoadErrors::Raised);
 }
 DialogDecl Qm_EqTwr()
 {
@@ -100,8 +98,8 @@ DialogDecl Qm_Motor()
                     .withPicker(tabs::assocEquipmentPicker(QStringLiteral("EQUIP_ID"), 2840, 900))
              << place(Earea, RightBox, 900, BoxWidth);
     tab.rows << pair(1320, Eserv, Epow) << pair(1740, Ematl, text("Evolt", "Voltage", 8))
-             << pair(2160, Eins, text("Eamp", "Amps", 8))
-             << pair(2580, Ereqno, text("Enclass", "Enclosure Class", 16)) << pair(3000, Manufact, Model);
+             << pair(2160, Eins, text("Eamp", "Amps", 8)) << pair(2580, Ereqno, text("Enclass", "Enclosure Class", 16))
+             << pair(3000, Manufact, Model);
     return equipment("Qm_Motor", "Motor Data", tab, 0);
 }
 

@@ -38,14 +38,10 @@ DialogDecl dialog(const char *className, const char *caption, QVector<TabDecl> t
 QVector<FieldRow> instrumentRows(const Field &size)
 {
     return {
-        place(Inst_desc, LeftBox, 480, AcrossBoth),
-        place(Iserv, LeftBox, 900, WideBox),
-        place(size, RightBox, 900, NarrowBox),
-        place(Manufact, LeftBox, 1320, WideBox),
-        place(Ialarm, RightBox, 1320, NarrowBox),
-        place(ModelNumber, LeftBox, 1740, WideBox),
-        place(Iarea, RightBox, 1740, NarrowBox),
-        place(Req_no, LeftBox, 2160, WideBox),
+        place(Inst_desc, LeftBox, 480, AcrossBoth), place(Iserv, LeftBox, 900, WideBox),
+        place(size, RightBox, 900, NarrowBox),      place(Manufact, LeftBox, 1320, WideBox),
+        place(Ialarm, RightBox, 1320, NarrowBox),   place(ModelNumber, LeftBox, 1740, WideBox),
+        place(Iarea, RightBox, 1740, NarrowBox),    place(Req_no, LeftBox, 2160, WideBox),
     };
 }
 

@@ -53,7 +53,7 @@ bool Qm_Pid_Reducer::LocalInitialize()
     ClosedWithOK = false;
     FocusUpdated = false;
     forms::MsgBox(TranslateMod::Translate(QStringLiteral("This datatype does not include any editable data.")),
-        forms::vbOKOnly, TranslateMod::Translate(QStringLiteral("Reducer Data")));
+                  forms::vbOKOnly, TranslateMod::Translate(QStringLiteral("Reducer Data")));
     return false;
 }
 

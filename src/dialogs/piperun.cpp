@@ -38,21 +38,18 @@ DialogDecl Qm_Piperun()
     TabDecl runData;
     runData.caption = QStringLiteral(" Pipe Run Data");
     runData.captions = {{120, 1080}, {3300, 1212}};
-    runData.rows << place(Psz, 1260, 480, 1875) << place(Popp, 4560, 480, 1392)
-                 << place(Pclass, 1260, 880, 1875) << place(Popt, 4560, 900, 1392)
-                 << place(cmbSpecs, 1260, 1320, 1935) << place(Pflow, 4560, 1320, 1392)
-                 << place(cmbAreas, 1260, 1770, 1935)
-                 << place(ToFromList, 1260, 2160, 4695).withHeight(1230)
+    runData.rows << place(Psz, 1260, 480, 1875) << place(Popp, 4560, 480, 1392) << place(Pclass, 1260, 880, 1875)
+                 << place(Popt, 4560, 900, 1392) << place(cmbSpecs, 1260, 1320, 1935) << place(Pflow, 4560, 1320, 1392)
+                 << place(cmbAreas, 1260, 1770, 1935) << place(ToFromList, 1260, 2160, 4695).withHeight(1230)
                  << place(Parea, 960, 2640, 195).hidden() << place(Pspec, 960, 3000, 195).hidden();
 
     TabDecl processData;
     processData.caption = QStringLiteral("Process Data");
     processData.captions = {{120, 1200}, {3300, 1212}};
-    processData.rows << place(cmbService, 1380, 480, 4575)
-                     << place(Psz_nom, 1380, 900, 1755) << place(Popp_nom, 4560, 900, 1392)
-                     << place(cmbPspecNom, 1380, 1320, 1755).withHeight(312) << place(Popt_nom, 4560, 1320, 1392)
-                     << place(Ptestp, 1380, 1740, 1755) << place(Pmatl, 4560, 1740, 1392)
-                     << place(Pins, 1380, 2160, 1755) << place(Ptrc, 4560, 2160, 1392)
+    processData.rows << place(cmbService, 1380, 480, 4575) << place(Psz_nom, 1380, 900, 1755)
+                     << place(Popp_nom, 4560, 900, 1392) << place(cmbPspecNom, 1380, 1320, 1755).withHeight(312)
+                     << place(Popt_nom, 4560, 1320, 1392) << place(Ptestp, 1380, 1740, 1755)
+                     << place(Pmatl, 4560, 1740, 1392) << place(Pins, 1380, 2160, 1755) << place(Ptrc, 4560, 2160, 1392)
                      << place(Pserv, 120, 2640, 255).hidden() << place(Pspec_nom, 480, 2640, 195).hidden();
 
     DialogDecl decl;
@@ -68,14 +65,14 @@ DialogDecl Qm_Piperun()
 const QStringList &Qm_Piperun::Families()
 {
     static const QStringList families{QStringLiteral("cmbSpecs"), QStringLiteral("cmbPspecNom"),
-        QStringLiteral("cmbAreas"), QStringLiteral("cmbService")};
+                                      QStringLiteral("cmbAreas"), QStringLiteral("cmbService")};
     return families;
 }
 
 Qm_Piperun::Qm_Piperun() : ComponentDialog(declared::Qm_Piperun())
 {
     keepSetting(QStringLiteral("ToFromList"), QStringLiteral("tab stop"),
-        [](forms::Control &list) { SetListTabStop(list, 24); });
+                [](forms::Control &list) { SetListTabStop(list, 24); });
     for (const ComboFamily &family : ComboFamilies()) ConnectComboFamily(*this, family);
 }
 
@@ -90,8 +87,10 @@ bool Qm_Piperun::LocalInitialize()
     }
     FillComboFamilyFromSpecServer(*this, QStringLiteral("cmbSpecs"), QStringLiteral("Pspec"));
     FillComboFamilyFromSpecServer(*this, QStringLiteral("cmbPspecNom"), QStringLiteral("Pspec_nom"));
-    FillComboFamilyFromQuery(*this, QStringLiteral("cmbAreas"), QStringLiteral("Parea"), AreaQuery, QStringLiteral("NAME"));
-    FillComboFamilyFromQuery(*this, QStringLiteral("cmbService"), QStringLiteral("Pserv"), ServiceQuery, QStringLiteral("NAME"));
+    FillComboFamilyFromQuery(*this, QStringLiteral("cmbAreas"), QStringLiteral("Parea"), AreaQuery,
+                             QStringLiteral("NAME"));
+    FillComboFamilyFromQuery(*this, QStringLiteral("cmbService"), QStringLiteral("Pserv"), ServiceQuery,
+                             QStringLiteral("NAME"));
     ShowComboFamilyMembers(*this, Families());
     return true;
 }

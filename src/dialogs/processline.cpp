@@ -20,7 +20,7 @@ Qm_Process::Qm_Process() : ComponentDialog(declared::Qm_Process())
     CurrentRunIndex = -1;
     // The to/from rows carry the direction before a tab and the connected tag after it.
     keepSetting(QStringLiteral("ToFromList"), QStringLiteral("tab stop"),
-        [](forms::Control &list) { SetListTabStop(list, 24); });
+                [](forms::Control &list) { SetListTabStop(list, 24); });
     ConnectStreamLists(*this);
     for (const ComboFamily &family : ComboFamilies()) ConnectComboFamily(*this, family);
     onClick(QStringLiteral("Run_name"), [this] { Run_name_Click(); });
@@ -40,12 +40,14 @@ void Qm_Process::FillProcessLookups(bool all)
 {
     if (all) {
         FillComboFamilyFromSpecServer(*this, QStringLiteral("cmbPspecNom"), QStringLiteral("Pspec_nom"));
-        FillComboFamilyFromQuery(*this, QStringLiteral("cmbService"), QStringLiteral("Pserv"), ServiceQuery, QStringLiteral("NAME"));
+        FillComboFamilyFromQuery(*this, QStringLiteral("cmbService"), QStringLiteral("Pserv"), ServiceQuery,
+                                 QStringLiteral("NAME"));
     }
     FillComboFamilyFromSpecServer(*this, QStringLiteral("cmbSpecs"), QStringLiteral("Pspec"));
-    FillComboFamilyFromQuery(*this, QStringLiteral("cmbAreas"), QStringLiteral("Parea"), AreaQuery, QStringLiteral("NAME"));
-    ShowComboFamilyMembers(*this,
-        {QStringLiteral("cmbSpecs"), QStringLiteral("cmbPspecNom"), QStringLiteral("cmbAreas"), QStringLiteral("cmbService")});
+    FillComboFamilyFromQuery(*this, QStringLiteral("cmbAreas"), QStringLiteral("Parea"), AreaQuery,
+                             QStringLiteral("NAME"));
+    ShowComboFamilyMembers(*this, {QStringLiteral("cmbSpecs"), QStringLiteral("cmbPspecNom"),
+                                   QStringLiteral("cmbAreas"), QStringLiteral("cmbService")});
 }
 
 void Qm_Process::tabChanged(forms::Control &tabControl)

@@ -51,8 +51,7 @@ TabDecl processData()
              << place(text("Ptestp", "Test Press", 8), Left, 1740, Width)
              << place(text("Pmatl", "Material", 10), Right, 1740, Width)
              << place(text("Pins", "Insulation", 12), Left, 2160, Width)
-             << place(text("Ptrc", "Trace", 8), Right, 2160, Width)
-             << hiddenText("Pserv", 20, 120, 2880, 375)
+             << place(text("Ptrc", "Trace", 8), Right, 2160, Width) << hiddenText("Pserv", 20, 120, 2880, 375)
              << hiddenText("Pspec_nom", 10, 600, 2880, 315);
     return tab;
 }
@@ -72,8 +71,7 @@ TabDecl runData()
              << place(text("Pflow", "Flow", 10), Right, 1320, Width)
              << place(family("cmbAreas", "Area"), Left, 1770, Width).withHeight(312)
              << place(list("ToFromList"), Left, 2160, 4995).withHeight(1620).withCaption(QStringLiteral("To/From"))
-             << hiddenText("Pspec", 10, 1680, 2760, 315)
-             << hiddenText("Parea", 4, 2040, 2760, 315);
+             << hiddenText("Pspec", 10, 1680, 2760, 315) << hiddenText("Parea", 4, 2040, 2760, 315);
     return tab;
 }
 
@@ -101,22 +99,17 @@ TabDecl streamData()
              << hiddenText("Stream_no", 16, 4560, 480, 1212)
              << place(button("btnStreamManager", "Stream Manager..."), 6000, 480, 1620)
              << place(choice("DesignCondition", "Design Case:"), 1380, 900, 2955)
-             << hiddenText("Stream_id", 16, 4560, 780, 1212)
-             << hiddenText("StrCond_ID", 16, 4560, 1080, 1212)
+             << hiddenText("Stream_id", 16, 4560, 780, 1212) << hiddenText("StrCond_ID", 16, 4560, 1080, 1212)
              << place(heading("lblStreamCases", "Stream Cases"), 120, 1440, 1635).withHeight(240)
              << place(heading("lblLiquid", "Liquid"), Liquid, 1560, CellWidth).withHeight(210)
              << place(heading("lblVapor", "Vapor"), Vapor, 1560, CellWidth).withHeight(210)
-             << detail("Mode_desc", "Description:", 1620)
-             << place(list("Oper_mode"), 120, 1680, 1635).withHeight(1815)
+             << detail("Mode_desc", "Description:", 1620) << place(list("Oper_mode"), 120, 1680, 1635).withHeight(1815)
              << cell("Flow_liq", "Flow:", Liquid, 1800) << cell("Flow_vap", "", Vapor, 1800)
-             << detail("Fluid_code", "Fluid Code:", 1920)
-             << cell("Dens_liq", "Density:", Liquid, 2100) << cell("Dens_vap", "", Vapor, 2100)
-             << detail("Fluid_desc", "Fluid Desc:", 2220)
+             << detail("Fluid_code", "Fluid Code:", 1920) << cell("Dens_liq", "Density:", Liquid, 2100)
+             << cell("Dens_vap", "", Vapor, 2100) << detail("Fluid_desc", "Fluid Desc:", 2220)
              << cell("Visc_liq", "Viscosity:", Liquid, 2400) << cell("Visc_vap", "", Vapor, 2400)
-             << detail("Flow_norm", "Normal Flow:", 2520)
-             << cell("Mw_vap", "Mole Wgt:", Vapor, 2700)
-             << detail("Oper_press", "Oper Press:", 2820)
-             << detail("Oper_temp", "Oper Temp:", 3120)
+             << detail("Flow_norm", "Normal Flow:", 2520) << cell("Mw_vap", "Mole Wgt:", Vapor, 2700)
+             << detail("Oper_press", "Oper Press:", 2820) << detail("Oper_temp", "Oper Temp:", 3120)
              << place(value("Fluid_phas", "Fluid Phase:"), 5640, 3120, 1155)
                     .withHeight(LabelHeight)
                     .captionAt(RowCaption, 1020);
@@ -128,8 +121,7 @@ TabDecl streamData()
              << rule("linRule", 1, TableLeft, 1770, Across, Rule)
              << rule("linRule", 2, TableLeft, TableBottom, Across, Rule);
     int column = 0;
-    for (int x : {TableLeft, 6262, TableRight})
-        tab.rows << rule("linColumn", column++, x, TableTop, Rule, Down);
+    for (int x : {TableLeft, 6262, TableRight}) tab.rows << rule("linColumn", column++, x, TableTop, Rule, Down);
     return tab;
 }
 

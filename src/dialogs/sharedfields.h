@@ -13,10 +13,7 @@ inline Field value(const char *name, const char *caption)
 {
     return Field{FieldKind::ValueLabel, QString::fromLatin1(name), QString::fromLatin1(caption), 0};
 }
-inline Field list(const char *name)
-{
-    return Field{FieldKind::ListBox, QString::fromLatin1(name), QString(), 0};
-}
+inline Field list(const char *name) { return Field{FieldKind::ListBox, QString::fromLatin1(name), QString(), 0}; }
 
 // Equipment and motors.
 inline const Field Edesc = text("Edesc", "Description", 35);

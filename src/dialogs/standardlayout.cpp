@@ -39,7 +39,7 @@ ControlDef valueLabel(const Place &at, const QString &name, int left, int top, i
 }
 
 ControlDef button(const Place &at, const QString &name, const QString &caption, int left, int top, int width,
-    int height, unsigned flags)
+                  int height, unsigned flags)
 {
     ControlDef d = row(Kind::CommandButton, at, name, left, top, width, height);
     d.caption = caption;
@@ -93,8 +93,10 @@ ControlTable associatedDocsTab(int tab, const DocumentsTabLayout &shape)
     return {
         listBox(at, QStringLiteral("Doc_name"), 120, 480, shape.listWidth, shape.listHeight, 3),
         button(at, QStringLiteral("btnView"), QStringLiteral("View..."), shape.buttonLeft, 480),
-        button(at, QStringLiteral("btnAddLink"), QStringLiteral("Add Link..."), shape.buttonLeft, 480 + shape.buttonStep),
-        button(at, QStringLiteral("btnDeleteLink"), QStringLiteral("Delete Link"), shape.buttonLeft, 480 + 2 * shape.buttonStep),
+        button(at, QStringLiteral("btnAddLink"), QStringLiteral("Add Link..."), shape.buttonLeft,
+               480 + shape.buttonStep),
+        button(at, QStringLiteral("btnDeleteLink"), QStringLiteral("Delete Link"), shape.buttonLeft,
+               480 + 2 * shape.buttonStep),
         arrayLabel(at, QStringLiteral("Label22"), 1, QStringLiteral("Description:"), 120, top),
         valueLabel(at, QStringLiteral("Doc_desc"), 1140, top, shape.descWidth),
         arrayLabel(at, QStringLiteral("Label18"), 1, QStringLiteral("Filename:"), 120, top + 300),
@@ -113,13 +115,13 @@ ControlTable buttonRow(const DialogFrame &shape)
     const Place onForm{};
     const int top = shape.buttonTop;
     const int left = shape.buttonLeft;
-    const ControlDef ok = button(
-        onForm, QStringLiteral("btnOk"), QStringLiteral("OK"), left, top, ButtonWidth, ButtonHeight, forms::DefaultButton);
+    const ControlDef ok = button(onForm, QStringLiteral("btnOk"), QStringLiteral("OK"), left, top, ButtonWidth,
+                                 ButtonHeight, forms::DefaultButton);
     if (shape.buttons == ButtonRow::OkOnly) return {ok};
     return {
         ok,
-        button(onForm, QStringLiteral("btnCancel"), QStringLiteral("Cancel"), left + 1440, top, ButtonWidth, ButtonHeight,
-            forms::CancelButton),
+        button(onForm, QStringLiteral("btnCancel"), QStringLiteral("Cancel"), left + 1440, top, ButtonWidth,
+               ButtonHeight, forms::CancelButton),
         button(onForm, QStringLiteral("btnHelp"), QStringLiteral("Help"), left + 2880, top),
     };
 }

@@ -31,9 +31,9 @@ forms::ControlDef label(const Place &at, const QString &name, const QString &cap
 // A label without a caption of its own that shows a value.
 forms::ControlDef valueLabel(const Place &at, const QString &name, int left, int top, int width);
 forms::ControlDef button(const Place &at, const QString &name, const QString &caption, int left, int top,
-    int width = ButtonWidth, int height = ButtonHeight, unsigned flags = forms::NoFlags);
-forms::ControlDef listBox(
-    const Place &at, const QString &name, int left, int top, int width, int height, int columns = 0);
+                         int width = ButtonWidth, int height = ButtonHeight, unsigned flags = forms::NoFlags);
+forms::ControlDef listBox(const Place &at, const QString &name, int left, int top, int width, int height,
+                          int columns = 0);
 
 // Place on a tab of MainTab.
 Place onTab(int tab);

@@ -23,10 +23,7 @@ QString controlLabel(const Control &c)
     return c.index() >= 0 ? QStringLiteral("%1(%2)").arg(c.name()).arg(c.index()) : c.name();
 }
 
-QString formLabel(const Form &form)
-{
-    return QStringLiteral("%1 (\"%2\")").arg(form.name(), form.caption());
-}
+QString formLabel(const Form &form) { return QStringLiteral("%1 (\"%2\")").arg(form.name(), form.caption()); }
 
 Control &findControl(const Form &form, const QString &name, int index)
 {
@@ -98,10 +95,12 @@ void requireRow(const Control &c, int row)
     if (isList(c.kind())) {
         if (row >= c.listCount())
             throw StepError{QStringLiteral("%1 has %2 entries; row %3 is not one of them")
-                                .arg(controlLabel(c)).arg(c.listCount()).arg(row)};
+                                .arg(controlLabel(c))
+                                .arg(c.listCount())
+                                .arg(row)};
     } else if (row >= c.rows()) {
-        throw StepError{QStringLiteral("%1 has %2 rows; row %3 is not one of them")
-                            .arg(controlLabel(c)).arg(c.rows()).arg(row)};
+        throw StepError{
+            QStringLiteral("%1 has %2 rows; row %3 is not one of them").arg(controlLabel(c)).arg(c.rows()).arg(row)};
     }
 }
 
@@ -114,9 +113,9 @@ void typeInto(Control &c, const QString &text)
     const Kind k = c.kind();
     const bool editable = k == Kind::TextBox || (k == Kind::ComboBox && !(c.definition().flags & forms::DropDownList));
     if (!editable)
-        throw StepError{QStringLiteral("%1 is a %2 that takes no typing%3")
-                            .arg(controlLabel(c), c.kindName(),
-                                 isList(k) ? QStringLiteral("; choose a row instead") : QString())};
+        throw StepError{
+            QStringLiteral("%1 is a %2 that takes no typing%3")
+                .arg(controlLabel(c), c.kindName(), isList(k) ? QStringLiteral("; choose a row instead") : QString())};
     requireUsable(c);
     c.setFocus();
     // As a person types it: a text box's maximum length applies.
@@ -227,14 +226,18 @@ void bringTabToFront(const Form &form, const Step &step)
                                 .arg(controlLabel(c), step.tabCaption, captions.join(QStringLiteral(", ")))};
     }
     if (tab >= captions.size())
-        throw StepError{QStringLiteral("%1 has %2 tabs; tab %3 is not one of them").arg(controlLabel(c)).arg(captions.size()).arg(tab)};
+        throw StepError{QStringLiteral("%1 has %2 tabs; tab %3 is not one of them")
+                            .arg(controlLabel(c))
+                            .arg(captions.size())
+                            .arg(tab)};
     QTabBar *bar = c.widget()->findChild<QTabBar *>();
     const QRect rect = bar && bar->isVisible() ? bar->tabRect(tab) : QRect();
     if (rect.isValid()) {
         const QPointer<Control> alive(&c);
         QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, rect.center());
         if (alive && c.tab() != tab)
-            throw StepError{QStringLiteral("clicking tab %1 of %2 did not bring it to the front").arg(tab).arg(controlLabel(c))};
+            throw StepError{
+                QStringLiteral("clicking tab %1 of %2 did not bring it to the front").arg(tab).arg(controlLabel(c))};
         return;
     }
     c.setTab(tab);

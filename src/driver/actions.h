@@ -9,7 +9,7 @@
 namespace forms {
 class Control;
 class Form;
-}
+} // namespace forms
 
 namespace driver {
 

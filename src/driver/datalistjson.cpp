@@ -36,9 +36,9 @@ host::VariablesPtr newList()
 // Where an item sits, for error texts: "item 2 (\"NOZKEY|1\"), item 3 (\"Psz\")". Only a failure turns it
 // into text; reading and writing a list that is fine builds none of it.
 struct ItemPlace {
-    const ItemPlace *outer = nullptr;   // nullptr at the top of the document
-    int position = 0;                   // from 1; 0 for the document itself
-    const QString *name = nullptr;      // nullptr while the item's name is not known
+    const ItemPlace *outer = nullptr; // nullptr at the top of the document
+    int position = 0;                 // from 1; 0 for the document itself
+    const QString *name = nullptr;    // nullptr while the item's name is not known
 
     QString text() const
     {
@@ -79,13 +79,15 @@ Variant readValue(const QJsonValue &value, const ItemPlace &place)
     case QJsonValue::Array:
         // The list this value opens sits one level below every item on the way to it.
         if (levelOf(place) > MaxDataListDepth)
-            throw ReadError{place.text() + QStringLiteral(": data lists nest more than %1 levels deep").arg(MaxDataListDepth)};
+            throw ReadError{place.text()
+                            + QStringLiteral(": data lists nest more than %1 levels deep").arg(MaxDataListDepth)};
         return Variant(readPairs(value.toArray(), place));
     case QJsonValue::Object:
     case QJsonValue::Undefined: break;
     }
-    throw ReadError{place.text() + QStringLiteral(": the value must be a string, a number, true, false, null "
-                                                  "or an array of [name, value] pairs")};
+    throw ReadError{place.text()
+                    + QStringLiteral(": the value must be a string, a number, true, false, null "
+                                     "or an array of [name, value] pairs")};
 }
 
 host::VariablesPtr readPairs(const QJsonArray &pairs, const ItemPlace &place)
@@ -97,8 +99,7 @@ host::VariablesPtr readPairs(const QJsonArray &pairs, const ItemPlace &place)
         if (!pair.isArray() || pair.toArray().size() != 2)
             throw ReadError{here.text() + QStringLiteral(": expected [name, value]")};
         const QJsonArray nv = pair.toArray();
-        if (!nv.at(0).isString())
-            throw ReadError{here.text() + QStringLiteral(": the name must be a string")};
+        if (!nv.at(0).isString()) throw ReadError{here.text() + QStringLiteral(": the name must be a string")};
         const QString name = nv.at(0).toString();
         here.name = &name;
         list->add(name, readValue(nv.at(1), here), QString());
@@ -109,8 +110,9 @@ host::VariablesPtr readPairs(const QJsonArray &pairs, const ItemPlace &place)
 // Nested lists are walked depth first; a list that holds itself would never end.
 QJsonArray writePairs(const host::Variables &list, const ItemPlace &place, QSet<const host::Variables *> &open)
 {
-    if (open.contains(&list)) throw AutomationError(automation::ErrInvalidProcedureCall,
-                                                    place.text() + QStringLiteral(": the data list contains itself"));
+    if (open.contains(&list))
+        throw AutomationError(automation::ErrInvalidProcedureCall,
+                              place.text() + QStringLiteral(": the data list contains itself"));
     open.insert(&list);
     QJsonArray out;
     int position = 0;
@@ -129,9 +131,10 @@ QJsonArray writePairs(const host::Variables &list, const ItemPlace &place, QSet<
         case Variant::Type::Long: value = qint64(v.toLong()); break;
         case Variant::Type::Double:
             if (!std::isfinite(v.toDouble()))
-                throw AutomationError(automation::ErrInvalidProcedureCall,
-                                      here.text() + QStringLiteral(": the number %1 has no JSON form")
-                                                 .arg(automation::numberText(v.toDouble())));
+                throw AutomationError(
+                    automation::ErrInvalidProcedureCall,
+                    here.text()
+                        + QStringLiteral(": the number %1 has no JSON form").arg(automation::numberText(v.toDouble())));
             value = v.toDouble();
             break;
         case Variant::Type::String: value = v.toText(); break;
@@ -139,7 +142,8 @@ QJsonArray writePairs(const host::Variables &list, const ItemPlace &place, QSet<
             auto nested = std::dynamic_pointer_cast<host::Variables>(v.toObject());
             if (!nested)
                 throw AutomationError(automation::ErrInvalidProcedureCall,
-                                      here.text() + QStringLiteral(": a value of type %1 has no JSON form").arg(v.typeName()));
+                                      here.text()
+                                          + QStringLiteral(": a value of type %1 has no JSON form").arg(v.typeName()));
             value = writePairs(*nested, here, open);
             break;
         }
@@ -186,8 +190,7 @@ DataListRead dataListFromJson(const QByteArray &json, const QString &source)
         return {nullptr, where + QStringLiteral(": ") + describeJsonError(json, parseError)};
     const QString lone = describeLoneSurrogate(json);
     if (!lone.isEmpty()) return {nullptr, where + QStringLiteral(": ") + lone};
-    if (!doc.isArray())
-        return {nullptr, where + QStringLiteral(": expected an array of [name, value] pairs")};
+    if (!doc.isArray()) return {nullptr, where + QStringLiteral(": expected an array of [name, value] pairs")};
     try {
         return {readPairs(doc.array(), ItemPlace()), QString()};
     } catch (const ReadError &e) {
@@ -205,7 +208,9 @@ DataListRead readDataListFile(const QString &path)
     // Read one byte past the limit, so that a longer file (or an endless device) is told from one at it.
     const QByteArray json = file.read(MaxJsonFileSize + 1);
     if (json.size() > MaxJsonFileSize)
-        return {nullptr, QStringLiteral("%1: larger than %2 MiB; a data list file is not that large").arg(path).arg(MaxJsonFileSize >> 20)};
+        return {nullptr, QStringLiteral("%1: larger than %2 MiB; a data list file is not that large")
+                             .arg(path)
+                             .arg(MaxJsonFileSize >> 20)};
     if (file.error() != QFileDevice::NoError)
         return {nullptr, QStringLiteral("%1: cannot be read: %2").arg(path, file.errorString())};
     return dataListFromJson(json, path);

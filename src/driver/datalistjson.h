@@ -18,8 +18,8 @@ constexpr int MaxDataListDepth = 64;
 constexpr qint64 MaxJsonFileSize = qint64(64) << 20;
 
 struct DataListRead {
-    host::VariablesPtr list;   // null when reading failed
-    QString error;             // "pump.json: line 3, column 7: ..." or "pump.json: item 2: ..."
+    host::VariablesPtr list; // null when reading failed
+    QString error;           // "pump.json: line 3, column 7: ..." or "pump.json: item 2: ..."
     bool ok() const { return list != nullptr; }
 };
 

@@ -15,7 +15,7 @@ QString positionOf(const QByteArray &json, qsizetype offset)
         if (c == '\n') {
             ++line;
             column = 1;
-        } else if ((c & 0xC0) != 0x80) {   // not a UTF-8 continuation byte
+        } else if ((c & 0xC0) != 0x80) { // not a UTF-8 continuation byte
             ++column;
         }
     }
@@ -50,7 +50,7 @@ QString describeLoneSurrogate(const QByteArray &json)
         } else if (c == '\\') {
             const int unit = escapeAt(json, i);
             if (unit < 0) {
-                ++i;   // a one-character escape such as \" or \\ ends here
+                ++i; // a one-character escape such as \" or \\ ends here
                 continue;
             }
             if (isHigh(unit) && isLow(escapeAt(json, i + 6))) {

@@ -28,7 +28,8 @@ bool scriptFromJson(const QByteArray &json, const QString &source, QJsonArray *s
     const QJsonArray array = doc.array();
     for (qsizetype i = 0; i < array.size(); ++i) {
         if (!array.at(i).isObject()) {
-            *error = QStringLiteral("%1: step %2: expected an object such as {\"click\": \"btnOk\"}").arg(where).arg(i + 1);
+            *error =
+                QStringLiteral("%1: step %2: expected an object such as {\"click\": \"btnOk\"}").arg(where).arg(i + 1);
             return false;
         }
     }

@@ -63,7 +63,9 @@ bool Session::start(const QJsonArray &script)
         QString error = parseStep(script.at(i), steps_[i]);
         if (error.isEmpty() && steps_[i].action == Action::Snapshot) {
             if (labels.contains(steps_[i].text))
-                error = QStringLiteral("the snapshot label \"%1\" is taken by step %2").arg(steps_[i].text).arg(labels.value(steps_[i].text) + 1);
+                error = QStringLiteral("the snapshot label \"%1\" is taken by step %2")
+                            .arg(steps_[i].text)
+                            .arg(labels.value(steps_[i].text) + 1);
             labels.insert(steps_[i].text, i);
         }
         if (!error.isEmpty()) {
@@ -80,7 +82,7 @@ bool Session::start(const QJsonArray &script)
     if (QCoreApplication *app = QCoreApplication::instance()) app->installEventFilter(this);
     if (!problems.isEmpty()) {
         errors_ << problems;
-        next_ = int(steps_.size());   // nothing of a refused script runs
+        next_ = int(steps_.size()); // nothing of a refused script runs
         phase_ = Phase::Closing;
         scheduleTick(false);
         return false;
@@ -179,8 +181,7 @@ void Session::tick()
 
     if (phase_ == Phase::Armed) {
         if (!present) {
-            if (timedOut())
-                abort(QStringLiteral("no form became modal within %1 ms").arg(options_.timeoutMs));
+            if (timedOut()) abort(QStringLiteral("no form became modal within %1 ms").arg(options_.timeoutMs));
             scheduleTick(false);
             return;
         }
@@ -197,7 +198,7 @@ void Session::tick()
             phase_ = Phase::Leftovers;
             grace_.start();
             progress_.restart();
-            wakeAt(1);   // the form may have ended its display already
+            wakeAt(1); // the form may have ended its display already
             return;
         }
         const Step &step = steps_.at(next_);
@@ -208,8 +209,7 @@ void Session::tick()
             return;
         }
         if (!present) {
-            if (timedOut())
-                fail(next_, QStringLiteral("no form is modal (the dialog has closed)"));
+            if (timedOut()) fail(next_, QStringLiteral("no form is modal (the dialog has closed)"));
             scheduleTick(false);
             return;
         }
@@ -225,7 +225,8 @@ void Session::tick()
                 ++next_;
                 progress_.restart();
             } else if (timedOut()) {
-                fail(next_, QStringLiteral("\"%1\" did not come to the top; %2 is there").arg(step.text, formLabel(*top)));
+                fail(next_,
+                     QStringLiteral("\"%1\" did not come to the top; %2 is there").arg(step.text, formLabel(*top)));
             }
             scheduleTick(matched);
             return;
@@ -250,7 +251,7 @@ void Session::tick()
     }
     if (phase_ == Phase::Leftovers && grace_.elapsed() < options_.graceMs) return;
     closeTop(top);
-    scheduleTick(false);   // the next attempt has a deadline of its own
+    scheduleTick(false); // the next attempt has a deadline of its own
 }
 
 void Session::closeTop(Form *top)
@@ -316,7 +317,7 @@ void Session::perform(const Step &step, Form *top)
     case Action::Snapshot: snapshots_.insert(step.text, snapshot(*top)); return;
     case Action::Answer: answerer_->queueMessageAnswer(step.text); return;
     case Action::Prompt: answerer_->queuePromptAnswer(step.prompt); return;
-    case Action::Wait: return;   // the timer does the waiting
+    case Action::Wait: return; // the timer does the waiting
     }
 }
 
@@ -332,7 +333,7 @@ void Session::abort(const QString &error)
     if (phase_ == Phase::Done) return;
     phase_ = Phase::Closing;
     progress_.restart();
-    wakeAt(1);   // closing starts at the next turn, whatever was being waited for
+    wakeAt(1); // closing starts at the next turn, whatever was being waited for
 }
 
 void Session::finish(const QString &reason)

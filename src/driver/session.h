@@ -25,14 +25,14 @@ namespace forms {
 class Answerer;
 class Form;
 class ScriptedAnswerer;
-}
+} // namespace forms
 
 namespace driver {
 
 struct SessionOptions {
-    int timeoutMs = 10000;       // this long without progress ends the session with an error
-    bool closeLeftovers = true;  // after the last step, close what is still modal with its close box
-    int graceMs = 300;           // how long a leftover form may take to close by itself
+    int timeoutMs = 10000;      // this long without progress ends the session with an error
+    bool closeLeftovers = true; // after the last step, close what is still modal with its close box
+    int graceMs = 300;          // how long a leftover form may take to close by itself
 };
 
 class Session : public QObject {
@@ -52,7 +52,7 @@ public:
     // Ends the session now; steps not run are recorded so. Safe to call more than once.
     void stop();
 
-    bool isActive() const;       // started and not yet finished
+    bool isActive() const; // started and not yet finished
     bool isFinished() const;
     // Every step ran and succeeded, and nothing else went wrong.
     bool succeeded() const;
@@ -101,8 +101,8 @@ private:
     QPointer<forms::Form> closingForm_;
     int attempts_ = 0;
     QElapsedTimer attemptTimer_;
-    QElapsedTimer clock_;            // since the session started; when the pending turn is due
-    quint64 turn_ = 0;               // the pending turn; an earlier wake-up replaces it
+    QElapsedTimer clock_; // since the session started; when the pending turn is due
+    quint64 turn_ = 0;    // the pending turn; an earlier wake-up replaces it
     bool turnPending_ = false;
     qint64 turnDue_ = 0;
     std::shared_ptr<forms::ScriptedAnswerer> answerer_;

@@ -85,9 +85,7 @@ QJsonObject snapshot(const Control &c)
     put(out, QStringLiteral("backColor"), [&] { return qint64(c.backColor()); });
 
     switch (kind) {
-    case Kind::TextBox:
-        put(out, QStringLiteral("text"), [&] { return c.text(); });
-        break;
+    case Kind::TextBox: put(out, QStringLiteral("text"), [&] { return c.text(); }); break;
     case Kind::ComboBox:
         put(out, QStringLiteral("text"), [&] { return c.text(); });
         put(out, QStringLiteral("list"), [&] { return listEntries(c); });
@@ -99,9 +97,7 @@ QJsonObject snapshot(const Control &c)
         break;
     case Kind::Label:
     case Kind::CommandButton:
-    case Kind::Frame:
-        put(out, QStringLiteral("caption"), [&] { return c.caption(); });
-        break;
+    case Kind::Frame: put(out, QStringLiteral("caption"), [&] { return c.caption(); }); break;
     case Kind::TabControl:
         put(out, QStringLiteral("tabs"), [&] { return tabCaptions(c); });
         put(out, QStringLiteral("tab"), [&] { return c.tab(); });
@@ -111,11 +107,8 @@ QJsonObject snapshot(const Control &c)
         put(out, QStringLiteral("rows"), [&] { return gridRows(c); });
         put(out, QStringLiteral("row"), [&] { return c.row(); });
         break;
-    case Kind::StatusBar:
-        put(out, QStringLiteral("panels"), [&] { return panelTexts(c); });
-        break;
-    case Kind::Line:
-        break;
+    case Kind::StatusBar: put(out, QStringLiteral("panels"), [&] { return panelTexts(c); }); break;
+    case Kind::Line: break;
     }
 
     put(out, QStringLiteral("tooltip"), [&] { return c.toolTipText(); });
@@ -149,12 +142,9 @@ QJsonObject snapshot(const forms::Form &form)
         focus = f;
     }
     return QJsonObject{
-        {QStringLiteral("form"), form.name()},
-        {QStringLiteral("caption"), form.caption()},
-        {QStringLiteral("width"), form.width()},
-        {QStringLiteral("height"), form.height()},
-        {QStringLiteral("focus"), focus},
-        {QStringLiteral("controls"), controls},
+        {QStringLiteral("form"), form.name()},   {QStringLiteral("caption"), form.caption()},
+        {QStringLiteral("width"), form.width()}, {QStringLiteral("height"), form.height()},
+        {QStringLiteral("focus"), focus},        {QStringLiteral("controls"), controls},
     };
 }
 

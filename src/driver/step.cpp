@@ -35,7 +35,7 @@ using Action = Step::Action;
 struct ActionKey {
     const char *key;
     Action action;
-    QSet<QString> extras;   // the other keys the step may have
+    QSet<QString> extras; // the other keys the step may have
 };
 const QList<ActionKey> &actionKeys()
 {
@@ -89,24 +89,26 @@ QString parseStep(const QJsonValue &value, Step &step)
     step.action = found->action;
     const QJsonValue v = o.value(key);
     if (o.contains(QStringLiteral("index"))) {
-        if (!isCount(o.value(QStringLiteral("index")))) return QStringLiteral("\"index\" must be a whole number, 0 or more");
+        if (!isCount(o.value(QStringLiteral("index"))))
+            return QStringLiteral("\"index\" must be a whole number, 0 or more");
         step.index = o.value(QStringLiteral("index")).toInt();
     }
     if (o.contains(QStringLiteral("row"))) {
-        if (!isCount(o.value(QStringLiteral("row")))) return QStringLiteral("\"row\" must be a whole number, 0 or more");
+        if (!isCount(o.value(QStringLiteral("row"))))
+            return QStringLiteral("\"row\" must be a whole number, 0 or more");
         step.row = o.value(QStringLiteral("row")).toInt();
     }
 
     switch (step.action) {
     case Action::Type:
-        if (!o.value(QStringLiteral("text")).isString()) return QStringLiteral("a \"type\" step needs a \"text\" string");
+        if (!o.value(QStringLiteral("text")).isString())
+            return QStringLiteral("a \"type\" step needs a \"text\" string");
         step.text = o.value(QStringLiteral("text")).toString();
         [[fallthrough]];
     case Action::Click:
     case Action::Choose:
     case Action::DoubleClick:
-        if (!v.isString() || v.toString().isEmpty())
-            return QStringLiteral("\"%1\" must name a control").arg(key);
+        if (!v.isString() || v.toString().isEmpty()) return QStringLiteral("\"%1\" must name a control").arg(key);
         step.control = v.toString();
         if (step.action == Action::Choose && step.row < 0) return QStringLiteral("a \"choose\" step needs a \"row\"");
         return QString();
@@ -119,13 +121,13 @@ QString parseStep(const QJsonValue &value, Step &step)
             return QStringLiteral("\"tab\" must be a tab's position (0 or more) or its caption");
         }
         if (o.contains(QStringLiteral("control"))) {
-            if (!o.value(QStringLiteral("control")).isString()) return QStringLiteral("\"control\" must name a tab control");
+            if (!o.value(QStringLiteral("control")).isString())
+                return QStringLiteral("\"control\" must name a tab control");
             step.control = o.value(QStringLiteral("control")).toString();
         }
         return QString();
     case Action::Key:
-        if (!v.isString() || !findKey(v.toString()))
-            return QStringLiteral("\"key\" must be one of: %1").arg(keyList());
+        if (!v.isString() || !findKey(v.toString())) return QStringLiteral("\"key\" must be one of: %1").arg(keyList());
         step.text = v.toString();
         return QString();
     case Action::Close:

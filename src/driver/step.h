@@ -12,13 +12,13 @@ namespace driver {
 struct Step {
     enum class Action { Type, Click, Choose, DoubleClick, Tab, Key, Close, Snapshot, Answer, Prompt, Wait };
     Action action = Action::Click;
-    QString control;       // the control acted on; for a tab step "" means the form's first tab control
-    int index = -1;        // a control array member; -1 takes the first control of the name
-    QString text;          // type: the text; key: the key; snapshot: the label; answer: the answer; wait: the form
-    int row = -1;          // choose, doubleClick
-    int tab = -1;          // tab by position
-    QString tabCaption;    // tab by caption
-    QJsonObject prompt;    // prompt: the answer object
+    QString control;    // the control acted on; for a tab step "" means the form's first tab control
+    int index = -1;     // a control array member; -1 takes the first control of the name
+    QString text;       // type: the text; key: the key; snapshot: the label; answer: the answer; wait: the form
+    int row = -1;       // choose, doubleClick
+    int tab = -1;       // tab by position
+    QString tabCaption; // tab by caption
+    QJsonObject prompt; // prompt: the answer object
 };
 
 // The step's error text, or "" when it is well formed.

@@ -1,15 +1,15 @@
 #include "entry/componentdialogs.h"
 
 #include "automation/registry.h"
-#include "entry/dialogtable.h"
-#include "entry/dispatcher.h"
 #include "core/state.h"
 #include "core/translatemod.h"
+#include "data/sqltext.h"
+#include "entry/dialogtable.h"
+#include "entry/dispatcher.h"
 #include "forms/platform.h"
 #include "host/progids.h"
 #include "host/projectdb.h"
 #include "host/recordset.h"
-#include "data/sqltext.h"
 
 using TranslateMod::Translate;
 using ZodeUtil::state;
@@ -67,8 +67,7 @@ QString ComponentDialogs::dialogNameOf(const QString &tagType) const
 
     automation::Variant rows;
     db.ExecuteSQL(
-        QStringLiteral("select * from ") + view + QStringLiteral(" where tag_type = ") + data::sqlText(tagType),
-        rows);
+        QStringLiteral("select * from ") + view + QStringLiteral(" where tag_type = ") + data::sqlText(tagType), rows);
     QString dialogName;
     if (auto entries = host::recordsetIn(rows)) {
         const QString f = Translate(QStringLiteral("F"));
@@ -125,8 +124,8 @@ bool ComponentDialogs::Init(automation::Variant &obj, QString &app)
     appName_ = app;
 
     if (db->Init(project, 0)) return true;
-    forms::MsgBox(
-        Translate(QStringLiteral("Initialization of project [")) + project + Translate(QStringLiteral("] failed")),
-        forms::vbCritical);
+    forms::MsgBox(Translate(QStringLiteral("Initialization of project [")) + project
+                      + Translate(QStringLiteral("] failed")),
+                  forms::vbCritical);
     return false;
 }

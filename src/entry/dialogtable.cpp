@@ -1,18 +1,19 @@
 #include "entry/dialogtable.h"
 
 #include "automation/error.h"
+#include "core/state.h"
 #include "dialogs/componentdialog.h"
 #include "dialogs/declared.h"
 #include "dialogs/piditems.h"
 #include "dialogs/piperun.h"
 #include "dialogs/processline.h"
-#include "core/state.h"
 
 #include <QCoreApplication>
 
 namespace ZodeUtil {
 
-template <class Dialog> static std::function<std::shared_ptr<forms::Form>()> factory()
+template <class Dialog>
+static std::function<std::shared_ptr<forms::Form>()> factory()
 {
     return [] { return std::make_shared<Dialog>(); };
 }

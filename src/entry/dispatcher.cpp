@@ -4,10 +4,10 @@
 #include "automation/resume.h"
 #include "binding/binding.h"
 #include "binding/protocol.h"
-#include "dialogs/placement.h"
-#include "entry/dialogtable.h"
 #include "core/state.h"
 #include "core/translatemod.h"
+#include "dialogs/placement.h"
+#include "entry/dialogtable.h"
 #include "forms/platform.h"
 #include "host/progids.h"
 #include "streams/streamlists.h"
@@ -17,7 +17,8 @@ namespace ZodeUtil {
 
 using automation::step;
 
-template <class T> static std::shared_ptr<T> create(const QString &progId)
+template <class T>
+static std::shared_ptr<T> create(const QString &progId)
 {
     auto object = std::dynamic_pointer_cast<T>(automation::createObject(progId));
     if (!object) throw automation::AutomationError::notSupported();
@@ -60,8 +61,8 @@ bool EditComponent(QString dialogName, host::VariablesPtr &dataList, ComponentDi
     if (!entry) {
         step([&] {
             forms::MsgBox(TranslateMod::Translate(QStringLiteral("Form [")) + dialogName
-                    + TranslateMod::Translate(QStringLiteral("] not found.")),
-                forms::vbOKOnly);
+                              + TranslateMod::Translate(QStringLiteral("] not found.")),
+                          forms::vbOKOnly);
         });
         return false;
     }

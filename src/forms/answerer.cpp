@@ -29,7 +29,7 @@ int harmlessAnswer(int style)
     switch (buttonSet(style)) {
     case OkOnly: return vbOK;
     case YesNo: return vbNo;
-    case AbortRetryIgnore: return 3;   // Abort
+    case AbortRetryIgnore: return 3; // Abort
     default: return vbCancel;
     }
 }
@@ -62,15 +62,13 @@ int resultOf(const QString &answer, int style)
     default: offered = {vbOK}; break;
     }
     for (int result : offered)
-        if (answerText(result).compare(answer.trimmed(), Qt::CaseInsensitive) == 0)
-            return result;
+        if (answerText(result).compare(answer.trimmed(), Qt::CaseInsensitive) == 0) return result;
     return 0;
 }
 
 QWidget *dialogParent()
 {
-    if (Form *modal = Form::activeModal())
-        return modal->window();
+    if (Form *modal = Form::activeModal()) return modal->window();
     return QApplication::activeWindow();
 }
 
@@ -109,8 +107,7 @@ int InteractiveAnswerer::messageBox(const QString &text, int style, const QStrin
     case RetryCancel: buttons = {{QMessageBox::Retry, 4}, {QMessageBox::Cancel, vbCancel}}; break;
     default: buttons = {{QMessageBox::Ok, vbOK}}; break;
     }
-    for (const auto &button : std::as_const(buttons))
-        box.addButton(button.first);
+    for (const auto &button : std::as_const(buttons)) box.addButton(button.first);
     // Style bits 0x100 and 0x200 pick the second or third button as the default one.
     const int defaultIndex = qMin(int(buttons.size()) - 1, (style >> 8) & 0x3);
     box.setDefaultButton(buttons.at(defaultIndex).first);
@@ -122,16 +119,14 @@ int InteractiveAnswerer::messageBox(const QString &text, int style, const QStrin
     box.exec();
     const auto clicked = box.standardButton(box.clickedButton());
     for (const auto &button : std::as_const(buttons))
-        if (button.first == clicked)
-            return button.second;
+        if (button.first == clicked) return button.second;
     return harmlessAnswer(style);
 }
 
 QJsonObject InteractiveAnswerer::prompt(const QString &, const QJsonObject &,
                                         const std::function<QJsonObject()> &interactive)
 {
-    if (!interactive)
-        return QJsonObject{{QStringLiteral("cancel"), true}};
+    if (!interactive) return QJsonObject{{QStringLiteral("cancel"), true}};
     return interactive();
 }
 
@@ -151,13 +146,11 @@ void InteractiveAnswerer::help(QWidget *window, const QString &path, int command
     }
     // No compiled-help viewer here: the desktop opens the file if there is one; otherwise say what was asked.
     const QString local = QString(path).replace(QLatin1Char('\\'), QLatin1Char('/'));
-    if (QFileInfo::exists(local) && QDesktopServices::openUrl(QUrl::fromLocalFile(local)))
-        return;
-    const QString topic = command == HH_HELP_CONTEXT ? QStringLiteral("Topic %1").arg(context)
-                                                     : QStringLiteral("Default topic");
+    if (QFileInfo::exists(local) && QDesktopServices::openUrl(QUrl::fromLocalFile(local))) return;
+    const QString topic =
+        command == HH_HELP_CONTEXT ? QStringLiteral("Topic %1").arg(context) : QStringLiteral("Default topic");
     QString text = QStringLiteral("Help file: %1\n%2").arg(path, topic);
-    if (!QFileInfo::exists(local))
-        text += QStringLiteral("\n\nThe help file was not found.");
+    if (!QFileInfo::exists(local)) text += QStringLiteral("\n\nThe help file was not found.");
     QMessageBox box(QMessageBox::Information, defaultTitle(), text, QMessageBox::Ok, window ? window : dialogParent());
     box.exec();
 }
@@ -197,8 +190,7 @@ int ScriptedAnswerer::messageBox(const QString &text, int style, const QString &
     if (!messageAnswers_.isEmpty()) {
         const QString queued = messageAnswers_.takeFirst();
         result = resultOf(queued, style);
-        if (!result)
-            data.insert(QStringLiteral("invalidAnswer"), queued);   // not a button of this box
+        if (!result) data.insert(QStringLiteral("invalidAnswer"), queued); // not a button of this box
     }
     if (!result) {
         result = harmlessAnswer(style);
@@ -227,11 +219,11 @@ QJsonObject ScriptedAnswerer::prompt(const QString &kind, const QJsonObject &req
 
 void ScriptedAnswerer::help(QWidget *window, const QString &path, int command, int context)
 {
-    calls_.append({QStringLiteral("help"),
-                   QJsonObject{{QStringLiteral("window"), window ? window->objectName() : QString()},
-                               {QStringLiteral("path"), path},
-                               {QStringLiteral("command"), command},
-                               {QStringLiteral("context"), context}}});
+    calls_.append(
+        {QStringLiteral("help"), QJsonObject{{QStringLiteral("window"), window ? window->objectName() : QString()},
+                                             {QStringLiteral("path"), path},
+                                             {QStringLiteral("command"), command},
+                                             {QStringLiteral("context"), context}}});
 }
 
 // ---- the answerer in force
@@ -239,8 +231,7 @@ void ScriptedAnswerer::help(QWidget *window, const QString &path, int command, i
 Answerer &answerer()
 {
     std::shared_ptr<Answerer> &answerer = current();
-    if (!answerer)
-        answerer = std::make_shared<InteractiveAnswerer>();
+    if (!answerer) answerer = std::make_shared<InteractiveAnswerer>();
     return *answerer;
 }
 

@@ -44,8 +44,9 @@ public:
 class COMPONENTDIALOGS_EXPORT ScriptedAnswerer : public Answerer {
 public:
     struct Call {
-        QString what;      // "message", "prompt" or "help"
-        QJsonObject data;  // message: text, style, title, answer; prompt: kind, request, answer; help: window, path, command, context
+        QString what; // "message", "prompt" or "help"
+        QJsonObject
+            data; // message: text, style, title, answer; prompt: kind, request, answer; help: window, path, command, context
     };
 
     void queueMessageAnswer(const QString &answer);

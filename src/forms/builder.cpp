@@ -2,9 +2,9 @@
 #include "forms/controlimpl.h"
 #include "forms/form.h"
 #include "forms/formimpl.h"
+#include "forms/readable.h"
 #include "forms/textboxes.h"
 #include "forms/widgets.h"
-#include "forms/readable.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -12,11 +12,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
-#include <QStringListModel>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QStringListModel>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTimer>
@@ -44,17 +44,15 @@ protected:
         if (type != QEvent::MouseMove && type != QEvent::MouseButtonRelease && type != QEvent::MouseButtonDblClick)
             return false;
         Control *control = controls_.value(watched);
-        if (!control || !control->widget())
-            return false;
+        if (!control || !control->widget()) return false;
         auto *widget = static_cast<QWidget *>(watched);
         auto *mouse = static_cast<QMouseEvent *>(event);
         QWidget *hit = widget->childAt(mouse->position().toPoint());
         // The enabled control under the pointer; a disabled one is passed over for what holds it.
         QWidget *under = controlWidgetAt(hit ? hit : widget, nullptr);
-        Control *target = nullptr;   // nullptr: the form's own surface
+        Control *target = nullptr; // nullptr: the form's own surface
         if (control->widget()->isEnabled()) {
-            if (under != control->widget())
-                return false;   // over another control inside this one; that one reports it
+            if (under != control->widget()) return false; // over another control inside this one; that one reports it
             target = control;
         } else {
             // Qt ends the event at the disabled widget, so its holder is told here.
@@ -99,11 +97,9 @@ protected:
 private:
     static Control *controlOf(Control *near, QWidget *w)
     {
-        if (!w)
-            return nullptr;
+        if (!w) return nullptr;
         for (Control *control : near->form()->controls())
-            if (control->widget() == w)
-                return control;
+            if (control->widget() == w) return control;
         return nullptr;
     }
     // A watched widget lives as long as the window and this watcher; a control may go first, at unload.
@@ -114,8 +110,7 @@ private:
 // deletion comes round, its watcher with it: a new window gets a watcher of its own.
 MouseFilter *mouseWatcher(QPointer<QObject> &kept, QWidget *window)
 {
-    if (!kept || kept->parent() != window)
-        kept = new MouseFilter(window);
+    if (!kept || kept->parent() != window) kept = new MouseFilter(window);
     return static_cast<MouseFilter *>(kept.data());
 }
 
@@ -146,11 +141,9 @@ Control *FormBuilder::create(Form &form, const ControlDef &def)
 
     createWidget(*control, parent);
     QWidget *w = d.widget;
-    if (auto *window = qobject_cast<DialogWindow *>(form.window()))
-        window->markControlWidget(w);
+    if (auto *window = qobject_cast<DialogWindow *>(form.window())) window->markControlWidget(w);
     w->setObjectName(def.index >= 0 ? QStringLiteral("%1(%2)").arg(def.name).arg(def.index) : def.name);
-    if (paintsOnBase(def.kind))
-        d.applyBackColor();
+    if (paintsOnBase(def.kind)) d.applyBackColor();
     w->setEnabled(d.enabled);
     d.applyGeometry();
     d.applyAutoSize();
@@ -159,7 +152,7 @@ Control *FormBuilder::create(Form &form, const ControlDef &def)
     if (!d.visible)
         w->setVisible(false);
     else if (form.window() && form.window()->isVisible())
-        w->show();   // added at run time to a window that is up
+        w->show(); // added at run time to a window that is up
     form.d->controls.append(control);
     return control;
 }
@@ -172,8 +165,7 @@ QWidget *FormBuilder::parentFor(Form &form, const ControlDef &def, Control *&con
 {
     container = nullptr;
     tab = -1;
-    if (def.container.isEmpty())
-        return form.window();
+    if (def.container.isEmpty()) return form.window();
     Control *holder = form.control(def.container);
     if (!holder) {
         qWarning("forms: container %s of %s is not on form %s; placed on the form", qPrintable(def.container),
@@ -185,8 +177,7 @@ QWidget *FormBuilder::parentFor(Form &form, const ControlDef &def, Control *&con
         tab = qBound(0, def.tab, holder->d->tabs->count() - 1);
         return holder->d->tabs->page(tab);
     }
-    if (holder->d->frame)
-        return holder->d->frame;
+    if (holder->d->frame) return holder->d->frame;
     return holder->widget();
 }
 
@@ -213,8 +204,7 @@ void FormBuilder::createWidget(Control &control, QWidget *parent)
             auto *line = new TextBoxLine(parent);
             line->setUserLimit(def.maxLength);
             d.line = line;
-            if (def.flags & RightAlign)
-                d.line->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            if (def.flags & RightAlign) d.line->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
             d.widget = d.line;
             watchMouse(control, d.line);
         }
@@ -258,8 +248,7 @@ void FormBuilder::createWidget(Control &control, QWidget *parent)
             d.button->setDefault(true);
             window->defaultButton = d.button;
         }
-        if (window && (def.flags & CancelButton))
-            window->cancelButton = d.button;
+        if (window && (def.flags & CancelButton)) window->cancelButton = d.button;
         d.widget = d.button;
         watchMouse(control, d.button);
         break;
@@ -280,8 +269,7 @@ void FormBuilder::createWidget(Control &control, QWidget *parent)
         d.widget = d.tabs;
         watchMouse(control, d.tabs);
         watchMouse(control, d.tabs->bar());
-        for (int i = 0; i < d.tabs->count(); ++i)
-            watchMouse(control, d.tabs->page(i));
+        for (int i = 0; i < d.tabs->count(); ++i) watchMouse(control, d.tabs->page(i));
         break;
     case Kind::DocGrid:
         d.docGrid = new DocGridWidget(0, 0, parent);
@@ -330,53 +318,43 @@ void FormBuilder::wire(Control &control)
     Control::Impl &d = *control.d;
     QPointer<Control> c(&control);
     auto fire = [c](Event event) {
-        if (c)
-            FormBuilder::fire(c, event);
+        if (c) FormBuilder::fire(c, event);
     };
     if (d.line) {
         QObject::connect(d.line, &QLineEdit::textChanged, &control, [c, fire] {
-            if (!c->d->quietChange)
-                fire(Event::Change);
+            if (!c->d->quietChange) fire(Event::Change);
         });
     }
     if (d.multi) {
         QObject::connect(d.multi, &QPlainTextEdit::textChanged, &control, [c, fire] {
-            if (!c->d->settingText)
-                c->d->textFromCode = false;
-            if (!c->d->quietChange)
-                fire(Event::Change);
+            if (!c->d->settingText) c->d->textFromCode = false;
+            if (!c->d->quietChange) fire(Event::Change);
         });
     }
     if (d.combo) {
         QObject::connect(d.combo, &QComboBox::currentIndexChanged, &control, [c, fire](int index) {
-            if (!c->d->quietClick && index >= 0)
-                fire(Event::Click);
+            if (!c->d->quietClick && index >= 0) fire(Event::Click);
         });
         if (d.combo->isEditable()) {
             QObject::connect(d.combo, &QComboBox::editTextChanged, &control, [c, fire] {
-                if (!c->d->quietChange)
-                    fire(Event::Change);
+                if (!c->d->quietChange) fire(Event::Change);
             });
         }
     }
     if (d.list) {
         QObject::connect(d.list, &QListWidget::currentRowChanged, &control, [c, fire](int row) {
-            if (!c->d->quietClick && row >= 0)
-                fire(Event::Click);
+            if (!c->d->quietClick && row >= 0) fire(Event::Click);
         });
         // A click on the current row is a Click too: it reloads that entry's values.
         QObject::connect(d.list, &ListBoxWidget::currentRowPressed, &control, [c, fire] {
-            if (!c->d->quietClick)
-                fire(Event::Click);
+            if (!c->d->quietClick) fire(Event::Click);
         });
         QObject::connect(d.list, &QListWidget::itemDoubleClicked, &control, [fire] { fire(Event::DblClick); });
     }
-    if (d.button)
-        QObject::connect(d.button, &QPushButton::clicked, &control, [fire] { fire(Event::Click); });
+    if (d.button) QObject::connect(d.button, &QPushButton::clicked, &control, [fire] { fire(Event::Click); });
     if (d.tabs) {
         QObject::connect(d.tabs, &TabControlWidget::currentChanged, &control, [c] {
-            if (c)
-                c->form()->d->tabChanged(c);
+            if (c) c->form()->d->tabChanged(c);
         });
     }
     if (d.docGrid) {
@@ -386,8 +364,7 @@ void FormBuilder::wire(Control &control)
         // A refused write is the grid's Error, raised once the editor has closed.
         d.writes->onWriteFailed = [c](const QString &message) {
             QTimer::singleShot(0, c, [c, message] {
-                if (!c)
-                    return;
+                if (!c) return;
                 c->d->errorText = message;
                 FormBuilder::fire(c, Event::Error);
             });
@@ -395,17 +372,14 @@ void FormBuilder::wire(Control &control)
         // A cell becoming current is the grid's Click.
         QObject::connect(d.dataGrid->selectionModel(), &QItemSelectionModel::currentChanged, &control,
                          [c, fire](const QModelIndex &current) {
-                             if (current.isValid() && !c->d->quietClick)
-                                 fire(Event::Click);
+                             if (current.isValid() && !c->d->quietClick) fire(Event::Click);
                          });
         QObject::connect(d.dataGrid, &QTableView::doubleClicked, &control, [fire] { fire(Event::DblClick); });
         QObject::connect(d.proxy, &QAbstractItemModel::modelReset, &control, [c] {
-            if (c)
-                c->d->applyDataGridColumns();
+            if (c) c->d->applyDataGridColumns();
         });
         QObject::connect(d.proxy, &QAbstractItemModel::columnsInserted, &control, [c] {
-            if (c)
-                c->d->applyDataGridColumns();
+            if (c) c->d->applyDataGridColumns();
         });
     }
 }

@@ -5,10 +5,10 @@
 #include "forms/controlimpl.h"
 #include "forms/form.h"
 #include "forms/formimpl.h"
+#include "forms/readable.h"
 #include "forms/textboxes.h"
 #include "forms/units.h"
 #include "forms/widgets.h"
-#include "forms/readable.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -16,12 +16,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QTextDocument>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTextBlock>
+#include <QTextDocument>
 
 namespace forms {
 
@@ -53,29 +53,25 @@ bool Control::Impl::onHiddenTab() const
 
 void Control::Impl::applyGeometry()
 {
-    if (!widget)
-        return;
+    if (!widget) return;
     widget->setGeometry(twipsToPixels(left), twipsToPixels(top), twipsToPixels(width), twipsToPixels(height));
-    if (list)
-        list->updateGrid();
+    if (list) list->updateGrid();
 }
 
 void Control::Impl::applyAutoSize()
 {
-    if (!autoSize || !label)
-        return;
+    if (!autoSize || !label) return;
     label->setWordWrap(false);
     const QMargins margins = label->contentsMargins();
-    const int pixels = label->fontMetrics().horizontalAdvance(label->text()) + margins.left() + margins.right()
-                       + 2 * label->margin();
+    const int pixels =
+        label->fontMetrics().horizontalAdvance(label->text()) + margins.left() + margins.right() + 2 * label->margin();
     width = pixelsToTwips(pixels);
     applyGeometry();
 }
 
 void Control::Impl::applyBackColor()
 {
-    if (!widget)
-        return;
+    if (!widget) return;
     const QColor colour = colourOf(backColor, QApplication::palette());
     QPalette::ColorRole role = QPalette::Window;
     switch (def.kind) {
@@ -94,7 +90,7 @@ void Control::Impl::applyBackColor()
         return;
     }
     QPalette palette = base;
-    palette.setColor(role, colour);   // all colour groups: a disabled box keeps the colour set
+    palette.setColor(role, colour); // all colour groups: a disabled box keeps the colour set
     keepDisabledTextReadable(palette, role);
     owner.keepDerivedPalette(base.cacheKey(), role, colour.rgba(), palette);
     widget->setPalette(palette);
@@ -107,8 +103,7 @@ void Control::Impl::fire(Control *control, Event event)
         return;
     QPointer<Control> guard(control);
     control->d->form->d->dispatch(control, event);
-    if (!guard)
-        return;
+    if (!guard) return;
     switch (event) {
     case Event::Click: emit guard->clicked(guard); break;
     case Event::Change: emit guard->changed(guard); break;
@@ -137,12 +132,9 @@ void Control::setTag(const QString &tag) { d->tag = tag; }
 
 QString Control::text() const
 {
-    if (d->line)
-        return d->line->text();
-    if (d->multi)
-        return d->multiText();
-    if (d->combo)
-        return d->combo->currentText();
+    if (d->line) return d->line->text();
+    if (d->multi) return d->multiText();
+    if (d->combo) return d->combo->currentText();
     if (d->list) {
         const int row = d->list->currentRow();
         return row >= 0 ? d->list->item(row)->text() : QString();
@@ -159,8 +151,7 @@ void Control::setText(const QString &text)
         return;
     }
     if (d->multi) {
-        if (d->multiText() == text)
-            return;
+        if (d->multiText() == text) return;
         // Set first: a Change handler run by the new text reads it back.
         d->codeText = text;
         d->textFromCode = true;
@@ -177,8 +168,7 @@ void Control::setText(const QString &text)
         }
         // A choice-only combo box takes a text only when it is one of its entries.
         const int found = d->combo->findText(text, Qt::MatchFixedString | Qt::MatchCaseSensitive);
-        if (found < 0)
-            throw automation::AutomationError(383, QStringLiteral("'Text' property is read-only"));
+        if (found < 0) throw automation::AutomationError(383, QStringLiteral("'Text' property is read-only"));
         d->combo->setCurrentIndex(found);
         return;
     }
@@ -246,15 +236,13 @@ void Control::setCaption(const QString &caption)
 
 QString Control::toolTipText() const
 {
-    if (d->def.kind == Kind::Line)
-        notSupported();
+    if (d->def.kind == Kind::Line) notSupported();
     return d->toolTip;
 }
 
 void Control::setToolTipText(const QString &tip)
 {
-    if (d->def.kind == Kind::Line)
-        notSupported();
+    if (d->def.kind == Kind::Line) notSupported();
     d->toolTip = tip;
     // A tip is plain text: project values that look like markup are shown as they are, never rendered.
     d->widget->setToolTip(Qt::mightBeRichText(tip) ? Qt::convertFromPlainText(tip, Qt::WhiteSpaceNormal) : tip);
@@ -278,15 +266,13 @@ void Control::setVisible(bool on)
 
 uint32_t Control::backColor() const
 {
-    if (d->def.kind == Kind::Line || d->def.kind == Kind::StatusBar)
-        notSupported();
+    if (d->def.kind == Kind::Line || d->def.kind == Kind::StatusBar) notSupported();
     return d->backColor;
 }
 
 void Control::setBackColor(uint32_t colour)
 {
-    if (d->def.kind == Kind::Line || d->def.kind == Kind::StatusBar)
-        notSupported();
+    if (d->def.kind == Kind::Line || d->def.kind == Kind::StatusBar) notSupported();
     d->backColor = colour;
     d->applyBackColor();
 }
@@ -313,8 +299,7 @@ int Control::width() const { return d->width; }
 
 void Control::setWidth(int twips)
 {
-    if (twips < 0)
-        throw invalidValue();
+    if (twips < 0) throw invalidValue();
     d->width = twips;
     d->applyGeometry();
 }
@@ -323,23 +308,20 @@ int Control::height() const { return d->height; }
 
 void Control::setHeight(int twips)
 {
-    if (twips < 0)
-        throw invalidValue();
+    if (twips < 0) throw invalidValue();
     d->height = twips;
     d->applyGeometry();
 }
 
 bool Control::autoSize() const
 {
-    if (d->def.kind != Kind::Label)
-        notSupported();
+    if (d->def.kind != Kind::Label) notSupported();
     return d->autoSize;
 }
 
 void Control::setAutoSize(bool on)
 {
-    if (d->def.kind != Kind::Label)
-        notSupported();
+    if (d->def.kind != Kind::Label) notSupported();
     d->autoSize = on;
     if (on)
         d->applyAutoSize();
@@ -349,8 +331,7 @@ void Control::setAutoSize(bool on)
 
 void Control::move(int left, int top, int width, int height)
 {
-    if (width < 0 || height < 0)
-        throw invalidValue();
+    if (width < 0 || height < 0) throw invalidValue();
     d->left = d->onHiddenTab() ? left + HiddenTabShift : left;
     d->top = top;
     d->width = width;
@@ -371,27 +352,22 @@ void Control::setFocus()
     case Kind::StatusBar: notSupported();
     default: break;
     }
-    if (!d->enabled || !d->visible)
-        invalidCall();
+    if (!d->enabled || !d->visible) invalidCall();
     d->widget->setFocus(Qt::OtherFocusReason);
 }
 
 QString Control::Impl::multiText() const
 {
-    if (textFromCode)
-        return codeText;
+    if (textFromCode) return codeText;
     QString text = multi->toPlainText();
-    if (static_cast<const TextBoxMulti *>(multi)->crlf())
-        text.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+    if (static_cast<const TextBoxMulti *>(multi)->crlf()) text.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
     return text;
 }
 
 QLineEdit *Control::Impl::lineEdit() const
 {
-    if (line)
-        return line;
-    if (combo && combo->lineEdit())
-        return combo->lineEdit();
+    if (line) return line;
+    if (combo && combo->lineEdit()) return combo->lineEdit();
     return nullptr;
 }
 
@@ -399,15 +375,13 @@ int Control::selStart() const
 {
     if (QLineEdit *edit = d->lineEdit())
         return edit->hasSelectedText() ? edit->selectionStart() : edit->cursorPosition();
-    if (d->multi)
-        return d->multi->textCursor().selectionStart();
+    if (d->multi) return d->multi->textCursor().selectionStart();
     notSupported();
 }
 
 void Control::setSelStart(int start)
 {
-    if (start < 0)
-        throw invalidValue();
+    if (start < 0) throw invalidValue();
     if (QLineEdit *edit = d->lineEdit()) {
         edit->setCursorPosition(qMin(start, int(edit->text().size())));
         return;
@@ -423,8 +397,7 @@ void Control::setSelStart(int start)
 
 int Control::selLength() const
 {
-    if (QLineEdit *edit = d->lineEdit())
-        return int(edit->selectedText().size());
+    if (QLineEdit *edit = d->lineEdit()) return int(edit->selectedText().size());
     if (d->multi) {
         const QTextCursor cursor = d->multi->textCursor();
         return cursor.selectionEnd() - cursor.selectionStart();
@@ -434,8 +407,7 @@ int Control::selLength() const
 
 void Control::setSelLength(int length)
 {
-    if (length < 0)
-        throw invalidValue();
+    if (length < 0) throw invalidValue();
     if (QLineEdit *edit = d->lineEdit()) {
         const int start = edit->hasSelectedText() ? edit->selectionStart() : edit->cursorPosition();
         const int end = qMin(start + length, int(edit->text().size()));

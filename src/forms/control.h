@@ -38,24 +38,24 @@ public:
 
     // Identity and place.
     QString name() const;
-    int index() const;                 // -1 when not an array member
+    int index() const; // -1 when not an array member
     Kind kind() const;
-    QString kindName() const;          // "TextBox", "Label", ...
+    QString kindName() const; // "TextBox", "Label", ...
     Form *form() const;
-    Control *container() const;        // frame or tab control; nullptr for the form
-    int containerTab() const;          // tab index within the tab control, -1 otherwise
+    Control *container() const; // frame or tab control; nullptr for the form
+    int containerTab() const;   // tab index within the tab control, -1 otherwise
     const ControlDef &definition() const;
     QWidget *widget() const;
 
     // Common properties.
     QString tag() const;
     void setTag(const QString &tag);
-    QString text() const;              // text box, combo box, list box (the selected row)
+    QString text() const; // text box, combo box, list box (the selected row)
     void setText(const QString &text);
     // Replaces the text as a person typing it would: a text box's maximum length applies and the
     // result is the person's edit (text boxes and combo boxes that take typing).
     void typeText(const QString &text);
-    QString caption() const;           // label, button, frame
+    QString caption() const; // label, button, frame
     void setCaption(const QString &caption);
     QString toolTipText() const;
     void setToolTipText(const QString &tip);
@@ -77,7 +77,7 @@ public:
     bool autoSize() const;
     void setAutoSize(bool on);
     void move(int left, int top, int width, int height);
-    void bringToFront();               // ZOrder 0
+    void bringToFront(); // ZOrder 0
 
     // List and combo boxes.
     void clear();
@@ -86,12 +86,12 @@ public:
     void addItems(const QStringList &items);
     void removeItem(int index);
     int listIndex() const;
-    void setListIndex(int index);      // -1 selects nothing
+    void setListIndex(int index); // -1 selects nothing
     int listCount() const;
     QString list(int index) const;
     bool selected(int index) const;
     void setSelected(int index, bool on);
-    void setTabStop(int dialogUnits);  // where text after a tab character starts, in dialog units
+    void setTabStop(int dialogUnits); // where text after a tab character starts, in dialog units
 
     // Focus and text selection.
     void setFocus();
@@ -109,17 +109,17 @@ public:
     void setTabCaption(int index, const QString &caption);
 
     // The select-document grid (DocGrid).
-    void setFormatString(const QString &format);   // "|<Head A|<Head B": '|' starts a column, '<' '>' '^' align
+    void setFormatString(const QString &format); // "|<Head A|<Head B": '|' starts a column, '<' '>' '^' align
     void setColWidth(int col, int twips);
     int colWidth(int col) const;
-    int rows() const;                  // including the header row
+    int rows() const; // including the header row
     int cols() const;
-    int row() const;                   // current row
+    int row() const; // current row
     void setRow(int row);
     QString textMatrix(int row, int col) const;
     // DocGrid: appends a row of tab-separated cell texts.
     // DataGrid: the data source and its columns.
-    void setDataSource(QAbstractItemModel *model);   // nullptr unbinds
+    void setDataSource(QAbstractItemModel *model); // nullptr unbinds
     QAbstractItemModel *dataSource() const;
     void setColHidden(int col, bool hidden);
     bool colHidden(int col) const;
@@ -130,7 +130,7 @@ public:
     QString errorText() const;
 
     // The status bar.
-    QString panelText(int panel) const;   // panels count from 1
+    QString panelText(int panel) const; // panels count from 1
     void setPanelText(int panel, const QString &text);
 
 signals:

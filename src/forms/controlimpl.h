@@ -33,12 +33,12 @@ struct Control::Impl {
 
     QString tag;
     QString caption;
-    QString toolTip;   // as set; the widget's own may be the same text escaped
+    QString toolTip; // as set; the widget's own may be the same text escaped
     uint32_t backColor = SysButtonFace;
     bool autoSize = false;
     bool enabled = true;
     bool visible = true;
-    int left = 0, top = 0, width = 0, height = 0;   // twips, where the control really stands
+    int left = 0, top = 0, width = 0, height = 0; // twips, where the control really stands
 
     // Changes made by code that must not look like a user's choice (Clear, AddItem on an empty combo).
     int quietClick = 0;
@@ -73,7 +73,7 @@ struct Control::Impl {
     QMap<int, Qt::Alignment> alignments;
     QMap<int, int> colWidths;
     QSet<int> hiddenCols;
-    QString errorText;   // the record grid's last failed write
+    QString errorText; // the record grid's last failed write
 
     bool onHiddenTab() const;
     // The line edit of a text box or an editable combo box; multi-line boxes have none.

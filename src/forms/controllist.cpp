@@ -20,8 +20,7 @@ struct Quiet {
 
 void checkRow(int index, int count)
 {
-    if (index < 0 || index >= count)
-        invalidCall();
+    if (index < 0 || index >= count) invalidCall();
 }
 
 } // namespace
@@ -39,8 +38,7 @@ void Control::clear()
         Quiet quiet(d->quietClick);
         Quiet quietChange(d->quietChange);
         d->combo->clear();
-        if (d->combo->isEditable())
-            d->combo->setEditText(QString());
+        if (d->combo->isEditable()) d->combo->setEditText(QString());
         return;
     }
     if (d->docGrid) {
@@ -55,15 +53,13 @@ void Control::clear()
 void Control::addItem(const QString &item, int index)
 {
     if (d->list) {
-        if (index < -1 || index > d->list->count())
-            invalidCall();
+        if (index < -1 || index > d->list->count()) invalidCall();
         Quiet quiet(d->quietClick);
         d->list->insertItem(index < 0 ? d->list->count() : index, item);
         return;
     }
     if (d->combo) {
-        if (index < -1 || index > d->combo->count())
-            invalidCall();
+        if (index < -1 || index > d->combo->count()) invalidCall();
         const bool wasEmpty = d->combo->count() == 0;
         const QString text = d->combo->currentText();
         {
@@ -73,8 +69,7 @@ void Control::addItem(const QString &item, int index)
             d->combo->insertItem(index < 0 ? d->combo->count() : index, item);
             if (wasEmpty) {
                 d->combo->setCurrentIndex(-1);
-                if (d->combo->isEditable())
-                    d->combo->setEditText(text);
+                if (d->combo->isEditable()) d->combo->setEditText(text);
             }
         }
         return;
@@ -82,16 +77,14 @@ void Control::addItem(const QString &item, int index)
     if (d->docGrid) {
         // Grid rows count from the header row 0.
         const int rows = d->docGrid->rowCount();
-        if (index != -1 && (index < 1 || index > rows + 1))
-            invalidCall();
+        if (index != -1 && (index < 1 || index > rows + 1)) invalidCall();
         const int row = index < 0 ? rows : index - 1;
         Quiet quiet(d->quietClick);
         d->docGrid->insertRow(row);
         const QStringList cells = item.split(QLatin1Char('\t'));
         for (int c = 0; c < d->docGrid->columnCount() && c < cells.size(); ++c) {
             auto *cell = new QTableWidgetItem(cells.at(c));
-            if (d->alignments.contains(c))
-                cell->setTextAlignment(d->alignments.value(c) | Qt::AlignVCenter);
+            if (d->alignments.contains(c)) cell->setTextAlignment(d->alignments.value(c) | Qt::AlignVCenter);
             d->docGrid->setItem(row, c, cell);
         }
         return;
@@ -101,8 +94,7 @@ void Control::addItem(const QString &item, int index)
 
 void Control::addItems(const QStringList &items)
 {
-    if (items.isEmpty() && (d->list || d->combo))
-        return;
+    if (items.isEmpty() && (d->list || d->combo)) return;
     if (d->list) {
         Quiet quiet(d->quietClick);
         d->list->addItems(items);
@@ -121,15 +113,13 @@ void Control::addItems(const QStringList &items)
             all.append(items);
             texts->setStringList(all);
             d->combo->setCurrentIndex(wasEmpty ? -1 : current);
-            if (d->combo->isEditable())
-                d->combo->setEditText(text);
+            if (d->combo->isEditable()) d->combo->setEditText(text);
             return;
         }
         d->combo->addItems(items);
         if (wasEmpty) {
             d->combo->setCurrentIndex(-1);
-            if (d->combo->isEditable())
-                d->combo->setEditText(text);
+            if (d->combo->isEditable()) d->combo->setEditText(text);
         }
         return;
     }
@@ -162,8 +152,7 @@ void Control::removeItem(int index)
         d->combo->removeItem(index);
         if (wasCurrent) {
             d->combo->setCurrentIndex(-1);
-            if (d->combo->isEditable())
-                d->combo->setEditText(text);
+            if (d->combo->isEditable()) d->combo->setEditText(text);
         }
         return;
     }
@@ -178,13 +167,11 @@ void Control::removeItem(int index)
 
 int Control::listIndex() const
 {
-    if (d->list)
-        return d->list->currentRow();
+    if (d->list) return d->list->currentRow();
     if (d->combo) {
         const int current = d->combo->currentIndex();
         // Typing a text that is no entry leaves no entry chosen.
-        if (current >= 0 && d->combo->isEditable() && d->combo->itemText(current) != d->combo->currentText())
-            return -1;
+        if (current >= 0 && d->combo->isEditable() && d->combo->itemText(current) != d->combo->currentText()) return -1;
         return current;
     }
     notSupported();
@@ -193,16 +180,13 @@ int Control::listIndex() const
 void Control::setListIndex(int index)
 {
     if (d->list) {
-        if (index != -1)
-            checkRow(index, d->list->count());
-        if (index == -1)
-            d->list->clearSelection();
+        if (index != -1) checkRow(index, d->list->count());
+        if (index == -1) d->list->clearSelection();
         d->list->setCurrentRow(index);
         return;
     }
     if (d->combo) {
-        if (index != -1)
-            checkRow(index, d->combo->count());
+        if (index != -1) checkRow(index, d->combo->count());
         d->combo->setCurrentIndex(index);
         return;
     }
@@ -211,10 +195,8 @@ void Control::setListIndex(int index)
 
 int Control::listCount() const
 {
-    if (d->list)
-        return d->list->count();
-    if (d->combo)
-        return d->combo->count();
+    if (d->list) return d->list->count();
+    if (d->combo) return d->combo->count();
     notSupported();
 }
 
@@ -233,16 +215,14 @@ QString Control::list(int index) const
 
 bool Control::selected(int index) const
 {
-    if (!d->list)
-        notSupported();
+    if (!d->list) notSupported();
     checkRow(index, d->list->count());
     return d->list->item(index)->isSelected();
 }
 
 void Control::setSelected(int index, bool on)
 {
-    if (!d->list)
-        notSupported();
+    if (!d->list) notSupported();
     checkRow(index, d->list->count());
     if (on) {
         d->list->setCurrentRow(index);
@@ -258,10 +238,8 @@ void Control::setSelected(int index, bool on)
 
 void Control::setTabStop(int dialogUnits)
 {
-    if (!d->list)
-        notSupported();
-    if (dialogUnits <= 0)
-        invalidCall();
+    if (!d->list) notSupported();
+    if (dialogUnits <= 0) invalidCall();
     d->list->tabStops()->setTabStop(dialogUnits);
     d->list->viewport()->update();
 }

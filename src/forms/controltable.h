@@ -15,10 +15,10 @@ enum class Kind {
     CommandButton,
     Frame,
     Line,
-    TabControl,   // the tabbed dialog control; run-time name "SSTab"
-    DocGrid,      // the select-document grid; run-time name "MSFlexGrid"
-    DataGrid,     // the grid bound to a recordset; run-time name "VSFlexGrid"
-    StatusBar,    // run-time name "StatusBar"
+    TabControl, // the tabbed dialog control; run-time name "SSTab"
+    DocGrid,    // the select-document grid; run-time name "MSFlexGrid"
+    DataGrid,   // the grid bound to a recordset; run-time name "VSFlexGrid"
+    StatusBar,  // run-time name "StatusBar"
 };
 
 // The run-time type name of a kind ("TextBox", "Label", ...).
@@ -28,26 +28,26 @@ enum Flag : unsigned {
     NoFlags = 0,
     Hidden = 1u << 0,
     MultiLine = 1u << 1,
-    DefaultButton = 1u << 2,   // Enter presses it
-    CancelButton = 1u << 3,    // Esc presses it
-    DropDownList = 1u << 4,    // combo box: choice only (otherwise an editable drop-down)
+    DefaultButton = 1u << 2, // Enter presses it
+    CancelButton = 1u << 3,  // Esc presses it
+    DropDownList = 1u << 4,  // combo box: choice only (otherwise an editable drop-down)
     Disabled = 1u << 5,
     AutoSizeFlag = 1u << 6,
-    RightAlign = 1u << 7,      // labels and text boxes
-    Border = 1u << 8,          // labels: a sunken value border
+    RightAlign = 1u << 7, // labels and text boxes
+    Border = 1u << 8,     // labels: a sunken value border
 };
 
 struct ControlDef {
     Kind kind = Kind::Label;
     QString name;
-    int index = -1;      // control array index; -1 when the control is not an array member
-    QString caption;     // label, button and frame caption; the tab control's tab captions joined by "|"
-    QString container;   // "" for the form; otherwise the name of a frame or of the tab control
-    int tab = -1;        // the tab of the tab control that holds the control (container is the tab control)
-    int left = 0, top = 0, width = 0, height = 0;   // twips, relative to the container
-    int maxLength = 0;   // text boxes: 0 for no limit
+    int index = -1;    // control array index; -1 when the control is not an array member
+    QString caption;   // label, button and frame caption; the tab control's tab captions joined by "|"
+    QString container; // "" for the form; otherwise the name of a frame or of the tab control
+    int tab = -1;      // the tab of the tab control that holds the control (container is the tab control)
+    int left = 0, top = 0, width = 0, height = 0; // twips, relative to the container
+    int maxLength = 0;                            // text boxes: 0 for no limit
     unsigned flags = NoFlags;
-    int columns = 0;     // list box: entries flow into this many columns (0: a single column)
+    int columns = 0; // list box: entries flow into this many columns (0: a single column)
 };
 
 using ControlTable = QVector<ControlDef>;

@@ -30,8 +30,7 @@ constexpr int ErrControlNotFound = 730;
 bool isAscii(QStringView text)
 {
     for (QChar c : text)
-        if (c.unicode() > 0x7f)
-            return false;
+        if (c.unicode() > 0x7f) return false;
     return true;
 }
 
@@ -54,8 +53,7 @@ void runGuarded(const std::function<void()> &step)
     try {
         step();
     } catch (const automation::AutomationError &error) {
-        MsgBox(QStringLiteral("Run-time error '%1':\n\n%2").arg(error.number()).arg(error.description()),
-               vbCritical);
+        MsgBox(QStringLiteral("Run-time error '%1':\n\n%2").arg(error.number()).arg(error.description()), vbCritical);
     } catch (const std::exception &error) {
         MsgBox(QStringLiteral("Run-time error:\n\n%1").arg(QString::fromLocal8Bit(error.what())), vbCritical);
     }
@@ -72,13 +70,11 @@ bool Form::Impl::isSurfaceName(const QString &handlerName) const
 void Form::Impl::dispatch(Control *control, Event event)
 {
     QPointer<Control> guard(control);
-    const QList<HandlerEntry> entries = handlers;   // a handler may add handlers
+    const QList<HandlerEntry> entries = handlers; // a handler may add handlers
     for (const HandlerEntry &entry : entries) {
         // A handler that unloaded the form destroyed the control: nothing of it may be read after.
-        if (!guard)
-            return;
-        if (entry.event != event || entry.name.compare(guard->name(), Qt::CaseInsensitive) != 0)
-            continue;
+        if (!guard) return;
+        if (entry.event != event || entry.name.compare(guard->name(), Qt::CaseInsensitive) != 0) continue;
         runGuarded([&] { entry.handler(*guard); });
     }
 }
@@ -88,10 +84,8 @@ void Form::Impl::dispatchSurface(Event event)
     const QList<HandlerEntry> entries = handlers;
     QPointer<Form> guard(q);
     for (const HandlerEntry &entry : entries) {
-        if (entry.event != event || !entry.plain || !isSurfaceName(entry.name))
-            continue;
-        if (!guard)
-            return;
+        if (entry.event != event || !entry.plain || !isSurfaceName(entry.name)) continue;
+        if (!guard) return;
         runGuarded(entry.plain);
     }
 }
@@ -100,20 +94,17 @@ void Form::Impl::tabChanged(Control *control)
 {
     QPointer<Control> guard(control);
     runGuarded([&] { q->tabChanged(*control); });
-    if (guard)
-        Control::Impl::fire(guard, Event::Click);
+    if (guard) Control::Impl::fire(guard, Event::Click);
 }
 
 void Form::Impl::firstPaint()
 {
-    if (!paintPending)
-        return;
+    if (!paintPending) return;
     paintPending = false;
     // Deferred: the handler may move the focus or switch tabs, which must not happen inside a paint.
     QPointer<Form> guard(q);
     QTimer::singleShot(0, q, [guard] {
-        if (guard && guard->d->window && guard->d->window->isVisible())
-            runGuarded([&] { guard->Form_Paint(); });
+        if (guard && guard->d->window && guard->d->window->isVisible()) runGuarded([&] { guard->Form_Paint(); });
     });
 }
 
@@ -124,27 +115,23 @@ void Form::Impl::closeBox()
 
 void Form::Impl::hidden()
 {
-    if (loop)
-        loop->quit();
+    if (loop) loop->quit();
 }
 
 void Form::Impl::applyWindowGeometry()
 {
-    if (!window)
-        return;
+    if (!window) return;
     window->setFixedSize(twipsToPixels(width), twipsToPixels(height));
     window->move(twipsToPixels(left), twipsToPixels(top));
 }
 
 const QList<Control *> *Form::Impl::controlsNamed(const QString &wanted)
 {
-    if (names.indexed > controls.size())
-        dropNameIndex();
+    if (names.indexed > controls.size()) dropNameIndex();
     for (; names.indexed < controls.size(); ++names.indexed) {
         Control *control = controls.at(names.indexed);
         const QString controlName = control->name();
-        if (!isAscii(controlName))
-            names.plainNames = false;
+        if (!isAscii(controlName)) names.plainNames = false;
         names.byName[asciiUpper(controlName)].append(control);
     }
     if (names.plainNames && isAscii(wanted)) {
@@ -154,8 +141,7 @@ const QList<Control *> *Form::Impl::controlsNamed(const QString &wanted)
         };
         // The key of a short name is built on the stack; the lookup allocates nothing.
         constexpr qsizetype Short = 64;
-        if (wanted.size() > Short)
-            return find(asciiUpper(wanted));
+        if (wanted.size() > Short) return find(asciiUpper(wanted));
         char16_t buffer[Short];
         for (qsizetype i = 0; i < wanted.size(); ++i) {
             const char16_t u = wanted.at(i).unicode();
@@ -166,8 +152,7 @@ const QList<Control *> *Form::Impl::controlsNamed(const QString &wanted)
     // Other names fold in ways an ASCII key cannot tell: compare each one as the toolkit does.
     scanned.clear();
     for (Control *control : std::as_const(controls))
-        if (control->name().compare(wanted, Qt::CaseInsensitive) == 0)
-            scanned.append(control);
+        if (control->name().compare(wanted, Qt::CaseInsensitive) == 0) scanned.append(control);
     return scanned.isEmpty() ? nullptr : &scanned;
 }
 
@@ -176,8 +161,7 @@ void Form::Impl::dropNameIndex() { names = NameIndex(); }
 const QPalette *Form::Impl::derivedPalette(qint64 base, int role, QRgb colour) const
 {
     for (const DerivedPalette &p : palettes)
-        if (p.base == base && p.role == role && p.colour == colour)
-            return &p.palette;
+        if (p.base == base && p.role == role && p.colour == colour) return &p.palette;
     return nullptr;
 }
 
@@ -185,8 +169,7 @@ void Form::Impl::keepDerivedPalette(qint64 base, int role, QRgb colour, const QP
 {
     // A few back colours per window; palettes of windows gone stop being asked for.
     constexpr qsizetype Kept = 16;
-    if (palettes.size() >= Kept)
-        palettes.removeFirst();
+    if (palettes.size() >= Kept) palettes.removeFirst();
     palettes.append({base, role, colour, palette});
 }
 
@@ -206,8 +189,7 @@ Form::Form(QString name, FormDef def, ControlTable table) : d(new Impl)
 
 Form::~Form()
 {
-    if (modalForms().removeAll(this))
-        emit modalStackChanges().changed();
+    if (modalForms().removeAll(this)) emit modalStackChanges().changed();
     qDeleteAll(d->controls);
     d->controls.clear();
     d->dropNameIndex();
@@ -225,8 +207,7 @@ bool Form::isLoaded() const { return d->window; }
 
 void Form::load()
 {
-    if (d->window)
-        return;
+    if (d->window) return;
     auto *window = new DialogWindow;
     d->window = window;
     window->setObjectName(d->name);
@@ -255,10 +236,8 @@ void Form::load()
     }
     d->applyWindowGeometry();
 
-    for (const ControlDef &def : std::as_const(d->table))
-        FormBuilder::create(*this, def);
-    for (const Impl::KeptSetting &setting : std::as_const(d->settings))
-        d->applySetting(setting);
+    for (const ControlDef &def : std::as_const(d->table)) FormBuilder::create(*this, def);
+    for (const Impl::KeptSetting &setting : std::as_const(d->settings)) d->applySetting(setting);
 
     try {
         Form_Load();
@@ -267,8 +246,7 @@ void Form::load()
         if (self) d->discardWindow();
         throw;
     }
-    if (self && d->window)
-        emit loaded(this);
+    if (self && d->window) emit loaded(this);
 }
 
 void Form::Impl::discardWindow()
@@ -286,14 +264,12 @@ void Form::Impl::discardWindow()
         w->deleteLater();
     }
     paintPending = false;
-    if (loop)
-        loop->quit();
+    if (loop) loop->quit();
 }
 
 void Form::unload()
 {
-    if (!d->window || d->unloading)
-        return;
+    if (!d->window || d->unloading) return;
     d->unloading = true;
     std::exception_ptr failure;
     try {
@@ -305,17 +281,14 @@ void Form::unload()
     emit unloaded(this);
     d->discardWindow();
     d->unloading = false;
-    if (failure)
-        std::rethrow_exception(failure);
+    if (failure) std::rethrow_exception(failure);
 }
 
 void Form::showModal()
 {
     load();
-    if (!d->window)
-        return;   // the load handler unloaded it
-    if (isModal())
-        throw automation::AutomationError(400, QStringLiteral("Form already displayed; can't show modally"));
+    if (!d->window) return; // the load handler unloaded it
+    if (isModal()) throw automation::AutomationError(400, QStringLiteral("Form already displayed; can't show modally"));
     QPointer<Form> self(this);
     QEventLoop loop;
     d->loop = &loop;
@@ -325,35 +298,28 @@ void Form::showModal()
     d->window->show();
     d->window->activateWindow();
     QTimer::singleShot(0, this, [this, &loop] {
-        if (d->loop == &loop && d->window && d->window->isVisible())
-            emit modalShown(this);
+        if (d->loop == &loop && d->window && d->window->isVisible()) emit modalShown(this);
     });
-    if (d->window && d->window->isVisible())
-        loop.exec(QEventLoop::DialogExec);
-    if (!self)
-        return;
+    if (d->window && d->window->isVisible()) loop.exec(QEventLoop::DialogExec);
+    if (!self) return;
     d->loop = nullptr;
     modalForms().removeAll(this);
     emit modalStackChanges().changed();
-    if (d->window)
-        d->window->setWindowModality(Qt::NonModal);
+    if (d->window) d->window->setWindowModality(Qt::NonModal);
 }
 
 void Form::show()
 {
     load();
-    if (!d->window)
-        return;
+    if (!d->window) return;
     d->window->show();
     d->window->activateWindow();
 }
 
 void Form::hide()
 {
-    if (d->window)
-        d->window->hide();
-    if (d->loop)
-        d->loop->quit();
+    if (d->window) d->window->hide();
+    if (d->loop) d->loop->quit();
 }
 
 bool Form::isVisible() const { return d->window && d->window->isVisible(); }
@@ -374,8 +340,7 @@ void Form::move(int left, int top)
 
 void Form::move(int left, int top, int width, int height)
 {
-    if (width < 0 || height < 0)
-        throw automation::AutomationError(380, QStringLiteral("Invalid property value"));
+    if (width < 0 || height < 0) throw automation::AutomationError(380, QStringLiteral("Invalid property value"));
     d->width = width;
     d->height = height;
     move(left, top);
@@ -386,8 +351,7 @@ QString Form::caption() const { return d->caption; }
 void Form::setCaption(const QString &caption)
 {
     d->caption = caption;
-    if (d->window)
-        d->window->setWindowTitle(caption);
+    if (d->window) d->window->setWindowTitle(caption);
 }
 
 QList<Control *> Form::controls() const { return d->controls; }
@@ -408,8 +372,7 @@ Control *Form::control(const QString &name, int index) const
 {
     if (const QList<Control *> *named = d->controlsNamed(name))
         for (Control *control : *named)
-            if (control->index() == index)
-                return control;
+            if (control->index() == index) return control;
     return nullptr;
 }
 
@@ -419,50 +382,43 @@ static automation::AutomationError notFound(const Form &form, const QString &wha
     for (Control *control : form.controls())
         names << (control->index() >= 0 ? QStringLiteral("%1(%2)").arg(control->name()).arg(control->index())
                                         : control->name());
-    return automation::AutomationError(
-        ErrControlNotFound,
-        QStringLiteral("Control '%1' not found on %2; its controls are: %3")
-            .arg(what, form.name(), names.isEmpty() ? QStringLiteral("(none, the form is not loaded)")
-                                                    : names.join(QStringLiteral(", "))));
+    return automation::AutomationError(ErrControlNotFound,
+                                       QStringLiteral("Control '%1' not found on %2; its controls are: %3")
+                                           .arg(what, form.name(),
+                                                names.isEmpty() ? QStringLiteral("(none, the form is not loaded)")
+                                                                : names.join(QStringLiteral(", "))));
 }
 
 Control &Form::at(const QString &name) const
 {
-    if (Control *found = control(name))
-        return *found;
+    if (Control *found = control(name)) return *found;
     throw notFound(*this, name);
 }
 
 Control &Form::at(const QString &name, int index) const
 {
-    if (Control *found = control(name, index))
-        return *found;
+    if (Control *found = control(name, index)) return *found;
     throw notFound(*this, QStringLiteral("%1(%2)").arg(name).arg(index));
 }
 
 Control *Form::addControl(const ControlDef &def)
 {
     load();
-    if (!d->window)
-        throw automation::AutomationError::invalidCall();
+    if (!d->window) throw automation::AutomationError::invalidCall();
     Control *added = FormBuilder::create(*this, def);
     for (const Impl::KeptSetting &setting : std::as_const(d->settings))
-        if (setting.name.compare(def.name, Qt::CaseInsensitive) == 0)
-            setting.apply(*added);
+        if (setting.name.compare(def.name, Qt::CaseInsensitive) == 0) setting.apply(*added);
     return added;
 }
 
 Control *Form::activeControl() const
 {
-    if (!d->window)
-        return nullptr;
+    if (!d->window) return nullptr;
     QWidget *focus = d->window->focusWidget();
     for (QWidget *w = focus; w && w != d->window; w = w->parentWidget()) {
-        if (!d->window->isControlWidget(w))
-            continue;
+        if (!d->window->isControlWidget(w)) continue;
         for (Control *control : d->controls)
-            if (control->widget() == w)
-                return control;
+            if (control->widget() == w) return control;
     }
     return nullptr;
 }
@@ -470,8 +426,7 @@ Control *Form::activeControl() const
 void Form::Impl::applySetting(const KeptSetting &setting)
 {
     for (Control *control : std::as_const(controls))
-        if (control->name().compare(setting.name, Qt::CaseInsensitive) == 0)
-            setting.apply(*control);
+        if (control->name().compare(setting.name, Qt::CaseInsensitive) == 0) setting.apply(*control);
 }
 
 void Form::keepSetting(const QString &controlName, const QString &key, std::function<void(Control &)> setting)
@@ -479,16 +434,14 @@ void Form::keepSetting(const QString &controlName, const QString &key, std::func
     const bool known = std::any_of(d->table.cbegin(), d->table.cend(), [&](const ControlDef &def) {
         return def.name.compare(controlName, Qt::CaseInsensitive) == 0;
     });
-    if (!known && !control(controlName))
-        throw notFound(*this, controlName);
+    if (!known && !control(controlName)) throw notFound(*this, controlName);
     Impl::KeptSetting kept{controlName, key, std::move(setting)};
     auto same = [&](const Impl::KeptSetting &s) {
         return s.key == key && s.name.compare(controlName, Qt::CaseInsensitive) == 0;
     };
     d->settings.erase(std::remove_if(d->settings.begin(), d->settings.end(), same), d->settings.end());
     d->settings.append(kept);
-    if (d->window)
-        d->applySetting(kept);
+    if (d->window) d->applySetting(kept);
 }
 
 QDialog *Form::window() const { return d->window; }

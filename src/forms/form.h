@@ -26,7 +26,7 @@ public:
     Form(QString name, FormDef def, ControlTable table);
     ~Form() override;
 
-    QString name() const;               // the form's class name, "Qm_EqPmp"
+    QString name() const; // the form's class name, "Qm_EqPmp"
     const FormDef &definition() const;
     const ControlTable &table() const;
 
@@ -78,8 +78,8 @@ public:
     // control of that name.
     void keepSetting(const QString &controlName, const QString &key, std::function<void(Control &)> setting);
 
-    QDialog *window() const;            // nullptr while unloaded
-    quintptr hWnd() const;              // a handle for host calls; 0 while unloaded
+    QDialog *window() const; // nullptr while unloaded
+    quintptr hWnd() const;   // a handle for host calls; 0 while unloaded
 
     // Handlers by control name (all array members, without regard to case); they are wired at every load.
     // Handlers without arguments under the name "Form", the form's own name or "" get the events of the

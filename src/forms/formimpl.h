@@ -20,27 +20,27 @@ struct Form::Impl {
 
     QPointer<DialogWindow> window;
     QList<Control *> controls;
-    QPointer<QObject> mouseWatcher;   // the window's one watcher of its controls' mouse input
+    QPointer<QObject> mouseWatcher; // the window's one watcher of its controls' mouse input
 
     // The controls by name, for lookups that would otherwise compare every name. Controls are only ever
     // appended (table rows at load, run-time additions later) or all destroyed at unload, so the index
     // catches up with new controls at the next lookup and is dropped with them.
     struct NameIndex {
-        QHash<QString, QList<Control *>> byName;   // key: the name with ASCII letters upper-cased
-        qsizetype indexed = 0;                     // controls[0, indexed) are in byName
-        bool plainNames = true;                    // every indexed name is ASCII
+        QHash<QString, QList<Control *>> byName; // key: the name with ASCII letters upper-cased
+        qsizetype indexed = 0;                   // controls[0, indexed) are in byName
+        bool plainNames = true;                  // every indexed name is ASCII
     };
     NameIndex names;
     // The controls of that name in control order; nullptr when there are none. Valid until the next lookup.
     const QList<Control *> *controlsNamed(const QString &name);
-    QList<Control *> scanned;   // the answer for names the index cannot key
+    QList<Control *> scanned; // the answer for names the index cannot key
     void dropNameIndex();
 
     // Palettes derived for controls with a back colour (that colour, greyed text kept readable on it),
     // by the palette the control would have otherwise: working one out takes far longer than applying
     // it, and most of a window's boxes share the same one.
     struct DerivedPalette {
-        qint64 base = 0;   // cache key of the palette it was derived from
+        qint64 base = 0; // cache key of the palette it was derived from
         int role = 0;
         QRgb colour = 0;
         QPalette palette;
@@ -49,8 +49,8 @@ struct Form::Impl {
     const QPalette *derivedPalette(qint64 base, int role, QRgb colour) const;
     void keepDerivedPalette(qint64 base, int role, QRgb colour, const QPalette &palette);
 
-    int left = 0, top = 0, width = 0, height = 0;   // twips
-    bool placed = false;                              // moved by code; otherwise centred at load
+    int left = 0, top = 0, width = 0, height = 0; // twips
+    bool placed = false;                          // moved by code; otherwise centred at load
     QString caption;
 
     struct HandlerEntry {

@@ -42,8 +42,8 @@ protected:
         // Qt hands a disabled button its mouse events too; a disabled window gets none.
         const auto *button = qobject_cast<QWidget *>(watched);
         if (button && !button->isEnabled()) return false;
-        if (event->type() == QEvent::MouseButtonPress
-            && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton && hook_) {
+        if (event->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton
+            && hook_) {
             // The hook runs with its automation errors ignored, and the button still gets its press. Any other
             // error is a fault: it is shown, as a handler's would be, since it must not unwind through Qt.
             runGuarded([this] { automation::step(hook_); });
@@ -57,28 +57,22 @@ private:
 
 QWidget *keyTarget()
 {
-    if (QWidget *focus = QApplication::focusWidget())
-        return focus;
+    if (QWidget *focus = QApplication::focusWidget()) return focus;
     QWidget *window = nullptr;
-    if (Form *modal = Form::activeModal())
-        window = modal->window();
-    if (!window)
-        window = QApplication::activeWindow();
-    if (!window)
-        return nullptr;
+    if (Form *modal = Form::activeModal()) window = modal->window();
+    if (!window) window = QApplication::activeWindow();
+    if (!window) return nullptr;
     return window->focusWidget() ? window->focusWidget() : window;
 }
 
 void sendKey(int key, const QString &text = QString(), Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
     QPointer<QWidget> target = keyTarget();
-    if (!target)
-        return;
+    if (!target) return;
     QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
     QCoreApplication::sendEvent(target, &press);
     // The press may have moved the focus; the release goes where the press went, as long as it lives.
-    if (!target)
-        return;
+    if (!target) return;
     QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
     QCoreApplication::sendEvent(target, &release);
 }
@@ -86,22 +80,27 @@ void sendKey(int key, const QString &text = QString(), Qt::KeyboardModifiers mod
 int namedKey(const QString &name)
 {
     static const QHash<QString, int> keys{
-        {QStringLiteral("TAB"), Qt::Key_Tab},         {QStringLiteral("ENTER"), Qt::Key_Return},
-        {QStringLiteral("ESC"), Qt::Key_Escape},      {QStringLiteral("ESCAPE"), Qt::Key_Escape},
-        {QStringLiteral("BACKSPACE"), Qt::Key_Backspace}, {QStringLiteral("BS"), Qt::Key_Backspace},
-        {QStringLiteral("DELETE"), Qt::Key_Delete},   {QStringLiteral("DEL"), Qt::Key_Delete},
-        {QStringLiteral("UP"), Qt::Key_Up},           {QStringLiteral("DOWN"), Qt::Key_Down},
-        {QStringLiteral("LEFT"), Qt::Key_Left},       {QStringLiteral("RIGHT"), Qt::Key_Right},
-        {QStringLiteral("HOME"), Qt::Key_Home},       {QStringLiteral("END"), Qt::Key_End},
+        {QStringLiteral("TAB"), Qt::Key_Tab},
+        {QStringLiteral("ENTER"), Qt::Key_Return},
+        {QStringLiteral("ESC"), Qt::Key_Escape},
+        {QStringLiteral("ESCAPE"), Qt::Key_Escape},
+        {QStringLiteral("BACKSPACE"), Qt::Key_Backspace},
+        {QStringLiteral("BS"), Qt::Key_Backspace},
+        {QStringLiteral("DELETE"), Qt::Key_Delete},
+        {QStringLiteral("DEL"), Qt::Key_Delete},
+        {QStringLiteral("UP"), Qt::Key_Up},
+        {QStringLiteral("DOWN"), Qt::Key_Down},
+        {QStringLiteral("LEFT"), Qt::Key_Left},
+        {QStringLiteral("RIGHT"), Qt::Key_Right},
+        {QStringLiteral("HOME"), Qt::Key_Home},
+        {QStringLiteral("END"), Qt::Key_End},
     };
     const QString upper = name.toUpper();
-    if (keys.contains(upper))
-        return keys.value(upper);
+    if (keys.contains(upper)) return keys.value(upper);
     if (upper.size() >= 2 && upper.front() == QLatin1Char('F')) {
         bool ok = false;
         const int number = upper.mid(1).toInt(&ok);
-        if (ok && number >= 1 && number <= 12)
-            return Qt::Key_F1 + number - 1;
+        if (ok && number >= 1 && number <= 12) return Qt::Key_F1 + number - 1;
     }
     return 0;
 }
@@ -118,8 +117,7 @@ int MsgBox(const QString &text, int style, const QString &title)
 
 static QSize screenPixels()
 {
-    if (QScreen *screen = QGuiApplication::primaryScreen())
-        return screen->geometry().size();
+    if (QScreen *screen = QGuiApplication::primaryScreen()) return screen->geometry().size();
     return QSize(1024, 768);
 }
 
@@ -129,8 +127,7 @@ int screenHeightTwips() { return pixelsToTwips(screenPixels().height()); }
 void setMousePointer(int pointer)
 {
     int &current = pointerSetting();
-    if (pointer == current)
-        return;
+    if (pointer == current) return;
     Qt::CursorShape shape = Qt::ArrowCursor;
     switch (pointer) {
     case 11: shape = Qt::WaitCursor; break;
@@ -162,7 +159,7 @@ void SendKeys(const QString &keys)
                 if (const int key = namedKey(name)) {
                     sendKey(key, key == Qt::Key_Tab ? QStringLiteral("\t") : QString());
                 } else if (name.size() == 1) {
-                    sendKey(0, name);   // a braced special character such as {+}
+                    sendKey(0, name); // a braced special character such as {+}
                 }
                 i = close;
                 continue;
@@ -181,8 +178,7 @@ void SendKeys(const QString &keys)
 void installLeftButtonFilter(Control &button, std::function<void()> onLeftButtonDown)
 {
     QWidget *widget = button.widget();
-    if (!widget)
-        return;
+    if (!widget) return;
     widget->installEventFilter(new LeftButtonFilter(std::move(onLeftButtonDown), widget));
 }
 
@@ -191,8 +187,7 @@ void HtmlHelp(quintptr window, const QString &path, int command, int context)
     // The handle is only compared, never dereferenced: a stale one finds no window.
     QWidget *asking = nullptr;
     for (QWidget *w : QApplication::topLevelWidgets())
-        if (reinterpret_cast<quintptr>(w) == window)
-            asking = w;
+        if (reinterpret_cast<quintptr>(w) == window) asking = w;
     answerer().help(asking, path, command, context);
 }
 

@@ -8,10 +8,7 @@ namespace forms {
 
 namespace {
 
-double channel(double c)
-{
-    return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-}
+double channel(double c) { return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); }
 
 double luminance(const QColor &c)
 {
@@ -22,7 +19,8 @@ double luminance(const QColor &c)
 QColor mix(const QColor &a, const QColor &b, double t)
 {
     const QColor x = a.toRgb(), y = b.toRgb();
-    return QColor::fromRgbF(float(x.redF() + (y.redF() - x.redF()) * t), float(x.greenF() + (y.greenF() - x.greenF()) * t),
+    return QColor::fromRgbF(float(x.redF() + (y.redF() - x.redF()) * t),
+                            float(x.greenF() + (y.greenF() - x.greenF()) * t),
                             float(x.blueF() + (y.blueF() - x.blueF()) * t));
 }
 
@@ -89,10 +87,7 @@ void ValueLabelWidget::paintEvent(QPaintEvent *)
     painter.drawLine(r.topRight(), r.bottomRight());
 }
 
-int FrameWidget::boxTop() const
-{
-    return fontMetrics().height() / 2;
-}
+int FrameWidget::boxTop() const { return fontMetrics().height() / 2; }
 
 void FrameWidget::paintEvent(QPaintEvent *)
 {

@@ -18,17 +18,13 @@ namespace {
 // nothing; AltGr does); empty for keys that type nothing.
 QString typedText(const QKeyEvent *event, bool multiLine)
 {
-    if (multiLine && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter))
-        return QStringLiteral("\n");
+    if (multiLine && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) return QStringLiteral("\n");
     const QString text = event->text();
-    if (text.isEmpty())
-        return {};
+    if (text.isEmpty()) return {};
     const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
     const QChar c = text.front();
-    if (c.category() == QChar::Other_Format)
-        return text;
-    if (mods == Qt::ControlModifier || mods == (Qt::ShiftModifier | Qt::ControlModifier))
-        return {};
+    if (c.category() == QChar::Other_Format) return text;
+    if (mods == Qt::ControlModifier || mods == (Qt::ShiftModifier | Qt::ControlModifier)) return {};
     if (c.isPrint() || c.category() == QChar::Other_PrivateUse
         || (c.isHighSurrogate() && text.size() > 1 && text.at(1).isLowSurrogate()))
         return text;
@@ -44,13 +40,10 @@ int insertionRoom(int limit, int textLength, int selectedLength)
 
 QString fittingPart(const QString &text, int room)
 {
-    if (room >= text.size())
-        return text;
-    if (room <= 0)
-        return {};
+    if (room >= text.size()) return text;
+    if (room <= 0) return {};
     int n = room;
-    if (text.at(n - 1).isHighSurrogate())
-        --n;
+    if (text.at(n - 1).isHighSurrogate()) --n;
     return text.left(n);
 }
 
@@ -69,10 +62,7 @@ void TextBoxLine::setUserLimit(int limit)
     setAcceptDrops(limit_ == 0);
 }
 
-int TextBoxLine::room() const
-{
-    return insertionRoom(limit_, int(text().size()), int(selectedText().size()));
-}
+int TextBoxLine::room() const { return insertionRoom(limit_, int(text().size()), int(selectedText().size())); }
 
 bool TextBoxLine::insertFitting(const QString &text)
 {
@@ -87,11 +77,9 @@ bool TextBoxLine::insertFitting(const QString &text)
 
 void TextBoxLine::pasteFitting(QClipboard::Mode mode)
 {
-    if (isReadOnly())
-        return;
+    if (isReadOnly()) return;
     const QString clip = QGuiApplication::clipboard()->text(mode);
-    if (clip.isEmpty())
-        return;
+    if (clip.isEmpty()) return;
     insertFitting(clip);
 }
 
@@ -153,10 +141,10 @@ QMenu *TextBoxLine::createLimitedContextMenu()
     QMenu *menu = createStandardContextMenu();
     if (limit_ > 0) {
         // The standard Paste entry carries the paste shortcut after a tab (newer Qt also names it).
-        const QString pasteKeys = QLatin1Char('\t') + QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText);
+        const QString pasteKeys =
+            QLatin1Char('\t') + QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText);
         for (QAction *action : menu->actions()) {
-            if (action->objectName() != QLatin1String("edit-paste") && !action->text().endsWith(pasteKeys))
-                continue;
+            if (action->objectName() != QLatin1String("edit-paste") && !action->text().endsWith(pasteKeys)) continue;
             action->disconnect(this);
             connect(action, &QAction::triggered, this, [this] { pasteFitting(QClipboard::Clipboard); });
         }
@@ -200,8 +188,7 @@ QString TextBoxMulti::fitting(const QString &text) const
     int n = 0;
     while (n < plain.size()) {
         const int weight = plain.at(n) == QLatin1Char('\n') && crlf_ ? 2 : 1;
-        if (weight > left)
-            break;
+        if (weight > left) break;
         left -= weight;
         ++n;
     }

@@ -19,7 +19,7 @@ class TextBoxLine : public QLineEdit {
     Q_OBJECT
 public:
     explicit TextBoxLine(QWidget *parent);
-    void setUserLimit(int limit);   // 0: no limit
+    void setUserLimit(int limit); // 0: no limit
     int userLimit() const { return limit_; }
     // The standard menu, its Paste held to the limit like Ctrl+V.
     QMenu *createLimitedContextMenu();
@@ -44,7 +44,7 @@ class TextBoxMulti : public QPlainTextEdit {
     Q_OBJECT
 public:
     explicit TextBoxMulti(QWidget *parent);
-    void setUserLimit(int limit);   // 0: no limit
+    void setUserLimit(int limit); // 0: no limit
     int userLimit() const { return limit_; }
     // Replaces the whole text as a person typing it would, within the limit.
     void typeReplacing(const QString &text);

@@ -5,11 +5,11 @@
 #include <QCloseEvent>
 #include <QFontMetrics>
 #include <QKeyEvent>
+#include <QMetaProperty>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QMetaProperty>
 #include <QSignalBlocker>
 #include <QStyleOptionTabWidgetFrame>
 #include <QStylePainter>
@@ -68,8 +68,7 @@ protected:
     }
     void changeEvent(QEvent *event) override
     {
-        if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
-            naturals_.clear();
+        if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) naturals_.clear();
         QTabBar::changeEvent(event);
     }
 
@@ -77,7 +76,7 @@ private:
     struct Natural {
         QString text;
         QSize size;
-        int textWidth = -1;   // worked out only when the tabs do not fit
+        int textWidth = -1; // worked out only when the tabs do not fit
         bool valid = false;
     };
     Natural &naturalOf(int index) const
@@ -140,19 +139,16 @@ void TabControlWidget::showCurrentPage()
 {
     const int current = bar_->currentIndex();
     // Show the new page before hiding the old one so that the focus does not leave the window.
-    if (QWidget *page = this->page(current))
-        page->setVisible(true);
+    if (QWidget *page = this->page(current)) page->setVisible(true);
     for (int i = 0; i < pages_.size(); ++i)
-        if (i != current)
-            pages_.at(i)->setVisible(false);
+        if (i != current) pages_.at(i)->setVisible(false);
     bar_->raise();
 }
 
 void TabControlWidget::layoutChildren()
 {
     bar_->setGeometry(0, 0, width(), bar_->sizeHint().height());
-    for (QWidget *page : std::as_const(pages_))
-        page->setGeometry(rect());
+    for (QWidget *page : std::as_const(pages_)) page->setGeometry(rect());
 }
 
 void TabControlWidget::resizeEvent(QResizeEvent *) { layoutChildren(); }
@@ -199,15 +195,14 @@ void TabStopDelegate::paint(QPainter *painter, const QStyleOptionViewItem &optio
     painter->setFont(opt.font);
     const QPalette::ColorGroup group = !(opt.state & QStyle::State_Enabled) ? QPalette::Disabled
                                        : (opt.state & QStyle::State_Active) ? QPalette::Normal
-                                                                             : QPalette::Inactive;
-    painter->setPen(opt.palette.color(group, (opt.state & QStyle::State_Selected) ? QPalette::HighlightedText
-                                                                                   : QPalette::Text));
+                                                                            : QPalette::Inactive;
+    painter->setPen(
+        opt.palette.color(group, (opt.state & QStyle::State_Selected) ? QPalette::HighlightedText : QPalette::Text));
     painter->setClipRect(area);
     const QStringList parts = text.split(QLatin1Char('\t'));
     double x = 0;
     for (int i = 0; i < parts.size(); ++i) {
-        if (i > 0)
-            x = (std::floor(x / stop) + 1) * stop;
+        if (i > 0) x = (std::floor(x / stop) + 1) * stop;
         const QRectF cell(area.left() + x, area.top(), area.width() - x, area.height());
         painter->drawText(cell, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, parts.at(i));
         x += opt.fontMetrics.horizontalAdvance(parts.at(i));
@@ -219,8 +214,7 @@ void TabStopDelegate::paint(QPainter *painter, const QStyleOptionViewItem &optio
 
 void ComboBoxWidget::showPopup()
 {
-    if (auto *rows = qobject_cast<QListView *>(view()))
-        rows->setUniformItemSizes(true);
+    if (auto *rows = qobject_cast<QListView *>(view())) rows->setUniformItemSizes(true);
     QComboBox::showPopup();
 }
 
@@ -252,8 +246,7 @@ void ListBoxWidget::setColumns(int columns)
 
 void ListBoxWidget::updateGrid()
 {
-    if (columns_ <= 0)
-        return;
+    if (columns_ <= 0) return;
     const int columnWidth = qMax(1, contentsRect().width() / columns_);
     setGridSize(QSize(columnWidth, fontMetrics().height() + 2));
 }
@@ -310,8 +303,7 @@ void DataGridWidget::focusInEvent(QFocusEvent *event)
 
 void GridWriteDelegate::watchSource(QAbstractItemModel *source)
 {
-    if (watched_)
-        disconnect(watched_, nullptr, this, nullptr);
+    if (watched_) disconnect(watched_, nullptr, this, nullptr);
     watched_ = source;
     if (source && source->metaObject()->indexOfSignal("editFailed(QString)") >= 0)
         connect(source, SIGNAL(editFailed(QString)), this, SLOT(noteFailure(QString)));
@@ -324,12 +316,10 @@ void GridWriteDelegate::setModelData(QWidget *editor, QAbstractItemModel *model,
     const QByteArray property = editor->metaObject()->userProperty().name();
     const QVariant value = property.isEmpty() ? QVariant() : editor->property(property);
     failure_.clear();
-    if (model->setData(index, value, Qt::EditRole))
-        return;
+    if (model->setData(index, value, Qt::EditRole)) return;
     const QString message = failure_.isEmpty() ? QStringLiteral("The value could not be written.") : failure_;
     failure_.clear();
-    if (onWriteFailed)
-        onWriteFailed(message);
+    if (onWriteFailed) onWriteFailed(message);
 }
 
 // ---- grid headers
@@ -338,20 +328,17 @@ void GridHeaderProxy::setHeaders(const QMap<int, QString> &texts, const QMap<int
 {
     texts_ = texts;
     alignments_ = alignments;
-    if (const int columns = columnCount(); columns > 0)
-        emit headerDataChanged(Qt::Horizontal, 0, columns - 1);
+    if (const int columns = columnCount(); columns > 0) emit headerDataChanged(Qt::Horizontal, 0, columns - 1);
 }
 
 QVariant GridHeaderProxy::headerData(int section, Qt::Orientation orientation, int role) const
 {
     if (orientation == Qt::Vertical) {
         // The row-header column shows no numbers.
-        if (role == Qt::DisplayRole)
-            return QString();
+        if (role == Qt::DisplayRole) return QString();
         return QIdentityProxyModel::headerData(section, orientation, role);
     }
-    if (role == Qt::DisplayRole && texts_.contains(section))
-        return texts_.value(section);
+    if (role == Qt::DisplayRole && texts_.contains(section)) return texts_.value(section);
     if (role == Qt::TextAlignmentRole && alignments_.contains(section))
         return QVariant::fromValue(alignments_.value(section) | Qt::AlignVCenter);
     return QIdentityProxyModel::headerData(section, orientation, role);
@@ -367,8 +354,8 @@ QVariant GridHeaderProxy::data(const QModelIndex &index, int role) const
 // ---- dialog window
 
 DialogWindow::DialogWindow()
-    : QDialog(nullptr, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
-                           | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint)
+    : QDialog(nullptr, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                           | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint)
 {
     setSizeGripEnabled(false);
     setMouseTracking(true);
@@ -376,10 +363,7 @@ DialogWindow::DialogWindow()
     setAttribute(Qt::WA_QuitOnClose, false);
 }
 
-static bool takesEnterItself(QWidget *w)
-{
-    return qobject_cast<QPlainTextEdit *>(w) || qobject_cast<QTextEdit *>(w);
-}
+static bool takesEnterItself(QWidget *w) { return qobject_cast<QPlainTextEdit *>(w) || qobject_cast<QTextEdit *>(w); }
 
 void DialogWindow::keyPressEvent(QKeyEvent *event)
 {
@@ -401,8 +385,7 @@ void DialogWindow::keyPressEvent(QKeyEvent *event)
         return;
     }
     if (plain && key == Qt::Key_Escape) {
-        if (cancelButton && cancelButton->isEnabled() && cancelButton->isVisibleTo(this))
-            cancelButton->click();
+        if (cancelButton && cancelButton->isEnabled() && cancelButton->isVisibleTo(this)) cancelButton->click();
         event->accept();
         return;
     }
@@ -441,33 +424,28 @@ bool DialogWindow::onSurface(const QPointF &pos) const
 
 void DialogWindow::mouseMoveEvent(QMouseEvent *event)
 {
-    if (onSurface(event->position()))
-        emit surfaceMouseMoved();
+    if (onSurface(event->position())) emit surfaceMouseMoved();
     QDialog::mouseMoveEvent(event);
 }
 
 void DialogWindow::mouseReleaseEvent(QMouseEvent *event)
 {
-    if (event->button() == Qt::LeftButton && onSurface(event->position()))
-        emit surfaceClicked();
+    if (event->button() == Qt::LeftButton && onSurface(event->position())) emit surfaceClicked();
     QDialog::mouseReleaseEvent(event);
 }
 
 void DialogWindow::mouseDoubleClickEvent(QMouseEvent *event)
 {
-    if (event->button() == Qt::LeftButton && onSurface(event->position()))
-        emit surfaceDoubleClicked();
+    if (event->button() == Qt::LeftButton && onSurface(event->position())) emit surfaceDoubleClicked();
     QDialog::mouseDoubleClickEvent(event);
 }
 
 QWidget *controlWidgetAt(QWidget *hit, QWidget *stop)
 {
     const auto *window = hit ? qobject_cast<const DialogWindow *>(hit->window()) : nullptr;
-    if (!window)
-        return nullptr;
+    if (!window) return nullptr;
     for (QWidget *w = hit; w && w != stop; w = w->parentWidget())
-        if (window->isControlWidget(w) && w->isEnabled())
-            return w;
+        if (window->isControlWidget(w) && w->isEnabled()) return w;
     return nullptr;
 }
 

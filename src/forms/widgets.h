@@ -5,11 +5,11 @@
 #include <QIdentityProxyModel>
 #include <QListWidget>
 #include <QMap>
-#include <QTableView>
-#include <QTableWidget>
 #include <QPointer>
 #include <QSet>
 #include <QStyledItemDelegate>
+#include <QTableView>
+#include <QTableWidget>
 #include <functional>
 
 class QPushButton;
@@ -142,7 +142,7 @@ public:
     QVariant data(const QModelIndex &index, int role) const override;
 
 private:
-    QMap<int, QString> texts_;          // by model column
+    QMap<int, QString> texts_; // by model column
     QMap<int, Qt::Alignment> alignments_;
 };
 
@@ -165,7 +165,6 @@ signals:
     void surfaceDoubleClicked();
 
 public:
-
     // The widgets that carry the window's controls (not their inner widgets), as the builder made them.
     // They live as long as the window, so the set never names a widget that is gone.
     void markControlWidget(const QWidget *widget) { controlWidgets_.insert(widget); }

@@ -3,13 +3,13 @@
 #include "automation/registry.h"
 #include "automation/resume.h"
 #include "binding/binding.h"
-#include "links/frmselectdocfromreg.h"
 #include "core/state.h"
 #include "core/translatemod.h"
+#include "data/sqltext.h"
 #include "forms/platform.h"
 #include "host/progids.h"
 #include "host/recordset.h"
-#include "data/sqltext.h"
+#include "links/frmselectdocfromreg.h"
 
 #include <QHash>
 #include <QSet>
@@ -111,7 +111,7 @@ QString registerQuery(const QString &docId)
 // The register columns a document entry takes, in the entry's order.
 const struct {
     const char *item, *column;
-} EntryFields[] = {{"DOC_ID", "Doc_id"},       {"DOC_NAME", "Doc_name"},   {"DOC_DESC", "Doc_desc"},
+} EntryFields[] = {{"DOC_ID", "Doc_id"},     {"DOC_NAME", "Doc_name"},   {"DOC_DESC", "Doc_desc"},
                    {"DOC_TYPE", "Doc_type"}, {"DOC_FNAME", "Doc_fname"}, {"REGAPP", "Regapp"}};
 constexpr int IdField = 0, NameField = 1;
 
@@ -143,7 +143,7 @@ bool appendEntry(forms::Control &list, const RegisterRow &row, QStringList *show
             try {
                 list.addItem(row.at(NameField));
             } catch (const automation::AutomationError &) {
-                dataList->remove(dataList->count());   // keep list and entries in step
+                dataList->remove(dataList->count()); // keep list and entries in step
                 throw;
             }
         }
@@ -188,8 +188,8 @@ QHash<QString, RegisterRow> registerRows(const QStringList &docIds)
         for (const QString &id : chunk) literals << data::sqlText(id);
         QHash<QString, RegisterRow> answered;
         bool placed = false;
-        if (const host::RecordsetPtr rs = query(QStringLiteral("SELECT * FROM doc_reg WHERE doc_id IN (%1)")
-                                                    .arg(literals.join(QLatin1Char(','))))) {
+        if (const host::RecordsetPtr rs = query(
+                QStringLiteral("SELECT * FROM doc_reg WHERE doc_id IN (%1)").arg(literals.join(QLatin1Char(','))))) {
             placed = true;
             for (;;) {
                 bool atEnd = true;
@@ -240,8 +240,14 @@ void setListLive(forms::Control &list, bool live)
 
 // Ends the hourglass however the fill ends.
 struct Hourglass {
-    Hourglass() { step([] { forms::setMousePointer(11); }); }
-    ~Hourglass() { step([] { forms::setMousePointer(0); }); }
+    Hourglass()
+    {
+        step([] { forms::setMousePointer(11); });
+    }
+    ~Hourglass()
+    {
+        step([] { forms::setMousePointer(0); });
+    }
 };
 
 } // namespace
@@ -287,12 +293,13 @@ void ShowDocumentLinks(forms::Form &dialog)
     AdjustDocTabLayout(dialog);
     if (!haveKeytag) return;
 
-    const host::RecordsetPtr links = query(QStringLiteral("SELECT * FROM doc_link WHERE keytag = %1").arg(data::sqlText(keytag)));
+    const host::RecordsetPtr links =
+        query(QStringLiteral("SELECT * FROM doc_link WHERE keytag = %1").arg(data::sqlText(keytag)));
     if (!links) return;
     QStringList docIds;
     forEachRow(links, [&] {
         const Variant docId = links->value(QStringLiteral("Doc_id"));
-        if (!docId.isString()) return;   // a Null id names no document
+        if (!docId.isString()) return; // a Null id names no document
         docIds << docId.toText();
     });
     // The register is read for all links at once; a link whose document is gone adds nothing. A list box
@@ -339,7 +346,7 @@ void AdjustDocTabLayout(forms::Form &dialog)
     const struct {
         const char *name;
         int index;
-    } labels[] = {{"labelx", 0},   {"labelx", 1},    {"Label18", 1},   {"Label22", 1},  {"Label26", 1},
+    } labels[] = {{"labelx", 0},     {"labelx", 1},    {"Label18", 1},   {"Label22", 1}, {"Label26", 1},
                   {"Doc_fname", -1}, {"Doc_desc", -1}, {"Doc_type", -1}, {"Regapp", -1}, {"Doc_id", -1}};
     for (const auto &l : labels) {
         step([&] {
@@ -405,22 +412,25 @@ void DeleteDocumentLink(forms::Form &dialog)
     step([&] { shownName = list->text(); });
     int answer = forms::vbNo;
     step([&] {
-        answer = forms::MsgBox(Translate(QStringLiteral("Delete document link to [")) + shownName + QStringLiteral("]?"),
-                               forms::vbYesNo + forms::vbInformation);
+        answer =
+            forms::MsgBox(Translate(QStringLiteral("Delete document link to [")) + shownName + QStringLiteral("]?"),
+                          forms::vbYesNo + forms::vbInformation);
     });
     if (answer != forms::vbYes) return;
 
     const bool removed = written([&] {
         const host::ProjectDBPtr db = state().entry.CurrentProjDb;
         if (!db) throw automation::AutomationError::notSet();
-        return db->Delete(QStringLiteral("doc_link"),
-                          QStringLiteral("where keytag = %1 and doc_id = %2").arg(data::sqlText(keytag), data::sqlText(docId)),
-                          int16_t(0));
+        return db->Delete(
+            QStringLiteral("doc_link"),
+            QStringLiteral("where keytag = %1 and doc_id = %2").arg(data::sqlText(keytag), data::sqlText(docId)),
+            int16_t(0));
     });
     if (!removed) {
         step([] {
-            forms::MsgBox(Translate(QStringLiteral("The document link could not be deleted from the project database.")),
-                          forms::vbExclamation);
+            forms::MsgBox(
+                Translate(QStringLiteral("The document link could not be deleted from the project database.")),
+                forms::vbExclamation);
         });
         return;
     }
@@ -430,7 +440,7 @@ void DeleteDocumentLink(forms::Form &dialog)
     int current = -1;
     step([&] { current = list->listIndex(); });
     const host::VariablesPtr dataList = state().load.CurrentDataList;
-    QList<int32_t> positions;   // data list positions of the document entries, in list order
+    QList<int32_t> positions; // data list positions of the document entries, in list order
     QStringList names;
     step([&] {
         const QList<host::ItemPtr> items = dataList->items();
@@ -476,19 +486,24 @@ void DeleteDocumentLink(forms::Form &dialog)
 void ViewDocument(const QString &docId)
 {
     host::DocViewerPtr viewer;
-    step([&] { viewer = std::dynamic_pointer_cast<host::DocViewer>(automation::createObject(host::progid::DocViewer)); });
+    step([&] {
+        viewer = std::dynamic_pointer_cast<host::DocViewer>(automation::createObject(host::progid::DocViewer));
+    });
     if (!viewer) {
         step([] { forms::MsgBox(Translate(QStringLiteral("Unable to create OrvelDocViewer")), forms::vbExclamation); });
         return;
     }
     if (docId.isEmpty()) {
-        step([] { forms::MsgBox(Translate(QStringLiteral("No doc id provided in ViewDoc function")), forms::vbOKOnly); });
+        step([] {
+            forms::MsgBox(Translate(QStringLiteral("No doc id provided in ViewDoc function")), forms::vbOKOnly);
+        });
         return;
     }
     const host::ProjectDBPtr db = state().entry.CurrentProjDb;
     if (!db) {
         step([] {
-            forms::MsgBox(Translate(QStringLiteral("Project object to initialized for ViewDoc Function")), forms::vbOKOnly);
+            forms::MsgBox(Translate(QStringLiteral("Project object to initialized for ViewDoc Function")),
+                          forms::vbOKOnly);
         });
         return;
     }
@@ -511,8 +526,8 @@ void ViewDocument(const QString &docId)
         closeQuietly(rs);
     }
     step([&] {
-        forms::MsgBox(Translate(QStringLiteral("Unknown location for doc_id: ")) + docId + QStringLiteral(" (") + location
-                          + QStringLiteral(")"),
+        forms::MsgBox(Translate(QStringLiteral("Unknown location for doc_id: ")) + docId + QStringLiteral(" (")
+                          + location + QStringLiteral(")"),
                       forms::vbExclamation);
     });
 }

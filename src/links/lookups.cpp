@@ -113,7 +113,7 @@ void ReadEditOptions()
 }
 
 void FillComboFamilyFromQuery(forms::Form &dialog, const QString &family, const QString &hiddenField,
-    const QString &query, const QString &column)
+                              const QString &query, const QString &column)
 {
     // What the fill shows must not reach the hidden fields through the family's own mirroring.
     forms::HeldNotifications held(dialog, {family});

@@ -34,7 +34,7 @@ void ReadEditOptions();
 // Empties the family, lists the column (empty: "NAME") of every row of the query in both members and
 // shows the hidden field's value. A failure ends the fill quietly, keeping the entries listed so far.
 void FillComboFamilyFromQuery(forms::Form &dialog, const QString &family, const QString &hiddenField,
-    const QString &query, const QString &column = QString());
+                              const QString &query, const QString &column = QString());
 // The same with the names of the project's piping specs from a new spec server, in its order.
 void FillComboFamilyFromSpecServer(forms::Form &dialog, const QString &family, const QString &hiddenField);
 // Member 0 takes the hidden field's text; member 1 selects the first entry equal to it (letter case

@@ -1,13 +1,13 @@
 #include "streams/frmstreammanager.h"
 
 #include "automation/resume.h"
-#include "dialogs/placement.h"
 #include "core/state.h"
 #include "core/translatemod.h"
+#include "data/sqltext.h"
+#include "dialogs/placement.h"
 #include "forms/platform.h"
 #include "help/helputilities.h"
 #include "links/doclinks.h"
-#include "data/sqltext.h"
 
 #include <QCoreApplication>
 
@@ -28,20 +28,20 @@ const QString Status = QStringLiteral("StatusBar");
 
 // Grid columns after the row-header column, as the recordset selects them.
 const QStringList RecordColumns{
-    QStringLiteral("oper_mode"), QStringLiteral("mode_desc"), QStringLiteral("fluid_code"),
+    QStringLiteral("oper_mode"),  QStringLiteral("mode_desc"),  QStringLiteral("fluid_code"),
     QStringLiteral("fluid_desc"), QStringLiteral("oper_press"), QStringLiteral("oper_Temp"),
-    QStringLiteral("fluid_phas"), QStringLiteral("flow_norm"), QStringLiteral("flow_liq"),
-    QStringLiteral("dens_liq"), QStringLiteral("visc_liq"), QStringLiteral("flow_vap"),
-    QStringLiteral("dens_vap"), QStringLiteral("visc_vap"), QStringLiteral("mw_vap"),
-    QStringLiteral("keytag"), QStringLiteral("stream_id"),
+    QStringLiteral("fluid_phas"), QStringLiteral("flow_norm"),  QStringLiteral("flow_liq"),
+    QStringLiteral("dens_liq"),   QStringLiteral("visc_liq"),   QStringLiteral("flow_vap"),
+    QStringLiteral("dens_vap"),   QStringLiteral("visc_vap"),   QStringLiteral("mw_vap"),
+    QStringLiteral("keytag"),     QStringLiteral("stream_id"),
 };
 // The headers of grid columns 1 to 14; column 15 ("Vap MW") is right-aligned.
 const QStringList Headers{
-    QStringLiteral("Oper Mode"), QStringLiteral("Description"), QStringLiteral("Fluid Code"),
-    QStringLiteral("Fluid Desc"), QStringLiteral("Op Press"), QStringLiteral("Op Temp"),
-    QStringLiteral("Phase"), QStringLiteral("Flow Rate"), QStringLiteral("Liq Flow"),
-    QStringLiteral("Liq Dens"), QStringLiteral("Liq Visc"), QStringLiteral("Vap Flow"),
-    QStringLiteral("Vap Dens"), QStringLiteral("Vap Visc"),
+    QStringLiteral("Oper Mode"),  QStringLiteral("Description"), QStringLiteral("Fluid Code"),
+    QStringLiteral("Fluid Desc"), QStringLiteral("Op Press"),    QStringLiteral("Op Temp"),
+    QStringLiteral("Phase"),      QStringLiteral("Flow Rate"),   QStringLiteral("Liq Flow"),
+    QStringLiteral("Liq Dens"),   QStringLiteral("Liq Visc"),    QStringLiteral("Vap Flow"),
+    QStringLiteral("Vap Dens"),   QStringLiteral("Vap Visc"),
 };
 constexpr int KeytagColumn = 16;
 constexpr int StreamIdColumn = 17;
@@ -64,7 +64,8 @@ forms::ControlTable streamManagerTable()
         streams,
         button(QStringLiteral("btnNew"), QStringLiteral("&Add"), 5520, 120, forms::NoFlags),
         button(QStringLiteral("btnRemove"), QStringLiteral("&Remove"), 5520, 600, forms::Disabled),
-        button(QStringLiteral("btnClose"), QStringLiteral("&Close"), 5520, 1080, forms::DefaultButton | forms::CancelButton),
+        button(QStringLiteral("btnClose"), QStringLiteral("&Close"), 5520, 1080,
+               forms::DefaultButton | forms::CancelButton),
         button(QStringLiteral("btnHelp"), QStringLiteral("&Help"), 5520, 1560, forms::NoFlags),
         grid,
         button(QStringLiteral("cmdAddRec"), QStringLiteral("&Add"), 4080, 4200, forms::Disabled),
@@ -88,10 +89,7 @@ QString connectType()
 }
 
 // Append and Delete answer a Boolean; only an explicit false is a refusal.
-bool refused(const Variant &result)
-{
-    return result.type() == Variant::Type::Boolean && !result.toBool();
-}
+bool refused(const Variant &result) { return result.type() == Variant::Type::Boolean && !result.toBool(); }
 
 } // namespace
 
@@ -112,10 +110,12 @@ frmStreamManager::frmStreamManager()
     });
     on(Grid, forms::Event::Error, [this] { vsFlexGrid1_Error(); });
 
-    on(QStringLiteral("cmdAddRec"), forms::Event::MouseMove, [this] { hint(QStringLiteral("Add a new stream record.")); });
+    on(QStringLiteral("cmdAddRec"), forms::Event::MouseMove,
+       [this] { hint(QStringLiteral("Add a new stream record.")); });
     on(QStringLiteral("cmdRemoveRec"), forms::Event::MouseMove,
        [this] { hint(QStringLiteral("Remove current stream record.")); });
-    on(QStringLiteral("btnNew"), forms::Event::MouseMove, [this] { hint(QStringLiteral("Create a New a Stream Tag.")); });
+    on(QStringLiteral("btnNew"), forms::Event::MouseMove,
+       [this] { hint(QStringLiteral("Create a New a Stream Tag.")); });
     on(QStringLiteral("btnRemove"), forms::Event::MouseMove,
        [this] { hint(QStringLiteral("Remove a Stream Tag and any associated data.")); });
     on(StreamList, forms::Event::MouseMove, [this] { hint(QString()); });
@@ -183,9 +183,10 @@ bool frmStreamManager::chosenStreamKeytag(QString *keytag)
     Variant variable = Variant::nothing();
     bool ok = false;
     step([&] {
-        ok = project().ExecuteSQL(QStringLiteral("select keytag from tag_reg where tag_no = %1 and Tag_type = 'QM_STREAM'")
-                                      .arg(data::sqlText(at(StreamList).text())),
-                                  variable);
+        ok = project().ExecuteSQL(
+            QStringLiteral("select keytag from tag_reg where tag_no = %1 and Tag_type = 'QM_STREAM'")
+                .arg(data::sqlText(at(StreamList).text())),
+            variable);
     });
     const host::RecordsetPtr rs = host::recordsetIn(variable);
     if (!ok || !rs) return false;
@@ -211,7 +212,8 @@ void frmStreamManager::BindStreamRecords()
         const bool odbc = connectType() == QLatin1String("ODBC");
         QStringList columns = RecordColumns;
         if (odbc) columns << QStringLiteral("proj_id");
-        const QString sql = QStringLiteral("select %1 from stream where stream_id = %2").arg(columns.join(QStringLiteral(", ")), data::sqlText(keytag));
+        const QString sql = QStringLiteral("select %1 from stream where stream_id = %2")
+                                .arg(columns.join(QStringLiteral(", ")), data::sqlText(keytag));
         records->open(sql, project().databasepaths(QStringLiteral("projdata"))->DB(), data::CursorType::Static,
                       data::LockType::Optimistic);
     });
@@ -314,10 +316,13 @@ void frmStreamManager::btnRemove_Click()
         host::ProjectDB &db = project();
         db.BeginTrans();
         try {
-            if (refused(db.Delete(QStringLiteral("tag_reg"), QStringLiteral("where keytag = %1").arg(data::sqlText(keytag)), 0))
-                || refused(db.Delete(QStringLiteral("stream"), QStringLiteral("where stream_id = %1").arg(data::sqlText(keytag)), 0)))
-                throw automation::AutomationError(automation::ErrHostCallFailed,
-                                                  Translate(QStringLiteral("The project database refused the change.")));
+            if (refused(db.Delete(QStringLiteral("tag_reg"),
+                                  QStringLiteral("where keytag = %1").arg(data::sqlText(keytag)), 0))
+                || refused(db.Delete(QStringLiteral("stream"),
+                                     QStringLiteral("where stream_id = %1").arg(data::sqlText(keytag)), 0)))
+                throw automation::AutomationError(
+                    automation::ErrHostCallFailed,
+                    Translate(QStringLiteral("The project database refused the change.")));
             db.CommitTrans();
         } catch (const automation::AutomationError &) {
             db.RollbackTrans();
@@ -357,11 +362,12 @@ void frmStreamManager::cmdAddRec_Click()
             kind == QLatin1String("ODBC")
                 ? db.Append(QStringLiteral("Stream"), QStringLiteral("(KEYTAG,STREAM_ID,OPER_MODE,PROJ_ID)"),
                             QStringLiteral("(%1,%2,%3,%4)")
-                                .arg(data::sqlText(keytag), data::sqlText(CurrentStreamKeytag), data::sqlText(QStringLiteral("New")),
-                                     data::sqlText(db.ID())))
+                                .arg(data::sqlText(keytag), data::sqlText(CurrentStreamKeytag),
+                                     data::sqlText(QStringLiteral("New")), data::sqlText(db.ID())))
                 : db.Append(QStringLiteral("Stream"), QStringLiteral("(KEYTAG,STREAM_ID,OPER_MODE)"),
                             QStringLiteral("(%1,%2,%3)")
-                                .arg(data::sqlText(keytag), data::sqlText(CurrentStreamKeytag), data::sqlText(QStringLiteral("New"))));
+                                .arg(data::sqlText(keytag), data::sqlText(CurrentStreamKeytag),
+                                     data::sqlText(QStringLiteral("New"))));
         if (refused(result))
             throw automation::AutomationError(automation::ErrHostCallFailed,
                                               Translate(QStringLiteral("The project database refused the change.")));
@@ -377,8 +383,8 @@ void frmStreamManager::cmdRemoveRec_Click()
 {
     int answer = forms::vbNo;
     step([&] {
-        answer = forms::MsgBox(Translate(QStringLiteral("Delete Stream Record?")), forms::vbYesNo + forms::vbInformation,
-                               Translate(QStringLiteral("Delete")));
+        answer = forms::MsgBox(Translate(QStringLiteral("Delete Stream Record?")),
+                               forms::vbYesNo + forms::vbInformation, Translate(QStringLiteral("Delete")));
     });
     if (answer != forms::vbYes) return;
     QString keytag;
@@ -391,7 +397,8 @@ void frmStreamManager::cmdRemoveRec_Click()
 
     QString why;
     try {
-        if (refused(project().Delete(QStringLiteral("stream"), QStringLiteral("where keytag = %1").arg(data::sqlText(keytag)), 0)))
+        if (refused(project().Delete(QStringLiteral("stream"),
+                                     QStringLiteral("where keytag = %1").arg(data::sqlText(keytag)), 0)))
             throw automation::AutomationError(automation::ErrHostCallFailed,
                                               Translate(QStringLiteral("The project database refused the change.")));
     } catch (const automation::AutomationError &e) {
@@ -407,8 +414,8 @@ void frmStreamManager::vsFlexGrid1_Error()
     QString text;
     if (!refusedField_.isEmpty()) {
         text = Translate(QStringLiteral("Your value was not written to")) + QStringLiteral(" [") + refusedField_
-               + QStringLiteral("]: ") + refusedReason_ + QStringLiteral(".\n\n") + Translate(QStringLiteral("Your value:"))
-               + QStringLiteral(" ") + refusedValue_ + QStringLiteral("\n")
+               + QStringLiteral("]: ") + refusedReason_ + QStringLiteral(".\n\n")
+               + Translate(QStringLiteral("Your value:")) + QStringLiteral(" ") + refusedValue_ + QStringLiteral("\n")
                + Translate(QStringLiteral("The grid now shows what the project holds."));
     } else {
         text = stepOr(QString(), [this] { return at(Grid).errorText(); });
@@ -420,7 +427,8 @@ void frmStreamManager::vsFlexGrid1_Error()
 void frmStreamManager::reportRefusal(const QString &what, const QString &why)
 {
     step([&] {
-        forms::MsgBox(what + QStringLiteral("\n\n") + why, forms::vbExclamation, Translate(QStringLiteral("Stream Manager")));
+        forms::MsgBox(what + QStringLiteral("\n\n") + why, forms::vbExclamation,
+                      Translate(QStringLiteral("Stream Manager")));
     });
 }
 

@@ -3,8 +3,8 @@
 #include "automation/resume.h"
 #include "core/state.h"
 #include "core/translatemod.h"
-#include "links/doclinks.h"
 #include "data/sqltext.h"
+#include "links/doclinks.h"
 
 namespace ZodeUtil {
 
@@ -17,10 +17,7 @@ const QString StreamListName = QStringLiteral("StreamNoList");
 const QString DesignCaseName = QStringLiteral("DesignCondition");
 const QString ModeListName = QStringLiteral("Oper_mode");
 
-QString noneEntry()
-{
-    return TranslateMod::Translate(QStringLiteral("<None>"));
-}
+QString noneEntry() { return TranslateMod::Translate(QStringLiteral("<None>")); }
 
 host::ProjectDB &project()
 {
@@ -58,11 +55,11 @@ struct Closing {
 const QStringList &StreamDetailFields()
 {
     static const QStringList fields{
-        QStringLiteral("Mode_desc"), QStringLiteral("Fluid_code"), QStringLiteral("Fluid_desc"),
-        QStringLiteral("Flow_norm"), QStringLiteral("Oper_press"), QStringLiteral("Oper_temp"),
-        QStringLiteral("Fluid_phas"), QStringLiteral("Flow_liq"), QStringLiteral("Dens_liq"),
-        QStringLiteral("Visc_liq"), QStringLiteral("Flow_vap"), QStringLiteral("Dens_vap"),
-        QStringLiteral("Visc_vap"), QStringLiteral("Mw_vap"),
+        QStringLiteral("Mode_desc"),  QStringLiteral("Fluid_code"), QStringLiteral("Fluid_desc"),
+        QStringLiteral("Flow_norm"),  QStringLiteral("Oper_press"), QStringLiteral("Oper_temp"),
+        QStringLiteral("Fluid_phas"), QStringLiteral("Flow_liq"),   QStringLiteral("Dens_liq"),
+        QStringLiteral("Visc_liq"),   QStringLiteral("Flow_vap"),   QStringLiteral("Dens_vap"),
+        QStringLiteral("Visc_vap"),   QStringLiteral("Mw_vap"),
     };
     return fields;
 }
@@ -88,9 +85,10 @@ void FillStreamList(forms::Form &dialog)
         if (!paths) throw automation::AutomationError::notSet();
         connectType = paths->connecttype().toUpper();
     });
-    const QString sql = connectType == QLatin1String("ODBC")
-                            ? QStringLiteral("select tag_no, keytag from tag_reg where tag_type='QM_STREAM'")
-                            : QStringLiteral("select tag_no, keytag from tag_reg where tag_type= 'QM_STREAM' order by tag_no");
+    const QString sql =
+        connectType == QLatin1String("ODBC")
+            ? QStringLiteral("select tag_no, keytag from tag_reg where tag_type='QM_STREAM'")
+            : QStringLiteral("select tag_no, keytag from tag_reg where tag_type= 'QM_STREAM' order by tag_no");
 
     host::RecordsetPtr rs;
     step([&] { rs = query(sql); });
@@ -158,7 +156,8 @@ void FillOperatingModes(forms::Form &dialog, const QString &streamId)
     designCase.setEnabled(true);
     modes.setEnabled(true);
 
-    const host::RecordsetPtr rs = query(QStringLiteral("select * from stream where stream_id = %1").arg(data::sqlText(streamId)));
+    const host::RecordsetPtr rs =
+        query(QStringLiteral("select * from stream where stream_id = %1").arg(data::sqlText(streamId)));
     bool listed = false;
     if (rs) {
         Closing closing{rs};
@@ -262,7 +261,9 @@ void OperatingModeChosen(forms::Form &dialog)
 
     host::RecordsetPtr rs;
     bool ok = false;
-    if (!step([&] { rs = query(QStringLiteral("select * from stream where keytag = %1").arg(data::sqlText(keytag)), &ok); }))
+    if (!step([&] {
+            rs = query(QStringLiteral("select * from stream where keytag = %1").arg(data::sqlText(keytag)), &ok);
+        }))
         return;
     if (!ok || !rs) return;
     bool atEnd = true;

@@ -5,9 +5,9 @@
 #include "binding/kinds.h"
 #include "core/state.h"
 #include "core/translatemod.h"
+#include "data/sqltext.h"
 #include "forms/platform.h"
 #include "host/recordset.h"
-#include "data/sqltext.h"
 
 namespace ZodeUtil {
 
@@ -67,7 +67,8 @@ void EditTagNumber()
     };
     onTag([](host::TagNumberObject &t) { t.setAdvanceTagNo(false); });
     onTag([](host::TagNumberObject &t) { t.setCreateRecord(false); });
-    onTag([](host::TagNumberObject &t) { t.setTagCaption(TranslateMod::Translate(QStringLiteral("Edit Tag Number"))); });
+    onTag(
+        [](host::TagNumberObject &t) { t.setTagCaption(TranslateMod::Translate(QStringLiteral("Edit Tag Number"))); });
     onTag([](host::TagNumberObject &t) { t.setTagType(currentDialog().name()); });
     onTag([&](host::TagNumberObject &t) { t.setTagno(oldTagNo); });
     onTag([](host::TagNumberObject &t) { t.setCreateTagLink(0); });

@@ -63,8 +63,8 @@ TEST(Variant, SixteenBitConversionRoundsHalfToEvenAndOverflows)
     struct Case {
         Variant in;
         int out;
-    } cases[] = {{Variant(2.5), 2}, {Variant(3.5), 4}, {Variant(-2.5), -2}, {Variant("41"), 41},
-                 {Variant(32767.4), 32767}, {Variant(-32768.0), -32768}};
+    } cases[] = {{Variant(2.5), 2},   {Variant(3.5), 4},         {Variant(-2.5), -2},
+                 {Variant("41"), 41}, {Variant(32767.4), 32767}, {Variant(-32768.0), -32768}};
     for (const auto &c : cases) EXPECT_EQ(c.in.toInt16(), c.out) << c.in.toText().toStdString();
     for (const Variant &v : {Variant(32767.5), Variant(int32_t(40000)), Variant(-32769.0)}) {
         try {
@@ -102,6 +102,6 @@ TEST(Resume, StepDropsAutomationErrorsOnly)
     EXPECT_FALSE(automation::step([&] { throw AutomationError::notSet(); }));
     EXPECT_TRUE(automation::step([&] { ++ran; }));
     EXPECT_EQ(ran, 1);
-    EXPECT_EQ(automation::stepOr<int>(7, [] () -> int { throw AutomationError::overflow(); }), 7);
+    EXPECT_EQ(automation::stepOr<int>(7, []() -> int { throw AutomationError::overflow(); }), 7);
     EXPECT_THROW(automation::step([] { throw std::logic_error("ours"); }), std::logic_error);
 }

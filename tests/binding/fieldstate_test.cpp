@@ -30,7 +30,7 @@ TEST_F(FieldStateTest, UnfedTextAndListBoxesAreGreyedTheRestIsLeftAlone)
     EXPECT_EQ(ctl("Descript").text(), "read only");
     EXPECT_TRUE(greyed("Noz_size"));
     EXPECT_TRUE(ctl("Noz_size").text().isEmpty());
-    EXPECT_TRUE(greyed("Remarks", 1));   // only the first Remarks was fed
+    EXPECT_TRUE(greyed("Remarks", 1)); // only the first Remarks was fed
     EXPECT_TRUE(greyed("Noztag"));
     EXPECT_TRUE(greyed("Doc_name"));
 
@@ -81,9 +81,8 @@ protected:
 
 TEST_F(ErrorMessageTest, TheFirstErrorItemIsShownAndNamesTheControlToFocus)
 {
-    auto list = dataList({{"Tag_no", "P-101"},
-                          {"ERRORMESSAGE|Tag_no", "Tag number already used"},
-                          {"ERRORMESSAGE", "second message"}});
+    auto list = dataList(
+        {{"Tag_no", "P-101"}, {"ERRORMESSAGE|Tag_no", "Tag number already used"}, {"ERRORMESSAGE", "second message"}});
     load(list);
     ZodeUtil::ShowErrorMessage(list, *dialog);
 
@@ -104,8 +103,8 @@ TEST_F(ErrorMessageTest, WhichItemsCountAsErrorItems)
     const struct {
         const char *name;
         automation::Variant value;
-        const char *shown;   // nullptr: no message
-        const char *focus;   // nullptr: no control to focus
+        const char *shown; // nullptr: no message
+        const char *focus; // nullptr: no control to focus
     } cases[] = {
         {"ERRORMESSAGE", "", nullptr, nullptr},
         {"ERRORMESSAGE", automation::Variant::null(), nullptr, nullptr},
@@ -119,7 +118,7 @@ TEST_F(ErrorMessageTest, WhichItemsCountAsErrorItems)
     };
     for (const auto &c : cases) {
         answers->clear();
-        dialog->InitialFocus = &ctl("Descript");   // whatever it was, it is reset first
+        dialog->InitialFocus = &ctl("Descript"); // whatever it was, it is reset first
         auto list = dataList({{c.name, c.value}});
         ZodeUtil::ShowErrorMessage(list, *dialog);
         const auto shown = messages();
@@ -170,7 +169,7 @@ TEST_F(FocusTest, AControlOnAHiddenTabBringsItsTabToTheFront)
 TEST_F(FocusTest, WhatAControlCannotDoIsSkipped)
 {
     ctl("MainTab").setTab(0);
-    EXPECT_NO_THROW(ZodeUtil::FocusControl(&ctl("Doc_id")));   // a label takes neither focus nor selection
+    EXPECT_NO_THROW(ZodeUtil::FocusControl(&ctl("Doc_id"))); // a label takes neither focus nor selection
     EXPECT_EQ(ctl("MainTab").tab(), 2);
     EXPECT_NO_THROW(ZodeUtil::FocusControl(&ctl("Doc_name")));
     EXPECT_NO_THROW(ZodeUtil::FocusControl(nullptr));

@@ -30,8 +30,8 @@ inline forms::ControlTable testTable(const QString &toFromName = QStringLiteral(
         d.caption = caption;
         return d;
     };
-    auto onForm = [](Kind kind, const QString &name, const QString &container, int left, int top, int width,
-                     int height, const QString &caption = QString(), int maxLength = 0, unsigned flags = forms::NoFlags) {
+    auto onForm = [](Kind kind, const QString &name, const QString &container, int left, int top, int width, int height,
+                     const QString &caption = QString(), int maxLength = 0, unsigned flags = forms::NoFlags) {
         ControlDef d = forms::controlRow(kind, name, container, -1, left, top, width, height);
         d.caption = caption;
         d.maxLength = maxLength;
@@ -50,7 +50,7 @@ inline forms::ControlTable testTable(const QString &toFromName = QStringLiteral(
     t << onTab(Kind::Label, "lblDescript", 0, 120, 510, 1300, 255, "Description:")
       << onTab(Kind::TextBox, "Descript", 0, 1500, 480, 4400, 315)
       << onTab(Kind::Label, "lblRemarks", 0, 120, 870, 1300, 255, "Remarks:")
-      << onTab(Kind::TextBox, "Remarks", 0, 1500, 840, 4400, 315, "", 0)   // a control array across two tabs
+      << onTab(Kind::TextBox, "Remarks", 0, 1500, 840, 4400, 315, "", 0) // a control array across two tabs
       << onTab(Kind::Label, "lblMaker", 0, 120, 1230, 1300, 255, "Maker:")
       << onTab(Kind::Label, "Maker", 0, 1500, 1200, 2400, 255)
       << onTab(Kind::Label, "lblArea", 0, 120, 1590, 1300, 255, "Area:")
@@ -112,10 +112,12 @@ public:
             hide();
         });
         on(QStringLiteral("Doc_name"), forms::Event::Click, [](forms::Control &list) {
-            ZodeUtil::SelectListEntry(QStringLiteral("DOC_ID"), QString(), QString(), static_cast<int16_t>(list.listIndex()));
+            ZodeUtil::SelectListEntry(QStringLiteral("DOC_ID"), QString(), QString(),
+                                      static_cast<int16_t>(list.listIndex()));
         });
         on(QStringLiteral("Noztag"), forms::Event::Click, [](forms::Control &list) {
-            ZodeUtil::SelectListEntry(QStringLiteral("NOZKEY"), QString(), QString(), static_cast<int16_t>(list.listIndex()));
+            ZodeUtil::SelectListEntry(QStringLiteral("NOZKEY"), QString(), QString(),
+                                      static_cast<int16_t>(list.listIndex()));
         });
     }
 

@@ -13,7 +13,7 @@ TEST_F(ListFill, RowZeroIsChosenOnceUnlessAHandlerTakesTheChoiceAway)
     const struct {
         const char *what;
         bool handlerClears;
-        QList<int> rowsSeen;   // by the Click handler, one count per Click
+        QList<int> rowsSeen; // by the Click handler, one count per Click
         int listIndex;
     } cases[] = {
         {"the choice stays", false, {1}, 0},
@@ -33,7 +33,7 @@ TEST_F(ListFill, RowZeroIsChosenOnceUnlessAHandlerTakesTheChoiceAway)
         EXPECT_EQ(rowsOf(ctl("Noztag")), (QStringList{"N1", "N2", "N3"})) << c.what;
         EXPECT_EQ(rowsSeen, c.rowsSeen) << c.what;
         EXPECT_EQ(ctl("Noztag").listIndex(), c.listIndex) << c.what;
-        EXPECT_EQ(ctl("Noz_size").text(), "50") << c.what;   // the first entry's fields are shown either way
+        EXPECT_EQ(ctl("Noz_size").text(), "50") << c.what; // the first entry's fields are shown either way
 
         // The next case starts from a fresh dialog with only the fixture's own handlers.
         dialog->unload();

@@ -53,12 +53,12 @@ TEST_F(LoadTest, ItemsFillTheirControlsByFieldNameAndMarkWhatTheyFed)
                    {"No_such_control", "ignored"},
                    {"Noztag", "not a row"}}));
 
-    EXPECT_EQ(ctl("Descript").text(), "second");   // the later item wins
+    EXPECT_EQ(ctl("Descript").text(), "second"); // the later item wins
     EXPECT_EQ(ctl("Descript").tag(), "x");
     EXPECT_EQ(ctl("Tag_no").text(), "P-101");
-    EXPECT_TRUE(ctl("Tag_no").tag().isEmpty());     // read-only: shown but not fed
+    EXPECT_TRUE(ctl("Tag_no").tag().isEmpty()); // read-only: shown but not fed
     EXPECT_EQ(ctl("Proj_stat").text(), "NEW");
-    EXPECT_EQ(ctl("Ref_tag").text(), "12");          // numbers show as their text
+    EXPECT_EQ(ctl("Ref_tag").text(), "12"); // numbers show as their text
     EXPECT_EQ(ctl("Maker").caption(), "Acme Pumps");
     EXPECT_EQ(ctl("Maker").toolTipText(), "Acme Pumps");
     EXPECT_EQ(ctl("Area").text(), "North");
@@ -79,7 +79,7 @@ TEST_F(LoadTest, TheCaptionMarkIsAddedOnceAndClearedAgain)
     EXPECT_EQ(ctl("Tag_label").caption(), "Tag No **");
     EXPECT_TRUE(ctl("Tag_label").toolTipText().isEmpty());
 
-    ZodeUtil::LoadItem(list->item(1), *dialog);   // into the uncleared label
+    ZodeUtil::LoadItem(list->item(1), *dialog); // into the uncleared label
     EXPECT_EQ(ctl("Tag_label").caption(), "Tag No **");
 
     ZodeUtil::ClearDialog(*dialog);
@@ -92,7 +92,8 @@ TEST_F(LoadTest, TheCaptionMarkIsAddedOnceAndClearedAgain)
 
 TEST_F(LoadTest, ANullValueShowsEmptyAndTheLoadGoesOn)
 {
-    load(dataList({{"Descript", automation::Variant::null()}, {"Maker", automation::Variant::null()},
+    load(dataList({{"Descript", automation::Variant::null()},
+                   {"Maker", automation::Variant::null()},
                    {"Remarks", "after the nulls"}}));
     EXPECT_TRUE(ctl("Descript").text().isEmpty());
     EXPECT_EQ(ctl("Descript").tag(), "x");
@@ -135,7 +136,7 @@ TEST_F(EveryKindLoadTest, EachControlKindLetsTheItemsAfterAValueItCannotTakeLoad
     const auto stray = automation::Variant(std::make_shared<hostkit::VariableItem>("x", "y"));
     const struct {
         const char *kind;
-        Pair item;   // a value the control of this name cannot take
+        Pair item; // a value the control of this name cannot take
     } cases[] = {
         {"text box", {"Descript", stray}},
         {"label", {"Maker", stray}},
@@ -166,8 +167,7 @@ TEST_F(EveryKindLoadTest, EachControlKindLetsTheItemsAfterAValueItCannotTakeLoad
 
 auto document(const char *id, const char *desc)
 {
-    return dataList({{"Doc_name", QString(id) + "\t" + desc}, {"Doc_id", id}, {"Doc_desc", desc},
-                     {"Regapp", "CAD"}});
+    return dataList({{"Doc_name", QString(id) + "\t" + desc}, {"Doc_id", id}, {"Doc_desc", desc}, {"Regapp", "CAD"}});
 }
 
 TEST_F(LoadTest, DocumentEntriesGiveOneRowEachAndTheFirstIsShownAndRegistered)

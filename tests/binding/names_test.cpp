@@ -12,9 +12,16 @@ TEST(FieldNameOf, TakesTheTextBeforeTheFirstBarAndDropsOneReadOnlyMark)
         const char *name;
         const char *field;
     } cases[] = {
-        {"#TAG_NO", "TAG_NO"}, {"DOC_ID|D-0001", "DOC_ID"}, {"#ETAG|2", "ETAG"}, {"##X", "#X"},
-        {"A|#B", "A"},         {"Plain", "Plain"},          {"", ""},            {"|suffix", ""},
-        {"#", ""},             {"RUN_ID|1|2", "RUN_ID"},
+        {"#TAG_NO", "TAG_NO"},
+        {"DOC_ID|D-0001", "DOC_ID"},
+        {"#ETAG|2", "ETAG"},
+        {"##X", "#X"},
+        {"A|#B", "A"},
+        {"Plain", "Plain"},
+        {"", ""},
+        {"|suffix", ""},
+        {"#", ""},
+        {"RUN_ID|1|2", "RUN_ID"},
     };
     for (const auto &c : cases) EXPECT_EQ(ZodeUtil::FieldNameOf(c.name), QString(c.field)) << c.name;
 }
@@ -45,7 +52,10 @@ class NestedEntryTest : public BindingFixture {};
 
 TEST_F(NestedEntryTest, OnlyADataListValueMakesANestedEntry)
 {
-    auto list = dataList({{"A", "text"}, {"B", 5}, {"C", dataList({})}, {"D", automation::Variant::nothing()},
+    auto list = dataList({{"A", "text"},
+                          {"B", 5},
+                          {"C", dataList({})},
+                          {"D", automation::Variant::nothing()},
                           {"E", automation::Variant::null()}});
     const QList<host::ItemPtr> items = list->items();
     EXPECT_FALSE(ZodeUtil::IsNestedEntry(items[0]));

@@ -2,8 +2,8 @@
 #include "fixture.h"
 #include "project.h"
 
-#include "hostkit/diagnostics.h"
 #include "binding/relationships.h"
+#include "hostkit/diagnostics.h"
 
 namespace bindingtest {
 namespace {
@@ -41,12 +41,12 @@ TEST_F(RelationshipTest, EachRelatedComponentGetsOneRowInOrderOfFirstAppearance)
     relate("1", 2, "L1", "A");
     relate("2", 2, "L1", "B");
     relate("3", 2, "L1", "A");
-    relate("4", 3, "L1", "C");        // another type
-    relate("5", 2, "OTHER", "D");     // another line
+    relate("4", 3, "L1", "C");    // another type
+    relate("5", 2, "OTHER", "D"); // another line
     relate("6", 2, "L1", "");
     relate("7", 2, "L1", "   ");
     relate("8", 2, "L1", "<null>");
-    relate("9", 2, "L1", " B ");      // the same component once blanks are removed
+    relate("9", 2, "L1", " B "); // the same component once blanks are removed
 
     WriteRelationshipInstances("L1");
     EXPECT_EQ(written(), QList<QStringList>({{"10", "L1", "A"}, {"11", "L1", "B"}}));
@@ -76,15 +76,15 @@ TEST_F(RelationshipTest, TheNextIdentifierFollowsTheLargest)
         QStringList ids;
         int64_t next;
     } cases[] = {
-        {{}, 2},                      // the maximum is Null and its one row counts
+        {{}, 2}, // the maximum is Null and its one row counts
         {{"41"}, 42},
-        {{"7", "41", "9"}, 42},       // compared as numbers, not as texts
+        {{"7", "41", "9"}, 42}, // compared as numbers, not as texts
         {{"0"}, 2},
         {{"32766"}, 32767},
         // Past the 16-bit range the database's conversion overflows; the identifiers are compared here.
         {{"32767"}, 32768},
         {{"40000", "9", "39999"}, 40001},
-        {{"100000", "abc", " 70000 "}, 100001},   // an identifier that is no number is passed over
+        {{"100000", "abc", " 70000 "}, 100001}, // an identifier that is no number is passed over
         {{"5000000000"}, 5000000001},
     };
     for (const auto &c : cases) {
@@ -152,10 +152,7 @@ TEST_F(RelationshipTest, TheKindOfDatabaseChoosesTheMaximumQuery)
     }
 }
 
-TEST_F(RelationshipTest, WithoutAProjectNothingHappens)
-{
-    EXPECT_NO_THROW(WriteRelationshipInstances("L1"));
-}
+TEST_F(RelationshipTest, WithoutAProjectNothingHappens) { EXPECT_NO_THROW(WriteRelationshipInstances("L1")); }
 
 class ProcessLineSaveTest : public BindingFixture {
 protected:
@@ -173,7 +170,8 @@ protected:
     QStringList related()
     {
         QStringList pairs;
-        for (const QStringList &r : project->rows("SELECT ID1, ID2 FROM RelationshipInstance WHERE RELATIONSHIPTYPE = 95"))
+        for (const QStringList &r :
+             project->rows("SELECT ID1, ID2 FROM RelationshipInstance WHERE RELATIONSHIPTYPE = 95"))
             pairs << r.join("->");
         return pairs;
     }
@@ -181,9 +179,8 @@ protected:
     {
         ZodeUtil::state().entry.CurrentTagType = tagType;
         // A run entry with a keytag of its own, registered through its list-bound field.
-        load(dataList({{"KEYTAG", "L1"},
-                       {"RUN_ID|1", dataList({{"KEYTAG", "R1"}, {"Noztag", "run 1"}})},
-                       {"Descript", "line"}}));
+        load(dataList(
+            {{"KEYTAG", "L1"}, {"RUN_ID|1", dataList({{"KEYTAG", "R1"}, {"Noztag", "run 1"}})}, {"Descript", "line"}}));
         ZodeUtil::state().tags.TagNoChanged = tagChanged;
         ZodeUtil::state().tags.PreviousTagNo = "OLD";
         ZodeUtil::SaveDialog(*dialog, nullptr);

@@ -79,9 +79,7 @@ TEST_F(SaveTest, ANullValueStaysNullAndCostsTheLaterItemsNothing)
 
 TEST_F(SaveTest, OnlyTheCurrentEntryOfAListIsSaved)
 {
-    auto nozzle = [](const char *tag, const char *size) {
-        return dataList({{"Noztag", tag}, {"Noz_size", size}});
-    };
+    auto nozzle = [](const char *tag, const char *size) { return dataList({{"Noztag", tag}, {"Noz_size", size}}); };
     auto first = nozzle("N1", "2"), second = nozzle("N2", "4"), third = nozzle("N3", "6");
     auto list = dataList({{"NOZKEY|1", first}, {"NOZKEY|2", second}, {"NOZKEY|3", third}});
     load(list);
@@ -172,10 +170,7 @@ TEST_F(SaveTest, CancelAndTheCloseBoxEmptyTheDataList)
     }
 }
 
-TEST_F(SaveTest, EmptyingWithoutALoadedDataListDoesNothing)
-{
-    EXPECT_NO_THROW(ZodeUtil::EmptyDataList());
-}
+TEST_F(SaveTest, EmptyingWithoutALoadedDataListDoesNothing) { EXPECT_NO_THROW(ZodeUtil::EmptyDataList()); }
 
 } // namespace
 } // namespace bindingtest

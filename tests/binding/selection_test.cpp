@@ -36,13 +36,13 @@ TEST_F(SelectionTest, ClickingARowShowsThatDocumentAndMakesItCurrent)
                    {"DOC_ID|2", document("D-2", "Data sheet", "XLS")},
                    {"DOC_ID|3", third}}));
 
-    ctl("Doc_name").setListIndex(2);   // the list's click handler selects the entry
+    ctl("Doc_name").setListIndex(2); // the list's click handler selects the entry
 
     EXPECT_EQ(ctl("Doc_id").caption(), "D-3");
     EXPECT_EQ(ctl("Doc_desc").caption(), "Curve");
     EXPECT_EQ(ctl("Doc_desc").toolTipText(), "Curve");
     EXPECT_EQ(ctl("Doc_type").caption(), "PDF");
-    EXPECT_EQ(rowsOf(ctl("Doc_name")).size(), 3);   // the rows stay as they were
+    EXPECT_EQ(rowsOf(ctl("Doc_name")).size(), 3); // the rows stay as they were
     ASSERT_TRUE(selectionOf("DOC_ID"));
     EXPECT_EQ(selectionOf("DOC_ID")->value().toObject(), third);
 }
@@ -99,11 +99,11 @@ TEST_F(SelectionTest, AnUnregisteredFieldLoadsTheEntryWithoutMakingItCurrent)
 
 TEST_F(SelectionTest, ChoosingARunRefillsTheToFromListFromThatRun)
 {
-    load(dataList({{"RUN_ID|1", dataList({{"Run_name", "R1"},
-                                          {"NEQUIP|1", dataList({{"PDIRECT", "FROM"}, {"ETAG", "E-101"}})}})},
-                   {"RUN_ID|2", dataList({{"Run_name", "R2"},
-                                          {"NEQUIP|2", dataList({{"PDIRECT", "TO"}, {"ETAG", "P-200"}})},
-                                          {"PDIRECT|3", dataList({{"PDIRECT", "to"}, {"ETAG", "T-1"}})}})}}));
+    load(dataList(
+        {{"RUN_ID|1", dataList({{"Run_name", "R1"}, {"NEQUIP|1", dataList({{"PDIRECT", "FROM"}, {"ETAG", "E-101"}})}})},
+         {"RUN_ID|2", dataList({{"Run_name", "R2"},
+                                {"NEQUIP|2", dataList({{"PDIRECT", "TO"}, {"ETAG", "P-200"}})},
+                                {"PDIRECT|3", dataList({{"PDIRECT", "to"}, {"ETAG", "T-1"}})}})}}));
     forms::Control &toFrom = ctl("ToFromList");
     toFrom.addItem("stale row");
 
@@ -111,7 +111,7 @@ TEST_F(SelectionTest, ChoosingARunRefillsTheToFromListFromThatRun)
     EXPECT_EQ(rowsOf(toFrom), QStringList({"To\tP-200", "To\tT-1"}));
     EXPECT_EQ(ctl("Run_name").caption(), "R2");
 
-    SelectListEntry("RUN_ID", "", "", -1);   // no row chosen: the list is emptied all the same
+    SelectListEntry("RUN_ID", "", "", -1); // no row chosen: the list is emptied all the same
     EXPECT_EQ(toFrom.listCount(), 0);
     EXPECT_EQ(ctl("Run_name").caption(), "R2");
 }

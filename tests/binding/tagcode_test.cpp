@@ -28,7 +28,7 @@ protected:
 TEST_F(TagCodeTest, TheTagCodeReachesTheRowOfTheKeytagIntact)
 {
     const struct {
-        const char *keytagItem;   // nullptr: the data list has no keytag
+        const char *keytagItem; // nullptr: the data list has no keytag
         const char *keytag;
         QList<QStringList> expected;
     } cases[] = {
@@ -51,10 +51,10 @@ TEST_F(TagCodeTest, TheTagCodeReachesTheRowOfTheKeytagIntact)
 
 TEST_F(TagCodeTest, NullsChangeNoRow)
 {
-    for (const auto &items : {QVector<std::pair<QString, automation::Variant>>{{"KEYTAG", automation::Variant::null()},
-                                                                               {"TAG_CODE", "C1"}},
-                              QVector<std::pair<QString, automation::Variant>>{{"KEYTAG", "K1"},
-                                                                               {"TAG_CODE", automation::Variant::null()}}}) {
+    for (const auto &items :
+         {QVector<std::pair<QString, automation::Variant>>{{"KEYTAG", automation::Variant::null()}, {"TAG_CODE", "C1"}},
+          QVector<std::pair<QString, automation::Variant>>{{"KEYTAG", "K1"},
+                                                           {"TAG_CODE", automation::Variant::null()}}}) {
         auto list = dataList({});
         for (const auto &item : items) list->add(item.first, item.second);
         load(list);
@@ -65,7 +65,8 @@ TEST_F(TagCodeTest, NullsChangeNoRow)
 
 TEST_F(TagCodeTest, ARefusedUpdateIsAFailedSaveThatChangesNothing)
 {
-    project->exec("CREATE TRIGGER refuse BEFORE UPDATE OF TAG_CODE ON tag_reg BEGIN SELECT RAISE(ABORT, 'locked'); END");
+    project->exec(
+        "CREATE TRIGGER refuse BEFORE UPDATE OF TAG_CODE ON tag_reg BEGIN SELECT RAISE(ABORT, 'locked'); END");
     auto list = dataList({{"KEYTAG", "K1"}, {"TAG_CODE", "C1"}, {"Descript", "loaded"}});
     load(list);
     ctl("Descript").setText("typed");
@@ -73,7 +74,8 @@ TEST_F(TagCodeTest, ARefusedUpdateIsAFailedSaveThatChangesNothing)
         ZodeUtil::SaveDialog(*dialog, nullptr);
         ADD_FAILURE() << "the save reported success";
     } catch (const automation::AutomationError &e) {
-        EXPECT_TRUE(e.description().contains("The tag register refused the tag code [C1]")) << e.description().toStdString();
+        EXPECT_TRUE(e.description().contains("The tag register refused the tag code [C1]"))
+            << e.description().toStdString();
     }
     EXPECT_EQ(valueOf(list, "Descript"), "loaded") << "the data list is as it was";
     EXPECT_EQ(codes(), (QList<QStringList>{{"K1", "old"}, {"K'2", "old"}, {"", "old"}}));

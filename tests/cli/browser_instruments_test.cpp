@@ -3,8 +3,8 @@
 #include "sampleproject_fixture.h"
 
 #include "browserwindow.h"
-#include "driver/session.h"
 #include "core/state.h"
+#include "driver/session.h"
 #include "forms/answerer.h"
 
 #include <QJsonDocument>
@@ -63,21 +63,25 @@ TEST_F(BrowserInstruments, TypedAndPickedValuesAreStored)
         QVector<QPair<QString, QString>> stored; // field, value; "key:TAG" is the keytag of that tag
     } cases[] = {
         {"FV-101",
-            R"([{"type": "Fail_mode", "text": "Fail open"}, {"tab": "Loop Data"},
+         R"([{"type": "Fail_mode", "text": "Fail open"}, {"tab": "Loop Data"},
                 {"prompt": {"tagno": "FT-101"}}, {"click": "cmdCtrl"},
                 {"type": "Signaltype", "text": "HART"}, {"tab": "Associated Pipe Runs"},
                 {"choose": "Run_name", "row": 0}, {"click": "btnOk"}])",
-            {{"Fail_mode", "Fail open"}, {"Outtag", "FT-101"}, {"IOUTPUT", "key:FT-101"}, {"Signaltype", "HART"},
-                {"Intag", "FIC-101"}}},
+         {{"Fail_mode", "Fail open"},
+          {"Outtag", "FT-101"},
+          {"IOUTPUT", "key:FT-101"},
+          {"Signaltype", "HART"},
+          {"Intag", "FIC-101"}}},
         {"PSV-101",
-            R"([{"tab": "PSV Settings"}, {"type": "Isetpoint", "text": "10.0 barg"},
+         R"([{"tab": "PSV Settings"}, {"type": "Isetpoint", "text": "10.0 barg"},
                 {"tab": "Loop Data"}, {"prompt": {"tagno": "T-101"}}, {"click": "cmdPlant"}, {"click": "btnOk"}])",
-            {{"Isetpoint", "10.0 barg"}, {"Ipsv", "Conventional"}, {"Ctag", "T-101"}, {"PLANT_KEY", "key:T-101"}}},
+         {{"Isetpoint", "10.0 barg"}, {"Ipsv", "Conventional"}, {"Ctag", "T-101"}, {"PLANT_KEY", "key:T-101"}}},
         {"HV-101",
-            R"([{"type": "Vclass", "text": "300#"}, {"type": "Model", "text": "GV-300"}, {"click": "btnOk"}])",
-            {{"Vclass", "300#"}, {"Model", "GV-300"}, {"Vtyp", "Gate"}}},
-        {"CS-101", R"([{"type": "Iserv", "text": "Stabilizer top pressure"}, {"click": "btnOk"}])",
-            {{"Iserv", "Stabilizer top pressure"}, {"Cvsize", "1\""}}},
+         R"([{"type": "Vclass", "text": "300#"}, {"type": "Model", "text": "GV-300"}, {"click": "btnOk"}])",
+         {{"Vclass", "300#"}, {"Model", "GV-300"}, {"Vtyp", "Gate"}}},
+        {"CS-101",
+         R"([{"type": "Iserv", "text": "Stabilizer top pressure"}, {"click": "btnOk"}])",
+         {{"Iserv", "Stabilizer top pressure"}, {"Cvsize", "1\""}}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.tagNo);

@@ -16,12 +16,14 @@ TEST(OpenProjectDialog, OffersTheListedProjectsOrSaysWhyNot)
         const char *why;
         QByteArray projectsIni;
         QStringList offered;
-        const char *error;   // "" for none
+        const char *error; // "" for none
     };
     const Case cases[] = {
-        {"a byte-order mark, CRLF, comments and a comma", "\xEF\xBB\xBF; ours\r\n[Projects]\r\nSample=/p/s ; demo\r\n"
-                                                          "North, Unit 2=/p/n\r\n",
-         {"Sample", "North, Unit 2"}, ""},
+        {"a byte-order mark, CRLF, comments and a comma",
+         "\xEF\xBB\xBF; ours\r\n[Projects]\r\nSample=/p/s ; demo\r\n"
+         "North, Unit 2=/p/n\r\n",
+         {"Sample", "North, Unit 2"},
+         ""},
         {"a broken line", "[Projects]\nSample\n", {}, "line 2"},
         {"no file at all", QByteArray(), {}, ""},
     };
@@ -36,8 +38,11 @@ TEST(OpenProjectDialog, OffersTheListedProjectsOrSaysWhyNot)
         }
         QString error;
         EXPECT_EQ(browser::listedProjects(&error), c.offered);
-        if (*c.error) EXPECT_TRUE(error.contains(file + QStringLiteral(", ") + QString::fromUtf8(c.error))) << error.toStdString();
-        else EXPECT_EQ(error, QString());
+        if (*c.error)
+            EXPECT_TRUE(error.contains(file + QStringLiteral(", ") + QString::fromUtf8(c.error)))
+                << error.toStdString();
+        else
+            EXPECT_EQ(error, QString());
     }
     qunsetenv("COMPONENTDIALOGS_HOME");
 }

@@ -40,7 +40,8 @@ protected:
         env.remove(QStringLiteral("COMPONENTDIALOGS_HOST_INI"));
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         if (!withDisplay)
-            for (const char *name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) env.remove(QString::fromLatin1(name));
+            for (const char *name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+                env.remove(QString::fromLatin1(name));
         if (!tempDir_.isEmpty()) env.insert(QStringLiteral("TMPDIR"), tempDir_);
         process.setProcessEnvironment(env);
         if (!stdoutFile_.isEmpty()) process.setStandardOutputFile(stdoutFile_);
@@ -85,14 +86,13 @@ protected:
     static QJsonValue valueIn(const QJsonArray &list, const QString &name)
     {
         for (const QJsonValue &pair : list)
-            if (pair.toArray().at(0).toString() == name)
-                return pair.toArray().at(1);
+            if (pair.toArray().at(0).toString() == name) return pair.toArray().at(1);
         return QJsonValue::Undefined;
     }
 
     clitest::SampleProject project_;
-    QString stdoutFile_;   // where the tool's stdout goes instead of the test, when set ("/dev/full")
-    QString tempDir_;      // the tool's temporary folder, when set
+    QString stdoutFile_; // where the tool's stdout goes instead of the test, when set ("/dev/full")
+    QString tempDir_;    // the tool's temporary folder, when set
     hostkit::ComponentRow pump_;
     QString pumpList_;
 };

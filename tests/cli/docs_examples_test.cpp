@@ -119,11 +119,14 @@ TEST(DocsExamples, ShellExamplesRunAsShown)
         static const QRegularExpression exitLine(QStringLiteral("^# exit status: (\\d+)$"),
                                                  QRegularExpression::MultilineOption);
         const QRegularExpressionMatch declared = exitLine.match(script);
-        const QString out = QString::fromUtf8(shell.readAllStandardOutput()).replace(plant, QStringLiteral("/tmp/plant"));
-        const QString err = QString::fromUtf8(shell.readAllStandardError()).replace(plant, QStringLiteral("/tmp/plant"));
+        const QString out =
+            QString::fromUtf8(shell.readAllStandardOutput()).replace(plant, QStringLiteral("/tmp/plant"));
+        const QString err =
+            QString::fromUtf8(shell.readAllStandardError()).replace(plant, QStringLiteral("/tmp/plant"));
         EXPECT_EQ(shell.exitCode(), declared.hasMatch() ? declared.captured(1).toInt() : 0) << err.toStdString();
         const QString base = name.chopped(3);
-        for (const auto &[suffix, actual] : {std::pair{QStringLiteral(".out"), out}, std::pair{QStringLiteral(".err"), err}}) {
+        for (const auto &[suffix, actual] :
+             {std::pair{QStringLiteral(".out"), out}, std::pair{QStringLiteral(".err"), err}}) {
             const QString expectedFile = QDir(examplesDir()).filePath(base + suffix);
             if (!QFileInfo::exists(expectedFile)) {
                 if (suffix == QLatin1String(".err")) {
@@ -133,8 +136,9 @@ TEST(DocsExamples, ShellExamplesRunAsShown)
             }
             const QStringList expected = linesOf(QString::fromUtf8(readAll(expectedFile)));
             EXPECT_TRUE(linesMatch(expected, 0, linesOf(actual), 0))
-                << (base + suffix).toStdString() << " expected:\n" << expected.join('\n').toStdString()
-                << "\n--- got:\n" << actual.toStdString();
+                << (base + suffix).toStdString() << " expected:\n"
+                << expected.join('\n').toStdString() << "\n--- got:\n"
+                << actual.toStdString();
         }
     }
 }
@@ -159,8 +163,10 @@ TEST(DocsExamples, SettingsCatalogsAndJsonExamplesReadAsTheyAreMeant)
             // bad-*.json show what a malformed file is told; the others are good JSON.
             QJsonParseError parse;
             QJsonDocument::fromJson(readAll(path), &parse);
-            if (name.startsWith(QLatin1String("bad-"))) EXPECT_NE(parse.error, QJsonParseError::NoError);
-            else EXPECT_EQ(parse.error, QJsonParseError::NoError) << parse.errorString().toStdString();
+            if (name.startsWith(QLatin1String("bad-")))
+                EXPECT_NE(parse.error, QJsonParseError::NoError);
+            else
+                EXPECT_EQ(parse.error, QJsonParseError::NoError) << parse.errorString().toStdString();
         }
     }
 }

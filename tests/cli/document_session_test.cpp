@@ -42,8 +42,12 @@ TEST_F(CommandLineTool, AddingALinkAndCancellingThePumpKeepsTheLinkRow)
     EXPECT_EQ(linked, (QStringList{"D0001", "D0003", "D0006", "D0005"}));
 
     QStringList listed;
-    const QJsonArray controls = transcript.value(QStringLiteral("snapshots")).toObject().value(QStringLiteral("linked"))
-                                    .toObject().value(QStringLiteral("controls")).toArray();
+    const QJsonArray controls = transcript.value(QStringLiteral("snapshots"))
+                                    .toObject()
+                                    .value(QStringLiteral("linked"))
+                                    .toObject()
+                                    .value(QStringLiteral("controls"))
+                                    .toArray();
     for (const QJsonValue &c : controls)
         if (c.toObject().value(QStringLiteral("name")).toString() == QLatin1String("Doc_name"))
             for (const QJsonValue &e : c.toObject().value(QStringLiteral("list")).toArray()) listed << e.toString();

@@ -9,8 +9,9 @@ using clitest::Outcome;
 TEST_F(CommandLineTool, TypingADescriptionAndPressingOkPrintsTheNewValue)
 {
     const QString out = project_.file(QStringLiteral("out.json"));
-    const Outcome r = edit(R"([{"type": "Edesc", "text": "Spare feed pump"}, {"snapshot": "typed"}, {"click": "btnOk"}])",
-                       {QStringLiteral("--out"), out});
+    const Outcome r =
+        edit(R"([{"type": "Edesc", "text": "Spare feed pump"}, {"snapshot": "typed"}, {"click": "btnOk"}])",
+             {QStringLiteral("--out"), out});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     const QJsonObject transcript = transcriptOf(r);
     EXPECT_EQ(transcript.value(QStringLiteral("result")), QJsonValue(true));
@@ -20,8 +21,12 @@ TEST_F(CommandLineTool, TypingADescriptionAndPressingOkPrintsTheNewValue)
     EXPECT_EQ(valueIn(list, QStringLiteral("KEYTAG")), QJsonValue(pump_.keytag));
 
     bool seen = false;
-    const QJsonArray controls =
-        transcript.value(QStringLiteral("snapshots")).toObject().value(QStringLiteral("typed")).toObject().value(QStringLiteral("controls")).toArray();
+    const QJsonArray controls = transcript.value(QStringLiteral("snapshots"))
+                                    .toObject()
+                                    .value(QStringLiteral("typed"))
+                                    .toObject()
+                                    .value(QStringLiteral("controls"))
+                                    .toArray();
     for (const QJsonValue &c : controls)
         if (c.toObject().value(QStringLiteral("name")).toString() == QLatin1String("Edesc"))
             seen = c.toObject().value(QStringLiteral("text")).toString() == QLatin1String("Spare feed pump");
@@ -67,8 +72,12 @@ TEST_F(CommandLineTool, RenumberingThePumpHandsBackTheOldNumber)
     EXPECT_EQ(request.value(QStringLiteral("promptMode")), QJsonValue(2));
 
     // The Tab after the prompt moved on to the status, its text selected as Tab selects it.
-    const QJsonObject focus = transcript.value(QStringLiteral("snapshots")).toObject().value(QStringLiteral("renumbered"))
-                                  .toObject().value(QStringLiteral("focus")).toObject();
+    const QJsonObject focus = transcript.value(QStringLiteral("snapshots"))
+                                  .toObject()
+                                  .value(QStringLiteral("renumbered"))
+                                  .toObject()
+                                  .value(QStringLiteral("focus"))
+                                  .toObject();
     EXPECT_EQ(focus.value(QStringLiteral("name")).toString(), QStringLiteral("Proj_stat"));
     EXPECT_EQ(focus.value(QStringLiteral("selStart")), QJsonValue(0));
     EXPECT_EQ(focus.value(QStringLiteral("selLength")), QJsonValue(3));
@@ -82,7 +91,8 @@ TEST_F(CommandLineTool, AProjectFolderOrItsDatabaseServesAsWellAsTheName)
 {
     for (const QString &project : {QStringLiteral("Sample"), project_.projectFolder(), project_.databaseFile()}) {
         SCOPED_TRACE(project.toStdString());
-        const Outcome r = run(QStringLiteral("component-dialogs"), {QStringLiteral("list"), QStringLiteral("--project"), project});
+        const Outcome r =
+            run(QStringLiteral("component-dialogs"), {QStringLiteral("list"), QStringLiteral("--project"), project});
         EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
         EXPECT_TRUE(r.out.contains(pump_.tagNo.toUtf8())) << r.out.toStdString();
         EXPECT_TRUE(r.out.contains("QM_EQPMP"));
@@ -91,48 +101,57 @@ TEST_F(CommandLineTool, AProjectFolderOrItsDatabaseServesAsWellAsTheName)
 
 struct BadInput {
     const char *what;
-    QByteArray dataList;     // written to bad.json when not empty
-    QStringList args;        // {bad} stands for bad.json, {pump} for the good data list
-    QStringList mustSay;     // texts the message on stderr must contain ({bad} as above)
+    QByteArray dataList; // written to bad.json when not empty
+    QStringList args;    // {bad} stands for bad.json, {pump} for the good data list
+    QStringList mustSay; // texts the message on stderr must contain ({bad} as above)
 };
 
 TEST_F(CommandLineTool, BadInputIsAnErrorThatNamesTheCulprit)
 {
     const QString bad = project_.file(QStringLiteral("bad.json"));
     const QList<BadInput> cases = {
-        {"malformed data list", "[[\"Edesc\", \"Feed pump\"],\n  [\"Eserv\" \"Water\"]]\n",
+        {"malformed data list",
+         "[[\"Edesc\", \"Feed pump\"],\n  [\"Eserv\" \"Water\"]]\n",
          {"edit", "--project", "Sample", "--tag-type", "QM_EQPMP", "--data-list", "{bad}"},
          {"{bad}", "line 2, column 12"}},
-        {"data list of the wrong shape", "[[\"Edesc\", \"Feed pump\"], [\"Eserv\"]]",
+        {"data list of the wrong shape",
+         "[[\"Edesc\", \"Feed pump\"], [\"Eserv\"]]",
          {"edit", "--project", "Sample", "--tag-type", "QM_EQPMP", "--data-list", "{bad}"},
          {"{bad}", "item 2"}},
-        {"missing data list", "",
+        {"missing data list",
+         "",
          {"edit", "--project", "Sample", "--tag-type", "QM_EQPMP", "--data-list", "{bad}"},
          {"{bad}"}},
-        {"malformed script", "[{\"click\": \"btnOk\"},\n {\"click\" \"btnOk\"}]",
+        {"malformed script",
+         "[{\"click\": \"btnOk\"},\n {\"click\" \"btnOk\"}]",
          {"edit", "--project", "Sample", "--tag-type", "QM_EQPMP", "--data-list", "{pump}", "--script", "{bad}"},
          {"{bad}", "line 2, column 11"}},
-        {"unknown project", "",
+        {"unknown project",
+         "",
          {"edit", "--project", "NoSuchPlant", "--tag-type", "QM_EQPMP", "--data-list", "{pump}"},
          {"NoSuchPlant"}},
-        {"missing project folder", "",
-         {"list", "--project", "./no-such-folder"},
-         {"no-such-folder"}},
-        {"both a tag type and a form", "",
+        {"missing project folder", "", {"list", "--project", "./no-such-folder"}, {"no-such-folder"}},
+        {"both a tag type and a form",
+         "",
          {"edit", "--project", "Sample", "--tag-type", "QM_EQPMP", "--form", "QM_EQPMP", "--data-list", "{pump}"},
          {"--tag-type", "--form"}},
-        {"output into a folder that is not there", "",
-         {"edit", "--project", "Sample", "--tag-type", "QM_EQPMP", "--data-list", "{pump}", "--out", "{bad}/none/out.json"},
+        {"output into a folder that is not there",
+         "",
+         {"edit", "--project", "Sample", "--tag-type", "QM_EQPMP", "--data-list", "{pump}", "--out",
+          "{bad}/none/out.json"},
          {"{bad}/none/out.json"}},
         {"unknown command", "", {"frobnicate"}, {"frobnicate"}},
         // A name no dialog answers to is an error, not a cancelled edit.
-        {"a dialog name no dialog has", "",
+        {"a dialog name no dialog has",
+         "",
          {"edit", "--project", "Sample", "--form", "Qm_Nope", "--data-list", "{pump}", "--script", "{script}"},
          {"no dialog named \"Qm_Nope\""}},
-        {"a tag type no dialog has", "",
+        {"a tag type no dialog has",
+         "",
          {"edit", "--project", "Sample", "--tag-type", "QM_NOPE", "--data-list", "{pump}", "--script", "{script}"},
          {"no dialog for tag type \"QM_NOPE\""}},
-        {"a file that is no project database, whatever its name", "not a database",
+        {"a file that is no project database, whatever its name",
+         "not a database",
          {"list", "--project", "{bad}"},
          {"{bad}", "not a database"}},
     };
@@ -180,13 +199,13 @@ TEST_F(CommandLineTool, SampleProjectRefusesAFolderThatHoldsAProject)
 
 TEST_F(CommandLineTool, BrowserPrintsTheListingOrFailsOnAMissingProject)
 {
-    const Outcome listed = run(QStringLiteral("component-browser"), {QStringLiteral("--project"), QStringLiteral("Sample"),
-                                                                 QStringLiteral("--list")});
+    const Outcome listed = run(QStringLiteral("component-browser"),
+                               {QStringLiteral("--project"), QStringLiteral("Sample"), QStringLiteral("--list")});
     EXPECT_EQ(listed.exitCode, 0) << listed.err.toStdString();
     EXPECT_TRUE(listed.out.contains(pump_.tagNo.toUtf8())) << listed.out.toStdString();
 
-    const Outcome missing = run(QStringLiteral("component-browser"), {QStringLiteral("--project"), QStringLiteral("NoSuchPlant"),
-                                                                  QStringLiteral("--list")});
+    const Outcome missing = run(QStringLiteral("component-browser"),
+                                {QStringLiteral("--project"), QStringLiteral("NoSuchPlant"), QStringLiteral("--list")});
     EXPECT_EQ(missing.exitCode, 2);
     EXPECT_TRUE(missing.err.contains(QStringLiteral("NoSuchPlant"))) << missing.err.toStdString();
 }
@@ -219,7 +238,7 @@ TEST_F(CommandLineTool, HostSettingsProblemsAreSaidOnStderr)
     struct Case {
         const char *why;
         QByteArray hostIni;
-        const char *said;   // "" for nothing
+        const char *said; // "" for nothing
     };
     const Case cases[] = {
         {"Latin-1", "[General]\nLanguage=ENG\nNetworkPath=/srv/W\xe4rme\n", "host.ini, line 3: it is not UTF-8"},
@@ -233,13 +252,12 @@ TEST_F(CommandLineTool, HostSettingsProblemsAreSaidOnStderr)
         ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
         ini.write(c.hostIni);
         ini.close();
-        const Outcome r = run(QStringLiteral("component-dialogs"), {QStringLiteral("list"), QStringLiteral("--project"),
-                                                                   QStringLiteral("Sample")});
+        const Outcome r = run(QStringLiteral("component-dialogs"),
+                              {QStringLiteral("list"), QStringLiteral("--project"), QStringLiteral("Sample")});
         EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
         EXPECT_TRUE(r.out.contains(pump_.tagNo.toUtf8()));
         if (*c.said) {
-            EXPECT_TRUE(r.err.contains(QStringLiteral("component-dialogs: warning: ")))
-                << r.err.toStdString();
+            EXPECT_TRUE(r.err.contains(QStringLiteral("component-dialogs: warning: "))) << r.err.toStdString();
             EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.said))) << r.err.toStdString();
         } else {
             EXPECT_FALSE(r.err.contains(QStringLiteral("warning"))) << r.err.toStdString();
@@ -256,7 +274,8 @@ TEST_F(CommandLineTool, AProjectSettingsProblemIsSaidWhenTheProjectOpens)
     ini.write("[General\nNoEditOfZodePullDownList=1\n");
     ini.close();
     const QList<QPair<QString, QStringList>> runs = {
-        {QStringLiteral("component-dialogs"), {QStringLiteral("list"), QStringLiteral("--project"), QStringLiteral("Sample")}},
+        {QStringLiteral("component-dialogs"),
+         {QStringLiteral("list"), QStringLiteral("--project"), QStringLiteral("Sample")}},
         {QStringLiteral("component-browser"), {QStringLiteral("--list")}},
     };
     for (const auto &[program, args] : runs) {

@@ -30,7 +30,8 @@ Declared declared(const QString &dialogName)
     const std::shared_ptr<forms::Form> form = entry->create();
     Declared d{form->definition().caption, {}};
     for (const forms::ControlDef &c : form->table())
-        if (c.kind == forms::Kind::TabControl && c.name == QLatin1String("MainTab")) d.tabs = c.caption.split(QLatin1Char('|'));
+        if (c.kind == forms::Kind::TabControl && c.name == QLatin1String("MainTab"))
+            d.tabs = c.caption.split(QLatin1Char('|'));
     return d;
 }
 
@@ -44,7 +45,8 @@ TEST_P(EveryDialogCommand, OpensWithItsCaptionAndTabs)
 
     const hostkit::ComponentRow component = project_.first(name);
     const QString listFile = project_.file(QStringLiteral("list.json"));
-    ASSERT_EQ(driver::writeDataListFile(listFile, *hostkit::buildDataList(*project_.open(), component.keytag)), QString());
+    ASSERT_EQ(driver::writeDataListFile(listFile, *hostkit::buildDataList(*project_.open(), component.keytag)),
+              QString());
     const QString scriptFile = project_.file(QStringLiteral("look.json"));
     {
         QFile f(scriptFile);
@@ -52,9 +54,10 @@ TEST_P(EveryDialogCommand, OpensWithItsCaptionAndTabs)
         // A dialog that is never shown gets no steps to wait for.
         f.write(expected.tabs.isEmpty() ? "[]" : R"([{"snapshot": "open"}, {"key": "Esc"}])");
     }
-    const Outcome r = run(QStringLiteral("component-dialogs"),
-        {QStringLiteral("edit"), QStringLiteral("--project"), QStringLiteral("Sample"), QStringLiteral("--form"), name,
-            QStringLiteral("--data-list"), listFile, QStringLiteral("--script"), scriptFile});
+    const Outcome r =
+        run(QStringLiteral("component-dialogs"),
+            {QStringLiteral("edit"), QStringLiteral("--project"), QStringLiteral("Sample"), QStringLiteral("--form"),
+             name, QStringLiteral("--data-list"), listFile, QStringLiteral("--script"), scriptFile});
     EXPECT_EQ(r.exitCode, 1) << r.err.toStdString();
     const QJsonObject transcript = transcriptOf(r);
     EXPECT_EQ(transcript.value(QStringLiteral("result")), QJsonValue(false));
@@ -67,7 +70,8 @@ TEST_P(EveryDialogCommand, OpensWithItsCaptionAndTabs)
         EXPECT_TRUE(transcript.value(QStringLiteral("snapshots")).toObject().isEmpty());
         return;
     }
-    const QJsonObject snapshot = transcript.value(QStringLiteral("snapshots")).toObject().value(QStringLiteral("open")).toObject();
+    const QJsonObject snapshot =
+        transcript.value(QStringLiteral("snapshots")).toObject().value(QStringLiteral("open")).toObject();
     EXPECT_EQ(snapshot.value(QStringLiteral("caption")).toString(), expected.caption);
     QStringList tabs;
     for (const QJsonValue &c : snapshot.value(QStringLiteral("controls")).toArray())
@@ -77,6 +81,6 @@ TEST_P(EveryDialogCommand, OpensWithItsCaptionAndTabs)
 }
 
 INSTANTIATE_TEST_SUITE_P(DialogTable, EveryDialogCommand, ::testing::ValuesIn(builtDialogs()),
-    [](const auto &test) { return test.param.toStdString(); });
+                         [](const auto &test) { return test.param.toStdString(); });
 
 } // namespace

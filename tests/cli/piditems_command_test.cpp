@@ -21,8 +21,9 @@ protected:
         f.write(script);
         f.close();
         return run(QStringLiteral("component-dialogs"),
-            {QStringLiteral("edit"), QStringLiteral("--project"), QStringLiteral("Sample"), QStringLiteral("--form"),
-                dialogName, QStringLiteral("--data-list"), list, QStringLiteral("--script"), scriptFile});
+                   {QStringLiteral("edit"), QStringLiteral("--project"), QStringLiteral("Sample"),
+                    QStringLiteral("--form"), dialogName, QStringLiteral("--data-list"), list,
+                    QStringLiteral("--script"), scriptFile});
     }
 };
 
@@ -37,7 +38,8 @@ TEST_F(PidItemsFromTheCommandLine, TheReducerShowsItsMessageAndHandsTheListBack)
     const QJsonArray messages = transcript.value(QStringLiteral("messages")).toArray();
     ASSERT_EQ(messages.size(), 1);
     const QJsonObject box = messages.first().toObject();
-    EXPECT_EQ(box.value(QStringLiteral("text")).toString(), QStringLiteral("This datatype does not include any editable data."));
+    EXPECT_EQ(box.value(QStringLiteral("text")).toString(),
+              QStringLiteral("This datatype does not include any editable data."));
     EXPECT_EQ(box.value(QStringLiteral("title")).toString(), QStringLiteral("Reducer Data"));
     EXPECT_EQ(box.value(QStringLiteral("style")).toInt(), 0);
     // The data list comes back as it went in, not emptied as by a cancel.

@@ -11,11 +11,13 @@ TEST_F(CommandLineTool, SeveralItemsOfOneFieldShowTheLastAndTakeTheTypedText)
     struct Case {
         const char *what;
         QByteArray script;
-        QStringList handedBack;   // the Edesc items after OK, in order
+        QStringList handedBack; // the Edesc items after OK, in order
     };
     const Case cases[] = {
         {"left alone", R"([{"snapshot": "s"}, {"click": "btnOk"}])", {"First", "Second"}},
-        {"typed into", R"([{"snapshot": "s"}, {"type": "Edesc", "text": "Typed"}, {"click": "btnOk"}])", {"Typed", "Typed"}},
+        {"typed into",
+         R"([{"snapshot": "s"}, {"type": "Edesc", "text": "Typed"}, {"click": "btnOk"}])",
+         {"Typed", "Typed"}},
     };
     {
         QFile f(pumpList_);
@@ -31,12 +33,15 @@ TEST_F(CommandLineTool, SeveralItemsOfOneFieldShowTheLastAndTakeTheTypedText)
         ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
         const QJsonObject transcript = transcriptOf(r);
         QString shown;
-        for (const QJsonValue &control : transcript.value("snapshots").toObject().value("s").toObject().value("controls").toArray())
-            if (control.toObject().value("name").toString() == QLatin1String("Edesc")) shown = control.toObject().value("text").toString();
+        for (const QJsonValue &control :
+             transcript.value("snapshots").toObject().value("s").toObject().value("controls").toArray())
+            if (control.toObject().value("name").toString() == QLatin1String("Edesc"))
+                shown = control.toObject().value("text").toString();
         EXPECT_EQ(shown, QStringLiteral("Second"));
         QStringList handedBack;
         for (const QJsonValue &pair : transcript.value("dataList").toArray())
-            if (pair.toArray().at(0).toString() == QLatin1String("Edesc")) handedBack << pair.toArray().at(1).toString();
+            if (pair.toArray().at(0).toString() == QLatin1String("Edesc"))
+                handedBack << pair.toArray().at(1).toString();
         EXPECT_EQ(handedBack, c.handedBack);
     }
 }

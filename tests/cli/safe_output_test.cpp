@@ -31,7 +31,7 @@ const QByteArray TypeAndCancel = R"([{"type": "Edesc", "text": "Spare feed pump"
 
 TEST_F(CommandLineTool, CancelLeavesTheOutFileAsItWas)
 {
-    const QString out = project_.file(QStringLiteral("pump.json"));   // in and out are one file
+    const QString out = project_.file(QStringLiteral("pump.json")); // in and out are one file
     const QByteArray before = contentsOf(out);
     const Outcome r = edit(TypeAndCancel, {QStringLiteral("--out"), out});
     EXPECT_EQ(r.exitCode, 1) << r.err.toStdString();
@@ -50,10 +50,10 @@ TEST_F(CommandLineTool, AFailedWriteExitsTwoAndSaysWhereTheEditWasKept)
     ASSERT_TRUE(QDir().mkpath(tempDir_));
     struct Case {
         const char *what;
-        const char *stdoutFile;   // "" keeps stdout in the test
-        bool outToFull;           // --out /dev/full
-        const char *said;         // in the one error line
-        bool keptInTemp;          // the edit was kept in a file of the temporary folder
+        const char *stdoutFile; // "" keeps stdout in the test
+        bool outToFull;         // --out /dev/full
+        const char *said;       // in the one error line
+        bool keptInTemp;        // the edit was kept in a file of the temporary folder
     };
     const Case cases[] = {
         {"the transcript to a full disk", "/dev/full", false, "the transcript could not be written to stdout", true},
@@ -97,8 +97,8 @@ TEST_F(CommandLineTool, AnUnreadableProjectIsAnErrorNotAnEmptyListing)
     for (const char *program : {"component-dialogs", "component-browser"}) {
         SCOPED_TRACE(program);
         const bool cli = QLatin1String(program) == QLatin1String("component-dialogs");
-        const Outcome r = run(QString::fromLatin1(program),
-                              cli ? QStringList{"list", "--project", "Sample"} : QStringList{"--list", "--project", "Sample"});
+        const Outcome r = run(QString::fromLatin1(program), cli ? QStringList{"list", "--project", "Sample"}
+                                                                : QStringList{"--list", "--project", "Sample"});
         EXPECT_EQ(r.exitCode, 2) << r.err.toStdString();
         EXPECT_TRUE(r.out.isEmpty()) << r.out.toStdString();
         QStringList lines;
@@ -106,7 +106,8 @@ TEST_F(CommandLineTool, AnUnreadableProjectIsAnErrorNotAnEmptyListing)
             if (line.startsWith(QLatin1String(program) + QLatin1String(": "))) lines << line;
         ASSERT_EQ(lines.size(), 1) << r.err.toStdString();
         EXPECT_TRUE(lines[0].contains("Sample")) << lines[0].toStdString();
-        EXPECT_EQ(r.err.count(QStringLiteral("not a database")), 1) << "the reason is said once:\n" << r.err.toStdString();
+        EXPECT_EQ(r.err.count(QStringLiteral("not a database")), 1) << "the reason is said once:\n"
+                                                                    << r.err.toStdString();
     }
 }
 
@@ -150,7 +151,8 @@ TEST_F(CommandLineTool, InputThatIsNotUnicodeIsRefusedWithItsPlace)
     };
     const Case cases[] = {
         {"a lone surrogate in a data list", false, R"([["Edesc", "x\udc00y"]])", "in.json: line 1, column 14: \\udc00"},
-        {"a lone surrogate in a script", true, R"([{"type": "Edesc", "text": "\ud800"}])", "s.json: line 1, column 29: \\ud800"},
+        {"a lone surrogate in a script", true, R"([{"type": "Edesc", "text": "\ud800"}])",
+         "s.json: line 1, column 29: \\ud800"},
         {"bytes that are not UTF-8", false, "[[\"Edesc\", \"\xc3\x28\"]]", "in.json: line 1, column "},
     };
     for (const Case &c : cases) {
@@ -162,8 +164,8 @@ TEST_F(CommandLineTool, InputThatIsNotUnicodeIsRefusedWithItsPlace)
             ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
             f.write(text);
         }
-        const Outcome r = run(QStringLiteral("component-dialogs"),
-                              {"edit", "--project", "Sample", "--tag-type", "QM_EQPMP", "--data-list", in, "--script", script});
+        const Outcome r = run(QStringLiteral("component-dialogs"), {"edit", "--project", "Sample", "--tag-type",
+                                                                    "QM_EQPMP", "--data-list", in, "--script", script});
         EXPECT_EQ(r.exitCode, 2) << r.err.toStdString();
         const QStringList lines = errorLines(r);
         ASSERT_EQ(lines.size(), 1) << r.err.toStdString();

@@ -40,8 +40,7 @@ public:
     {
         const auto db = open();
         for (const auto &row : hostkit::listComponents(*db))
-            if (row.tagType == tagType)
-                return row;
+            if (row.tagType == tagType) return row;
         ADD_FAILURE() << "the sample project has no " << tagType.toStdString();
         return {};
     }

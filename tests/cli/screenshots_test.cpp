@@ -68,8 +68,7 @@ TEST(ScreenshotsCommand, PicturesEveryTabOfEveryDialog)
             ASSERT_FALSE(picture.isNull()) << name.toStdString();
             EXPECT_EQ(picture.size(), QSize(d.width, d.height)) << name.toStdString();
             // Each picture shows its own tab in front.
-            for (const QImage &other : tabs)
-                EXPECT_NE(picture, other) << name.toStdString();
+            for (const QImage &other : tabs) EXPECT_NE(picture, other) << name.toStdString();
             tabs << picture;
         }
     }

@@ -11,8 +11,9 @@ QStringList streamRows(hostkit::ProjectDatabase &db)
 {
     QStringList rows;
     QSqlQuery q(db.connection());
-    EXPECT_TRUE(q.exec("select t.TAG_NO, coalesce(s.OPER_MODE, '-') from tag_reg t left join stream s on s.STREAM_ID = t.KEYTAG "
-                       "where t.TAG_TYPE = 'QM_STREAM' order by t.TAG_NO, s.rowid"));
+    EXPECT_TRUE(q.exec(
+        "select t.TAG_NO, coalesce(s.OPER_MODE, '-') from tag_reg t left join stream s on s.STREAM_ID = t.KEYTAG "
+        "where t.TAG_TYPE = 'QM_STREAM' order by t.TAG_NO, s.rowid"));
     while (q.next()) rows << q.value(0).toString() + "/" + q.value(1).toString();
     return rows;
 }
@@ -40,8 +41,9 @@ TEST_F(CommandLineTool, AStreamSessionCreatesAStreamWithARecordAndRemovesAnother
     EXPECT_TRUE(transcript.value("errors").toArray().isEmpty()) << r.out.toStdString();
 
     const auto db = project_.open();
-    EXPECT_EQ(streamRows(*db), QStringList({"S-102/Normal", "S-102/Max", "S-103/Normal", "S-103/Turndown", "S-104/Normal",
-                                            "S-104/Max", "S-105/Normal", "S-105/Turndown", "S-300/New"}));
+    EXPECT_EQ(streamRows(*db),
+              QStringList({"S-102/Normal", "S-102/Max", "S-103/Normal", "S-103/Turndown", "S-104/Normal", "S-104/Max",
+                           "S-105/Normal", "S-105/Turndown", "S-300/New"}));
 }
 
 TEST_F(CommandLineTool, TheStreamsCommandNeedsAProjectThatOpens)

@@ -16,7 +16,9 @@ protected:
     {
         SqliteFile::SetUp();
         db = connect();
-        exec(db, "CREATE TABLE stream (KEYTAG TEXT PRIMARY KEY, STREAM_ID TEXT, OPER_MODE TEXT, FLOW_NORM REAL, SEQ INTEGER)");
+        exec(
+            db,
+            "CREATE TABLE stream (KEYTAG TEXT PRIMARY KEY, STREAM_ID TEXT, OPER_MODE TEXT, FLOW_NORM REAL, SEQ INTEGER)");
         exec(db, "INSERT INTO stream VALUES ('K1', 'S1', 'Normal', 32000.5, 1)");
         exec(db, "INSERT INTO stream VALUES ('K2', 'S1', NULL, NULL, 2)");
         exec(db, "INSERT INTO stream VALUES ('K3', 'S2', 'Max', 38000, 5000000000)");
@@ -33,7 +35,7 @@ TEST_F(RecordsetRead, NoRowsIsAtItsEndAtOnceAndStillNamesItsFields)
     EXPECT_EQ(rs.RecordCount(), 0);
     ASSERT_EQ(rs.fieldCount(), 5);
     EXPECT_EQ(rs.fieldName(2), "OPER_MODE");
-    rs.MoveFirst();   // allowed on an empty set; it stays at the end
+    rs.MoveFirst(); // allowed on an empty set; it stays at the end
     EXPECT_TRUE(rs.eof());
     EXPECT_THROW(rs.MoveNext(), AutomationError);
     EXPECT_THROW(rs.value("keytag"), AutomationError);
@@ -45,7 +47,7 @@ TEST_F(RecordsetRead, ForwardReadGivesEveryRowWithItsTypes)
     ASSERT_EQ(rs.RecordCount(), 3);
 
     ASSERT_FALSE(rs.eof());
-    EXPECT_EQ(rs.value("keytag").toText(), "K1");           // names without regard to case
+    EXPECT_EQ(rs.value("keytag").toText(), "K1"); // names without regard to case
     EXPECT_EQ(rs.value("Flow_Norm").typeName(), "Double");
     EXPECT_DOUBLE_EQ(rs.value(3).toDouble(), 32000.5);
     EXPECT_EQ(rs.value("seq").typeName(), "Long");
@@ -54,7 +56,7 @@ TEST_F(RecordsetRead, ForwardReadGivesEveryRowWithItsTypes)
     EXPECT_TRUE(rs.value("OPER_MODE").isNull());
     EXPECT_TRUE(rs.value("flow_norm").isNull());
     rs.MoveNext();
-    EXPECT_EQ(rs.value("SEQ").typeName(), "Double");        // beyond 32 bits
+    EXPECT_EQ(rs.value("SEQ").typeName(), "Double"); // beyond 32 bits
     EXPECT_DOUBLE_EQ(rs.value("SEQ").toDouble(), 5000000000.0);
     rs.MoveNext();
     EXPECT_TRUE(rs.eof());

@@ -63,7 +63,7 @@ TEST_F(RecordsetWrite, AnotherUsersChangeSinceTheReadIsAConflict)
     struct Case {
         const char *name;
         const char *otherStatement;
-        QString expectedMode;   // what the table holds afterwards for K1
+        QString expectedMode; // what the table holds afterwards for K1
     };
     const Case cases[] = {
         {"changed the same field", "UPDATE stream SET OPER_MODE = 'B was here' WHERE KEYTAG = 'K1'", "B was here"},
@@ -82,7 +82,7 @@ TEST_F(RecordsetWrite, AnotherUsersChangeSinceTheReadIsAConflict)
             EXPECT_EQ(e.description(), Conflict);
         }
         EXPECT_EQ(modeOf(a, "K1"), c.expectedMode);
-        EXPECT_EQ(rs.valueAt(0, 2).toText(), "Normal");   // the local copy is not overwritten either
+        EXPECT_EQ(rs.valueAt(0, 2).toText(), "Normal"); // the local copy is not overwritten either
     }
 }
 
@@ -100,7 +100,7 @@ TEST_F(RecordsetWrite, WithoutTheKeyShownTheRowIsFoundByItsHiddenRowid)
     rs.open("select OPER_MODE, FLOW_NORM from stream where KEYTAG = 'K2'", a);
     ASSERT_EQ(rs.fieldCount(), 2);
     EXPECT_EQ(rs.fieldName(0), "OPER_MODE");
-    rs.setValueAt(0, 1, Variant(int32_t(7)));   // a Null before: matched with IS
+    rs.setValueAt(0, 1, Variant(int32_t(7))); // a Null before: matched with IS
     EXPECT_EQ(scalar(b, "SELECT FLOW_NORM FROM stream WHERE KEYTAG = 'K2'").toInt(), 7);
     EXPECT_EQ(modeOf(b, "K1"), "Normal");
 }
@@ -148,7 +148,7 @@ TEST_F(RecordsetWrite, TheModelShowsFieldsAndReportsAConflictInsteadOfShowingIt)
     ASSERT_EQ(model.columnCount(), 3);
     EXPECT_EQ(model.headerData(1, Qt::Horizontal).toString(), "FLOW_NORM");
     EXPECT_EQ(model.data(model.index(0, 1)).toString(), "32000");
-    EXPECT_FALSE(model.data(model.index(1, 1)).isValid());   // Null shows as nothing
+    EXPECT_FALSE(model.data(model.index(1, 1)).isValid()); // Null shows as nothing
     EXPECT_TRUE(model.flags(model.index(0, 0)) & Qt::ItemIsEditable);
 
     EXPECT_TRUE(model.setData(model.index(0, 0), "Design"));
@@ -160,7 +160,7 @@ TEST_F(RecordsetWrite, TheModelShowsFieldsAndReportsAConflictInsteadOfShowingIt)
     EXPECT_FALSE(model.setData(model.index(1, 0), "Mine"));
     ASSERT_EQ(failed.count(), 1);
     EXPECT_EQ(failed.at(0).at(0).toString(), "OPER_MODE: " + Conflict);
-    EXPECT_EQ(changed.count(), 1);   // the view shows what is stored now
+    EXPECT_EQ(changed.count(), 1); // the view shows what is stored now
     EXPECT_EQ(model.data(model.index(1, 0)).toString(), "Theirs");
     EXPECT_EQ(modeOf(b, "K2"), "Theirs");
     // A cell committed as it now shows writes nothing; an edit made knowing their value goes through.

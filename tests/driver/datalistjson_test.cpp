@@ -6,8 +6,8 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 #include <cmath>
+#include <gtest/gtest.h>
 
 using automation::AutomationError;
 using automation::Variant;
@@ -43,7 +43,7 @@ TEST(DataListJson, ScalarValuesBecomeTheirVariantKinds)
     struct Case {
         const char *json;
         const char *type;
-        const char *text;   // nullptr for Null
+        const char *text; // nullptr for Null
     };
     const Case cases[] = {
         {"\"P-101A\"", "String", "P-101A"},
@@ -88,7 +88,7 @@ TEST(DataListJson, OrderRepeatedNamesAndNestedListsSurviveARoundTrip)
     auto doc2 = hostkit::newVariables();
     doc2->add("DOC_ID", Variant("D-2"));
     doc2->add("Doc_name", Variant("PID-002"));
-    doc2->add("Pages", hostkit::newVariables());   // an empty nested list
+    doc2->add("Pages", hostkit::newVariables()); // an empty nested list
     list->add("DOC_ID|D-1", Variant(doc1));
     list->add("Remarks", Variant("second item of the same name"));
     list->add("DOC_ID|D-2", Variant(doc2));
@@ -115,18 +115,17 @@ TEST(DataListJson, WritingMapsValuesToJson)
     list->add("Noz", Variant(nested));
 
     // One pair per line and nested lists indented: the documented layout.
-    EXPECT_EQ(driver::dataListToJsonText(*list).toStdString(),
-              "[\n"
-              "  [\"Empty\", \"\"],\n"
-              "  [\"Int\", -3],\n"
-              "  [\"Long\", 70000],\n"
-              "  [\"Double\", 2],\n"
-              "  [\"Bool\", false],\n"
-              "  [\"Null\", null],\n"
-              "  [\"Noz\", [\n"
-              "    [\"NOZKEY\", \"N1\"]\n"
-              "  ]]\n"
-              "]\n");
+    EXPECT_EQ(driver::dataListToJsonText(*list).toStdString(), "[\n"
+                                                               "  [\"Empty\", \"\"],\n"
+                                                               "  [\"Int\", -3],\n"
+                                                               "  [\"Long\", 70000],\n"
+                                                               "  [\"Double\", 2],\n"
+                                                               "  [\"Bool\", false],\n"
+                                                               "  [\"Null\", null],\n"
+                                                               "  [\"Noz\", [\n"
+                                                               "    [\"NOZKEY\", \"N1\"]\n"
+                                                               "  ]]\n"
+                                                               "]\n");
     EXPECT_EQ(driver::dataListToJsonText(*hostkit::newVariables()), QByteArray("[]\n"));
 }
 
@@ -157,19 +156,19 @@ TEST(DataListJson, TextThatIsNotUnicodeIsRefusedWhereItStands)
 {
     struct Case {
         QByteArray json;
-        const char *where;   // "" when the text is fine
+        const char *where; // "" when the text is fine
     };
     const Case cases[] = {
         {R"([["a", "\ud800"]])", "pump.json: line 1, column 9: \\ud800 is half of a surrogate pair"},
         {R"([["a", "x\udc00y"]])", "pump.json: line 1, column 10: \\udc00"},
-        {"[\n  [\"\\ud83d\", 1]]", "pump.json: line 2, column 5: \\ud83d"},                 // in a name
-        {R"([["a", "\ud83d\u0041"]])", "pump.json: line 1, column 9: \\ud83d"},           // high, then no low
-        {R"([["a", "\ude00\ud83d"]])", "pump.json: line 1, column 9: \\ude00"},           // the pair reversed
+        {"[\n  [\"\\ud83d\", 1]]", "pump.json: line 2, column 5: \\ud83d"},     // in a name
+        {R"([["a", "\ud83d\u0041"]])", "pump.json: line 1, column 9: \\ud83d"}, // high, then no low
+        {R"([["a", "\ude00\ud83d"]])", "pump.json: line 1, column 9: \\ude00"}, // the pair reversed
         {R"([["a", [["b", "ok \ud83d\ude00 \udfff"]]]])", "pump.json: line 1, column 32: \\udfff"},
-        {"[[\"a\", \"\xed\xa0\x80\"]]", "pump.json: line 1, column "},                   // the same as UTF-8 bytes
+        {"[[\"a\", \"\xed\xa0\x80\"]]", "pump.json: line 1, column "}, // the same as UTF-8 bytes
         {"[[\"a\", \"\xff\"]]", "pump.json: line 1, column "},
-        {R"([["a", "\ud83d\ude00"]])", ""},                                                // a pair is one character
-        {R"([["a", "\\ud800"]])", ""},                                                     // an escaped backslash, then text
+        {R"([["a", "\ud83d\ude00"]])", ""}, // a pair is one character
+        {R"([["a", "\\ud800"]])", ""},      // an escaped backslash, then text
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.json.toStdString());
@@ -237,7 +236,8 @@ TEST(DataListJson, ValuesWithoutAJsonFormAreRefusedNamingTheItem)
         driver::dataListToJson(*list);
         FAIL() << "Nothing was written as JSON";
     } catch (const AutomationError &e) {
-        EXPECT_EQ(e.description().toStdString(), "item 2 (\"Nested\"), item 1 (\"Obj\"): a value of type Nothing has no JSON form");
+        EXPECT_EQ(e.description().toStdString(),
+                  "item 2 (\"Nested\"), item 1 (\"Obj\"): a value of type Nothing has no JSON form");
     }
 
     auto odd = hostkit::newVariables();
@@ -248,7 +248,7 @@ TEST(DataListJson, ValuesWithoutAJsonFormAreRefusedNamingTheItem)
     auto loop = hostkit::newVariables();
     loop->add("Self", Variant(loop));
     EXPECT_THROW(driver::dataListToJson(*loop), AutomationError);
-    loop->remove(1);   // break the ownership cycle
+    loop->remove(1); // break the ownership cycle
 }
 
 TEST(DataListJson, FilesAreReadAndWrittenWholeOrNotAtAll)

@@ -186,7 +186,8 @@ TEST_F(SessionTest, StepsAfterAClickThatOpensANestedFormDriveThatForm)
     EXPECT_EQ(snapshots.value(QStringLiteral("nested")).toObject().value(QStringLiteral("form")).toString(),
               QStringLiteral("frmName"));
     EXPECT_EQ(controlIn(snapshots.value(QStringLiteral("outer")).toObject(), QStringLiteral("lblAnswer"))
-                  .value(QStringLiteral("caption")).toString(),
+                  .value(QStringLiteral("caption"))
+                  .toString(),
               QStringLiteral("P-101B"));
 }
 
@@ -223,7 +224,8 @@ TEST_F(SessionTest, KeysGoToTheFocusedControlOfTheTopForm)
     const QJsonObject typed = snapshots.value(QStringLiteral("typed")).toObject();
     EXPECT_EQ(typed.value(QStringLiteral("focus")).toObject().value(QStringLiteral("name")).toString(),
               QStringLiteral("cmbKind"));
-    EXPECT_EQ(controlIn(typed, QStringLiteral("cmbKind")).value(QStringLiteral("text")).toString(), QStringLiteral("Axial"));
+    EXPECT_EQ(controlIn(typed, QStringLiteral("cmbKind")).value(QStringLiteral("text")).toString(),
+              QStringLiteral("Axial"));
     const QJsonValue tabbed = snapshots.value(QStringLiteral("tabbed")).toObject().value(QStringLiteral("focus"));
     EXPECT_TRUE(tabbed.isObject()) << text(tabbed);
     EXPECT_NE(tabbed.toObject().value(QStringLiteral("name")).toString(), QStringLiteral("cmbKind"));
@@ -239,7 +241,8 @@ TEST_F(SessionTest, TheFirstStepComesAfterTheFormsFirstPaint)
     ])"));
     expectAllStepsOk(transcript);
     EXPECT_TRUE(form.painted);
-    const QJsonObject s = transcript.value(QStringLiteral("snapshots")).toObject().value(QStringLiteral("s")).toObject();
+    const QJsonObject s =
+        transcript.value(QStringLiteral("snapshots")).toObject().value(QStringLiteral("s")).toObject();
     EXPECT_EQ(controlIn(s, QStringLiteral("MainTab")).value(QStringLiteral("tab")).toInt(), 1);
 }
 
@@ -252,10 +255,12 @@ TEST_F(SessionTest, PromptAnswersReachTheHostPrompt)
         {"click": "btnCancel"}
     ])"));
     expectAllStepsOk(transcript);
-    EXPECT_EQ(controlIn(transcript.value(QStringLiteral("snapshots")).toObject().value(QStringLiteral("after")).toObject(),
-                        QStringLiteral("lblAnswer"))
-                  .value(QStringLiteral("caption")).toString(),
-              QStringLiteral("{\"tagno\":\"P-101B\"}"));
+    EXPECT_EQ(
+        controlIn(transcript.value(QStringLiteral("snapshots")).toObject().value(QStringLiteral("after")).toObject(),
+                  QStringLiteral("lblAnswer"))
+            .value(QStringLiteral("caption"))
+            .toString(),
+        QStringLiteral("{\"tagno\":\"P-101B\"}"));
     const QJsonArray messages = transcript.value(QStringLiteral("messages")).toArray();
     ASSERT_EQ(messages.size(), 1);
     EXPECT_EQ(messages.at(0).toObject().value(QStringLiteral("what")).toString(), QStringLiteral("prompt"));
@@ -298,7 +303,7 @@ TEST_F(SessionTest, AStepThatCannotBeDoneIsReportedAndTheSessionStillEnds)
 {
     struct Case {
         const char *script;
-        const char *error;   // the start of step 1's error
+        const char *error; // the start of step 1's error
     };
     const Case cases[] = {
         {R"([{"type": "txtNmae", "text": "x"}, {"click": "btnOk"}])",
@@ -317,8 +322,7 @@ TEST_F(SessionTest, AStepThatCannotBeDoneIsReportedAndTheSessionStillEnds)
         ASSERT_EQ(steps.size(), 2);
         const QJsonObject first = steps.at(0).toObject();
         EXPECT_FALSE(first.value(QStringLiteral("ok")).toBool());
-        EXPECT_TRUE(first.value(QStringLiteral("error")).toString().startsWith(QLatin1String(c.error)))
-            << text(first);
+        EXPECT_TRUE(first.value(QStringLiteral("error")).toString().startsWith(QLatin1String(c.error))) << text(first);
         EXPECT_FALSE(steps.at(1).toObject().value(QStringLiteral("ok")).toBool());
         EXPECT_EQ(steps.at(1).toObject().value(QStringLiteral("error")).toString(), QStringLiteral("not run"));
         const QJsonArray errors = transcript.value(QStringLiteral("errors")).toArray();
@@ -356,9 +360,15 @@ TEST_F(SessionTest, StepsForAFormThatHasGoneAreReported)
         form.showModal();
         session.stop();
         const QJsonObject transcript = session.transcript();
-        EXPECT_EQ(transcript.value(QStringLiteral("steps")).toArray().at(1).toObject().value(QStringLiteral("error")).toString(),
+        EXPECT_EQ(transcript.value(QStringLiteral("steps"))
+                      .toArray()
+                      .at(1)
+                      .toObject()
+                      .value(QStringLiteral("error"))
+                      .toString(),
                   QStringLiteral("not run"));
-        EXPECT_EQ(transcript.value(QStringLiteral("errors")).toArray(), strings({"the session ended before step 2 ran"}));
+        EXPECT_EQ(transcript.value(QStringLiteral("errors")).toArray(),
+                  strings({"the session ended before step 2 ran"}));
         form.unload();
     }
 
@@ -374,8 +384,9 @@ TEST_F(SessionTest, StepsForAFormThatHasGoneAreReported)
         wait.exec();
     }
     const QJsonObject transcript = session.transcript();
-    EXPECT_EQ(transcript.value(QStringLiteral("steps")).toArray().at(1).toObject().value(QStringLiteral("error")).toString(),
-              QStringLiteral("no form is modal (the dialog has closed)"));
+    EXPECT_EQ(
+        transcript.value(QStringLiteral("steps")).toArray().at(1).toObject().value(QStringLiteral("error")).toString(),
+        QStringLiteral("no form is modal (the dialog has closed)"));
     EXPECT_FALSE(session.succeeded());
 }
 
@@ -401,13 +412,15 @@ TEST_F(SessionTest, ABadScriptRunsNothingAndClosesTheForm)
     QStringList starts;
     for (const auto &e : errors) starts << e.toString().section(QLatin1Char(':'), 0, 0);
     EXPECT_EQ(starts, QStringList({"step 2", "step 3", "step 4", "step 5", "step 6", "step 8"})) << text(errors);
-    EXPECT_EQ(transcript.value(QStringLiteral("steps")).toArray().at(0).toObject().value(QStringLiteral("error")).toString(),
-              QStringLiteral("not run"));
+    EXPECT_EQ(
+        transcript.value(QStringLiteral("steps")).toArray().at(0).toObject().value(QStringLiteral("error")).toString(),
+        QStringLiteral("not run"));
     EXPECT_FALSE(session.succeeded());
 
     // Not JSON at all: the position is named.
     driver::Session broken;
-    EXPECT_FALSE(broken.start(QByteArray("[\n  {\"click\": \"btnOk\"}\n  {\"close\": true}\n]"), QStringLiteral("s.json")));
+    EXPECT_FALSE(
+        broken.start(QByteArray("[\n  {\"click\": \"btnOk\"}\n  {\"close\": true}\n]"), QStringLiteral("s.json")));
     form.showModal();
     broken.stop();
     EXPECT_FALSE(form.isLoaded());

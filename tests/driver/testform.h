@@ -45,21 +45,21 @@ public:
 
 class TestForm : public forms::Form {
 public:
-    TestForm()
-        : Form(QStringLiteral("frmTest"), {QStringLiteral("Test Component"), 6405, 5175}, table())
+    TestForm() : Form(QStringLiteral("frmTest"), {QStringLiteral("Test Component"), 6405, 5175}, table())
     {
         on(QStringLiteral("btnAsk"), forms::Event::Click, [this] {
             const int answer = forms::MsgBox(QStringLiteral("Delete the link?"), forms::vbYesNo + forms::vbInformation,
                                              QStringLiteral("Links"));
-            control(QStringLiteral("lblAnswer"))->setCaption(answer == forms::vbYes ? QStringLiteral("Yes")
-                                                                                   : QStringLiteral("No"));
+            control(QStringLiteral("lblAnswer"))
+                ->setCaption(answer == forms::vbYes ? QStringLiteral("Yes") : QStringLiteral("No"));
         });
         on(QStringLiteral("btnPrompt"), forms::Event::Click, [this] {
             const QJsonObject reply = forms::answerer().prompt(
-                QStringLiteral("tag-number"), QJsonObject{{QStringLiteral("tagno"), QStringLiteral("P-101A")}},
-                [] { return QJsonObject{{QStringLiteral("cancel"), true}}; });
-            control(QStringLiteral("lblAnswer"))->setCaption(
-                QString::fromUtf8(QJsonDocument(reply).toJson(QJsonDocument::Compact)));
+                QStringLiteral("tag-number"), QJsonObject{{QStringLiteral("tagno"), QStringLiteral("P-101A")}}, [] {
+                    return QJsonObject{{QStringLiteral("cancel"), true}};
+                });
+            control(QStringLiteral("lblAnswer"))
+                ->setCaption(QString::fromUtf8(QJsonDocument(reply).toJson(QJsonDocument::Compact)));
         });
         on(QStringLiteral("btnNested"), forms::Event::Click, [this] {
             nested.entered.clear();

@@ -72,7 +72,12 @@ TEST_F(FormsControls, UnsupportedOperationsAndBadIndexesRaise)
         {"Selected past the end", [](F &f) { f.c("lbItems").setSelected(5, true); }, 5},
         {"AddItem past the end", [](F &f) { f.c("cmbChoice").addItem("x", 3); }, 5},
         {"Tab past the last", [](F &f) { f.c("MainTab").setTab(3); }, 5},
-        {"SetFocus while disabled", [](F &f) { f.c("Name").setEnabled(false); f.c("Name").setFocus(); }, 5},
+        {"SetFocus while disabled",
+         [](F &f) {
+             f.c("Name").setEnabled(false);
+             f.c("Name").setFocus();
+         },
+         5},
         {"text not in a choice list", [](F &f) { f.c("cmbChoice").setText("zeta"); }, 383},
         {"negative width", [](F &f) { f.c("Name").setWidth(-1); }, 380},
         {"ListIndex -1 is fine", [](F &f) { f.c("lbItems").setListIndex(-1); }, 0},
@@ -97,11 +102,9 @@ TEST_F(FormsControls, LookupByNameIgnoresCaseAndReportsWhatThereIs)
         EXPECT_TRUE(error.description().contains("btnHelp"));
     }
     QStringList names;
-    for (Control *control : form.controls())
-        names << control->name();
+    for (Control *control : form.controls()) names << control->name();
     QStringList tableNames;
-    for (const ControlDef &def : form.table())
-        tableNames << def.name;
+    for (const ControlDef &def : form.table()) tableNames << def.name;
     EXPECT_EQ(names, tableNames);
     EXPECT_EQ(form.at("MainTab").kindName(), "SSTab");
     EXPECT_EQ(form.at("Tag_no").kindName(), "TextBox");

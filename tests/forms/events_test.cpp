@@ -2,9 +2,9 @@
 // first paint once per show; mouse movement; the left-button hook.
 #include "testform.h"
 
+#include "automation/error.h"
 #include "forms/answerer.h"
 #include "forms/platform.h"
-#include "automation/error.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -13,8 +13,8 @@
 #include <QPushButton>
 #include <QTest>
 #include <functional>
-#include <tuple>
 #include <gtest/gtest.h>
+#include <tuple>
 
 using namespace formstest;
 
@@ -26,8 +26,7 @@ protected:
     {
         form.load();
         for (const char *name : {"lbItems", "cmbKind", "cmbChoice"})
-            for (const char *item : {"alpha", "beta", "gamma"})
-                form.at(name).addItem(item);
+            for (const char *item : {"alpha", "beta", "gamma"}) form.at(name).addItem(item);
         form.events.clear();
     }
     int count(const QString &key) const { return form.events.value(key); }
@@ -46,25 +45,68 @@ TEST_F(FormsEvents, SelectionByCodeFiresClickButClearAndAddDoNot)
     const SelectionCase cases[] = {
         {"list index", "lbItems", [](Control &c) { c.setListIndex(1); }, 1},
         {"list selected", "lbItems", [](Control &c) { c.setSelected(2, true); }, 1},
-        {"list index then none", "lbItems", [](Control &c) { c.setListIndex(0); c.setListIndex(-1); }, 1},
-        {"list clear", "lbItems", [](Control &c) { c.setListIndex(0); c.clear(); }, 1},
-        {"list remove selected", "lbItems", [](Control &c) { c.setListIndex(0); c.removeItem(0); }, 1},
-        {"list add", "lbItems", [](Control &c) { c.addItem("delta"); c.addItem("first", 0); }, 0},
+        {"list index then none", "lbItems",
+         [](Control &c) {
+             c.setListIndex(0);
+             c.setListIndex(-1);
+         },
+         1},
+        {"list clear", "lbItems",
+         [](Control &c) {
+             c.setListIndex(0);
+             c.clear();
+         },
+         1},
+        {"list remove selected", "lbItems",
+         [](Control &c) {
+             c.setListIndex(0);
+             c.removeItem(0);
+         },
+         1},
+        {"list add", "lbItems",
+         [](Control &c) {
+             c.addItem("delta");
+             c.addItem("first", 0);
+         },
+         0},
         {"combo index", "cmbKind", [](Control &c) { c.setListIndex(2); }, 1},
-        {"combo clear", "cmbKind", [](Control &c) { c.setListIndex(2); c.clear(); }, 1},
+        {"combo clear", "cmbKind",
+         [](Control &c) {
+             c.setListIndex(2);
+             c.clear();
+         },
+         1},
         {"choice index", "cmbChoice", [](Control &c) { c.setListIndex(1); }, 1},
         {"choice by text", "cmbChoice", [](Control &c) { c.setText("gamma"); }, 1},
-        {"choice cleared and refilled", "cmbChoice", [](Control &c) { c.clear(); c.addItem("one"); }, 0},
-        {"list add in one go", "lbItems", [](Control &c) { c.addItems({"delta", "epsilon"}); }, 0},
-        {"choice refilled in one go", "cmbChoice", [](Control &c) { c.clear(); c.addItems({"one", "two"}); }, 0},
-        {"combo refilled in one go", "cmbKind", [](Control &c) { c.clear(); c.addItems({"one", "two"}); }, 0},
+        {"choice cleared and refilled", "cmbChoice",
+         [](Control &c) {
+             c.clear();
+             c.addItem("one");
+         },
+         0},
+        {"list add in one go", "lbItems",
+         [](Control &c) {
+             c.addItems({"delta", "epsilon"});
+         },
+         0},
+        {"choice refilled in one go", "cmbChoice",
+         [](Control &c) {
+             c.clear();
+             c.addItems({"one", "two"});
+         },
+         0},
+        {"combo refilled in one go", "cmbKind",
+         [](Control &c) {
+             c.clear();
+             c.addItems({"one", "two"});
+         },
+         0},
     };
     for (const SelectionCase &test : cases) {
         SCOPED_TRACE(test.name);
         form.unload();
         form.load();
-        for (const char *item : {"alpha", "beta", "gamma"})
-            form.at(test.control).addItem(item);
+        for (const char *item : {"alpha", "beta", "gamma"}) form.at(test.control).addItem(item);
         form.events.clear();
         test.act(form.at(test.control));
         EXPECT_EQ(count(QString(test.control) + ".Click"), test.clicks);
@@ -78,11 +120,15 @@ TEST_F(FormsEvents, EntriesAddedInOneGoEndAsAddedOneByOne)
     const struct {
         const char *name;
         const char *control;
-        std::function<void(Control &)> before;   // the state the adds start from
+        std::function<void(Control &)> before; // the state the adds start from
     } cases[] = {
         {"empty list", "lbItems", [](Control &c) { c.clear(); }},
         {"list with a choice", "lbItems", [](Control &c) { c.setListIndex(1); }},
-        {"empty combo keeping its typed text", "cmbKind", [](Control &c) { c.clear(); c.setText("typed"); }},
+        {"empty combo keeping its typed text", "cmbKind",
+         [](Control &c) {
+             c.clear();
+             c.setText("typed");
+         }},
         {"combo with a choice", "cmbKind", [](Control &c) { c.setListIndex(2); }},
         {"empty choice list", "cmbChoice", [](Control &c) { c.clear(); }},
         {"document list", "Doc_name", [](Control &) {}},
@@ -141,7 +187,7 @@ TEST_F(FormsEvents, ListStateFollowsCodeSelection)
     list.removeItem(0);
     EXPECT_EQ(list.listIndex(), 0);
     EXPECT_EQ(list.text(), "gamma");
-    EXPECT_EQ(count("lbItems.Click"), 3);   // the three choices by code; removals click nothing
+    EXPECT_EQ(count("lbItems.Click"), 3); // the three choices by code; removals click nothing
 }
 
 TEST_F(FormsEvents, FirstEntryOfAComboIsNotChosenByItself)
@@ -168,8 +214,8 @@ TEST_F(FormsEvents, EveryUserClickOnAListRowIsAClickTheCurrentRowIncluded)
         const char *name;
         int tab;
         const char *control;
-        int startRow;            // set by code first; -1 for none
-        QList<int> clickedRows;  // clicked with the mouse, in order
+        int startRow;           // set by code first; -1 for none
+        QList<int> clickedRows; // clicked with the mouse, in order
         int clicks;
         int finalRow;
     } cases[] = {
@@ -184,8 +230,7 @@ TEST_F(FormsEvents, EveryUserClickOnAListRowIsAClickTheCurrentRowIncluded)
         form.at("MainTab").setTab(test.tab);
         Control &list = form.at(test.control);
         if (list.listCount() == 0)
-            for (const char *item : {"alpha", "beta", "gamma"})
-                list.addItem(item);
+            for (const char *item : {"alpha", "beta", "gamma"}) list.addItem(item);
         list.setListIndex(test.startRow);
         form.events.clear();
         auto *view = static_cast<QListWidget *>(list.widget());
@@ -206,7 +251,7 @@ TEST_F(FormsEvents, EveryUserClickOnAListRowIsAClickTheCurrentRowIncluded)
 TEST_F(FormsEvents, ChangeFiresWhenTextChangesAlsoFromCode)
 {
     form.at("Name").setText("one");
-    form.at("Name").setText("one");   // the same text is no change
+    form.at("Name").setText("one"); // the same text is no change
     form.at("Notes").setText("line 1\nline 2");
     form.at("cmbKind").setText("typed");
     EXPECT_EQ(count("Name.Change"), 1);
@@ -218,7 +263,7 @@ TEST_F(FormsEvents, ChangeFiresWhenTextChangesAlsoFromCode)
     form.at("Name").setFocus();
     QTest::keyClicks(form.at("Name").widget(), "ab");
     EXPECT_EQ(count("Name.Change"), 3);
-    EXPECT_EQ(form.at("Name").text(), "abone");   // a text set by code leaves the caret at its start
+    EXPECT_EQ(form.at("Name").text(), "abone"); // a text set by code leaves the caret at its start
     form.hide();
 }
 
@@ -306,7 +351,7 @@ TEST_F(FormsEvents, TheLeftButtonHookIgnoresItsAutomationErrorsAndShowsAnyOther)
     struct Case {
         const char *what;
         std::function<void()> hook;
-        const char *shown;   // the text of the message box shown, or nullptr for none
+        const char *shown; // the text of the message box shown, or nullptr for none
     };
     const Case cases[] = {
         {"automation error", [] { throw automation::AutomationError(91, "Object variable not set"); }, nullptr},
@@ -370,8 +415,7 @@ TEST_F(FormsEvents, AccessKeyWithAltPressesTheButton)
     form.at("Name").setFocus();
     QTest::keyClick(form.window(), Qt::Key_H, Qt::AltModifier);
     // The button shows itself pressed at once and clicks when it comes up again.
-    for (int i = 0; i < 100 && !count("btnHelp.Click"); ++i)
-        QTest::qWait(10);
+    for (int i = 0; i < 100 && !count("btnHelp.Click"); ++i) QTest::qWait(10);
     EXPECT_EQ(count("btnHelp.Click"), 1);
     EXPECT_EQ(count("btnOk.Click") + count("btnCancel.Click"), 0);
     form.hide();
@@ -383,7 +427,7 @@ TEST_F(FormsEvents, AnErrorEscapingAHandlerIsShownAndTheDialogCarriesOn)
     setAnswerer(scripted);
     form.on("lbItems", Event::Click, [] { throw automation::AutomationError(91, "Object variable not set"); });
     form.at("lbItems").setListIndex(0);
-    EXPECT_EQ(count("lbItems.Click"), 1);   // the handler before it still ran
+    EXPECT_EQ(count("lbItems.Click"), 1); // the handler before it still ran
     ASSERT_EQ(scripted->calls().size(), 1);
     EXPECT_EQ(scripted->calls().first().data.value("style").toInt(), vbCritical);
     EXPECT_TRUE(scripted->calls().first().data.value("text").toString().contains("Object variable not set"));

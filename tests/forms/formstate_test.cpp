@@ -48,9 +48,8 @@ TEST(FormsState, TheFocusedControlIsTheFormsOwnNotTheApplications)
     QList<Control *> seen;
     form.on("lbItems", Event::Click, [&] { seen << form.activeControl(); });
     form.load();
-    for (const char *item : {"alpha", "beta"})
-        form.at("lbItems").addItem(item);
-    form.at("lbItems").setListIndex(0);   // chosen while the dialog is prepared
+    for (const char *item : {"alpha", "beta"}) form.at("lbItems").addItem(item);
+    form.at("lbItems").setListIndex(0); // chosen while the dialog is prepared
     EXPECT_EQ(QApplication::focusWidget(), hostField);
     EXPECT_EQ(seen, QList<Control *>({nullptr}));
 
@@ -68,7 +67,8 @@ TEST(FormsState, TheFocusedControlIsTheFormsOwnNotTheApplications)
     } cases[] = {
         {"SetFocus on a text box", [&] { form.at("Tag_no").setFocus(); }, "Tag_no"},
         {"Tab to the next", [&] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab); }, "Proj_stat"},
-        {"the edit field inside a combo box", [&] {
+        {"the edit field inside a combo box",
+         [&] {
              form.at("MainTab").setTab(0);
              form.at("cmbKind").setFocus();
          },
@@ -123,7 +123,9 @@ TEST(FormsState, AGridWithoutColumnsReadsEveryCellAsEmpty)
         const char *name;
         int row, col;
         int error;
-    } withoutColumns[] = {{"heading row", 0, 0, 0}, {"current row", 1, 0, 0}, {"far cell", 7, 3, 0},
+    } withoutColumns[] = {{"heading row", 0, 0, 0},
+                          {"current row", 1, 0, 0},
+                          {"far cell", 7, 3, 0},
                           {"negative row", -1, 0, 5}},
       withColumns[] = {{"heading", 0, 1, 0}, {"past the last column", 0, 3, 5}, {"past the last row", 2, 0, 5}};
     EXPECT_EQ(grid.row(), 0);
@@ -185,7 +187,10 @@ protected:
         EXPECT_TRUE(db.open());
         return db;
     }
-    static void exec(const QSqlDatabase &db, const QString &sql) { ASSERT_TRUE(QSqlQuery(db).exec(sql)) << sql.toStdString(); }
+    static void exec(const QSqlDatabase &db, const QString &sql)
+    {
+        ASSERT_TRUE(QSqlQuery(db).exec(sql)) << sql.toStdString();
+    }
     QString stored(const char *keytag)
     {
         QSqlQuery q(theirs);
@@ -218,25 +223,24 @@ TEST_F(FormsGridWrites, ARefusedWriteIsTheGridsErrorAndTheCellShowsTheStoredValu
 {
     struct Case {
         const char *name;
-        const char *theirChange;   // made by the other program before the person types
+        const char *theirChange; // made by the other program before the person types
         int row;
         const char *typed;
-        const char *shown;         // the cell afterwards: what the project holds, or the row as read
-        const char *stored;        // the project afterwards
+        const char *shown;  // the cell afterwards: what the project holds, or the row as read
+        const char *stored; // the project afterwards
         bool error;
     } cases[] = {
         {"a write that goes through", nullptr, 1, "Design", "Design", "Design", false},
         {"a row another program changed", "UPDATE stream SET OPER_MODE = 'Theirs' WHERE KEYTAG = 'K2'", 2, "Mine",
          "Theirs", "Theirs", true},
         {"typed again over the value now shown", nullptr, 2, "Mine", "Mine", "Mine", false},
-        {"a row another program removed", "DELETE FROM stream WHERE KEYTAG = 'K1'", 1, "Gone", "Design",
-         "<no row>", true},
+        {"a row another program removed", "DELETE FROM stream WHERE KEYTAG = 'K1'", 1, "Gone", "Design", "<no row>",
+         true},
     };
     for (const Case &test : cases) {
         SCOPED_TRACE(test.name);
         errors.clear();
-        if (test.theirChange)
-            exec(theirs, test.theirChange);
+        if (test.theirChange) exec(theirs, test.theirChange);
         typeInto(test.row, test.typed);
         ASSERT_TRUE(processUntil([&] { return !test.error || !errors.isEmpty(); }));
         EXPECT_EQ(form->at("vsFlexGrid1").textMatrix(test.row, 1), test.shown);

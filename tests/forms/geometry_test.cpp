@@ -31,9 +31,8 @@ TEST_F(FormsGeometry, TableGeometryReadsBackAndMapsToPixels)
         EXPECT_EQ(c.top(), def.top);
         EXPECT_EQ(c.width(), def.width);
         EXPECT_EQ(c.height(), def.height);
-        EXPECT_EQ(c.widget()->geometry(),
-                  QRect(twipsToPixels(def.left), twipsToPixels(def.top), twipsToPixels(def.width),
-                        twipsToPixels(def.height)));
+        EXPECT_EQ(c.widget()->geometry(), QRect(twipsToPixels(def.left), twipsToPixels(def.top),
+                                                twipsToPixels(def.width), twipsToPixels(def.height)));
     }
 }
 
@@ -77,7 +76,7 @@ TEST_F(FormsGeometry, HiddenTabShiftsLeftUntilItsTabComesToFront)
     ASSERT_EQ(tab.tab(), 0);
     EXPECT_EQ(list.left(), 120 - 75000);
     EXPECT_EQ(innerFrame.left(), 2400 - 75000);
-    EXPECT_EQ(inner.left(), 120);   // the frame carries the shift for its children
+    EXPECT_EQ(inner.left(), 120); // the frame carries the shift for its children
     EXPECT_EQ(form.at("Name").left(), 1140);
 
     tab.setTab(1);
@@ -102,8 +101,7 @@ TEST_F(FormsGeometry, FocusSearchOverTabsFindsTheTabHoldingAControl)
     ASSERT_LT(docs.left(), 0);
     for (int i = 0; i < tab.tabs(); ++i) {
         tab.setTab(i);
-        if (docs.left() > 0 && docs.left() < form.width())
-            break;
+        if (docs.left() > 0 && docs.left() < form.width()) break;
     }
     EXPECT_EQ(tab.tab(), 2);
     EXPECT_EQ(tab.tabCaption(2), "Associated Docs");
@@ -126,15 +124,13 @@ TEST_F(FormsGeometry, MultiColumnListFlowsEntriesTopToBottomIntoColumns)
 {
     form.at("MainTab").setTab(2);
     Control &docs = form.at("Doc_name");
-    for (int i = 0; i < 20; ++i)
-        docs.addItem(QString("Document %1").arg(i));
+    for (int i = 0; i < 20; ++i) docs.addItem(QString("Document %1").arg(i));
     auto *view = static_cast<QListWidget *>(docs.widget());
     form.show();
     flushEvents();
     const int columnWidth = view->viewport()->width() / 3;
     int perColumn = 0;
-    while (perColumn < 20 && view->visualItemRect(view->item(perColumn)).x() == 0)
-        ++perColumn;
+    while (perColumn < 20 && view->visualItemRect(view->item(perColumn)).x() == 0) ++perColumn;
     ASSERT_GT(perColumn, 1);
     ASSERT_LT(perColumn, 20);
     for (int i = 0; i < 20; ++i) {
@@ -157,7 +153,7 @@ TEST_F(FormsGeometry, FormSizeAndPlaceInTwips)
     EXPECT_EQ(form.window()->pos(), QPoint(100, 200));
     form.unload();
     form.load();
-    EXPECT_EQ(form.window()->pos(), QPoint(100, 200));   // kept while unloaded
+    EXPECT_EQ(form.window()->pos(), QPoint(100, 200)); // kept while unloaded
     EXPECT_EQ(form.window()->windowTitle(), "Test Form");
 }
 
@@ -189,8 +185,7 @@ TEST_F(FormsGeometry, TabStopPlacesTextAfterATabAtThatManyDialogUnits)
         const QRgb background = image.pixel(image.width() - 2, row.center().y());
         for (int x = 0; x < image.width(); ++x)
             for (int y = row.top(); y <= row.bottom(); ++y)
-                if (image.pixel(x, y) != background)
-                    return x;
+                if (image.pixel(x, y) != background) return x;
         return -1;
     };
     const double unit = TabStopDelegate::dialogUnitPixels(view->fontMetrics());

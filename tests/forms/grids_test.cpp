@@ -87,7 +87,7 @@ TEST_F(FormsGrids, DocumentGridTakesFormatWidthsAndTabSeparatedRows)
     EXPECT_EQ(grid.textMatrix(1, 2), "The pumps");
     EXPECT_EQ(grid.textMatrix(2, 1), "");
     EXPECT_EQ(grid.textMatrix(3, 2), "");
-    EXPECT_EQ(grid.row(), 0);   // the header row stays current until a row is chosen
+    EXPECT_EQ(grid.row(), 0); // the header row stays current until a row is chosen
 }
 
 TEST_F(FormsGrids, ClickingARowSelectsTheWholeRowAndFiresClickAndDoubleClick)
@@ -137,8 +137,7 @@ QStandardItemModel *recordModel(QObject *parent, int rows)
 {
     auto *model = new QStandardItemModel(rows, 17, parent);
     for (int r = 0; r < rows; ++r)
-        for (int c = 0; c < 17; ++c)
-            model->setItem(r, c, new QStandardItem(QString("r%1c%2").arg(r).arg(c)));
+        for (int c = 0; c < 17; ++c) model->setItem(r, c, new QStandardItem(QString("r%1c%2").arg(r).arg(c)));
     return model;
 }
 
@@ -170,8 +169,8 @@ TEST_F(FormsGrids, RecordGridMapsModelColumnsAfterTheRowHeaderColumn)
     EXPECT_TRUE(view->isColumnHidden(16));
     EXPECT_FALSE(view->isColumnHidden(14));
     EXPECT_TRUE(grid.colHidden(16));
-    EXPECT_EQ(grid.textMatrix(2, 16), "r1c15");   // the record's key, read from a hidden column
-    EXPECT_EQ(grid.row(), 1);                      // a bound grid starts on its first record
+    EXPECT_EQ(grid.textMatrix(2, 16), "r1c15"); // the record's key, read from a hidden column
+    EXPECT_EQ(grid.row(), 1);                   // a bound grid starts on its first record
     EXPECT_EQ(grid.col(), 1);
 
     // A new data source with the same layout keeps the hidden columns.
@@ -200,7 +199,7 @@ TEST_F(FormsGrids, RecordGridEditsTheCurrentCellInPlace)
     editor->selectAll();
     QTest::keyClicks(editor, "changed");
     QTest::keyClick(editor, Qt::Key_Return);
-    flushEvents();   // the editor commits from the event queue
+    flushEvents(); // the editor commits from the event queue
     EXPECT_EQ(model->item(1, 2)->text(), "changed");
 
     // F2 sent to the focused grid opens the current cell as well.

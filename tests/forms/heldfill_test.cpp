@@ -51,8 +51,7 @@ public:
     void showValue(const QString &family, const QString &value)
     {
         at(family, 0).setText(value);
-        if (value.isEmpty())
-            return;
+        if (value.isEmpty()) return;
         Control &choice = at(family, 1);
         for (int i = 0; i < choice.listCount(); ++i) {
             if (choice.list(i) == value) {
@@ -71,12 +70,10 @@ public:
         at(hidden).setVisible(false);
         for (int member = 0; member < 2; ++member) {
             at(family, member).clear();
-            if (member == 0)
-                at(family, 0).setText(at(hidden).text());
+            if (member == 0) at(family, 0).setText(at(hidden).text());
         }
         for (const QString &entry : entries)
-            for (int member = 0; member < 2; ++member)
-                at(family, member).addItem(entry);
+            for (int member = 0; member < 2; ++member) at(family, member).addItem(entry);
         showValue(family, at(hidden).text());
     }
 
@@ -87,16 +84,13 @@ private:
     {
         auto take = [this, hidden, partner](const QString &text) {
             at(hidden).setText(text);
-            if (!partner.isEmpty() && specsInSync)
-                showValue(partner, at(hidden).text());
+            if (!partner.isEmpty() && specsInSync) showValue(partner, at(hidden).text());
         };
         on(family, Event::Click, [take](Control &c) {
-            if (c.listIndex() >= 0)
-                take(c.list(c.listIndex()));
+            if (c.listIndex() >= 0) take(c.list(c.listIndex()));
         });
         on(family, Event::Change, [take](Control &c) {
-            if (c.index() == 0)
-                take(c.text());
+            if (c.index() == 0) take(c.text());
         });
     }
 };
@@ -141,8 +135,8 @@ TEST(FormsHeldFill, AFillLeavesTheHiddenFieldsAsTheyWereWithTheSpecsInStepOrNot)
             fillAtRunSwitch(form);
             fillAtRunSwitch(form);
 
-            const QString expected[][2] = {{"cmbSpecs", test.spec}, {"cmbPspecNom", test.nominal},
-                                           {"cmbAreas", test.area}};
+            const QString expected[][2] = {
+                {"cmbSpecs", test.spec}, {"cmbPspecNom", test.nominal}, {"cmbAreas", test.area}};
             EXPECT_EQ(form.at("Pspec").text(), test.spec);
             EXPECT_EQ(form.at("Pspec_nom").text(), test.nominal);
             EXPECT_EQ(form.at("Parea").text(), test.area);
@@ -167,7 +161,7 @@ TEST(FormsHeldFill, WhatThePersonChoosesOrTypesAfterTheFillIsMirroredAndKeptInSt
     struct Case {
         const char *name;
         bool inSync;
-        bool typing;   // type into member 0; otherwise choose in member 1 with the keyboard
+        bool typing; // type into member 0; otherwise choose in member 1 with the keyboard
         QString spec, nominal;
     } cases[] = {
         {"choose, in step", true, false, "C3", "C3"},
@@ -217,7 +211,7 @@ TEST(FormsHeldFill, TheGuardHoldsOnlyWhileItLivesAndOutlivesAnUnload)
     std::optional<HeldNotifications> held;
     held.emplace(form, QStringList{"cmbAreas"});
     form.unload();
-    held.reset();   // the controls it held are gone; nothing to give back
+    held.reset(); // the controls it held are gone; nothing to give back
     form.load();
     form.at("cmbAreas", 0).setText("AREA-8");
     EXPECT_EQ(form.at("Parea").text(), "AREA-8");

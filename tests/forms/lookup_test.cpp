@@ -23,15 +23,12 @@ ControlDef row(Kind kind, const QString &name, int index = -1, const QString &co
 // folds to "k").
 ControlTable lookupTable(bool foreignNames)
 {
-    ControlTable table{row(Kind::Frame, "fraMain"),
-                       row(Kind::TextBox, "Name", -1, "fraMain"),
-                       row(Kind::Label, "NAME"),
-                       row(Kind::TextBox, "name"),
-                       row(Kind::TextBox, "Remarks", 0),
-                       row(Kind::TextBox, "Remarks", 1),
-                       row(Kind::TextBox, QString()),
-                       row(Kind::CommandButton, "btnOk")};
-    if (foreignNames) table << row(Kind::Label, QString::fromUtf8("Maß")) << row(Kind::Label, QString::fromUtf8("\u212Aey"));
+    ControlTable table{row(Kind::Frame, "fraMain"),      row(Kind::TextBox, "Name", -1, "fraMain"),
+                       row(Kind::Label, "NAME"),         row(Kind::TextBox, "name"),
+                       row(Kind::TextBox, "Remarks", 0), row(Kind::TextBox, "Remarks", 1),
+                       row(Kind::TextBox, QString()),    row(Kind::CommandButton, "btnOk")};
+    if (foreignNames)
+        table << row(Kind::Label, QString::fromUtf8("Maß")) << row(Kind::Label, QString::fromUtf8("\u212Aey"));
     return table;
 }
 
@@ -44,9 +41,17 @@ QList<Control *> byComparison(const Form &form, const QString &name)
     return found;
 }
 
-const char *const Queries[] = {"name", "NAME", "Name", "nAmE", "remarks", "REMARKS", "btnok", "fraMAIN",
-                               "Maß", "MASS", "maß", "key", "KEY", "\u212Aey", "", "nothing", "Nam", "Names",
-                               "btnOk ", "a-very-long-name-that-no-control-has-and-that-goes-on-beyond-sixty-four-characters"};
+const char *const Queries[] = {
+    "name",    "NAME",
+    "Name",    "nAmE",
+    "remarks", "REMARKS",
+    "btnok",   "fraMAIN",
+    "Maß",     "MASS",
+    "maß",     "key",
+    "KEY",     "\u212Aey",
+    "",        "nothing",
+    "Nam",     "Names",
+    "btnOk ",  "a-very-long-name-that-no-control-has-and-that-goes-on-beyond-sixty-four-characters"};
 
 void expectSameAsComparison(const Form &form, const char *when)
 {
@@ -72,14 +77,14 @@ TEST_P(FormsLookup, EveryNameGivesWhatComparingEachControlGives)
 {
     expectSameAsComparison(form, "loaded");
     EXPECT_EQ(form.controls("name").size(), 3);
-    EXPECT_EQ(form.control("NAME")->kindName(), "TextBox");   // the first in control order, inside the frame
+    EXPECT_EQ(form.control("NAME")->kindName(), "TextBox"); // the first in control order, inside the frame
     EXPECT_EQ(form.control("remarks", 1), form.controls("Remarks").at(1));
     EXPECT_EQ(form.control("REMARKS", 2), nullptr);
 }
 
 TEST_P(FormsLookup, AControlAddedAfterALookupIsFoundLastOfItsName)
 {
-    expectSameAsComparison(form, "before");   // the lookups have seen every control there was
+    expectSameAsComparison(form, "before"); // the lookups have seen every control there was
     Control *added = form.addControl(row(Kind::CommandButton, "NAME"));
     Control *other = form.addControl(row(Kind::CommandButton, "ctrlbtn"));
     expectSameAsComparison(form, "after two were added");
@@ -105,7 +110,7 @@ TEST_P(FormsLookup, AfterUnloadNothingIsFoundAndTheNextLoadGivesItsOwnControls)
     form.load();
     expectSameAsComparison(form, "loaded again");
     EXPECT_NE(form.control("name"), nullptr);
-    EXPECT_EQ(form.control("ctrlbtn"), nullptr);   // run-time controls do not come back
+    EXPECT_EQ(form.control("ctrlbtn"), nullptr); // run-time controls do not come back
 }
 
 } // namespace

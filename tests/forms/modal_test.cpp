@@ -32,7 +32,7 @@ struct KeyCase {
     const char *name;
     const char *focus;
     Qt::Key key;
-    const char *pressed;   // the button whose Click ran
+    const char *pressed; // the button whose Click ran
 };
 
 TEST(FormsModal, EnterAndEscPressTheDefaultAndCancelButtonsFromAnyField)
@@ -51,12 +51,10 @@ TEST(FormsModal, EnterAndEscPressTheDefaultAndCancelButtonsFromAnyField)
         TestForm form;
         form.load();
         Control &target = form.at(test.focus);
-        if (target.containerTab() > 0)
-            form.at("MainTab").setTab(target.containerTab());
+        if (target.containerTab() > 0) form.at("MainTab").setTab(target.containerTab());
         whenShown(form, [&] {
             target.setFocus();
-            QTest::keyClick(target.widget()->focusProxy() ? target.widget()->focusProxy() : target.widget(),
-                            test.key);
+            QTest::keyClick(target.widget()->focusProxy() ? target.widget()->focusProxy() : target.widget(), test.key);
         });
         form.showModal();
         EXPECT_FALSE(form.isVisible());
@@ -98,7 +96,7 @@ TEST(FormsModal, CloseBoxUnloadsTheFormAndEndsTheModalDisplay)
     form.showModal();
     EXPECT_TRUE(modalWhileUp);
     EXPECT_EQ(form.unloads, 1);
-    EXPECT_EQ(form.controlsSeenAtUnload, int(form.table().size()));   // Form_Unload still saw them
+    EXPECT_EQ(form.controlsSeenAtUnload, int(form.table().size())); // Form_Unload still saw them
     EXPECT_FALSE(form.isLoaded());
     EXPECT_TRUE(form.controls().isEmpty());
     EXPECT_TRUE(name.isNull());
@@ -143,7 +141,7 @@ TEST(FormsModal, NestedModalFormsStack)
     outer.showModal();
     EXPECT_EQ(seen, (QList<Form *>{&outer, &inner}));
     EXPECT_TRUE(Form::modalStack().isEmpty());
-    EXPECT_TRUE(outer.isLoaded());   // hiding keeps the window loaded
+    EXPECT_TRUE(outer.isLoaded()); // hiding keeps the window loaded
     outer.unload();
     inner.unload();
 }
@@ -184,7 +182,7 @@ TEST(FormsModal, AFailingUnloadHandlerStillUnloads)
     setAnswerer(scripted);
     FailingUnloadForm form;
     form.load();
-    EXPECT_THROW(form.unload(), automation::AutomationError);   // code that unloads hears of it
+    EXPECT_THROW(form.unload(), automation::AutomationError); // code that unloads hears of it
     EXPECT_FALSE(form.isLoaded());
     EXPECT_TRUE(form.controls().isEmpty());
 
@@ -217,7 +215,7 @@ TEST(FormsModal, AFailingLoadHandlerLeavesNoWindowAndRunsNoUnload)
     EXPECT_EQ(form.window(), nullptr);
     EXPECT_TRUE(form.controls().isEmpty());
     EXPECT_EQ(form.unloads, 0);
-    EXPECT_THROW(form.showModal(), automation::AutomationError);   // never shown, never left hanging
+    EXPECT_THROW(form.showModal(), automation::AutomationError); // never shown, never left hanging
     EXPECT_FALSE(form.isLoaded());
     flushEvents();
 }

@@ -3,13 +3,13 @@
 #include "forms/form.h"
 #include "forms/platform.h"
 
-#include <QCursor>
 #include <QApplication>
+#include <QCursor>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QTimer>
 #include <QScreen>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -26,7 +26,7 @@ protected:
 struct BoxCase {
     const char *name;
     int style;
-    const char *queued;   // nullptr: nothing queued
+    const char *queued; // nullptr: nothing queued
     int result;
     bool unanswered;
 };
@@ -44,8 +44,7 @@ TEST_F(FormsPlatform, MessageBoxesAreAnsweredAndRecorded)
     for (const BoxCase &test : cases) {
         SCOPED_TRACE(test.name);
         scripted->clear();
-        if (test.queued)
-            scripted->queueMessageAnswer(test.queued);
+        if (test.queued) scripted->queueMessageAnswer(test.queued);
         EXPECT_EQ(MsgBox("Text", test.style), test.result);
         ASSERT_EQ(scripted->calls().size(), 1);
         const ScriptedAnswerer::Call &call = scripted->calls().first();
@@ -164,7 +163,8 @@ TEST(FormsInteractive, MessageBoxTextIsNeverMarkup)
         format = box->textFormat();
         box->button(QMessageBox::Ok)->click();
     });
-    interactive.messageBox(QStringLiteral("Unknown location for doc_id: <b>D1</b> (<i>x</i>)"), vbExclamation, QString());
+    interactive.messageBox(QStringLiteral("Unknown location for doc_id: <b>D1</b> (<i>x</i>)"), vbExclamation,
+                           QString());
     EXPECT_EQ(shown, QStringLiteral("Unknown location for doc_id: <b>D1</b> (<i>x</i>)"));
     EXPECT_EQ(format, Qt::PlainText);
 }

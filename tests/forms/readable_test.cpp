@@ -17,7 +17,8 @@ namespace {
 ControlDef place(Kind kind, const char *name, const char *caption, const char *container, int left, int top, int width,
                  int height, unsigned flags = NoFlags)
 {
-    ControlDef d = controlRow(kind, QString::fromUtf8(name), QString::fromUtf8(container), -1, left, top, width, height);
+    ControlDef d =
+        controlRow(kind, QString::fromUtf8(name), QString::fromUtf8(container), -1, left, top, width, height);
     d.caption = QString::fromUtf8(caption);
     d.flags = flags;
     return d;
@@ -87,14 +88,16 @@ TEST_F(ReadableForm, GreyedTextReadsOnEveryBackground)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         tagNo.setBackColor(c.backColor);
-        EXPECT_EQ(tagNo.backColor(), c.backColor);   // the value set is kept
+        EXPECT_EQ(tagNo.backColor(), c.backColor); // the value set is kept
         QApplication::processEvents();
         const QImage image = painted("Tag_no");
         const QColor background = at(image, image.width() - 6, image.height() / 2);
         const QRect text(2, 2, image.width() / 2, image.height() - 4);
         EXPECT_GE(strongestContrast(image, text, background), 4.5);
         const QPalette p = tagNo.widget()->palette();
-        EXPECT_GE(contrastRatio(p.color(QPalette::Disabled, QPalette::Text), p.color(QPalette::Disabled, QPalette::Base)), 4.5);
+        EXPECT_GE(
+            contrastRatio(p.color(QPalette::Disabled, QPalette::Text), p.color(QPalette::Disabled, QPalette::Base)),
+            4.5);
         // Still greyed: not the colour of editable text.
         EXPECT_NE(p.color(QPalette::Disabled, QPalette::Text), p.color(QPalette::Active, QPalette::Text));
     }
@@ -138,8 +141,8 @@ TEST_F(ReadableForm, FrameHoldsItsTextBoxCentredAndShowsItsCaption)
     EXPECT_GE(contrastRatio(at(image, image.width() / 2, image.height() - 1), background), 3.0);
     const QRect box = form.at(QStringLiteral("Tag_no")).widget()->geometry();
     const double boxCentre = (top + image.height() - 1) / 2.0;
-    EXPECT_LE(std::abs(box.center().y() - boxCentre), 1.5) << "box " << top << ".." << image.height() - 1
-                                                           << ", text box " << box.top() << ".." << box.bottom();
+    EXPECT_LE(std::abs(box.center().y() - boxCentre), 1.5)
+        << "box " << top << ".." << image.height() - 1 << ", text box " << box.top() << ".." << box.bottom();
     // The caption is drawn, and not cut by the top line.
     const auto ink = inkRows(image, QRect(10, 0, 40, top + 6), background);
     EXPECT_EQ(ink.first >= 0 && ink.first < top, true);

@@ -6,9 +6,9 @@
 #include "forms/form.h"
 
 #include <QApplication>
-#include <QWidget>
 #include <QMap>
 #include <QString>
+#include <QWidget>
 
 namespace formstest {
 
@@ -17,9 +17,8 @@ using namespace forms;
 inline ControlTable testTable()
 {
     ControlTable t;
-    auto row = [&t](Kind kind, const QString &name, const QString &caption, const QString &container, int tab,
-                    int left, int top, int width, int height, unsigned flags = NoFlags, int maxLength = 0,
-                    int columns = 0) {
+    auto row = [&t](Kind kind, const QString &name, const QString &caption, const QString &container, int tab, int left,
+                    int top, int width, int height, unsigned flags = NoFlags, int maxLength = 0, int columns = 0) {
         ControlDef def = controlRow(kind, name, container, tab, left, top, width, height);
         def.caption = caption;
         def.flags = flags;
@@ -52,8 +51,8 @@ class TestForm : public Form {
 public:
     TestForm() : Form("TestForm", FormDef{"Test Form", 6405, 5175}, testTable())
     {
-        for (const char *name : {"lbItems", "Doc_name", "cmbKind", "cmbChoice", "btnOk", "btnCancel", "btnHelp",
-                                 "MainTab", "lblStatus"})
+        for (const char *name :
+             {"lbItems", "Doc_name", "cmbKind", "cmbChoice", "btnOk", "btnCancel", "btnHelp", "MainTab", "lblStatus"})
             on(name, Event::Click, [this](Control &c) { ++events[c.name() + ".Click"]; });
         for (const char *name : {"Name", "Notes", "cmbKind", "Tag_no"})
             on(name, Event::Change, [this](Control &c) { ++events[c.name() + ".Change"]; });
@@ -64,7 +63,7 @@ public:
     QMap<QString, int> events;
     int loads = 0, unloads = 0, paints = 0, tabChanges = 0;
     int controlsSeenAtUnload = -1;
-    QString keep;   // a field of the dialog object
+    QString keep; // a field of the dialog object
 
 protected:
     void Form_Load() override
@@ -85,8 +84,7 @@ protected:
 template <class Pred>
 bool processUntil(Pred done, int rounds = 200)
 {
-    for (int i = 0; i < rounds && !done(); ++i)
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    for (int i = 0; i < rounds && !done(); ++i) QCoreApplication::processEvents(QEventLoop::AllEvents);
     return done();
 }
 

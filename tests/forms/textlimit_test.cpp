@@ -5,15 +5,15 @@
 #include "forms/textboxes.h"
 
 #include <QApplication>
-#include <QDialog>
 #include <QClipboard>
+#include <QDialog>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <functional>
-#include <memory>
 #include <gtest/gtest.h>
+#include <memory>
 
 using namespace formstest;
 
@@ -60,7 +60,7 @@ TEST_F(FormsTextLimit, TextSetByCodeIsKeptWhole)
         {"Notes", QStringLiteral("lines ended\r\nas the host stores them\r\n")},
         {"Notes", QStringLiteral("a lone \r, a lone \n and\r\n")},
         {"Tag_no", QStringLiteral("line\r\nbreak and\ttab in a single-line box")},
-        {"Name", QString(40000, QLatin1Char('n'))},   // past Qt's own default limit of 32767
+        {"Name", QString(40000, QLatin1Char('n'))}, // past Qt's own default limit of 32767
         {"cmbKind", QString(40000, QLatin1Char('k'))},
     };
     for (const Case &test : cases) {
@@ -83,33 +83,41 @@ TEST_F(FormsTextLimit, TypingAndPastingStopAtTheLimit)
     struct Case {
         const char *name;
         const char *control;
-        QString start;                     // set by code before the person acts
+        QString start; // set by code before the person acts
         std::function<void(F &)> act;
         QString expected;
     };
     const QString full24(24, QLatin1Char('t'));
     const QString over30(30, QLatin1Char('o'));
     const Case cases[] = {
-        {"typing into an empty box", "Tag_no", "", [](F &f) { f.type("Tag_no", QString(30, 'a')); },
-         QString(24, 'a')},
-        {"typing into a full box", "Tag_no", full24, [](F &f) { f.caretToEnd("Tag_no"); f.type("Tag_no", "xyz"); },
+        {"typing into an empty box", "Tag_no", "", [](F &f) { f.type("Tag_no", QString(30, 'a')); }, QString(24, 'a')},
+        {"typing into a full box", "Tag_no", full24,
+         [](F &f) {
+             f.caretToEnd("Tag_no");
+             f.type("Tag_no", "xyz");
+         },
          full24},
         {"typing into a box loaded past its limit adds nothing", "Tag_no", over30,
-         [](F &f) { f.caretToEnd("Tag_no"); f.type("Tag_no", "xyz"); }, over30},
+         [](F &f) {
+             f.caretToEnd("Tag_no");
+             f.type("Tag_no", "xyz");
+         },
+         over30},
         {"deleting from a box loaded past its limit, then typing, fills up to the limit only", "Tag_no", over30,
          [](F &f) {
              f.caretToEnd("Tag_no");
-             for (int i = 0; i < 8; ++i)
-                 QTest::keyClick(f.form.at("Tag_no").widget(), Qt::Key_Backspace);
+             for (int i = 0; i < 8; ++i) QTest::keyClick(f.form.at("Tag_no").widget(), Qt::Key_Backspace);
              f.type("Tag_no", "abcdef");
          },
          QString(22, 'o') + "ab"},
-        {"a paste is cut to the room left", "Tag_no", "P-10", [](F &f) {
+        {"a paste is cut to the room left", "Tag_no", "P-10",
+         [](F &f) {
              f.caretToEnd("Tag_no");
              f.paste("Tag_no", QString(30, 'c'));
          },
          "P-10" + QString(20, 'c')},
-        {"a paste replaces the selection and fits what is left", "Tag_no", full24, [](F &f) {
+        {"a paste replaces the selection and fits what is left", "Tag_no", full24,
+         [](F &f) {
              Control &box = f.form.at("Tag_no");
              box.setFocus();
              box.setSelStart(0);
@@ -117,25 +125,29 @@ TEST_F(FormsTextLimit, TypingAndPastingStopAtTheLimit)
              f.paste("Tag_no", "ABCDEFGH");
          },
          "ABCD" + QString(20, 't')},
-        {"a paste into a full box adds nothing", "Tag_no", full24, [](F &f) {
+        {"a paste into a full box adds nothing", "Tag_no", full24,
+         [](F &f) {
              f.caretToEnd("Tag_no");
              f.paste("Tag_no", "more");
          },
          full24},
         {"a box without a limit takes everything", "Name", "", [](F &f) { f.paste("Name", QString(300, 'z')); },
          QString(300, 'z')},
-        {"multi-line: typing stops at the limit, Enter counts", "Notes", "", [](F &f) {
+        {"multi-line: typing stops at the limit, Enter counts", "Notes", "",
+         [](F &f) {
              f.type("Notes", QString(20, 'a'));
              QTest::keyClick(f.form.at("Notes").widget(), Qt::Key_Return);
              f.type("Notes", QString(30, 'b'));
          },
          QString(20, 'a') + "\n" + QString(19, 'b')},
-        {"multi-line: a paste is cut to the room left", "Notes", "line one", [](F &f) {
+        {"multi-line: a paste is cut to the room left", "Notes", "line one",
+         [](F &f) {
              f.caretToEnd("Notes");
              f.paste("Notes", "\nline two is long enough to overflow the box");
          },
          QString("line one\nline two is long enough to overflow the box").left(40)},
-        {"multi-line: a value loaded past the limit takes no typing", "Notes", QString(50, 'm'), [](F &f) {
+        {"multi-line: a value loaded past the limit takes no typing", "Notes", QString(50, 'm'),
+         [](F &f) {
              f.caretToEnd("Notes");
              f.type("Notes", "xy");
              QTest::keyClick(f.form.at("Notes").widget(), Qt::Key_Return);
@@ -168,7 +180,8 @@ TEST_F(FormsTextLimit, TypingAndPastingStopAtTheLimit)
              f.paste("Notes", "\r\nthree");
          },
          "x\r\ny\r\nthree"},
-        {"multi-line: an edited value keeps its own line breaks", "Notes", "one\r\ntwo", [](F &f) {
+        {"multi-line: an edited value keeps its own line breaks", "Notes", "one\r\ntwo",
+         [](F &f) {
              f.caretToEnd("Notes");
              QTest::keyClick(f.form.at("Notes").widget(), Qt::Key_Return);
              f.type("Notes", "three");
@@ -209,7 +222,7 @@ TEST_F(FormsTextLimit, EachCutEditIsOneChange)
     paste("Tag_no", "123456789");
     EXPECT_EQ(form.at("Tag_no").text(), QString(20, 'x') + "1234");
     EXPECT_EQ(form.events.value("Tag_no.Change"), 1);
-    type("Tag_no", "5");   // full: no change at all
+    type("Tag_no", "5"); // full: no change at all
     EXPECT_EQ(form.events.value("Tag_no.Change"), 1);
 }
 

@@ -25,8 +25,8 @@ namespace {
 ControlTable toolkitTable()
 {
     ControlTable t;
-    auto row = [&t](Kind kind, const QString &name, const QString &container, int left, int top, int width,
-                    int height, unsigned flags = NoFlags) {
+    auto row = [&t](Kind kind, const QString &name, const QString &container, int left, int top, int width, int height,
+                    unsigned flags = NoFlags) {
         ControlDef def = controlRow(kind, name, container, -1, left, top, width, height);
         def.flags = flags;
         t.append(def);
@@ -92,9 +92,9 @@ TEST_F(FormsToolkit, ListOperationsRaiseNeitherClickNorChange)
     struct Case {
         const char *name;
         const char *control;
-        std::function<void(F &)> chooseFirst;   // by code, before the events are counted
+        std::function<void(F &)> chooseFirst; // by code, before the events are counted
         std::function<void(Control &)> op;
-        int listIndex;                          // afterwards
+        int listIndex; // afterwards
         QString text;
     };
     auto choose = [](const char *name, int index) { return [=](F &f) { f.c(name).setListIndex(index); }; };
@@ -102,8 +102,8 @@ TEST_F(FormsToolkit, ListOperationsRaiseNeitherClickNorChange)
     const Case cases[] = {
         {"list: clear the chosen", "lbStreams", choose("lbStreams", 1), [](Control &l) { l.clear(); }, -1, ""},
         {"list: remove the chosen", "lbStreams", choose("lbStreams", 1), [](Control &l) { l.removeItem(1); }, -1, ""},
-        {"list: add before the chosen", "lbStreams", choose("lbStreams", 1), [](Control &l) { l.addItem("new", 0); },
-         2, "beta"},
+        {"list: add before the chosen", "lbStreams", choose("lbStreams", 1), [](Control &l) { l.addItem("new", 0); }, 2,
+         "beta"},
         {"combo: clear the chosen", "cmbEdit", choose("cmbEdit", 1), [](Control &c) { c.clear(); }, -1, ""},
         {"combo: clear a typed text", "cmbEdit", typeText("typed"), [](Control &c) { c.clear(); }, -1, ""},
         {"combo: remove the chosen keeps the text", "cmbEdit", choose("cmbEdit", 1),
@@ -114,19 +114,21 @@ TEST_F(FormsToolkit, ListOperationsRaiseNeitherClickNorChange)
              f.c("cmbEdit").clear();
              f.c("cmbEdit").setText("kept");
          },
-         [](Control &c) { c.addItem("one"); c.addItem("two", 0); }, -1, "kept"},
+         [](Control &c) {
+             c.addItem("one");
+             c.addItem("two", 0);
+         },
+         -1, "kept"},
         {"choice: clear the chosen", "cmbChoice", choose("cmbChoice", 0), [](Control &c) { c.clear(); }, -1, ""},
-        {"choice: remove the chosen", "cmbChoice", choose("cmbChoice", 2), [](Control &c) { c.removeItem(2); }, -1,
-         ""},
-        {"choice: add before the chosen", "cmbChoice", choose("cmbChoice", 0), [](Control &c) { c.addItem("x", 0); },
-         1, "alpha"},
+        {"choice: remove the chosen", "cmbChoice", choose("cmbChoice", 2), [](Control &c) { c.removeItem(2); }, -1, ""},
+        {"choice: add before the chosen", "cmbChoice", choose("cmbChoice", 0), [](Control &c) { c.addItem("x", 0); }, 1,
+         "alpha"},
     };
     for (const Case &test : cases) {
         SCOPED_TRACE(test.name);
         Control &control = c(test.control);
         control.clear();
-        for (const char *entry : {"alpha", "beta", "gamma"})
-            control.addItem(entry);
+        for (const char *entry : {"alpha", "beta", "gamma"}) control.addItem(entry);
         test.chooseFirst(*this);
         events.clear();
         test.op(control);
@@ -150,7 +152,7 @@ TEST_F(FormsToolkit, TheFocusNeverChoosesARow)
     using F = FormsToolkit;
     struct Case {
         const char *name;
-        const char *control;   // the control that gets the focus
+        const char *control; // the control that gets the focus
         std::function<void(F &)> focus;
     };
     auto key = [](const char *from, Qt::Key k, Qt::KeyboardModifiers mods = {}) {
@@ -246,8 +248,8 @@ TEST_F(FormsToolkit, ADisabledControlReportsNoMouseMoveItsHolderDoes)
         Control &over = c(test.over);
         test.prepare(over);
         moved.clear();
-        QWidget *target = over.kind() == Kind::ListBox ? static_cast<QListWidget *>(over.widget())->viewport()
-                                                       : over.widget();
+        QWidget *target =
+            over.kind() == Kind::ListBox ? static_cast<QListWidget *>(over.widget())->viewport() : over.widget();
         // Real pointer movement enters through the window, which sends it to the widget under it.
         QTest::mouseMove(form.window(), target->mapTo(form.window(), QPoint(6, 6)));
         EXPECT_EQ(moved, QStringList({test.reported}));

@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QByteArray json(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size));
     const driver::DataListRead read = driver::dataListFromJson(json, QStringLiteral("input"));
     if (!read.ok()) {
-        if (read.error.isEmpty()) std::abort();   // a refusal always says why
+        if (read.error.isEmpty()) std::abort(); // a refusal always says why
         return 0;
     }
     QByteArray text;

@@ -74,7 +74,10 @@ int xShmMap(sqlite3_file *f, int page, int size, int extend, void volatile **out
 {
     return realOf(f)->pMethods->xShmMap(realOf(f), page, size, extend, out);
 }
-int xShmLock(sqlite3_file *f, int offset, int n, int flags) { return realOf(f)->pMethods->xShmLock(realOf(f), offset, n, flags); }
+int xShmLock(sqlite3_file *f, int offset, int n, int flags)
+{
+    return realOf(f)->pMethods->xShmLock(realOf(f), offset, n, flags);
+}
 void xShmBarrier(sqlite3_file *f) { realOf(f)->pMethods->xShmBarrier(realOf(f)); }
 int xShmUnmap(sqlite3_file *f, int remove) { return realOf(f)->pMethods->xShmUnmap(realOf(f), remove); }
 
@@ -139,8 +142,14 @@ int xOpen(sqlite3_vfs *, sqlite3_filename name, sqlite3_file *f, int flags, int 
 }
 
 int xDelete(sqlite3_vfs *, const char *name, int syncDir) { return state.real->xDelete(state.real, name, syncDir); }
-int xAccess(sqlite3_vfs *, const char *name, int flags, int *out) { return state.real->xAccess(state.real, name, flags, out); }
-int xFullPathname(sqlite3_vfs *, const char *name, int n, char *out) { return state.real->xFullPathname(state.real, name, n, out); }
+int xAccess(sqlite3_vfs *, const char *name, int flags, int *out)
+{
+    return state.real->xAccess(state.real, name, flags, out);
+}
+int xFullPathname(sqlite3_vfs *, const char *name, int n, char *out)
+{
+    return state.real->xFullPathname(state.real, name, n, out);
+}
 
 } // namespace
 
@@ -159,7 +168,8 @@ FailingVfs::FailingVfs()
     state.vfs.xDelete = xDelete;
     state.vfs.xAccess = xAccess;
     state.vfs.xFullPathname = xFullPathname;
-    if (sqlite3_vfs_register(&state.vfs, 1) != SQLITE_OK) throw std::runtime_error("the failing VFS cannot be installed");
+    if (sqlite3_vfs_register(&state.vfs, 1) != SQLITE_OK)
+        throw std::runtime_error("the failing VFS cannot be installed");
 }
 
 FailingVfs::~FailingVfs()

@@ -2,17 +2,17 @@
 // messages can show is in the German catalog, and no entry is blank. The texts are gathered from what the
 // code shows, not from a list kept by hand: the dialogs' control tables and captions, and the literal
 // texts the sources hand to the translating calls.
-#include "links/frmselectdocfromreg.h"
-#include "entry/dialogtable.h"
 #include "core/state.h"
-#include "forms/controltable.h"
+#include "entry/dialogtable.h"
 #include "forms/control.h"
+#include "forms/controltable.h"
 #include "forms/form.h"
 #include "hostkit/application.h"
 #include "hostkit/sampleplant.h"
 #include "hostkit/tagformat.h"
 #include "hostkit/tagprompt.h"
 #include "hostkit/translator.h"
+#include "links/frmselectdocfromreg.h"
 #include "streams/frmstreammanager.h"
 
 #include <QDir>
@@ -20,10 +20,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFontMetrics>
-#include <QWidget>
 #include <QMap>
 #include <QRegularExpression>
 #include <QSet>
+#include <QWidget>
 #include <gtest/gtest.h>
 
 namespace {
@@ -58,14 +58,11 @@ void addTable(Found *found, const QString &form, const QString &caption, const f
         switch (d.kind) {
         case forms::Kind::Label:
         case forms::Kind::CommandButton:
-        case forms::Kind::Frame:
-            addText(found, d.caption, where);
-            break;
+        case forms::Kind::Frame: addText(found, d.caption, where); break;
         case forms::Kind::TabControl:
             for (const QString &tab : d.caption.split(QLatin1Char('|'))) addText(found, tab, where);
             break;
-        default:
-            break;
+        default: break;
         }
     }
 }
@@ -104,7 +101,8 @@ void addSourceTexts(Found *found, const QString &file)
         const QRegularExpression init(QStringLiteral(R"re(\b%1\s*(?:\{|=)([^;]*);)re").arg(m.captured(2)));
         const QRegularExpressionMatch definition = init.match(source);
         if (!definition.hasMatch()) continue;
-        static const QRegularExpression literal(QStringLiteral(R"re(QStringLiteral\(\s*((?:"(?:[^"\\]|\\.)*"\s*)+)\))re"));
+        static const QRegularExpression literal(
+            QStringLiteral(R"re(QStringLiteral\(\s*((?:"(?:[^"\\]|\\.)*"\s*)+)\))re"));
         for (auto l = literal.globalMatch(definition.captured(1)); l.hasNext();)
             addText(found, literalText(l.next().captured(1)), rel + QStringLiteral(" (") + m.captured(2) + u')');
     }
@@ -144,7 +142,8 @@ TEST(GermanCatalog, HoldsEveryTextTheCodeCanShowAndNoneBlank)
     QString error;
     ASSERT_TRUE(hostkit::parseCatalog(QString::fromUtf8(file.readAll()), &entries, &error)) << error.toStdString();
     for (auto it = entries.cbegin(); it != entries.cend(); ++it)
-        EXPECT_TRUE(hasWords(it.value()) || !hasWords(it.key())) << "blank translation of \"" << it.key().toStdString() << '"';
+        EXPECT_TRUE(hasWords(it.value()) || !hasWords(it.key()))
+            << "blank translation of \"" << it.key().toStdString() << '"';
 
     const Found found = textsTheCodeCanShow();
     // The gathering itself must have found the texts of every kind of source.

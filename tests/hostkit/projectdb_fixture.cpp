@@ -30,8 +30,10 @@ void ProjectDbTest::SetUp()
 void ProjectDbTest::TearDown()
 {
     db.reset();
-    if (previousHome_.isNull()) qunsetenv("COMPONENTDIALOGS_HOME");
-    else qputenv("COMPONENTDIALOGS_HOME", previousHome_);
+    if (previousHome_.isNull())
+        qunsetenv("COMPONENTDIALOGS_HOME");
+    else
+        qputenv("COMPONENTDIALOGS_HOME", previousHome_);
     if (!previousProjects_.isNull()) qputenv("COMPONENTDIALOGS_PROJECTS", previousProjects_);
 }
 
@@ -53,7 +55,8 @@ std::shared_ptr<hostkit::ProjectDatabase> ProjectDbTest::open()
 
 QSqlDatabase ProjectDbTest::other()
 {
-    const QString name = QStringLiteral("projectdb-test-%1-%2").arg(reinterpret_cast<quintptr>(this)).arg(connections_.size());
+    const QString name =
+        QStringLiteral("projectdb-test-%1-%2").arg(reinterpret_cast<quintptr>(this)).arg(connections_.size());
     QSqlDatabase c;
     QString where;
     QString error;
@@ -88,9 +91,6 @@ QString ProjectDbTest::keytagOf(const QString &tagNo)
     return scalar(QStringLiteral("SELECT KEYTAG FROM tag_reg WHERE TAG_NO = '%1'").arg(tagNo)).toString();
 }
 
-QString ProjectDbTest::logged() const
-{
-    return hostkit::diagnostics().entries().join(QLatin1Char('\n'));
-}
+QString ProjectDbTest::logged() const { return hostkit::diagnostics().entries().join(QLatin1Char('\n')); }
 
 } // namespace projectdb_test

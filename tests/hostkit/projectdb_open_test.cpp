@@ -52,7 +52,7 @@ TEST_F(ProjectDbTest, AProjectThatCannotBeOpenedGivesFalseAndSaysWhy)
     const QString missingDir = home.filePath("Gone");
     struct Case {
         const char *name;
-        std::function<QString()> prepare;   // returns the Init argument
+        std::function<QString()> prepare; // returns the Init argument
         const char *reason;
     };
     const Case cases[] = {
@@ -96,9 +96,9 @@ TEST_F(ProjectDbTest, AProjectThatCannotBeOpenedGivesFalseAndSaysWhy)
         EXPECT_FALSE(p.Init(argument, 0));
         EXPECT_FALSE(p.isOpen());
         EXPECT_TRUE(logged().contains(QLatin1String(c.reason))) << logged().toStdString();
-        EXPECT_EQ(digestOf(argument), before);   // a corrupt file is left as it was
+        EXPECT_EQ(digestOf(argument), before); // a corrupt file is left as it was
     }
-    EXPECT_FALSE(QFileInfo::exists(missingDir + "/project.db"));   // a missing project is never created
+    EXPECT_FALSE(QFileInfo::exists(missingDir + "/project.db")); // a missing project is never created
     EXPECT_FALSE(QFileInfo::exists(home.filePath("missing.db")));
 }
 
@@ -126,7 +126,7 @@ TEST_F(ProjectDbTest, AMalformedProjectsFileOpensNoProjectAndIsLeftAsItWas)
         }
         EXPECT_EQ(digestOf(listing), QCryptographicHash::hash(content, QCryptographicHash::Sha256));
     }
-    hostkit::ProjectDatabase byFile;   // the database itself is still reachable by its path
+    hostkit::ProjectDatabase byFile; // the database itself is still reachable by its path
     EXPECT_TRUE(byFile.Init(dbFile, 0)) << logged().toStdString();
 }
 
@@ -150,7 +150,7 @@ TEST_F(ProjectDbTest, ALockedProjectFailsCleanlyAndLosesNothing)
 
     ASSERT_TRUE(lock.exec("ROLLBACK"));
     EXPECT_EQ(keytagOf("P-101A"), before);
-    EXPECT_TRUE(db->ExecuteSQL("select * from tag_reg", rs));   // usable again once the lock is gone
+    EXPECT_TRUE(db->ExecuteSQL("select * from tag_reg", rs)); // usable again once the lock is gone
     hostkit::ProjectDatabase now;
     EXPECT_TRUE(now.Init("Sample", 0));
 }

@@ -30,7 +30,7 @@ void takeKeytags()
 {
     hostkit::ProjectDatabase project;
     project.setBusyTimeout(30000);
-    ASSERT_TRUE(project.Init(qEnvironmentVariable(ProjectVariable), 0));   // the reason goes to stderr
+    ASSERT_TRUE(project.Init(qEnvironmentVariable(ProjectVariable), 0)); // the reason goes to stderr
     std::cout << Ready.toStdString() << std::endl;
     const QString start = qEnvironmentVariable(StartVariable);
     QElapsedTimer waited;

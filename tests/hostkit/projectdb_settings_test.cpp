@@ -24,7 +24,7 @@ TEST_F(ProjectDbTest, SettingsAreReadFromTheProjectsSettingsFile)
     SKIP_ON_SERVER();
     EXPECT_EQ(db->getini("General", "NoEditOfZodePullDownList"), "0");
     EXPECT_EQ(db->getini("General", "SpecFieldsInSyncInZode"), "1");
-    EXPECT_EQ(db->getini("general", "specfieldsinsyncinzode"), "1");   // as the host reads them: any case
+    EXPECT_EQ(db->getini("general", "specfieldsinsyncinzode"), "1"); // as the host reads them: any case
     EXPECT_EQ(db->getini("General", "NoSuchKey"), "");
     EXPECT_EQ(db->getini("NoSection", "NoEditOfZodePullDownList"), "");
     EXPECT_EQ(db->connectType(), "SQLITE");
@@ -33,7 +33,7 @@ TEST_F(ProjectDbTest, SettingsAreReadFromTheProjectsSettingsFile)
               "[General]\nNoEditOfZodePullDownList=Yes, please\nSpecFieldsInSyncInZode=insync\n"
               "[Database]\nConnectType=ODBC\n");
     auto reopened = open();
-    EXPECT_EQ(reopened->getini("General", "NoEditOfZodePullDownList"), "Yes, please");   // a comma is text
+    EXPECT_EQ(reopened->getini("General", "NoEditOfZodePullDownList"), "Yes, please"); // a comma is text
     EXPECT_EQ(reopened->getini("General", "SpecFieldsInSyncInZode"), "insync");
     EXPECT_EQ(reopened->databasepaths("PROJDATA")->connecttype(), "ODBC");
 }
@@ -66,8 +66,9 @@ TEST_F(ProjectDbTest, TheProjectDataConnectionIsTheOneAnUpdatableRecordsetOpensO
     ASSERT_TRUE(paths);
     const QString stream = keytagOf("S-101");
     data::Recordset rs;
-    rs.open(QStringLiteral("select oper_mode, mode_desc, keytag, stream_id from stream where stream_id = '%1'").arg(stream),
-            paths->DB());
+    rs.open(
+        QStringLiteral("select oper_mode, mode_desc, keytag, stream_id from stream where stream_id = '%1'").arg(stream),
+        paths->DB());
     ASSERT_EQ(rs.RecordCount(), 3);
     rs.setValueAt(0, 1, automation::Variant("Edited in the grid"));
     EXPECT_EQ(scalar(QStringLiteral("SELECT MODE_DESC FROM stream WHERE KEYTAG = '%1'").arg(rs.valueAt(0, 2).toText()))
@@ -87,8 +88,10 @@ TEST_F(ProjectDbTest, ADocumentsFileIsGivenOnlyWhenItIsThere)
         QString docId;
         const char *why;
     };
-    const Case cases[] = {{"D0006", "kept in an archive that is not reachable"}, {"D9999", "not registered"},
-                          {"d0003", "ids are matched exactly"}, {"", "no id"}};
+    const Case cases[] = {{"D0006", "kept in an archive that is not reachable"},
+                          {"D9999", "not registered"},
+                          {"d0003", "ids are matched exactly"},
+                          {"", "no id"}};
     for (Case c : cases) {
         SCOPED_TRACE(c.why);
         EXPECT_EQ(db->GetDocFilename(c.docId), "");
@@ -97,7 +100,8 @@ TEST_F(ProjectDbTest, ADocumentsFileIsGivenOnlyWhenItIsThere)
     EXPECT_EQ(db->GetDocFilename(id), "");
 
     // An absolute location is taken as it stands.
-    exec(QStringLiteral("UPDATE doc_reg SET LOCATION = '%1' WHERE DOC_ID = 'D0004'").arg(QDir(projectDir).absoluteFilePath("docs")));
+    exec(QStringLiteral("UPDATE doc_reg SET LOCATION = '%1' WHERE DOC_ID = 'D0004'")
+             .arg(QDir(projectDir).absoluteFilePath("docs")));
     id = "D0004";
     EXPECT_TRUE(QFileInfo(db->GetDocFilename(id)).isFile());
 }

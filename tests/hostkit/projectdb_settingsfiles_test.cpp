@@ -52,7 +52,8 @@ TEST(IniFile, ValuesAreReadAsWritten)
         {"a UNC path", "[General]\nShare=\\\\server\\share\\new\n", "General", "Share", "\\\\server\\share\\new"},
         {"quotes keep blanks and a comment sign", "[General]\nName=\" a ; b \" ; note\n", "General", "Name", " a ; b "},
         {"keys before a header are [General]", "Language=ENG\n[Paths]\nHelp=/h\n", "General", "Language", "ENG"},
-        {"the last repeated key wins", "[General]\nLanguage=ENG\n[general]\nLANGUAGE=DEU\n", "General", "Language", "DEU"},
+        {"the last repeated key wins", "[General]\nLanguage=ENG\n[general]\nLANGUAGE=DEU\n", "General", "Language",
+         "DEU"},
         {"sections and keys ignore case", "[Projects]\nMy Plant=/p\n", "PROJECTS", "my plant", "/p"},
         {"an empty value", "[General]\nLanguage=\n", "General", "Language", ""},
         {"non-ASCII text", "[Projects]\nWärmetauscher=/daten/wärme\n", "Projects", "Wärmetauscher", "/daten/wärme"},
@@ -84,7 +85,8 @@ TEST(IniFile, AFileThatIsNoSettingsFileIsRefusedWithItsLine)
         {"UTF-16 without its mark", utf16Text.mid(2), "line 1: it holds binary data"},
         {"a header without its bracket", "[General\nLanguage=DEU\n", "line 1: a section header needs its closing"},
         {"an empty header", "[]\n", "line 1: a section header needs a name"},
-        {"words that are no setting", "[General]\r\nLanguage=DEU\r\nstray words\r\n", "line 3: \"key=value\" was expected"},
+        {"words that are no setting", "[General]\r\nLanguage=DEU\r\nstray words\r\n",
+         "line 3: \"key=value\" was expected"},
         {"a value without a key", "[General]\n=DEU\n", "line 2: a key is missing"},
         {"an open quote", "[General]\nName=\"open\n", "line 2: the closing double quote"},
     };
@@ -99,8 +101,9 @@ TEST(IniFile, AFileThatIsNoSettingsFileIsRefusedWithItsLine)
 
 TEST(IniFile, WritingAValueKeepsCommentsOtherKeysAndLineEnds)
 {
-    const QByteArray before = Bom + "; Projects of the site\r\n[Projects]\r\nMy Plant=/data/my plant ; the old one\r\n"
-                                    "Refinery=/data/refinery\r\n\r\n[Other]\r\nKey=1\r\n";
+    const QByteArray before = Bom
+                              + "; Projects of the site\r\n[Projects]\r\nMy Plant=/data/my plant ; the old one\r\n"
+                                "Refinery=/data/refinery\r\n\r\n[Other]\r\nKey=1\r\n";
     hostkit::IniFile ini;
     QString error;
     ASSERT_TRUE(ini.parse(before, &error)) << error.toStdString();
@@ -108,7 +111,8 @@ TEST(IniFile, WritingAValueKeepsCommentsOtherKeysAndLineEnds)
     ini.setValue("Projects", "Sample", "\\\\server\\share\\Sample");
     ini.setValue("Other", "Padded", " x ");
     ini.setValue("Added", "Key", "v");
-    EXPECT_EQ(ini.toBytes(), Bom + "; Projects of the site\r\n[Projects]\r\nMy Plant=/data/new, plant ; the old one\r\n"
+    EXPECT_EQ(ini.toBytes(), Bom
+                                 + "; Projects of the site\r\n[Projects]\r\nMy Plant=/data/new, plant ; the old one\r\n"
                                    "Refinery=/data/refinery\r\nSample=\\\\server\\share\\Sample\r\n\r\n[Other]\r\n"
                                    "Key=1\r\nPadded=\" x \"\r\n\r\n[Added]\r\nKey=v\r\n");
     // What was written reads back as it was set.
@@ -128,7 +132,8 @@ TEST_F(ProjectDbTest, ProjectsAreFoundThroughAProjectsFileAsPeopleWriteIt)
     const QString folder = home.filePath("Plant, North");
     ASSERT_TRUE(QFile::copy(dbFile, QDir(folder).filePath("project.db")));
     writeFile(home.filePath("projects.ini"),
-              Bom + QStringLiteral("; our projects\r\n[Projects]\r\nSample=%1 ; the demo\r\nNorth=%2\r\n")
+              Bom
+                  + QStringLiteral("; our projects\r\n[Projects]\r\nSample=%1 ; the demo\r\nNorth=%2\r\n")
                         .arg(projectDir, folder)
                         .toUtf8());
     hostkit::ProjectLocation where;
@@ -167,7 +172,8 @@ TEST_F(ProjectDbTest, TheSampleProjectJoinsAProjectsFileWithoutRewritingIt)
     ASSERT_TRUE(hostkit::createSampleProject(site.path(), &error)) << error.toStdString();
     const QByteArray after = readFile(listing);
     EXPECT_TRUE(after.startsWith(before)) << after.toStdString();
-    EXPECT_EQ(after.mid(before.size()), QStringLiteral("Sample=%1\n").arg(QDir(site.path()).filePath("Sample")).toUtf8());
+    EXPECT_EQ(after.mid(before.size()),
+              QStringLiteral("Sample=%1\n").arg(QDir(site.path()).filePath("Sample")).toUtf8());
 }
 
 TEST_F(ProjectDbTest, HostSettingsProblemsAreSaidNotSkipped)

@@ -33,7 +33,7 @@ TEST_F(ProjectDbTest, AQueryHandsBackItsRowsToReadForward)
     EXPECT_EQ(rs->typeName(), "Recordset");
     EXPECT_EQ(rs->RecordCount(), 5);
     QStringList numbers;
-    for (; !rs->eof(); rs->MoveNext()) numbers << rs->value("Tag_no").toText();   // names without regard to case
+    for (; !rs->eof(); rs->MoveNext()) numbers << rs->value("Tag_no").toText(); // names without regard to case
     EXPECT_EQ(numbers, QStringList({"S-101", "S-102", "S-103", "S-104", "S-105"}));
     rs->MoveFirst();
     EXPECT_EQ(rs->value(1).toText(), keytagOf("S-101"));
@@ -81,9 +81,11 @@ TEST_F(ProjectDbTest, AppendAndDeleteTakeTheirTextForms)
     const int before = scalar(QStringLiteral("SELECT count(*) FROM doc_link WHERE KEYTAG = '%1'").arg(pump)).toInt();
     EXPECT_EQ(db->Append("doc_link", "(KEYTAG,DOC_ID)", QStringLiteral("('%1','D0005')").arg(pump)), Variant(true));
     EXPECT_EQ(db->Append("doc_link", "(KEYTAG,DOC_ID)", QStringLiteral("('%1','D0005')").arg(pump)), Variant(true));
-    EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM doc_link WHERE KEYTAG = '%1'").arg(pump)).toInt(), before + 2);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM doc_link WHERE KEYTAG = '%1'").arg(pump)).toInt(),
+              before + 2);
 
-    EXPECT_EQ(db->Delete("doc_link", QStringLiteral("where keytag='%1' and doc_id='D0005'").arg(pump), 0), Variant(true));
+    EXPECT_EQ(db->Delete("doc_link", QStringLiteral("where keytag='%1' and doc_id='D0005'").arg(pump), 0),
+              Variant(true));
     EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM doc_link WHERE KEYTAG = '%1'").arg(pump)).toInt(), before);
 
     // A failing insert is false, not an error.
@@ -100,10 +102,15 @@ TEST_F(ProjectDbTest, ATableOrConditionThatIsNotOneRefusesAndChangesNothing)
     };
     const Case cases[] = {
         {"table with a second statement",
-         [&] { return db->Append("doc_link (KEYTAG) values ('x'); delete from tag_reg; insert into doc_link", "(KEYTAG)", "('y')"); }},
+         [&] {
+             return db->Append("doc_link (KEYTAG) values ('x'); delete from tag_reg; insert into doc_link", "(KEYTAG)",
+                               "('y')");
+         }},
         {"table with a select", [&] { return db->Append("doc_link select * from doc_link --", "(KEYTAG)", "('y')"); }},
-        {"column list that is not one", [&] { return db->Append("doc_link", "(KEYTAG) select KEYTAG from tag_reg --", "('y')"); }},
-        {"delete from a table with a tail", [&] { return db->Delete("tag_reg where 1=1 --", "where keytag = 'x'", 0); }},
+        {"column list that is not one",
+         [&] { return db->Append("doc_link", "(KEYTAG) select KEYTAG from tag_reg --", "('y')"); }},
+        {"delete from a table with a tail",
+         [&] { return db->Delete("tag_reg where 1=1 --", "where keytag = 'x'", 0); }},
         {"delete without a condition", [&] { return db->Delete("doc_link", "", 0); }},
         {"delete with a condition that is not one", [&] { return db->Delete("doc_link", "or 1=1", 0); }},
     };
@@ -135,12 +142,19 @@ TEST_F(ProjectDbTest, TheIdentifierMaximumReadsThroughCint)
 
     struct Case {
         const char *expr;
-        QString expected;   // the value, or the error word
+        QString expected; // the value, or the error word
     };
     const Case cases[] = {
-        {"cint(2.5)", "2"}, {"cint(3.5)", "4"}, {"cint(-2.5)", "-2"}, {"cint('  7 ')", "7"},
-        {"cint(32767)", "32767"}, {"cint(-32768)", "-32768"}, {"cint(32767.5)", "Overflow"},
-        {"cint(40000)", "Overflow"}, {"cint('abc')", "Type mismatch"}, {"coalesce(cint(NULL), 'null')", "null"},
+        {"cint(2.5)", "2"},
+        {"cint(3.5)", "4"},
+        {"cint(-2.5)", "-2"},
+        {"cint('  7 ')", "7"},
+        {"cint(32767)", "32767"},
+        {"cint(-32768)", "-32768"},
+        {"cint(32767.5)", "Overflow"},
+        {"cint(40000)", "Overflow"},
+        {"cint('abc')", "Type mismatch"},
+        {"coalesce(cint(NULL), 'null')", "null"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.expr);
@@ -181,7 +195,7 @@ TEST_F(ProjectDbTest, NewKeytagsAreUniqueAcrossConnections)
     EXPECT_THROW(db->GetNextID("DOC_ID"), AutomationError);
     QSqlDatabase holder = other();
     QString why;
-    ASSERT_TRUE(hostkit::beginWrite(holder, &why)) << why.toStdString();   // another program is writing
+    ASSERT_TRUE(hostkit::beginWrite(holder, &why)) << why.toStdString(); // another program is writing
     EXPECT_THROW(db->GetNextID("KEYTAG"), AutomationError);
     hostkit::rollbackWrite(holder);
     EXPECT_EQ(scalar("SELECT LAST_ID FROM id_counter WHERE NAME = 'KEYTAG'").toInt(), last + 2);

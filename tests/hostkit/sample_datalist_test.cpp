@@ -30,10 +30,7 @@ QList<host::VariablesPtr> entriesOf(const host::VariablesPtr &list, const QStrin
     return out;
 }
 
-QString text(const host::VariablesPtr &list, const QString &name)
-{
-    return itemNamed(list, name)->value().toText();
-}
+QString text(const host::VariablesPtr &list, const QString &name) { return itemNamed(list, name)->value().toText(); }
 
 class DataListTest : public ProjectDbTest {
 protected:
@@ -75,7 +72,8 @@ TEST_F(DataListTest, AnEquipmentListIsFramedByItsKeyAndItsTagTypeAndCarriesItsNo
 
     const auto nozzles = entriesOf(list, "NOZKEY|");
     ASSERT_EQ(nozzles.size(), 2);
-    EXPECT_EQ(namesOf(nozzles[0]), QStringList({"NOZKEY", "Noztag", "Ltag", "Run_name", "Ndirect", "Psz", "Pserv", "Pspec"}));
+    EXPECT_EQ(namesOf(nozzles[0]),
+              QStringList({"NOZKEY", "Noztag", "Ltag", "Run_name", "Ndirect", "Psz", "Pserv", "Pspec"}));
     EXPECT_EQ(text(nozzles[0], "Noztag"), "N1");
     EXPECT_EQ(text(nozzles[1], "Ltag"), "3-P-1002-CS3");
     EXPECT_EQ(text(nozzles[0], "NOZKEY"), keytagOf("P-101A-N1"));
@@ -155,7 +153,7 @@ TEST_F(DataListTest, AnEditedListIsStoredAndBuiltAgain)
         EXPECT_FALSE(name.startsWith("DOC_ID"));
     }
     EXPECT_EQ(text(entriesOf(again, "NOZKEY|")[0], "Ndirect"), "INOUT");
-    EXPECT_EQ(text(build("P-101A-N1"), "#Edesc"), "Feed Pump");   // the nozzle's read-only field kept
+    EXPECT_EQ(text(build("P-101A-N1"), "#Edesc"), "Feed Pump"); // the nozzle's read-only field kept
 
     // A line's run fields and a to/from direction go back to the run.
     auto line = build("4-P-1001-CS1");
@@ -198,8 +196,7 @@ TEST_F(DataListTest, AStoreThatFailsPartWayWritesNothing)
          [](const host::VariablesPtr &l) { itemNamed(l, "TAG_NO")->setValue(Variant("p-101b")); },
          "Tag number [p-101b] is already in use."},
         {"another program holds the project",
-         [&](const host::VariablesPtr &) { ASSERT_TRUE(QSqlQuery(holder).exec("BEGIN EXCLUSIVE")); },
-         "locked"},
+         [&](const host::VariablesPtr &) { ASSERT_TRUE(QSqlQuery(holder).exec("BEGIN EXCLUSIVE")); }, "locked"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -226,7 +223,7 @@ TEST_F(DataListTest, AnUnknownComponentHasNoDataList)
     const hostkit::StoreResult r = hostkit::storeChanges(*db, "K999999", *none, *none);
     EXPECT_FALSE(r.ok);
     EXPECT_TRUE(r.error.contains("K999999")) << r.error.toStdString();
-    EXPECT_FALSE(store().store(keytagOf("V-101"), *none).ok);   // no edit of it was begun
+    EXPECT_FALSE(store().store(keytagOf("V-101"), *none).ok); // no edit of it was begun
 }
 
 } // namespace

@@ -19,10 +19,10 @@ namespace {
 
 // The tag types the dispatcher has dialogs for.
 const QStringList DialogTagTypes = {
-    "QM_EQDRM", "QM_EQUIP", "QM_EQTNK", "QM_EQVES", "QM_EQDRV", "QM_EQEXC", "QM_EQPMP", "QM_EQTWR", "QM_EQMIX",
-    "QM_MOTOR", "QM_PROCESS", "QM_PIPERUN", "QM_INST_", "QM_INST_FLO", "QM_INST_ORF", "QM_INST_CS", "QM_CVALVE",
-    "QM_PSV", "QM_HVALVE", "QM_PID_NOZZLE", "QM_PID_RUNTERM", "QM_PID_REDUCER", "QM_PID_TOFROM", "QM_SPEC_ITEM",
-    "QM_TIEIN", "QM_DWG_NAME"};
+    "QM_EQDRM",       "QM_EQUIP",      "QM_EQTNK",     "QM_EQVES",   "QM_EQDRV",   "QM_EQEXC",      "QM_EQPMP",
+    "QM_EQTWR",       "QM_EQMIX",      "QM_MOTOR",     "QM_PROCESS", "QM_PIPERUN", "QM_INST_",      "QM_INST_FLO",
+    "QM_INST_ORF",    "QM_INST_CS",    "QM_CVALVE",    "QM_PSV",     "QM_HVALVE",  "QM_PID_NOZZLE", "QM_PID_RUNTERM",
+    "QM_PID_REDUCER", "QM_PID_TOFROM", "QM_SPEC_ITEM", "QM_TIEIN",   "QM_DWG_NAME"};
 
 QString fieldNameOf(const QString &name)
 {
@@ -42,7 +42,8 @@ QStringList column(QSqlDatabase db, const QString &sql)
 QByteArray digestOf(const QString &file)
 {
     QFile f(file);
-    return f.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256) : QByteArray();
+    return f.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256)
+                                       : QByteArray();
 }
 
 TEST_F(ProjectDbTest, TheSampleWritesAProjectTheHostFindsByName)
@@ -64,7 +65,8 @@ TEST_F(ProjectDbTest, TheSampleWritesAProjectTheHostFindsByName)
     while (docs.next()) {
         ++files;
         QString id = docs.value(0).toString();
-        EXPECT_TRUE(QFileInfo(QDir(projectDir).filePath("docs/" + docs.value(2).toString())).isFile()) << id.toStdString();
+        EXPECT_TRUE(QFileInfo(QDir(projectDir).filePath("docs/" + docs.value(2).toString())).isFile())
+            << id.toStdString();
         EXPECT_FALSE(db->GetDocFilename(id).isEmpty()) << id.toStdString();
     }
     EXPECT_GE(files, 6);
@@ -104,7 +106,8 @@ TEST_F(ProjectDbTest, TheSampleHasAComponentOfEveryDialogsTagType)
 TEST_F(ProjectDbTest, EveryTagNumberOfTheSampleFitsTheFormatOfItsTagType)
 {
     QSqlQuery q(other());
-    ASSERT_TRUE(q.exec("SELECT t.TAG_NO, t.TAG_TYPE, d.TAG_FORMAT FROM tag_reg t JOIN pid_tagdef d ON d.TAG_TYPE = t.TAG_TYPE"));
+    ASSERT_TRUE(q.exec(
+        "SELECT t.TAG_NO, t.TAG_TYPE, d.TAG_FORMAT FROM tag_reg t JOIN pid_tagdef d ON d.TAG_TYPE = t.TAG_TYPE"));
     int checked = 0;
     while (q.next()) {
         ++checked;
@@ -137,7 +140,7 @@ TEST_F(ProjectDbTest, TheSamplesRecordsReferToEachOther)
     for (const char *motor : {"PM-101A", "PM-101B"}) {
         const QString k = keytagOf(motor);
         EXPECT_EQ(tagNoOf(valueOf(k, "EQUIP_ID")), valueOf(k, "Etag"));
-        EXPECT_EQ(valueOf(k, "Etag"), QString(motor).remove(1, 1));   // PM-101A drives P-101A
+        EXPECT_EQ(valueOf(k, "Etag"), QString(motor).remove(1, 1)); // PM-101A drives P-101A
     }
     // Picker keys name tagged items.
     for (const QString &key : column(c, "SELECT VALUE FROM component_field WHERE NAME IN "
@@ -162,15 +165,18 @@ TEST_F(ProjectDbTest, TheSamplesRecordsReferToEachOther)
         }
         const QString mode = valueOf(line, "STRCOND_ID");
         if (!mode.isEmpty()) {
-            EXPECT_EQ(column(c, QStringLiteral("SELECT STREAM_ID FROM stream WHERE KEYTAG = '%1'").arg(mode)), QStringList{stream});
+            EXPECT_EQ(column(c, QStringLiteral("SELECT STREAM_ID FROM stream WHERE KEYTAG = '%1'").arg(mode)),
+                      QStringList{stream});
         }
-        EXPECT_FALSE(column(c, QStringLiteral("SELECT ID2 FROM RelationshipInstance WHERE ID1 = '%1' AND RELATIONSHIPTYPE = 2")
-                                   .arg(line))
-                         .isEmpty());
+        EXPECT_FALSE(
+            column(c, QStringLiteral("SELECT ID2 FROM RelationshipInstance WHERE ID1 = '%1' AND RELATIONSHIPTYPE = 2")
+                          .arg(line))
+                .isEmpty());
     }
     EXPECT_TRUE(column(c, "SELECT DOC_ID FROM doc_link WHERE DOC_ID NOT IN (SELECT DOC_ID FROM doc_reg)").isEmpty());
     EXPECT_TRUE(column(c, "SELECT KEYTAG FROM doc_link WHERE KEYTAG NOT IN (SELECT KEYTAG FROM tag_reg)").isEmpty());
-    EXPECT_TRUE(column(c, "SELECT TARGET FROM component_link WHERE TARGET NOT IN (SELECT KEYTAG FROM component)").isEmpty());
+    EXPECT_TRUE(
+        column(c, "SELECT TARGET FROM component_link WHERE TARGET NOT IN (SELECT KEYTAG FROM component)").isEmpty());
     EXPECT_FALSE(column(c, "SELECT NAME FROM AREA3D").isEmpty());
     EXPECT_FALSE(column(c, "SELECT NAME FROM SERVICE3D").isEmpty());
     EXPECT_EQ(column(c, "SELECT NAME FROM PIPING_SPEC ORDER BY SEQ").value(0), "CS1");

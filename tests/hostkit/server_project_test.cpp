@@ -28,8 +28,10 @@ protected:
     void TearDown() override
     {
         qputenv("COMPONENTDIALOGS_DB_PASSWORD", password_);
-        if (credentials_.isNull()) qunsetenv("COMPONENTDIALOGS_DB_CREDENTIALS");
-        else qputenv("COMPONENTDIALOGS_DB_CREDENTIALS", credentials_);
+        if (credentials_.isNull())
+            qunsetenv("COMPONENTDIALOGS_DB_CREDENTIALS");
+        else
+            qputenv("COMPONENTDIALOGS_DB_CREDENTIALS", credentials_);
         ProjectDbTest::TearDown();
     }
     QString setting(const QString &key)
@@ -88,7 +90,8 @@ TEST_F(ServerProjectTest, AFailedConnectionSaysWhichAndNeverShowsThePassword)
         {"a credentials file others may read",
          [&] {
              qunsetenv("COMPONENTDIALOGS_DB_PASSWORD");
-             writeCredentials("*:*:*:*:whatever\n", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup);
+             writeCredentials("*:*:*:*:whatever\n",
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup);
          },
          Fault::Credentials, "may be read or written by others"},
         {"a port that is no number", [&] { setSetting("Port", "54x"); }, Fault::Settings, "is not a port number"},
@@ -104,7 +107,7 @@ TEST_F(ServerProjectTest, AFailedConnectionSaysWhichAndNeverShowsThePassword)
         EXPECT_TRUE(logged().contains(QLatin1String(c.says))) << logged().toStdString();
         for (const QByteArray &secret : {QByteArray("not-the-password"), QByteArray("in-the-clear"), password_})
             EXPECT_FALSE(logged().contains(QString::fromUtf8(secret))) << logged().toStdString();
-        EXPECT_FALSE(QFileInfo::exists(QDir(projectDir).filePath("project.db")));   // nothing made in its place
+        EXPECT_FALSE(QFileInfo::exists(QDir(projectDir).filePath("project.db"))); // nothing made in its place
         // Back to the working settings for the next case.
         qputenv("COMPONENTDIALOGS_DB_PASSWORD", password_);
         qunsetenv("COMPONENTDIALOGS_DB_CREDENTIALS");
@@ -137,7 +140,7 @@ TEST_F(ServerProjectTest, AServerWithoutStandardConformingStringsIsRefused)
 {
     // Text literals double single quotes only; a server that also reads backslashes would let text
     // change the statement.
-    exec("SET standard_conforming_strings = off");   // this connection only: the server default stays
+    exec("SET standard_conforming_strings = off"); // this connection only: the server default stays
     EXPECT_TRUE(open()->isOpen());
     QSqlDatabase c = other();
     QSqlQuery q(c);

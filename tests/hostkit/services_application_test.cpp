@@ -26,7 +26,8 @@ TEST_F(ApplicationTest, ReadsTheHostSettingsFile)
 {
     ASSERT_TRUE(app);
     EXPECT_EQ(app->typeName(), QStringLiteral("OrvelApp"));
-    writeHostIni("; host settings\nLanguage=ENG\n[General]\nLanguage=DEU\nNetworkPath=/srv/plant\n[Paths]\n help = /opt/help \n");
+    writeHostIni(
+        "; host settings\nLanguage=ENG\n[General]\nLanguage=DEU\nNetworkPath=/srv/plant\n[Paths]\n help = /opt/help \n");
     EXPECT_EQ(app->getqmini(QStringLiteral("General"), QStringLiteral("Language")), QStringLiteral("DEU"));
     EXPECT_EQ(app->getqmini(QStringLiteral("general"), QStringLiteral("LANGUAGE")), QStringLiteral("DEU"));
     EXPECT_EQ(app->getqmini(QStringLiteral("Paths"), QStringLiteral("help")), QStringLiteral("/opt/help"));
@@ -56,10 +57,11 @@ TEST_F(ApplicationTest, NetworkPathAlwaysEndsWithASeparator)
 
 TEST_F(ApplicationTest, MissingOrMalformedSettingsReadAsEmpty)
 {
-    EXPECT_EQ(app->getqmini(QStringLiteral("General"), QStringLiteral("Language")), QString());   // no host.ini
+    EXPECT_EQ(app->getqmini(QStringLiteral("General"), QStringLiteral("Language")), QString()); // no host.ini
     EXPECT_EQ(app->NetworkPath(), home.path() + QStringLiteral("/shared/"));
 
-    for (const char *bad : {"[General\nLanguage=DEU\n", "[General]\nLanguage=DEU\n[Paths]\nHelp /opt\n", "[]\nLanguage=DEU\n"}) {
+    for (const char *bad :
+         {"[General\nLanguage=DEU\n", "[General]\nLanguage=DEU\n[Paths]\nHelp /opt\n", "[]\nLanguage=DEU\n"}) {
         SCOPED_TRACE(bad);
         hostkit::diagnostics().clear();
         writeHostIni(bad);
@@ -80,10 +82,10 @@ struct Caption {
 TEST_F(ApplicationTest, DialogFontFitsTheCaptionsOfTheLayouts)
 {
     const Caption captions[] = {
-        {forms::Kind::Label, "Enclosure Class", 1212}, {forms::Kind::Label, "Manufacturer", 1032},
-        {forms::Kind::Label, "Driven Equip", 1032},    {forms::Kind::Label, "Description:", 972},
-        {forms::Kind::Label, "Parent App:", 972},      {forms::Kind::Label, "Beschreibung", 1032},
-        {forms::Kind::Label, "Hersteller", 1032},      {forms::Kind::CommandButton, "Add Link...", 1140},
+        {forms::Kind::Label, "Enclosure Class", 1212},     {forms::Kind::Label, "Manufacturer", 1032},
+        {forms::Kind::Label, "Driven Equip", 1032},        {forms::Kind::Label, "Description:", 972},
+        {forms::Kind::Label, "Parent App:", 972},          {forms::Kind::Label, "Beschreibung", 1032},
+        {forms::Kind::Label, "Hersteller", 1032},          {forms::Kind::CommandButton, "Add Link...", 1140},
         {forms::Kind::CommandButton, "Delete Link", 1140}, {forms::Kind::CommandButton, "Abbrechen", 1140},
     };
     forms::ControlTable table;
@@ -102,7 +104,7 @@ TEST_F(ApplicationTest, DialogFontFitsTheCaptionsOfTheLayouts)
     }
     forms::Form form(QStringLiteral("FontProbe"), forms::FormDef{QStringLiteral("Font Probe"), 3000, top + 600}, table);
     ASSERT_FALSE(form.isLoaded());
-    app->UpdateFonts(form);   // loads the form first
+    app->UpdateFonts(form); // loads the form first
     ASSERT_TRUE(form.isLoaded());
     EXPECT_EQ(form.window()->font().pixelSize(), hostkit::dialogFont().pixelSize());
 

@@ -54,7 +54,8 @@ void ServicesTest::SetUp()
             QString error;
             ASSERT_TRUE(testsupport::createServerProjectFolder(dbFile, &error)) << error.toStdString();
             QString where;
-            ASSERT_TRUE(hostkit::openProjectConnection(dbFile, QStringLiteral("services-setup"), 2000, &c, &where, &error))
+            ASSERT_TRUE(
+                hostkit::openProjectConnection(dbFile, QStringLiteral("services-setup"), 2000, &c, &where, &error))
                 << error.toStdString();
         } else {
             c = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("services-setup"));
@@ -82,14 +83,13 @@ void ServicesTest::TearDown()
     forms::setAnswerer(previousAnswerer_);
     db.reset();
     hostkit::sharedTranslator()->loadLanguage(QString());
-    if (previousHome_.isNull()) qunsetenv("COMPONENTDIALOGS_HOME");
-    else qputenv("COMPONENTDIALOGS_HOME", previousHome_);
+    if (previousHome_.isNull())
+        qunsetenv("COMPONENTDIALOGS_HOME");
+    else
+        qputenv("COMPONENTDIALOGS_HOME", previousHome_);
 }
 
-void ServicesTest::writeHostIni(const QByteArray &content)
-{
-    writeHomeFile(QStringLiteral("host.ini"), content);
-}
+void ServicesTest::writeHostIni(const QByteArray &content) { writeHomeFile(QStringLiteral("host.ini"), content); }
 
 QString ServicesTest::writeHomeFile(const QString &relative, const QByteArray &content)
 {

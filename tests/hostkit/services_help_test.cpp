@@ -134,16 +134,18 @@ TEST_F(HelpTest, AMissingFolderOrFileOrNoHelpIsNamedInAMessage)
     const struct {
         const char *what;
         QString path;
-        QByteArray content;   // written to the help file first; empty to remove it
+        QByteArray content; // written to the help file first; empty to remove it
         QString message;
     } cases[] = {
         {"no Help folder", home.filePath(QStringLiteral("elsewhere/Help\\dovcom.chm")), "x",
          QStringLiteral("The help folder [%1] does not exist.").arg(home.filePath(QStringLiteral("elsewhere/Help")))},
         {"no help file", path, "", QStringLiteral("The help file [%1] was not found.").arg(file)},
         {"not JSON", path, "<html>old help</html>",
-         QStringLiteral("The help file [%1] cannot be shown: it is not a help file (illegal value at offset 1).").arg(file)},
+         QStringLiteral("The help file [%1] cannot be shown: it is not a help file (illegal value at offset 1).")
+             .arg(file)},
         {"another format", path, R"({"format": "other"})",
-         QStringLiteral("The help file [%1] cannot be shown: it is not a help file of the component dialogs.").arg(file)},
+         QStringLiteral("The help file [%1] cannot be shown: it is not a help file of the component dialogs.")
+             .arg(file)},
         {"a topic without its page", path,
          R"({"format": "component-dialogs-help", "version": 1, "contents": "index.html",
              "topics": {"1016": "gone.html"}, "pages": [{"name": "index.html", "title": "Contents", "html": ""}]})",

@@ -23,7 +23,7 @@ TEST(ServicesTagFormat, SplitsNumbersByTheFormat)
     struct Case {
         QString format;
         QString number;
-        QString parts;   // "NAME=value;..." when it fits, a null text when it does not
+        QString parts; // "NAME=value;..." when it fits, a null text when it does not
     };
     const Case cases[] = {
         {pump, "P-101A", "TAG_PREFIX=P;TAG_SEQ=101;TAG_SUFFIX=A"},
@@ -31,7 +31,7 @@ TEST(ServicesTagFormat, SplitsNumbersByTheFormat)
         {pump, "P-101AB", "TAG_PREFIX=P;TAG_SEQ=101;TAG_SUFFIX=AB"},
         {pump, "P-10A1", QString()},
         {pump, "P101A", QString()},
-        {pump, "P-X-101", QString()},   // a free part ends at the first following literal
+        {pump, "P-X-101", QString()}, // a free part ends at the first following literal
         {pump, "-101", QString()},
         // Blanks and line breaks: neither fits at the end, nor inside a free part's edge.
         {pump, "P-101A ", QString()},
@@ -43,8 +43,8 @@ TEST(ServicesTagFormat, SplitsNumbersByTheFormat)
         // Letters beyond ASCII, composed or decomposed.
         {pump, "P-101" + ENfc, "TAG_PREFIX=P;TAG_SEQ=101;TAG_SUFFIX=" + ENfc},
         {pump, "P-101" + ENfd, "TAG_PREFIX=P;TAG_SEQ=101;TAG_SUFFIX=" + ENfd},
-        {pump, "P-101\u0301", QString()},   // a mark without its letter
-        {pump, "P-\u0661\u0662", QString()},   // digits are 0-9
+        {pump, "P-101\u0301", QString()},    // a mark without its letter
+        {pump, "P-\u0661\u0662", QString()}, // digits are 0-9
         // Digits beside letters split one way.
         {"{SEQ#}{SUF@}{N#}", "12AB3", "SEQ=12;SUF=AB;N=3"},
         {"{UNIT#}.{LOOP}", "10.FIC.7", "UNIT=10;LOOP=FIC.7"},
@@ -67,8 +67,8 @@ TEST(ServicesTagFormat, SplitsNumbersByTheFormat)
         {"{TAG_PREFIX", "P-1", QString()},
         {"{}-{SEQ#}", "P-1", QString()},
         {"{A#}{B#}", "101", QString()},      // touching digits: 1|01 or 10|1?
-        {"{AREA}{SEQ#}", "AB12", QString()},  // a free part beside a field has no literal to end it
-        {"{SEQ#}-{seq#}", "1-2", QString()},  // a name used twice
+        {"{AREA}{SEQ#}", "AB12", QString()}, // a free part beside a field has no literal to end it
+        {"{SEQ#}-{seq#}", "1-2", QString()}, // a name used twice
     };
     for (const Case &c : cases) {
         SCOPED_TRACE((c.format + " / " + c.number).toStdString());
@@ -129,7 +129,7 @@ TEST(ServicesTagFormat, DigitsCountOnKeepingTheirWidth)
         {"999", "1000"},
         {"0", "1"},
         {QString(30, u'9'), "1" + QString(30, u'0')},
-        {"18446744073709551615", "18446744073709551616"},   // past any 64-bit count
+        {"18446744073709551615", "18446744073709551616"}, // past any 64-bit count
     };
     for (const auto &[from, next] : cases) {
         SCOPED_TRACE(from.toStdString());

@@ -63,7 +63,7 @@ void registerNumbers(forms::ScriptedAnswerer &answers)
     std::cout << "messages " << refusals << std::endl;
 }
 
-class TagRaceTest : public ServicesTest { };
+class TagRaceTest : public ServicesTest {};
 
 TEST_F(TagRaceTest, TwoProgramsNeverRegisterOneNumberTwice)
 {

@@ -12,10 +12,7 @@ using namespace services_test;
 
 namespace {
 
-QJsonObject tagnoAnswer(const QString &number)
-{
-    return QJsonObject{{QStringLiteral("tagno"), number}};
-}
+QJsonObject tagnoAnswer(const QString &number) { return QJsonObject{{QStringLiteral("tagno"), number}}; }
 
 const QString InUse = QStringLiteral("Tag number [%1] is already in use.");
 
@@ -100,20 +97,21 @@ TEST_F(TagNumberTest, CancelLeavesNoNumberAndNoResults)
 struct RefusalCase {
     const char *answer;
     bool existing;
-    const char *expectedTagno;   // "" when refused
-    const char *message;         // "" when none
+    const char *expectedTagno; // "" when refused
+    const char *message;       // "" when none
 };
 
 TEST_F(TagNumberTest, NumbersAreCheckedAgainstFormatAndRegister)
 {
     const RefusalCase cases[] = {
-        {"P-101B", true, "", "Tag number [P-101B] is already in use."},       // another pump has it
-        {"p-101b", true, "", "Tag number [p-101b] is already in use."},       // letter case does not tell tags apart
-        {"P101", true, "", "Tag number [P101] does not fit the tag numbers of this type; a fitting one looks like P-101A."},
-        {"P-101A", true, "P-101A", ""},                                       // the component's own number
-        {"P-101A", false, "", "Tag number [P-101A] is already in use."},      // ... unless it is a new tag
-        {"V-201", true, "V-201", ""},                                         // a vessel's number, not a pump's
-        {" P-105 ", true, "P-105", ""},                                       // blanks around are not part of it
+        {"P-101B", true, "", "Tag number [P-101B] is already in use."}, // another pump has it
+        {"p-101b", true, "", "Tag number [p-101b] is already in use."}, // letter case does not tell tags apart
+        {"P101", true, "",
+         "Tag number [P101] does not fit the tag numbers of this type; a fitting one looks like P-101A."},
+        {"P-101A", true, "P-101A", ""},                                  // the component's own number
+        {"P-101A", false, "", "Tag number [P-101A] is already in use."}, // ... unless it is a new tag
+        {"V-201", true, "V-201", ""},                                    // a vessel's number, not a pump's
+        {" P-105 ", true, "P-105", ""},                                  // blanks around are not part of it
     };
     for (const RefusalCase &c : cases) {
         SCOPED_TRACE(c.answer);
@@ -160,9 +158,10 @@ TEST_F(TagNumberTest, StreamCreationRegistersTheNewTag)
     const QStringList keytags = column(QStringLiteral("select KEYTAG from tag_reg where TAG_NO = '200'"));
     ASSERT_EQ(keytags.size(), 1);
     EXPECT_FALSE(keytagsBefore.contains(keytags.first()));
-    EXPECT_EQ(column(QStringLiteral("select TAG_TYPE || ',' || TAG_CODE || ',' || PROJ_ID from tag_reg where KEYTAG = '%1'")
-                         .arg(keytags.first())),
-              QStringList{QStringLiteral("QM_STREAM,QM_STREAM|200,PRJ1")});
+    EXPECT_EQ(
+        column(QStringLiteral("select TAG_TYPE || ',' || TAG_CODE || ',' || PROJ_ID from tag_reg where KEYTAG = '%1'")
+                   .arg(keytags.first())),
+        QStringList{QStringLiteral("QM_STREAM,QM_STREAM|200,PRJ1")});
     EXPECT_EQ(tag->TagNoFromKeyTag(keytags.first()), QStringLiteral("200"));
 }
 
@@ -170,14 +169,14 @@ TEST_F(TagNumberTest, StreamCreationRefusedOrCancelledCreatesNothing)
 {
     const int before = tagRows();
     auto tag = newStream();
-    answers->queuePromptAnswer(tagnoAnswer(QStringLiteral("100")));   // the feed stream's number
+    answers->queuePromptAnswer(tagnoAnswer(QStringLiteral("100"))); // the feed stream's number
     tag->CreateTagNo();
     EXPECT_FALSE(tag->TagCreated());
     EXPECT_EQ(tag->LastTagNumber(), QString());
     EXPECT_EQ(messages(), QStringList{InUse.arg(QStringLiteral("100"))});
 
     tag = newStream();
-    tag->CreateTagNo();   // nothing queued: the prompt is cancelled
+    tag->CreateTagNo(); // nothing queued: the prompt is cancelled
     EXPECT_FALSE(tag->TagCreated());
     EXPECT_EQ(tagRows(), before);
 }
@@ -215,8 +214,9 @@ TEST_F(TagNumberTest, PromptWindowComposesThePartsAndStaysOpenOnARefusal)
 {
     auto object = std::static_pointer_cast<hostkit::TagNumber>(editPump());
     const hostkit::TagTypeDefinition def = object->definition();
-    hostkit::TagNumberPrompt prompt(QStringLiteral("Edit Tag Number"), def.format, QStringLiteral("P-101A"),
-                                    [&](const QString &n) { return object->refusal(def, n, QStringLiteral("P-101A")); });
+    hostkit::TagNumberPrompt prompt(
+        QStringLiteral("Edit Tag Number"), def.format, QStringLiteral("P-101A"),
+        [&](const QString &n) { return object->refusal(def, n, QStringLiteral("P-101A")); });
     prompt.show();
     ASSERT_EQ(prompt.fields().size(), 3);
     EXPECT_EQ(prompt.windowTitle(), QStringLiteral("Edit Tag Number"));

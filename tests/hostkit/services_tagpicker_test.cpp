@@ -8,14 +8,14 @@
 
 #include <QDialogButtonBox>
 #include <QHeaderView>
+#include <QJsonArray>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSet>
-#include <functional>
-#include <QJsonArray>
-#include <QLineEdit>
 #include <QTableView>
 #include <QTest>
+#include <functional>
 
 using namespace services_test;
 
@@ -23,8 +23,8 @@ namespace {
 
 class TagPickerTest : public ServicesTest {
 protected:
-    host::TagServicePtr picker = std::dynamic_pointer_cast<host::TagService>(
-        automation::createObject(host::progid::TagService));
+    host::TagServicePtr picker =
+        std::dynamic_pointer_cast<host::TagService>(automation::createObject(host::progid::TagService));
 
     bool pick(const QString &filter, const QJsonObject &answer, QString *tagNo, QString *keyTag)
     {
@@ -48,17 +48,17 @@ TEST_F(TagPickerTest, OffersOnlyTheTagsOfTheFilteredTypes)
     const PickCase cases[] = {
         {"QM_EQ*", "P-101A", true, "K000001"},
         {"QM_EQ*", "V-201", true, "K000004"},
-        {"QM_EQ*", "PM-101A", false, ""},    // a motor is no QM_EQ type
+        {"QM_EQ*", "PM-101A", false, ""}, // a motor is no QM_EQ type
         {"QM_EQ*", "FT-100", false, ""},
         {instruments, "FT-100", true, "K000005"},
         {instruments, "FV-100", true, "K000006"},
-        {instruments, "psv-201", true, "K000007"},   // the number ignores case
+        {instruments, "psv-201", true, "K000007"}, // the number ignores case
         {instruments, "HV-300", false, ""},
         {instruments, "P-101A", false, ""},
         {"", "HV-300", true, "K000008"},
         {"", "PM-101A", true, "K000003"},
         {" qm_eq* , QM_PSV* ", "PSV-201", true, "K000007"},
-        {"QM_EQ", "P-101A", false, ""},   // without "*" the type must match whole
+        {"QM_EQ", "P-101A", false, ""}, // without "*" the type must match whole
         {"", "P-999", false, ""},
     };
     for (const PickCase &c : cases) {
@@ -99,7 +99,7 @@ TEST_F(TagPickerTest, ProjectThatIsNotOpenIsReported)
     QString tagNo, keyTag, filter;
     EXPECT_FALSE(picker->GetTag(QStringLiteral("NOPE"), QString(), tagNo, keyTag, QStringLiteral("1038"), 0, filter));
     EXPECT_EQ(messages(), QStringList{QStringLiteral("Project [NOPE] is not open.")});
-    EXPECT_TRUE(answers->calls().size() == 1);   // the message, no prompt
+    EXPECT_TRUE(answers->calls().size() == 1); // the message, no prompt
 
     // A project that was closed is forgotten.
     const QString id = db->ID();
@@ -121,7 +121,7 @@ TEST_F(TagPickerTest, WindowSearchesAndAcceptsADoubleClick)
     ASSERT_TRUE(search && table);
     EXPECT_EQ(table->model()->rowCount(), rows.size());
 
-    QTest::keyClicks(search, QStringLiteral("PUMP"));   // descriptions, without regard to case
+    QTest::keyClicks(search, QStringLiteral("PUMP")); // descriptions, without regard to case
     QStringList shown;
     for (const hostkit::TagRow &r : dialog.visibleRows()) shown.append(r.tagNo);
     EXPECT_EQ(shown, (QStringList{"P-101A", "P-101B", "PM-101A"}));
@@ -192,20 +192,36 @@ TEST_F(TagPickerTest, TheSearchFieldSearchesEveryColumnAndMovesTheSelection)
         const char *why;
         std::function<void()> act;
         QStringList shown;
-        const char *selected;   // "" for none
+        const char *selected; // "" for none
         const char *status;
     };
     const Step steps[] = {
-        {"the Type column is searched", [&] { QTest::keyClicks(search, QStringLiteral("qm_eqp")); },
-         {"P-101A", "P-101B"}, "P-101A", "2 tags"},
-        {"Down moves the selection", [&] { QTest::keyClick(search, Qt::Key_Down); }, {"P-101A", "P-101B"}, "P-101B",
+        {"the Type column is searched",
+         [&] { QTest::keyClicks(search, QStringLiteral("qm_eqp")); },
+         {"P-101A", "P-101B"},
+         "P-101A",
          "2 tags"},
-        {"Down stops at the last row", [&] { QTest::keyClick(search, Qt::Key_Down); }, {"P-101A", "P-101B"}, "P-101B",
+        {"Down moves the selection",
+         [&] { QTest::keyClick(search, Qt::Key_Down); },
+         {"P-101A", "P-101B"},
+         "P-101B",
+         "2 tags"},
+        {"Down stops at the last row",
+         [&] { QTest::keyClick(search, Qt::Key_Down); },
+         {"P-101A", "P-101B"},
+         "P-101B",
          "2 tags"},
         {"Up moves back", [&] { QTest::keyClick(search, Qt::Key_Up); }, {"P-101A", "P-101B"}, "P-101A", "2 tags"},
-        {"nothing matches", [&] { QTest::keyClicks(search, QStringLiteral("zz")); }, {}, "",
+        {"nothing matches",
+         [&] { QTest::keyClicks(search, QStringLiteral("zz")); },
+         {},
+         "",
          "No tag matches [qm_eqpzz]."},
-        {"Down with nothing shown", [&] { QTest::keyClick(search, Qt::Key_Down); }, {}, "", "No tag matches [qm_eqpzz]."},
+        {"Down with nothing shown",
+         [&] { QTest::keyClick(search, Qt::Key_Down); },
+         {},
+         "",
+         "No tag matches [qm_eqpzz]."},
         {"a type's part", [&] { search->setText(QStringLiteral("valve")); }, {"FV-100", "HV-300"}, "FV-100", "2 tags"},
     };
     for (const Step &step : steps) {
@@ -235,7 +251,7 @@ TEST_F(TagPickerTest, WindowEscCancelsAndOkNeedsARow)
     dialog.show();
     EXPECT_FALSE(dialog.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->isEnabled());
     EXPECT_EQ(dialog.statusText(), QStringLiteral("There are no tags to pick from."));
-    dialog.accept();   // nothing to pick: stays open
+    dialog.accept(); // nothing to pick: stays open
     EXPECT_TRUE(dialog.isVisible());
     QTest::keyClick(dialog.findChild<QLineEdit *>(QStringLiteral("Search")), Qt::Key_Escape);
     EXPECT_EQ(dialog.result(), QDialog::Rejected);

@@ -100,12 +100,9 @@ TEST_F(TagPromptTest, EachPartTakesOnlyWhatFitsIt)
         QString kept;
     };
     const Case cases[] = {
-        {prefix, "X-Y", "XY"},   // the literal that ends a free part
-        {prefix, "FIC", "FIC"},
-        {seq, "1a2", "12"},
-        {suffix, "B2", "B"},
-        {suffix, "\u00C9", "\u00C9"},
-        {suffix, "E\u0301", "E\u0301"},   // a letter and its accent, typed one after the other
+        {prefix, "X-Y", "XY"}, // the literal that ends a free part
+        {prefix, "FIC", "FIC"},         {seq, "1a2", "12"}, {suffix, "B2", "B"}, {suffix, "\u00C9", "\u00C9"},
+        {suffix, "E\u0301", "E\u0301"}, // a letter and its accent, typed one after the other
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.typed.toStdString());

@@ -13,8 +13,8 @@
 #include <QApplication>
 #include <QFile>
 #include <QMessageBox>
-#include <QTimer>
 #include <QRegularExpression>
+#include <QTimer>
 
 using namespace services_test;
 
@@ -44,8 +44,8 @@ std::unique_ptr<forms::Form> pumpForm()
         control(forms::Kind::CommandButton, "btnHelp", "Help"),
         control(forms::Kind::CommandButton, "btnTag", "..."),
     };
-    return std::make_unique<forms::Form>(QStringLiteral("Qm_Probe"), forms::FormDef{QStringLiteral("Pump Data"), 6405, 5175},
-                                         t);
+    return std::make_unique<forms::Form>(QStringLiteral("Qm_Probe"),
+                                         forms::FormDef{QStringLiteral("Pump Data"), 6405, 5175}, t);
 }
 
 class TranslatorTest : public ServicesTest {
@@ -75,7 +75,7 @@ TEST_F(TranslatorTest, GermanCatalogTranslatesAFormInPlace)
     EXPECT_EQ(form->at(QStringLiteral("Frame1")).caption(), QStringLiteral("Tag-Nummer"));
     EXPECT_EQ(form->at(QStringLiteral("Label1")).caption(), QStringLiteral("Beschreibung"));
     EXPECT_EQ(form->at(QStringLiteral("Label2")).caption(), QStringLiteral("Hersteller:"));
-    EXPECT_EQ(form->at(QStringLiteral("Label3")).caption(), QStringLiteral("Widget Count"));   // not in the catalog
+    EXPECT_EQ(form->at(QStringLiteral("Label3")).caption(), QStringLiteral("Widget Count")); // not in the catalog
     EXPECT_EQ(form->at(QStringLiteral("btnCancel")).caption(), QStringLiteral("Abbrechen"));
     EXPECT_EQ(form->at(QStringLiteral("btnHelp")).caption(), QStringLiteral("Hilfe"));
     EXPECT_EQ(form->at(QStringLiteral("btnTag")).toolTipText(), QStringLiteral("Tag-Nummer bearbeiten"));
@@ -83,7 +83,7 @@ TEST_F(TranslatorTest, GermanCatalogTranslatesAFormInPlace)
     EXPECT_EQ(tabs.tabCaption(0), QStringLiteral("Pumpendaten"));
     EXPECT_EQ(tabs.tabCaption(1), QStringLiteral("Stutzen"));
     EXPECT_EQ(tabs.tabCaption(2), QStringLiteral("Zugeordnete Dokumente"));
-    EXPECT_EQ(form->at(QStringLiteral("Edesc")).text(), QStringLiteral("Feed pump"));   // data is no caption
+    EXPECT_EQ(form->at(QStringLiteral("Edesc")).text(), QStringLiteral("Feed pump")); // data is no caption
 
     EXPECT_EQ(msg("Error Message"), QStringLiteral("Fehlermeldung"));
     EXPECT_EQ(msg("Something else"), QStringLiteral("Something else"));
@@ -98,7 +98,7 @@ TEST_F(TranslatorTest, EnglishOrNoLanguagePassesEverythingThrough)
         EXPECT_TRUE(viaApplication()->Init(QStringLiteral("PRD")));
         EXPECT_EQ(msg("Pump Data"), QStringLiteral("Pump Data"));
         auto form = pumpForm();
-        viaApplication()->TranslateForm(*form);   // loads the form when it is not loaded
+        viaApplication()->TranslateForm(*form); // loads the form when it is not loaded
         ASSERT_TRUE(form->isLoaded());
         EXPECT_EQ(form->caption(), QStringLiteral("Pump Data"));
         EXPECT_EQ(form->at(QStringLiteral("MainTab")).tabCaption(2), QStringLiteral("Associated Docs"));
@@ -115,14 +115,14 @@ TEST_F(TranslatorTest, SiteCatalogTakesPrecedence)
     EXPECT_TRUE(viaApplication()->Init(QStringLiteral("PRD")));
     EXPECT_EQ(msg("Pump Data"), QStringLiteral("Pumpe"));
     EXPECT_EQ(msg("Say \"hi\""), QStringLiteral("Sag \"hallo\""));
-    EXPECT_EQ(msg("Cancel"), QStringLiteral("Cancel"));   // the site's catalog replaces the built-in one
+    EXPECT_EQ(msg("Cancel"), QStringLiteral("Cancel")); // the site's catalog replaces the built-in one
 }
 
 TEST_F(TranslatorTest, BrokenCatalogOrLanguageGivesADiagnosticAndPassesThrough)
 {
     const struct {
         const char *language;
-        QByteArray catalog;   // written as the site catalog when not empty
+        QByteArray catalog; // written as the site catalog when not empty
         const char *diagnostic;
     } cases[] = {
         {"DEU", "\"Pump Data\" = \"Pumpendaten\"\n\"Cancel\" Abbrechen\n", "line 2"},
@@ -183,7 +183,8 @@ namespace {
 
 TEST_F(TranslatorTest, ABlankTranslationKeepsTheEnglishTextAndIsReported)
 {
-    writeHomeFile(QStringLiteral("catalogs/DEU.txt"), "\"Cancel\" = \"\"\n\"Help\" = \"  \"\n\"Pump Data\" = \"Pumpendaten\"\n");
+    writeHomeFile(QStringLiteral("catalogs/DEU.txt"),
+                  "\"Cancel\" = \"\"\n\"Help\" = \"  \"\n\"Pump Data\" = \"Pumpendaten\"\n");
     hostkit::diagnostics().clear();
     hostkit::Translator t;
     ASSERT_TRUE(t.loadLanguage(QStringLiteral("DEU")));
@@ -191,7 +192,8 @@ TEST_F(TranslatorTest, ABlankTranslationKeepsTheEnglishTextAndIsReported)
     EXPECT_EQ(t.tr(QStringLiteral("Help")), QStringLiteral("Help"));
     EXPECT_EQ(t.tr(QStringLiteral("Pump Data")), QStringLiteral("Pumpendaten"));
     const QString said = hostkit::diagnostics().last();
-    EXPECT_TRUE(said.contains(QStringLiteral("line 1: \"Cancel\"")) && said.contains(QStringLiteral("line 2: \"Help\"")))
+    EXPECT_TRUE(said.contains(QStringLiteral("line 1: \"Cancel\""))
+                && said.contains(QStringLiteral("line 2: \"Help\"")))
         << said.toStdString();
 }
 

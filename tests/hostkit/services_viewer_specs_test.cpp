@@ -35,7 +35,7 @@ TEST_F(ViewerTest, MissingFileOrFailedOpenIsReported)
         answers->clear();
         viewer->View(name, automation::Variant(), true);
         EXPECT_EQ(messages(), QStringList{QStringLiteral("Cannot open document [%1].").arg(name)});
-        EXPECT_EQ(answers->calls().size(), 1);   // no viewer prompt
+        EXPECT_EQ(answers->calls().size(), 1); // no viewer prompt
         EXPECT_EQ(answers->calls().first().data.value("style").toInt(), 48);
     }
 
@@ -64,7 +64,7 @@ TEST_F(SpecServerTest, ListsThePipingSpecsInTheirOrder)
 
 TEST_F(SpecServerTest, RefusesAnythingButAProjectDatabase)
 {
-    EXPECT_THROW(server->Specs(), automation::AutomationError);   // no project yet
+    EXPECT_THROW(server->Specs(), automation::AutomationError); // no project yet
     EXPECT_THROW(server->setProjDb(hostkit::newVariables()), automation::AutomationError);
     EXPECT_THROW(server->setProjDb(nullptr), automation::AutomationError);
 

@@ -37,21 +37,27 @@ protected:
     }
     QString field(const QString &keytag, const QString &name)
     {
-        return scalar("SELECT VALUE FROM component_field WHERE KEYTAG = '" + keytag + "' AND NAME = '" + name + "'").toString();
+        return scalar("SELECT VALUE FROM component_field WHERE KEYTAG = '" + keytag + "' AND NAME = '" + name + "'")
+            .toString();
     }
-    QString tagReg(const QString &column) { return scalar("SELECT " + column + " FROM tag_reg WHERE KEYTAG = '" + pump + "'").toString(); }
+    QString tagReg(const QString &column)
+    {
+        return scalar("SELECT " + column + " FROM tag_reg WHERE KEYTAG = '" + pump + "'").toString();
+    }
 };
 
 TEST_F(StoreChangesTest, AStoreWritesTheChangedItemsOrNothing)
 {
     struct Case {
         const char *name;
-        std::function<void()> otherProgram;                    // runs after the edit began
-        std::function<void(const host::VariablesPtr &)> edit;  // the user's changes
-        const char *refusal;                                   // "" when the store succeeds
-        std::function<void()> check;                           // what the project holds afterwards
+        std::function<void()> otherProgram;                   // runs after the edit began
+        std::function<void(const host::VariablesPtr &)> edit; // the user's changes
+        const char *refusal;                                  // "" when the store succeeds
+        std::function<void()> check;                          // what the project holds afterwards
     };
-    auto setDesc = [](const char *v) { return [v](const host::VariablesPtr &l) { itemOf(l, "Edesc")->setValue(Variant(v)); }; };
+    auto setDesc = [](const char *v) {
+        return [v](const host::VariablesPtr &l) { itemOf(l, "Edesc")->setValue(Variant(v)); };
+    };
     const Case cases[] = {
         {"another program's change to a field this edit left alone is kept",
          [&] { exec("UPDATE component_field SET VALUE = 'Water' WHERE KEYTAG = '" + pump + "' AND NAME = 'Eserv'"); },
@@ -80,9 +86,11 @@ TEST_F(StoreChangesTest, AStoreWritesTheChangedItemsOrNothing)
          "Tag number [P-102] is already in use.", [&] { EXPECT_EQ(tagReg("TAG_NO"), "P-101A"); }},
         {"a tag number that does not fit the format", nullptr,
          [](const host::VariablesPtr &l) { itemOf(l, "TAG_NO")->setValue(Variant("P101A")); },
-         "does not fit the format {TAG_PREFIX}-{TAG_SEQ#}{TAG_SUFFIX@}", [&] { EXPECT_EQ(tagReg("TAG_NO"), "P-101A"); }},
-        {"an empty tag number", nullptr, [](const host::VariablesPtr &l) { itemOf(l, "TAG_NO")->setValue(Variant::null()); },
-         "may not be empty", [&] { EXPECT_EQ(tagReg("TAG_NO"), "P-101A"); }},
+         "does not fit the format {TAG_PREFIX}-{TAG_SEQ#}{TAG_SUFFIX@}",
+         [&] { EXPECT_EQ(tagReg("TAG_NO"), "P-101A"); }},
+        {"an empty tag number", nullptr,
+         [](const host::VariablesPtr &l) { itemOf(l, "TAG_NO")->setValue(Variant::null()); }, "may not be empty",
+         [&] { EXPECT_EQ(tagReg("TAG_NO"), "P-101A"); }},
         {"a new number without a new code gets the code of its parts", nullptr,
          [](const host::VariablesPtr &l) { itemOf(l, "TAG_NO")->setValue(Variant("P-205B")); }, "",
          [&] {
@@ -135,7 +143,7 @@ TEST_F(StoreChangesTest, AReloadLaysTheRefusedEditOverTheOtherProgramsChanges)
     EXPECT_EQ(refused.conflicts[0].field, "Edesc");
     EXPECT_EQ(refused.conflicts[0].stored, "Theirs");
     EXPECT_EQ(refused.conflicts[0].edited, "Mine");
-    EXPECT_EQ(field(nozzle, "Psz"), "4\"");   // nothing of the refused store was written
+    EXPECT_EQ(field(nozzle, "Psz"), "4\""); // nothing of the refused store was written
 
     const auto merged = store.reapply(pump, *list);
     ASSERT_TRUE(merged);

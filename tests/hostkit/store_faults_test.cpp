@@ -7,9 +7,9 @@
 #include "support/testbackend.h"
 
 #include "automation/error.h"
+#include "core/state.h"
 #include "driver/session.h"
 #include "entry/componentdialogs.h"
-#include "core/state.h"
 #include "hostkit/componentstore.h"
 #include "hostkit/diagnostics.h"
 
@@ -27,10 +27,11 @@ using automation::Variant;
 
 struct Outcome {
     bool stored = false;
-    QStringList reported;   // what the person or the host was told
+    QStringList reported; // what the person or the host was told
 };
 
-const QByteArray Script = R"([{"type": "Edesc", "text": "Faulted edit"}, {"type": "Model", "text": "AP-9"}, {"click": "btnOk"}])";
+const QByteArray Script =
+    R"([{"type": "Edesc", "text": "Faulted edit"}, {"type": "Model", "text": "AP-9"}, {"click": "btnOk"}])";
 
 class StoreFaultsTest : public ProjectDbTest {
 protected:
@@ -160,8 +161,11 @@ TEST_F(StoreFaultsTest, EveryFailingFileOperationOfAnEditLeavesTheProjectWholeAn
 
     for (const bool persistent : {false, true}) {
         for (int k = 1; k <= operations; ++k) {
-            SCOPED_TRACE(QStringLiteral("operation %1 of %2 fails%3").arg(k).arg(operations)
-                             .arg(persistent ? QStringLiteral(", and all after it") : QString()).toStdString());
+            SCOPED_TRACE(QStringLiteral("operation %1 of %2 fails%3")
+                             .arg(k)
+                             .arg(operations)
+                             .arg(persistent ? QStringLiteral(", and all after it") : QString())
+                             .toStdString());
             file = copyOfPristine(pristine);
             vfs.arm(k, persistent);
             const Outcome o = edit(file, pump);

@@ -24,10 +24,7 @@ const char FieldVariable[] = "HOSTKIT_TEST_EDITOR_FIELD";
 const char ValueVariable[] = "HOSTKIT_TEST_EDITOR_VALUE";
 const char GoVariable[] = "HOSTKIT_TEST_EDITOR_GO";
 
-void say(const QString &line)
-{
-    std::cout << line.toStdString() << std::endl;
-}
+void say(const QString &line) { std::cout << line.toStdString() << std::endl; }
 
 host::ItemPtr itemOf(const host::VariablesPtr &list, const QString &name)
 {
@@ -61,7 +58,8 @@ void editAsSecondProgram()
         return;
     }
     say(QStringLiteral("refused: ") + r.error);
-    for (const hostkit::StoreConflict &c : r.conflicts) say(QStringLiteral("conflict: ") + c.field + QLatin1Char('=') + c.edited);
+    for (const hostkit::StoreConflict &c : r.conflicts)
+        say(QStringLiteral("conflict: ") + c.field + QLatin1Char('=') + c.edited);
     // The refused edit is not lost: laid over the stored state it holds this program's value again.
     const host::VariablesPtr again = store.reapply(keytag, *list);
     ASSERT_TRUE(again);

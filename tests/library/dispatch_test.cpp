@@ -13,7 +13,7 @@ namespace {
 
 using DispatchTest = LibraryTest;
 
-class UnknownNameTest : public LibraryTest, public ::testing::WithParamInterface<const char *> { };
+class UnknownNameTest : public LibraryTest, public ::testing::WithParamInterface<const char *> {};
 
 // The message names the dialog exactly as the host passed it; no dialog is created.
 TEST_P(UnknownNameTest, ReportsTheNameAsPassed)
@@ -28,8 +28,8 @@ TEST_P(UnknownNameTest, ReportsTheNameAsPassed)
 }
 
 // Names outside the table, near misses, and the dialogs that are still to come.
-INSTANTIATE_TEST_SUITE_P(
-    Names, UnknownNameTest, ::testing::Values("qm_Nothing", "QM_EQ*", "QM_EQPMP ", "", "QM_PROCESSLINE", "QM_STREAM"));
+INSTANTIATE_TEST_SUITE_P(Names, UnknownNameTest,
+                         ::testing::Values("qm_Nothing", "QM_EQ*", "QM_EQPMP ", "", "QM_PROCESSLINE", "QM_STREAM"));
 
 TEST_F(DispatchTest, NamesIgnoreCase)
 {
@@ -53,10 +53,9 @@ TEST_F(DispatchTest, FormNameCallSeesThePrecedingTagTypeOnce)
     // Without a project the tag-type call stops at its check, after it has upper-cased the tag type.
     EXPECT_FALSE(dialogs().EditByTagType(tagType, list));
     EXPECT_EQ(tagType, QStringLiteral("QM_PROCESS"));
-    EXPECT_EQ(messages(),
-        QStringList{QStringLiteral("16|%1|Method [EditByTagType] is not available unless project is "
-                                   "initialized.")
-                        .arg(forms::defaultTitle())});
+    EXPECT_EQ(messages(), QStringList{QStringLiteral("16|%1|Method [EditByTagType] is not available unless project is "
+                                                     "initialized.")
+                                          .arg(forms::defaultTitle())});
 
     QStringList seen;
     const auto record = [&](forms::Form &form) {
@@ -135,10 +134,10 @@ TEST_F(DispatchTest, DialogIsCentred)
                        form.move(0, 0);
                        click(form, QStringLiteral("btnCancel"));
                    },
-        [&](forms::Form &form) {
-            centred(form);
-            click(form, QStringLiteral("btnCancel"));
-        }});
+                   [&](forms::Form &form) {
+                       centred(form);
+                       click(form, QStringLiteral("btnCancel"));
+                   }});
     editByName(QStringLiteral("QM_EQMIX"), dataList({}));
     editByName(QStringLiteral("QM_EQMIX"), dataList({}));
 }

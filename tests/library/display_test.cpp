@@ -116,7 +116,7 @@ struct LeaveCase {
 };
 void PrintTo(const LeaveCase &c, std::ostream *os) { *os << c.how; }
 
-class LeavingTest : public LibraryTest, public ::testing::WithParamInterface<LeaveCase> { };
+class LeavingTest : public LibraryTest, public ::testing::WithParamInterface<LeaveCase> {};
 
 TEST_P(LeavingTest, ResultAndDataList)
 {
@@ -138,15 +138,17 @@ TEST_P(LeavingTest, ResultAndDataList)
     EXPECT_EQ(ZodeUtil::state().dispatch.CurrentDialog, nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(Ways, LeavingTest,
+INSTANTIATE_TEST_SUITE_P(
+    Ways, LeavingTest,
     ::testing::Values(LeaveCase{"OkButton", [](forms::Form &f) { click(f, QStringLiteral("btnOk")); }, true},
-        LeaveCase{
-            "EnterInATextBox", [](forms::Form &f) { pressKey(f, QStringLiteral("Model"), Qt::Key_Return); }, true},
-        LeaveCase{"CancelButton", [](forms::Form &f) { click(f, QStringLiteral("btnCancel")); }, false},
-        LeaveCase{"EscInATextBox", [](forms::Form &f) { pressKey(f, QStringLiteral("Edesc"), Qt::Key_Escape); }, false},
-        LeaveCase{
-            "EscOnTheNozzleList", [](forms::Form &f) { pressKey(f, QStringLiteral("Noztag"), Qt::Key_Escape); }, false},
-        LeaveCase{"CloseBox", [](forms::Form &f) { f.window()->close(); }, false}),
+                      LeaveCase{"EnterInATextBox",
+                                [](forms::Form &f) { pressKey(f, QStringLiteral("Model"), Qt::Key_Return); }, true},
+                      LeaveCase{"CancelButton", [](forms::Form &f) { click(f, QStringLiteral("btnCancel")); }, false},
+                      LeaveCase{"EscInATextBox",
+                                [](forms::Form &f) { pressKey(f, QStringLiteral("Edesc"), Qt::Key_Escape); }, false},
+                      LeaveCase{"EscOnTheNozzleList",
+                                [](forms::Form &f) { pressKey(f, QStringLiteral("Noztag"), Qt::Key_Escape); }, false},
+                      LeaveCase{"CloseBox", [](forms::Form &f) { f.window()->close(); }, false}),
     [](const auto &test) { return std::string(test.param.how); });
 
 TEST_F(DisplayTest, ErrorItemIsShownFirstAndFocusesItsControlOnAnotherTab)

@@ -190,8 +190,8 @@ TEST_F(DocLinksTest, TheTabFillsTheListOncePerDisplayInStepWithTheDocumentEntrie
         },
     });
     ASSERT_TRUE(editPump(list));
-    EXPECT_EQ(documentEntries(*list), (QStringList{"DOC_ID|D0001=PID-001", "DOC_ID|D0003=DS-P-101",
-                                          "DOC_ID|D0006=MAN-P-101"}));
+    EXPECT_EQ(documentEntries(*list),
+              (QStringList{"DOC_ID|D0001=PID-001", "DOC_ID|D0003=DS-P-101", "DOC_ID|D0006=MAN-P-101"}));
     const auto entry = valueOf(*list, QStringLiteral("DOC_ID|D0003")).as<host::Variables>();
     EXPECT_EQ(namesOf(*entry), (QStringList{"DOC_ID", "DOC_NAME", "DOC_DESC", "DOC_TYPE", "DOC_FNAME", "REGAPP"}));
     EXPECT_EQ(valueOf(*entry, QStringLiteral("DOC_FNAME")).toText(), QStringLiteral("ds-p-101.txt"));
@@ -257,8 +257,8 @@ TEST_F(DocLinksTest, EveryLinkShowsItsOwnRegisterRowInLinkOrder)
         const char *what;
         std::function<void()> prepare;
         QStringList links;
-        QStringList shown;     // the list rows
-        QStringList entries;   // the document entries of the data list
+        QStringList shown;   // the list rows
+        QStringList entries; // the document entries of the data list
     } cases[] = {
         {"a register of hundreds, linked backwards with repeats, gaps and a quote",
          [this] {
@@ -270,7 +270,9 @@ TEST_F(DocLinksTest, EveryLinkShowsItsOwnRegisterRowInLinkOrder)
              exec(QStringLiteral("INSERT INTO doc_reg (DOC_ID, DOC_NAME) VALUES ('B''7'') OR 1=1 --', 'O''Hara')"));
              exec(QStringLiteral("COMMIT"));
          },
-         {}, {}, {}},
+         {},
+         {},
+         {}},
         {"a register whose ids ignore case",
          [this] {
              exec(QStringLiteral("CREATE TABLE doc_reg_old AS SELECT * FROM doc_reg"));
@@ -324,7 +326,8 @@ TEST_F(DocLinksTest, EveryLinkShowsItsOwnRegisterRowInLinkOrder)
             showDocs(form);
             EXPECT_EQ(entriesOf(form, "Doc_name"), test.shown);
             EXPECT_EQ(form.at(QStringLiteral("Doc_name")).listIndex(), 0);
-            EXPECT_EQ(captionOf(form, "Doc_id"), test.entries.first().section(QLatin1Char('|'), 1).section(QLatin1Char('='), 0, 0));
+            EXPECT_EQ(captionOf(form, "Doc_id"),
+                      test.entries.first().section(QLatin1Char('|'), 1).section(QLatin1Char('='), 0, 0));
             click(form, QStringLiteral("btnOk"));
         }});
         ASSERT_TRUE(editPump(list));
@@ -349,9 +352,12 @@ TEST_F(DocLinksTest, TheKeytagComesFromKeytagMlineOrHashMline)
     } cases[] = {
         {"KEYTAG", {{"Tag_no", "P-101A"}, {"KEYTAG", pumpKey}}, "KEYTAG", {"PID-001", "DS-P-101", "MAN-P-101"}},
         {"a pipe run takes MLINE",
-         {{"MLINE", other}, {"KEYTAG", pumpKey}, {"^TAG_TYPE", "QM_PIPERUN"}}, "MLINE", {"PID-001", "DS-V-101"}},
+         {{"MLINE", other}, {"KEYTAG", pumpKey}, {"^TAG_TYPE", "QM_PIPERUN"}},
+         "MLINE",
+         {"PID-001", "DS-V-101"}},
         {"^TAG_TYPE that is not last is no pipe run",
-         {{"MLINE", other}, {"^TAG_TYPE", "QM_PIPERUN"}, {"KEYTAG", pumpKey}}, "KEYTAG",
+         {{"MLINE", other}, {"^TAG_TYPE", "QM_PIPERUN"}, {"KEYTAG", pumpKey}},
+         "KEYTAG",
          {"PID-001", "DS-P-101", "MAN-P-101"}},
         {"#MLINE ahead of KEYTAG", {{"#MLINE", other}, {"KEYTAG", pumpKey}}, "KEYTAG", {"PID-001", "DS-V-101"}},
         {"names are compared with case", {{"keytag", pumpKey}}, "KEYTAG", {}},
@@ -471,8 +477,9 @@ TEST_F(DocLinksTest, AddLinkWithoutAKeytagSaysSoAndOpensNoDialog)
         click(form, QStringLiteral("btnCancel"));
     }});
     editPump(dataList({{"Tag_no", "P-101A"}}));
-    EXPECT_EQ(messages(), QStringList{QStringLiteral("48|%1|Cannot determine keytag of current object")
-                                          .arg(forms::defaultTitle())});
+    EXPECT_EQ(
+        messages(),
+        QStringList{QStringLiteral("48|%1|Cannot determine keytag of current object").arg(forms::defaultTitle())});
 }
 
 // A document that leaves the register while the dialog is up: the link row is written, nothing is listed.
@@ -504,7 +511,7 @@ TEST_F(DocLinksTest, ADocumentGoneFromTheRegisterAddsNoEntry)
 TEST_F(DocLinksTest, ALinkThatCannotBeWrittenOrDeletedIsNotShownAsDone)
 {
     linkPump({QStringLiteral("D0001")});
-    std::optional<testsupport::SqliteWriteLock> writer;   // another program writing the project
+    std::optional<testsupport::SqliteWriteLock> writer; // another program writing the project
     Person person({
         [&](forms::Form &form) {
             showDocs(form);
@@ -527,12 +534,12 @@ TEST_F(DocLinksTest, ALinkThatCannotBeWrittenOrDeletedIsNotShownAsDone)
     editPump(list);
     EXPECT_EQ(linkedDocs(pumpKey), QStringList{"D0001"});
     const QString title = forms::defaultTitle();
-    EXPECT_EQ(messages(), (QStringList{
-                              QStringLiteral("48|%1|The document link could not be saved in the project database.").arg(title),
-                              QStringLiteral("68|%1|Delete document link to [PID-001]?").arg(title),
-                              QStringLiteral("48|%1|The document link could not be deleted from the project database.")
-                                  .arg(title),
-                          }));
+    EXPECT_EQ(messages(),
+              (QStringList{
+                  QStringLiteral("48|%1|The document link could not be saved in the project database.").arg(title),
+                  QStringLiteral("68|%1|Delete document link to [PID-001]?").arg(title),
+                  QStringLiteral("48|%1|The document link could not be deleted from the project database.").arg(title),
+              }));
 }
 
 TEST_F(DocLinksTest, DeleteLinkSelectsTheNextEntryAndGreysTheEmptyList)
@@ -552,18 +559,18 @@ TEST_F(DocLinksTest, DeleteLinkSelectsTheNextEntryAndGreysTheEmptyList)
         EXPECT_EQ(linkedDocs(pumpKey), (QStringList{"D0001", "D0003", "D0006"}));
         EXPECT_EQ(docs.listCount(), 3);
 
-        deleteRow(1, "Yes");   // the former third comes into its place
+        deleteRow(1, "Yes"); // the former third comes into its place
         EXPECT_EQ(linkedDocs(pumpKey), (QStringList{"D0001", "D0006"}));
         EXPECT_EQ(entriesOf(form, "Doc_name"), (QStringList{"PID-001", "MAN-P-101"}));
         EXPECT_EQ(docs.listIndex(), 1);
         EXPECT_EQ(captionOf(form, "Doc_id"), QStringLiteral("D0006"));
 
-        deleteRow(1, "Yes");   // the last goes: the new last is chosen
+        deleteRow(1, "Yes"); // the last goes: the new last is chosen
         EXPECT_EQ(entriesOf(form, "Doc_name"), QStringList{"PID-001"});
         EXPECT_EQ(docs.listIndex(), 0);
         EXPECT_EQ(captionOf(form, "Doc_id"), QStringLiteral("D0001"));
 
-        deleteRow(0, "Yes");   // the only one
+        deleteRow(0, "Yes"); // the only one
         EXPECT_EQ(linkedDocs(pumpKey), QStringList{});
         EXPECT_EQ(docs.listCount(), 0);
         EXPECT_FALSE(docs.enabled());
@@ -635,7 +642,7 @@ TEST_F(DocLinksTest, ViewOpensTheResolvedFileOrWarnsOfAnUnknownLocation)
     const QString title = forms::defaultTitle();
     const struct {
         const char *what;
-        int row;   // -1: nothing chosen
+        int row; // -1: nothing chosen
         QString file;
         QString message;
     } cases[] = {
@@ -674,8 +681,9 @@ TEST_F(DocLinksTest, ViewWithoutADocumentOrProjectSaysWhatIsMissing)
     ZodeUtil::ViewDocument(QString());
     ZodeUtil::state().entry.CurrentProjDb = nullptr;
     ZodeUtil::ViewDocument(QStringLiteral("D0003"));
-    EXPECT_EQ(messages(), (QStringList{QStringLiteral("0|%1|No doc id provided in ViewDoc function").arg(title),
-                                       QStringLiteral("0|%1|Project object to initialized for ViewDoc Function").arg(title)}));
+    EXPECT_EQ(messages(),
+              (QStringList{QStringLiteral("0|%1|No doc id provided in ViewDoc function").arg(title),
+                           QStringLiteral("0|%1|Project object to initialized for ViewDoc Function").arg(title)}));
     EXPECT_TRUE(calls("prompt").isEmpty());
 }
 
@@ -701,9 +709,8 @@ TEST_F(DocLinksTest, TheJapaneseSettingWidensAddLinkAndSizesTheLabels)
             const struct {
                 const char *name;
                 int index;
-            } labels[] = {{"labelx", 0},    {"labelx", 1},    {"Label18", 1},   {"Label22", 1},
-                          {"Label26", 1},   {"Doc_fname", -1}, {"Doc_desc", -1}, {"Doc_type", -1},
-                          {"Regapp", -1},   {"Doc_id", -1}};
+            } labels[] = {{"labelx", 0},     {"labelx", 1},    {"Label18", 1},   {"Label22", 1}, {"Label26", 1},
+                          {"Doc_fname", -1}, {"Doc_desc", -1}, {"Doc_type", -1}, {"Regapp", -1}, {"Doc_id", -1}};
             for (const auto &l : labels) {
                 const QString name = QString::fromLatin1(l.name);
                 forms::Control &label = l.index < 0 ? form.at(name) : form.at(name, l.index);
@@ -751,8 +758,9 @@ TEST_F(DocLinksTest, QuotesInKeytagsAndDocumentIdsStayText)
     editPump(pumpList(keytag));
     EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM doc_link")).toInt(), others + 1);
     const QString title = forms::defaultTitle();
-    EXPECT_EQ(messages(), (QStringList{QStringLiteral("48|%1|Unknown location for doc_id: %2 (nowhere)").arg(title, docId),
-                                       QStringLiteral("68|%1|Delete document link to [O'Brien sketch]?").arg(title)}));
+    EXPECT_EQ(messages(),
+              (QStringList{QStringLiteral("48|%1|Unknown location for doc_id: %2 (nowhere)").arg(title, docId),
+                           QStringLiteral("68|%1|Delete document link to [O'Brien sketch]?").arg(title)}));
 }
 
 TEST(FieldTextTest, TrimsTextAndNumbersAndGivesNothingForTheRest)
@@ -761,9 +769,14 @@ TEST(FieldTextTest, TrimsTextAndNumbersAndGivesNothingForTheRest)
         Variant value;
         QString text;
     } cases[] = {
-        {Variant("  PID-001  "), "PID-001"}, {Variant(""), ""},           {Variant(int16_t(42)), "42"},
-        {Variant(12.5), "12.5"},             {Variant::null(), ""},       {Variant(), ""},
-        {Variant::nothing(), ""},            {Variant(" \t x"), "\t x"},
+        {Variant("  PID-001  "), "PID-001"},
+        {Variant(""), ""},
+        {Variant(int16_t(42)), "42"},
+        {Variant(12.5), "12.5"},
+        {Variant::null(), ""},
+        {Variant(), ""},
+        {Variant::nothing(), ""},
+        {Variant(" \t x"), "\t x"},
     };
     for (const auto &c : cases) EXPECT_EQ(ZodeUtil::FieldText(c.value), c.text) << c.value.typeName().toStdString();
 }

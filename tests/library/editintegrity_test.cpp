@@ -4,11 +4,11 @@
 #include "librarytest.h"
 
 #include "binding/project.h"
+#include "core/state.h"
 #include "dialogs/componentdialog.h"
 #include "dialogs/declared.h"
 #include "dialogs/standardlayout.h"
 #include "entry/dialogtable.h"
-#include "core/state.h"
 #include "forms/control.h"
 #include "forms/platform.h"
 #include "support/sqlitewritelock.h"
@@ -105,7 +105,8 @@ TEST_F(RoundTripTest, EveryTextBoxOfEveryDialogHandsBackWhatItLoaded)
 // the save of a renumbered line records its relationship rows.
 class LineStandIn : public ZodeUtil::ComponentDialog {
 public:
-    LineStandIn() : ComponentDialog(equipmentShaped(QStringLiteral("Qm_LineStandIn"), QStringLiteral("Process Data"))) {}
+    LineStandIn() : ComponentDialog(equipmentShaped(QStringLiteral("Qm_LineStandIn"), QStringLiteral("Process Data")))
+    {}
 };
 
 class RefusedSaveTest : public LibraryTest {
@@ -116,7 +117,8 @@ protected:
         ZodeUtil::addDialog({QStringLiteral("QM_PROCESS"), QStringLiteral("Qm_LineStandIn"),
                              [] { return std::make_shared<LineStandIn>(); }});
         project = std::make_unique<bindingtest::TestProject>(QString(), 50);
-        project->exec("INSERT INTO tag_reg (KEYTAG, TAG_NO, TAG_TYPE, TAG_CODE) VALUES ('L1', 'L-100', 'QM_PROCESS', 'OLD')");
+        project->exec(
+            "INSERT INTO tag_reg (KEYTAG, TAG_NO, TAG_TYPE, TAG_CODE) VALUES ('L1', 'L-100', 'QM_PROCESS', 'OLD')");
         project->exec("INSERT INTO RelationshipInstance VALUES ('1', 2, 'L1', 'E-1'), ('2', 2, 'L1', 'E-2')");
         // The tag register refuses new codes while the table "refusal" has a row.
         project->exec("CREATE TABLE refusal (why TEXT)");
@@ -135,8 +137,8 @@ protected:
 
     host::VariablesPtr line()
     {
-        return dataList({{"Tag_no", "L-100"}, {"KEYTAG", "L1"}, {"TAG_CODE", "NEW"}, {"Edesc", "Feed line"},
-                         {"PREV_TAG", ""}});
+        return dataList(
+            {{"Tag_no", "L-100"}, {"KEYTAG", "L1"}, {"TAG_CODE", "NEW"}, {"Edesc", "Feed line"}, {"PREV_TAG", ""}});
     }
     // What a renumbering through the tag-number button leaves for the save.
     static void renumber(forms::Form &form)
@@ -217,7 +219,8 @@ TEST_F(RefusedSaveTest, AProjectAnotherProgramIsWritingRefusesBeforeAnythingIsWr
         renumber(form);
         click(form, QStringLiteral("btnOk"));
         ASSERT_EQ(messages().size(), 1);
-        EXPECT_TRUE(messages().first().contains(QStringLiteral("cannot be written now"))) << messages().first().toStdString();
+        EXPECT_TRUE(messages().first().contains(QStringLiteral("cannot be written now")))
+            << messages().first().toStdString();
         EXPECT_EQ(valueOf(*list, QStringLiteral("Tag_no")), Variant("L-100")) << "the data list is as it was";
         lock.release();
         click(form, QStringLiteral("btnOk"));
@@ -246,8 +249,8 @@ using SeamTest = LibraryTest;
 TEST_F(SeamTest, AnAddedDialogIsDispatchedAndItsVetoKeepsItHidden)
 {
     VetoingDialog::asked = 0;
-    ZodeUtil::addDialog({QStringLiteral("qm_vetoing"), QStringLiteral("Qm_Vetoing"),
-                         [] { return std::make_shared<VetoingDialog>(); }});
+    ZodeUtil::addDialog(
+        {QStringLiteral("qm_vetoing"), QStringLiteral("Qm_Vetoing"), [] { return std::make_shared<VetoingDialog>(); }});
     auto list = dataList({{"Edesc", "kept?"}});
     EXPECT_FALSE(editByName(QStringLiteral("QM_VETOING"), list));
     EXPECT_EQ(VetoingDialog::asked, 1);
@@ -268,7 +271,8 @@ public:
         : ComponentDialog(QStringLiteral("Qm_NozzleSize"), ZodeUtil::layout::dialogDef(QStringLiteral("Pump Data")),
                           table())
     {
-        onClick(QStringLiteral("Noztag"), [this] { selectListRow(QStringLiteral("NOZKEY"), QStringLiteral("Noztag")); });
+        onClick(QStringLiteral("Noztag"),
+                [this] { selectListRow(QStringLiteral("NOZKEY"), QStringLiteral("Noztag")); });
     }
     static forms::ControlTable table()
     {
@@ -297,8 +301,10 @@ TEST_F(CurrentRowTest, ClickingTheCurrentRowReloadsItsEntryOverTypedText)
     }});
     EXPECT_TRUE(editByName(QStringLiteral("QM_NOZZLESIZE"), list));
     // Nothing was typed over what the second nozzle shows, so neither nozzle changed.
-    EXPECT_EQ(valueOf(*valueOf(*list, QStringLiteral("NOZKEY|N1")).as<host::Variables>(), QStringLiteral("Nozrem")), Variant("4"));
-    EXPECT_EQ(valueOf(*valueOf(*list, QStringLiteral("NOZKEY|N2")).as<host::Variables>(), QStringLiteral("Nozrem")), Variant("6"));
+    EXPECT_EQ(valueOf(*valueOf(*list, QStringLiteral("NOZKEY|N1")).as<host::Variables>(), QStringLiteral("Nozrem")),
+              Variant("4"));
+    EXPECT_EQ(valueOf(*valueOf(*list, QStringLiteral("NOZKEY|N2")).as<host::Variables>(), QStringLiteral("Nozrem")),
+              Variant("6"));
 }
 
 // ---- the caption labels of the document tab

@@ -21,7 +21,7 @@ struct MotorCase {
 };
 void PrintTo(const MotorCase &c, std::ostream *os) { *os << c.what; }
 
-class MotorButtonTest : public LibraryTest, public ::testing::WithParamInterface<MotorCase> { };
+class MotorButtonTest : public LibraryTest, public ::testing::WithParamInterface<MotorCase> {};
 
 TEST_P(MotorButtonTest, FollowsTheDrivenEquipmentField)
 {
@@ -36,10 +36,10 @@ TEST_P(MotorButtonTest, FollowsTheDrivenEquipmentField)
 }
 
 INSTANTIATE_TEST_SUITE_P(Items, MotorButtonTest,
-    ::testing::Values(MotorCase{"Writable", {{"Tag_no", "PM-101"}, {"Etag", "P-101"}}, true},
-        MotorCase{"ReadOnly", {{"Tag_no", "PM-101"}, {"#Etag", "P-101"}}, false},
-        MotorCase{"Missing", {{"Tag_no", "PM-101"}}, false}),
-    [](const auto &test) { return std::string(test.param.what); });
+                         ::testing::Values(MotorCase{"Writable", {{"Tag_no", "PM-101"}, {"Etag", "P-101"}}, true},
+                                           MotorCase{"ReadOnly", {{"Tag_no", "PM-101"}, {"#Etag", "P-101"}}, false},
+                                           MotorCase{"Missing", {{"Tag_no", "PM-101"}}, false}),
+                         [](const auto &test) { return std::string(test.param.what); });
 
 using MotorTest = LibraryTest;
 
@@ -88,8 +88,8 @@ protected:
     void registerHost() override
     {
         LibraryTest::registerHost();
-        automation::Registry::instance().add(
-            host::progid::Application, [] { return std::make_shared<UntranslatingApplication>(); });
+        automation::Registry::instance().add(host::progid::Application,
+                                             [] { return std::make_shared<UntranslatingApplication>(); });
     }
 };
 
@@ -101,7 +101,7 @@ struct StrictCase {
 };
 void PrintTo(const StrictCase &c, std::ostream *os) { *os << c.dialogName; }
 
-class StrictLoadTest : public UntranslatableTest, public ::testing::WithParamInterface<StrictCase> { };
+class StrictLoadTest : public UntranslatableTest, public ::testing::WithParamInterface<StrictCase> {};
 
 // Four dialogs let the failure end their loading, so the call gives false without a display; the other
 // six are shown untranslated.
@@ -118,11 +118,12 @@ TEST_P(StrictLoadTest, TranslationFailureAtLoad)
 }
 
 INSTANTIATE_TEST_SUITE_P(TenDialogs, StrictLoadTest,
-    ::testing::Values(StrictCase{"QM_EQPMP", true}, StrictCase{"QM_EQTWR", true}, StrictCase{"QM_EQTNK", true},
-        StrictCase{"QM_EQUIP", true}, StrictCase{"QM_EQDRM", false}, StrictCase{"QM_EQVES", false},
-        StrictCase{"QM_EQDRV", false}, StrictCase{"QM_EQEXC", false}, StrictCase{"QM_EQMIX", false},
-        StrictCase{"QM_MOTOR", false}),
-    [](const auto &test) { return std::string(test.param.dialogName); });
+                         ::testing::Values(StrictCase{"QM_EQPMP", true}, StrictCase{"QM_EQTWR", true},
+                                           StrictCase{"QM_EQTNK", true}, StrictCase{"QM_EQUIP", true},
+                                           StrictCase{"QM_EQDRM", false}, StrictCase{"QM_EQVES", false},
+                                           StrictCase{"QM_EQDRV", false}, StrictCase{"QM_EQEXC", false},
+                                           StrictCase{"QM_EQMIX", false}, StrictCase{"QM_MOTOR", false}),
+                         [](const auto &test) { return std::string(test.param.dialogName); });
 
 TEST_F(UntranslatableTest, LoadAllFormsEndsWithTheError)
 {

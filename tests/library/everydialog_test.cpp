@@ -14,11 +14,11 @@
 #include <QDialog>
 #include <QDir>
 #include <QFontMetrics>
-#include <QLabel>
-#include <QTabBar>
 #include <QHash>
+#include <QLabel>
 #include <QRect>
 #include <QSet>
+#include <QTabBar>
 #include <QTest>
 #include <QWidget>
 #include <algorithm>
@@ -41,15 +41,30 @@ struct Heading {
     const char *dialog, *caption;
 };
 const QVector<Heading> Headings{
-    {"Qm_Process", "Stream Cases"}, {"Qm_Process", "Liquid"}, {"Qm_Process", "Vapor"},
+    {"Qm_Process", "Stream Cases"},
+    {"Qm_Process", "Liquid"},
+    {"Qm_Process", "Vapor"},
 };
 
 // Items the protocol carries that no control shows: keys, tag codes, the tag type, the picked keys of
 // the tag pickers, the run's own line, and the names of nested entries (their items are checked inside).
 const QStringList ProtocolItems{
-    "KEYTAG", "MLINE", "TAG_CODE", "PREV_TAG", "^TAG_TYPE", "ERRORMESSAGE",
-    "EQUIP_ID", "IINPUT", "IOUTPUT", "PLANT_KEY", "ASSOC_KEY",
-    "NOZKEY", "RUN_ID", "DOC_ID", "NEQUIP", "PDIRECT",
+    "KEYTAG",
+    "MLINE",
+    "TAG_CODE",
+    "PREV_TAG",
+    "^TAG_TYPE",
+    "ERRORMESSAGE",
+    "EQUIP_ID",
+    "IINPUT",
+    "IOUTPUT",
+    "PLANT_KEY",
+    "ASSOC_KEY",
+    "NOZKEY",
+    "RUN_ID",
+    "DOC_ID",
+    "NEQUIP",
+    "PDIRECT",
     // The connected tag of a to/from entry: the to/from list shows it in the entry's row.
     "ETAG",
     // A nozzle's number on its equipment: the equipment's nozzle list shows it, the nozzle's dialog does not.
@@ -78,10 +93,8 @@ bool focusable(const forms::ControlDef &d)
     case forms::Kind::ListBox:
     case forms::Kind::CommandButton:
     case forms::Kind::DocGrid:
-    case forms::Kind::DataGrid:
-        return true;
-    default:
-        return false;
+    case forms::Kind::DataGrid: return true;
+    default: return false;
     }
 }
 
@@ -111,7 +124,7 @@ bool heading(const QString &dialog, const QString &caption)
 QList<forms::Control *> inGeometricOrder(QList<forms::Control *> controls)
 {
     std::stable_sort(controls.begin(), controls.end(),
-        [](forms::Control *a, forms::Control *b) { return a->definition().top < b->definition().top; });
+                     [](forms::Control *a, forms::Control *b) { return a->definition().top < b->definition().top; });
     QList<QList<forms::Control *>> rows;
     int rowTop = 0;
     for (forms::Control *c : controls) {
@@ -123,8 +136,9 @@ QList<forms::Control *> inGeometricOrder(QList<forms::Control *> controls)
     }
     QList<forms::Control *> ordered;
     for (QList<forms::Control *> &row : rows) {
-        std::stable_sort(row.begin(), row.end(),
-            [](forms::Control *a, forms::Control *b) { return a->definition().left < b->definition().left; });
+        std::stable_sort(row.begin(), row.end(), [](forms::Control *a, forms::Control *b) {
+            return a->definition().left < b->definition().left;
+        });
         ordered << row;
     }
     return ordered;
@@ -206,7 +220,7 @@ TEST_P(EveryDialog, CaptionsStandLeftOfWhatTheyCaptionOnTheSameRow)
         for (forms::Control *other : controls) {
             const forms::ControlDef &b = other->definition();
             captions |= other != control && placeOf(b) == placeOf(l) && b.left >= l.left + l.width && sameRow(l, b)
-                && b.caption.isEmpty();
+                        && b.caption.isEmpty();
         }
         EXPECT_TRUE(captions) << "nothing to the right of the caption";
     }
@@ -262,7 +276,8 @@ TEST_P(EveryDialog, CaptionsAndTabsFitTheirPlaces)
         shown = true;
         for (forms::Control *control : form.controls()) {
             const forms::ControlDef &d = control->definition();
-            if (d.kind != forms::Kind::Label || control->caption().isEmpty() || (d.flags & forms::AutoSizeFlag)) continue;
+            if (d.kind != forms::Kind::Label || control->caption().isEmpty() || (d.flags & forms::AutoSizeFlag))
+                continue;
             QWidget *w = control->widget();
             const int needed = QFontMetrics(w->font()).horizontalAdvance(control->caption());
             EXPECT_LE(needed, w->contentsRect().width())
@@ -286,7 +301,7 @@ TEST_P(EveryDialog, CaptionsAndTabsFitTheirPlaces)
 }
 
 INSTANTIATE_TEST_SUITE_P(DialogTable, EveryDialog, ::testing::ValuesIn(builtDialogs()),
-    [](const auto &test) { return test.param.toStdString(); });
+                         [](const auto &test) { return test.param.toStdString(); });
 
 // ---- the sample project's data lists
 
@@ -298,7 +313,8 @@ protected:
         const QString home = sampleProjectHome();
         ASSERT_FALSE(home.isEmpty());
         db = std::make_shared<hostkit::ProjectDatabase>();
-        ASSERT_TRUE(db->Init(QDir(home).filePath(SampleProject + QLatin1Char('/') + hostkit::ProjectDatabaseFileName), 0));
+        ASSERT_TRUE(
+            db->Init(QDir(home).filePath(SampleProject + QLatin1Char('/') + hostkit::ProjectDatabaseFileName), 0));
     }
     void TearDown() override
     {
@@ -310,11 +326,11 @@ protected:
 
 // What an item or a nested entry's item would bind to, if anything.
 void expectBound(const forms::Form &form, const host::Variables &list, const QString &where,
-    const QString &entryField = QString())
+                 const QString &entryField = QString())
 {
     // A to/from connection is one row of the dialog's to/from list: its direction and the connected tag.
     const bool toFromRow = (entryField == QLatin1String("NEQUIP") || entryField == QLatin1String("PDIRECT"))
-        && form.control(QStringLiteral("ToFromList"));
+                           && form.control(QStringLiteral("ToFromList"));
     for (const host::ItemPtr &item : list.items()) {
         const QString field = ZodeUtil::FieldNameOf(item->name());
         if (item->value().typeName() == QLatin1String("Variables")) {
@@ -325,8 +341,8 @@ void expectBound(const forms::Form &form, const host::Variables &list, const QSt
         if (toFromRow && (field == QLatin1String("ETAG") || field == QLatin1String("PDIRECT"))) continue;
         // The host gives every component its tag number and status; a dialog without the tag frame shows neither.
         if (!form.control(QStringLiteral("Tag_no")) && TagFrameItems.contains(field.toUpper())) continue;
-        EXPECT_NE(form.control(field), nullptr)
-            << where.toStdString() << item->name().toStdString() << " is shown by no control of " << form.name().toStdString();
+        EXPECT_NE(form.control(field), nullptr) << where.toStdString() << item->name().toStdString()
+                                                << " is shown by no control of " << form.name().toStdString();
     }
 }
 
@@ -352,6 +368,6 @@ TEST_P(SampleDataList, EveryItemIsShownOrCarriedByTheProtocol)
 }
 
 INSTANTIATE_TEST_SUITE_P(DialogTable, SampleDataList, ::testing::ValuesIn(builtDialogs()),
-    [](const auto &test) { return test.param.toStdString(); });
+                         [](const auto &test) { return test.param.toStdString(); });
 
 } // namespace

@@ -17,9 +17,9 @@ namespace {
 // An application object whose shared folder the test chooses.
 class SharedFolderApp : public host::Application {
 public:
-    explicit SharedFolderApp(QString folder) : path(std::move(folder)) { }
+    explicit SharedFolderApp(QString folder) : path(std::move(folder)) {}
     host::TranslatorPtr Translate() override { return nullptr; }
-    void UpdateFonts(forms::Form &) override { }
+    void UpdateFonts(forms::Form &) override {}
     QString getqmini(const QString &, const QString &) override { return QString(); }
     QString NetworkPath() override { return path; }
     QString path;
@@ -48,13 +48,13 @@ TEST_F(HelpTest, ContextAndPathReachTheHelpViewer)
         int command, context;
     } cases[] = {
         {"a context", "C:\\Shared\\", [] { HelpUtilities::ShowHelpContext(0, 1017); }, "C:\\Shared\\Help\\dovcom.chm",
-            15, 1017},
+         15, 1017},
         {"context 0 opens the default topic", "C:\\Shared\\", [] { HelpUtilities::ShowHelpContext(0, 0); },
-            "C:\\Shared\\Help\\dovcom.chm", 0, 0},
+         "C:\\Shared\\Help\\dovcom.chm", 0, 0},
         {"the file alone", "D:\\Other\\", [] { HelpUtilities::ShowHelpFile(0); }, "D:\\Other\\Help\\dovcom.chm", 0, 0},
         // Nothing puts in a separator the host left out.
         {"no trailing separator", "C:\\Shared", [] { HelpUtilities::ShowHelpContext(0, 1018); },
-            "C:\\SharedHelp\\dovcom.chm", 15, 1018},
+         "C:\\SharedHelp\\dovcom.chm", 15, 1018},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);

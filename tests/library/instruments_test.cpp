@@ -24,8 +24,8 @@ struct DialogCase {
     const char *dialogName;
     const char *caption;
     QStringList tabs;
-    int width;              // of the dialog
-    bool pickers;           // the loop's pickers and the associated equipment's
+    int width;    // of the dialog
+    bool pickers; // the loop's pickers and the associated equipment's
 };
 
 void PrintTo(const DialogCase &c, std::ostream *os) { *os << c.dialogName; }
@@ -60,7 +60,10 @@ QStringList tabsOf(const forms::Form &form)
     return tabs;
 }
 
-int tabIndex(const forms::Form &form, const QString &caption) { return static_cast<int>(tabsOf(form).indexOf(caption)); }
+int tabIndex(const forms::Form &form, const QString &caption)
+{
+    return static_cast<int>(tabsOf(form).indexOf(caption));
+}
 
 QRect rectOf(const forms::ControlDef &d) { return QRect(d.left, d.top, d.width, d.height); }
 
@@ -72,7 +75,8 @@ QString captionOf(const forms::Form &form, const forms::Control &box)
     int nearest = 1 << 30;
     for (forms::Control *c : form.controls()) {
         const forms::ControlDef &l = c->definition();
-        if (l.kind != forms::Kind::Label || l.caption.isEmpty() || l.container != b.container || l.tab != b.tab) continue;
+        if (l.kind != forms::Kind::Label || l.caption.isEmpty() || l.container != b.container || l.tab != b.tab)
+            continue;
         const int middle = l.top + l.height / 2;
         if (middle < b.top || middle > b.top + b.height || l.left + l.width > b.left) continue;
         if (b.left - l.left < nearest) {
@@ -109,7 +113,7 @@ TEST_P(InstrumentDialog, OpensForItsNameWithItsCaptionTabsAndFrame)
         int pickers = 0;
         for (forms::Control *control : form.controls())
             pickers += control->kind() == forms::Kind::CommandButton && control->caption() == QLatin1String("...")
-                && control->containerTab() >= 0;
+                       && control->containerTab() >= 0;
         EXPECT_EQ(pickers, c.pickers ? 4 : 0);
         click(form, QStringLiteral("btnCancel"));
     }});
@@ -118,7 +122,7 @@ TEST_P(InstrumentDialog, OpensForItsNameWithItsCaptionTabsAndFrame)
 }
 
 INSTANTIATE_TEST_SUITE_P(Seven, InstrumentDialog, ::testing::ValuesIn(Dialogs),
-    [](const auto &test) { return std::string(test.param.dialogName); });
+                         [](const auto &test) { return std::string(test.param.dialogName); });
 
 // ---- the first tab of each dialog, as the tables of the layout give it
 
@@ -151,46 +155,66 @@ QVector<Field> instrumentRows(const char *sizeName)
 
 QVector<Field> flowElementRows()
 {
-    return instrumentRows("Isize") + QVector<Field>{
-        {"Prev_tag", "Previous Tag", 24, 1380, 2580, 1632},
-        {"Assoc_eq", "Assoc Equip", 50, 1380, 3000, 1632},
-    };
+    return instrumentRows("Isize")
+           + QVector<Field>{
+               {"Prev_tag", "Previous Tag", 24, 1380, 2580, 1632},
+               {"Assoc_eq", "Assoc Equip", 50, 1380, 3000, 1632},
+           };
 }
 
 const QVector<FirstTab> FirstTabs{
     {"QM_HVALVE",
-        {{"Vtyp", "Type", 16, 1380, 480, 4572}, {"Varea", "Area", 4, 1380, 900, 1392},
-            {"Vsize", "Size", 10, 4560, 900, 1392}, {"Vclass", "Class", 10, 1380, 1320, 1392},
-            {"Vopp", "Oper Pressure", 8, 4560, 1320, 1392}, {"Vmatl", "Material", 10, 1380, 1740, 1392},
-            {"Vopt", "Oper Temp.", 8, 4560, 1740, 1392}, {"vtext", "Drawing Text", 8, 1380, 2160, 1392},
-            {"Vdwgpipe", "Pipe Drawing", 16, 4560, 2160, 1392}, {"Manufact", "Manufacturer", 25, 1380, 2580, 1392},
-            {"Model", "Model No", 25, 4560, 2580, 1392}},
-        {}},
+     {{"Vtyp", "Type", 16, 1380, 480, 4572},
+      {"Varea", "Area", 4, 1380, 900, 1392},
+      {"Vsize", "Size", 10, 4560, 900, 1392},
+      {"Vclass", "Class", 10, 1380, 1320, 1392},
+      {"Vopp", "Oper Pressure", 8, 4560, 1320, 1392},
+      {"Vmatl", "Material", 10, 1380, 1740, 1392},
+      {"Vopt", "Oper Temp.", 8, 4560, 1740, 1392},
+      {"vtext", "Drawing Text", 8, 1380, 2160, 1392},
+      {"Vdwgpipe", "Pipe Drawing", 16, 4560, 2160, 1392},
+      {"Manufact", "Manufacturer", 25, 1380, 2580, 1392},
+      {"Model", "Model No", 25, 4560, 2580, 1392}},
+     {}},
     {"QM_INST_CS",
-        {{"Iserv", "Service", 50, 1380, 480, 1632}, {"Cvsize", "Size", 15, 4560, 480, 1392},
-            {"Prev_tag", "Previous Tag", 24, 1380, 900, 1632}, {"Iarea", "Area", 8, 4560, 900, 1392}},
-        {}},
+     {{"Iserv", "Service", 50, 1380, 480, 1632},
+      {"Cvsize", "Size", 15, 4560, 480, 1392},
+      {"Prev_tag", "Previous Tag", 24, 1380, 900, 1632},
+      {"Iarea", "Area", 8, 4560, 900, 1392}},
+     {}},
     {"QM_INST_",
-        {{"Inst_desc", "Description", 35, 1380, 480, 4572}, {"Iserv", "Service", 50, 1380, 900, 1632},
-            {"Ialarm", "Alarm", 4, 4560, 900, 1392}, {"Manufact", "Manufacturer", 25, 1380, 1320, 1632},
-            {"Iarea", "Area", 8, 4560, 1320, 1392}, {"Model", "Model Number", 25, 1380, 1740, 1632},
-            {"Iisol", "Isolation", 8, 4560, 1740, 1392}, {"Req_no", "Requisition No.", 20, 1380, 2160, 1632},
-            {"Prev_tag", "Previous Tag", 20, 1380, 2580, 1632}, {"Assoc_eq", "Assoc Equip", 50, 1380, 3000, 1632}},
-        QRect(3120, 3000, 375, 255)},
+     {{"Inst_desc", "Description", 35, 1380, 480, 4572},
+      {"Iserv", "Service", 50, 1380, 900, 1632},
+      {"Ialarm", "Alarm", 4, 4560, 900, 1392},
+      {"Manufact", "Manufacturer", 25, 1380, 1320, 1632},
+      {"Iarea", "Area", 8, 4560, 1320, 1392},
+      {"Model", "Model Number", 25, 1380, 1740, 1632},
+      {"Iisol", "Isolation", 8, 4560, 1740, 1392},
+      {"Req_no", "Requisition No.", 20, 1380, 2160, 1632},
+      {"Prev_tag", "Previous Tag", 20, 1380, 2580, 1632},
+      {"Assoc_eq", "Assoc Equip", 50, 1380, 3000, 1632}},
+     QRect(3120, 3000, 375, 255)},
     {"QM_PSV",
-        instrumentRows("Cvsize") + QVector<Field>{{"Assoc_eq", "Assoc Equip", 50, 4560, 2160, 1392},
-            {"Prev_tag", "Previous Tag", 24, 1380, 2580, 1632}, {"Fail_mode", "Fail Mode", 50, 4560, 2580, 1392}},
-        QRect(6000, 2160, 375, 255)},
+     instrumentRows("Cvsize")
+         + QVector<Field>{{"Assoc_eq", "Assoc Equip", 50, 4560, 2160, 1392},
+                          {"Prev_tag", "Previous Tag", 24, 1380, 2580, 1632},
+                          {"Fail_mode", "Fail Mode", 50, 4560, 2580, 1392}},
+     QRect(6000, 2160, 375, 255)},
     {"QM_INST_ORF", flowElementRows(), QRect(3120, 3000, 375, 255)},
     {"QM_INST_FLO", flowElementRows(), QRect(3120, 3000, 375, 255)},
     {"QM_CVALVE",
-        {{"Inst_desc", "Description", 35, 1380, 480, 4572}, {"Iserv", "Service", 50, 1380, 900, 1632},
-            {"Cvsize", "Size", 15, 4620, 900, 1332}, {"Manufact", "Manufacturer", 25, 1380, 1320, 1632},
-            {"Ialarm", "Alarm", 4, 4620, 1320, 1332}, {"Model", "Model Number", 25, 1380, 1740, 1632},
-            {"Iarea", "Area", 8, 4620, 1740, 1332}, {"Req_no", "Requisition No.", 20, 1380, 2160, 1632},
-            {"Prev_tag", "Prev. Tag", 24, 4620, 2160, 1332}, {"Assoc_eq", "Assoc Equip", 50, 1380, 2580, 1632},
-            {"Fail_mode", "Fail Mode", 50, 4620, 2580, 1332}},
-        QRect(3050, 2600, 375, 255)},
+     {{"Inst_desc", "Description", 35, 1380, 480, 4572},
+      {"Iserv", "Service", 50, 1380, 900, 1632},
+      {"Cvsize", "Size", 15, 4620, 900, 1332},
+      {"Manufact", "Manufacturer", 25, 1380, 1320, 1632},
+      {"Ialarm", "Alarm", 4, 4620, 1320, 1332},
+      {"Model", "Model Number", 25, 1380, 1740, 1632},
+      {"Iarea", "Area", 8, 4620, 1740, 1332},
+      {"Req_no", "Requisition No.", 20, 1380, 2160, 1632},
+      {"Prev_tag", "Prev. Tag", 24, 4620, 2160, 1332},
+      {"Assoc_eq", "Assoc Equip", 50, 1380, 2580, 1632},
+      {"Fail_mode", "Fail Mode", 50, 4620, 2580, 1332}},
+     QRect(3050, 2600, 375, 255)},
 };
 
 class InstrumentFirstTab : public LibraryTest, public ::testing::WithParamInterface<FirstTab> {};
@@ -223,7 +247,7 @@ TEST_P(InstrumentFirstTab, FieldsWithTheirCaptionsLimitsAndPlaces)
 }
 
 INSTANTIATE_TEST_SUITE_P(Seven, InstrumentFirstTab, ::testing::ValuesIn(FirstTabs),
-    [](const auto &test) { return std::string(test.param.dialogName); });
+                         [](const auto &test) { return std::string(test.param.dialogName); });
 
 // ---- the shared tabs
 
@@ -267,7 +291,7 @@ TEST_P(LoopDialog, LoopDataTabHasTheThreePickersTheSignalAndTheLocation)
 }
 
 INSTANTIATE_TEST_SUITE_P(Five, LoopDialog, ::testing::ValuesIn(withPickers()),
-    [](const auto &test) { return std::string(test.param.dialogName); });
+                         [](const auto &test) { return std::string(test.param.dialogName); });
 
 // The pipe-run tab lists the "RUN_ID" entries and shows the chosen run's process, service, size and spec.
 struct RunTab {
@@ -290,8 +314,8 @@ TEST_P(PipeRunDialog, ListAndValuesStandWhereTheDialogHasThem)
         const struct {
             const char *name, *caption;
             int top;
-        } values[] = {{"Ltag", "Process", 540}, {"Pserv", "Service", 840}, {"Psz", "Size", 1140},
-            {"Pspec", "Spec", 1440}};
+        } values[] = {
+            {"Ltag", "Process", 540}, {"Pserv", "Service", 840}, {"Psz", "Size", 1140}, {"Pspec", "Spec", 1440}};
         for (const auto &v : values) {
             SCOPED_TRACE(v.name);
             const forms::Control &label = form.at(QString::fromLatin1(v.name));
@@ -309,14 +333,16 @@ TEST_P(PipeRunDialog, ListsTheRunsAndShowsTheChosenOne)
 {
     auto list = dataList({
         {"TAG_NO", "HV-101"},
-        {"RUN_ID|K1", nested({{"Run_name", "R1"}, {"Pserv", "Process"}, {"Psz", "4\""}, {"Pspec", "CS1"},
-                               {"#Ltag", "4-P-1001-CS1"}})},
-        {"RUN_ID|K2", nested({{"Run_name", "R2"}, {"Pserv", "Drain"}, {"Psz", "2\""}, {"Pspec", "SS1"},
-                               {"#Ltag", "2-P-1004-SS1"}})},
+        {"RUN_ID|K1",
+         nested(
+             {{"Run_name", "R1"}, {"Pserv", "Process"}, {"Psz", "4\""}, {"Pspec", "CS1"}, {"#Ltag", "4-P-1001-CS1"}})},
+        {"RUN_ID|K2",
+         nested({{"Run_name", "R2"}, {"Pserv", "Drain"}, {"Psz", "2\""}, {"Pspec", "SS1"}, {"#Ltag", "2-P-1004-SS1"}})},
     });
     const auto shown = [](forms::Form &form) {
         QStringList values;
-        for (const char *name : {"Ltag", "Pserv", "Psz", "Pspec"}) values << form.at(QString::fromLatin1(name)).caption();
+        for (const char *name : {"Ltag", "Pserv", "Psz", "Pspec"})
+            values << form.at(QString::fromLatin1(name)).caption();
         return values;
     };
     Person person({[&](forms::Form &form) {
@@ -334,7 +360,9 @@ TEST_P(PipeRunDialog, ListsTheRunsAndShowsTheChosenOne)
     }});
     EXPECT_TRUE(editByName(QString::fromLatin1(GetParam().dialogName), list));
     // Browsing the runs changes none of them.
-    const auto entry = [&](const char *name) { return valueOf(*list, QString::fromLatin1(name)).as<host::Variables>(); };
+    const auto entry = [&](const char *name) {
+        return valueOf(*list, QString::fromLatin1(name)).as<host::Variables>();
+    };
     ASSERT_TRUE(entry("RUN_ID|K1") && entry("RUN_ID|K2"));
     EXPECT_EQ(valueOf(*entry("RUN_ID|K1"), QStringLiteral("Pserv")), Variant("Process"));
     EXPECT_EQ(valueOf(*entry("RUN_ID|K2"), QStringLiteral("Pserv")), Variant("Drain"));
@@ -342,9 +370,10 @@ TEST_P(PipeRunDialog, ListsTheRunsAndShowsTheChosenOne)
 
 // The hand valve's list is taller, the relief valve's values stand further right.
 INSTANTIATE_TEST_SUITE_P(Five, PipeRunDialog,
-    ::testing::Values(RunTab{"QM_HVALVE", 1035, 2700}, RunTab{"QM_PSV", 840, 2760}, RunTab{"QM_INST_ORF", 840, 2700},
-        RunTab{"QM_INST_FLO", 840, 2700}, RunTab{"QM_CVALVE", 840, 2700}),
-    [](const auto &test) { return std::string(test.param.dialogName); });
+                         ::testing::Values(RunTab{"QM_HVALVE", 1035, 2700}, RunTab{"QM_PSV", 840, 2760},
+                                           RunTab{"QM_INST_ORF", 840, 2700}, RunTab{"QM_INST_FLO", 840, 2700},
+                                           RunTab{"QM_CVALVE", 840, 2700}),
+                         [](const auto &test) { return std::string(test.param.dialogName); });
 
 // ---- the picker buttons follow their text boxes
 
@@ -356,7 +385,8 @@ struct FieldStateCase {
 
 TEST_P(LoopDialog, PickerButtonsFollowTheirTextBoxes)
 {
-    const QVector<Pair> all{{"Intag", "FT-101"}, {"Outtag", "FV-101"}, {"Ctag", "3-P-1002-CS3"}, {"Assoc_eq", "P-101A"}};
+    const QVector<Pair> all{
+        {"Intag", "FT-101"}, {"Outtag", "FV-101"}, {"Ctag", "3-P-1002-CS3"}, {"Assoc_eq", "P-101A"}};
     const auto without = [&](const char *name) {
         QVector<Pair> items;
         for (const Pair &p : all)
@@ -383,7 +413,8 @@ TEST_P(LoopDialog, PickerButtonsFollowTheirTextBoxes)
         Person person({[&](forms::Form &form) {
             for (const char *b : {"cmdInput", "cmdCtrl", "cmdPlant", "cmdAssocEqp"})
                 enabled << form.at(QString::fromLatin1(b)).enabled();
-            for (const char *b : {"Intag", "Outtag", "Ctag", "Assoc_eq"}) boxes << form.at(QString::fromLatin1(b)).enabled();
+            for (const char *b : {"Intag", "Outtag", "Ctag", "Assoc_eq"})
+                boxes << form.at(QString::fromLatin1(b)).enabled();
             click(form, QStringLiteral("btnCancel"));
         }});
         editByName(QString::fromLatin1(GetParam().dialogName), dataListOf(c.items));
@@ -444,8 +475,7 @@ TEST_F(LoopPickTest, EachPickerFillsItsTextBoxAndItsOwnKeyItem)
         {"cmdPlant", "Ctag", "PLANT_KEY", "Loop Data", "3-P-1003-CS3", QString(), "Ctag"},
         // The associated equipment's key item is the one its text box shows: OK writes the tag number
         // shown over the key the pick put there.
-        {"cmdAssocEqp", "Assoc_eq", "ASSOC_EQ", "Flow Instrument Data", "P-101B", QStringLiteral("QM_EQ*"),
-            "ASSOC_EQ"},
+        {"cmdAssocEqp", "Assoc_eq", "ASSOC_EQ", "Flow Instrument Data", "P-101B", QStringLiteral("QM_EQ*"), "ASSOC_EQ"},
     };
     const QString transmitter = keytagOf(QStringLiteral("FT-101"));
     for (const auto &c : cases) {
@@ -530,10 +560,10 @@ TEST_P(PreviousTagTest, TypingStopsAtTheLimitAStoredValueStaysWhole)
                        typeInto(form, QStringLiteral("Prev_tag"), typed);
                        click(form, QStringLiteral("btnOk"));
                    },
-        [&](forms::Form &form) {
-            shownStored = form.at(QStringLiteral("Prev_tag")).text();
-            click(form, QStringLiteral("btnOk"));
-        }});
+                   [&](forms::Form &form) {
+                       shownStored = form.at(QStringLiteral("Prev_tag")).text();
+                       click(form, QStringLiteral("btnOk"));
+                   }});
     EXPECT_TRUE(editByName(QString::fromLatin1(c.dialogName), typedList));
     EXPECT_EQ(valueOf(*typedList, QStringLiteral("Prev_tag")), Variant(typed.left(c.maxLength)));
     EXPECT_TRUE(editByName(QString::fromLatin1(c.dialogName), storedList));
@@ -542,8 +572,9 @@ TEST_P(PreviousTagTest, TypingStopsAtTheLimitAStoredValueStaysWhole)
 }
 
 INSTANTIATE_TEST_SUITE_P(Six, PreviousTagTest,
-    ::testing::Values(PrevTagCase{"QM_INST_", 20}, PrevTagCase{"QM_INST_CS", 24}, PrevTagCase{"QM_PSV", 24},
-        PrevTagCase{"QM_INST_ORF", 24}, PrevTagCase{"QM_INST_FLO", 24}, PrevTagCase{"QM_CVALVE", 24}),
-    [](const auto &test) { return std::string(test.param.dialogName); });
+                         ::testing::Values(PrevTagCase{"QM_INST_", 20}, PrevTagCase{"QM_INST_CS", 24},
+                                           PrevTagCase{"QM_PSV", 24}, PrevTagCase{"QM_INST_ORF", 24},
+                                           PrevTagCase{"QM_INST_FLO", 24}, PrevTagCase{"QM_CVALVE", 24}),
+                         [](const auto &test) { return std::string(test.param.dialogName); });
 
 } // namespace

@@ -73,28 +73,31 @@ QVector<DialogCase> cases()
         {"QM_EQVES", "Qm_EqVes", "Vessel Data", tabsOf("Vessel Data", true), commonRows(LengthDiameter), 1425},
         {"QM_EQDRV", "Qm_EqDrv", "Driver Data", tabsOf("Driver Data", false), commonRows({}), 0},
         {"QM_EQEXC", "Qm_EqExc", "Exchanger Data", tabsOf("Exchanger Data", true),
-            commonRows({{"Esurf", "Surface Area", 10, 2580, false}, {"Eufac", "U Factor", 10, 2580, true}}), 1425},
+         commonRows({{"Esurf", "Surface Area", 10, 2580, false}, {"Eufac", "U Factor", 10, 2580, true}}), 1425},
         {"QM_EQPMP", "Qm_EqPmp", "Pump Data", tabsOf("Pump Data", true),
-            commonRows({{"Eflow", "Flow", 10, 2580, false}, {"Epow", "Power", 8, 2580, true}}), 1230},
+         commonRows({{"Eflow", "Flow", 10, 2580, false}, {"Epow", "Power", 8, 2580, true}}), 1230},
         {"QM_EQTWR", "Qm_EqTwr", "Tower Data", tabsOf("Tower Data", true), commonRows(LengthDiameter), 1425},
         {"QM_EQMIX", "Qm_EqMix", "Mixer Data", tabsOf("Mixer Data", true), commonRows({}), 1425},
-        {"QM_MOTOR", "Qm_Motor", "Motor Data", tabsOf("Motor Data", false),
-            {
-                {"Edesc", "Description", 35, 480, false, 4572},
-                {"Etag", "Driven Equip", 24, 900, false},
-                {"Earea", "Area", 4, 900, true},
-                {"Eserv", "Service", 20, 1320, false},
-                {"Epow", "Power", 8, 1320, true},
-                {"Ematl", "Material", 10, 1740, false},
-                {"Evolt", "Voltage", 8, 1740, true},
-                {"Eins", "Insulation", 12, 2160, false},
-                {"Eamp", "Amps", 8, 2160, true},
-                {"Ereqno", "Req No.", 16, 2580, false},
-                {"Enclass", "Enclosure Class", 16, 2580, true},
-                {"Manufact", "Manufacturer", 25, 3000, false},
-                {"Model", "Model No", 25, 3000, true},
-            },
-            0},
+        {"QM_MOTOR",
+         "Qm_Motor",
+         "Motor Data",
+         tabsOf("Motor Data", false),
+         {
+             {"Edesc", "Description", 35, 480, false, 4572},
+             {"Etag", "Driven Equip", 24, 900, false},
+             {"Earea", "Area", 4, 900, true},
+             {"Eserv", "Service", 20, 1320, false},
+             {"Epow", "Power", 8, 1320, true},
+             {"Ematl", "Material", 10, 1740, false},
+             {"Evolt", "Voltage", 8, 1740, true},
+             {"Eins", "Insulation", 12, 2160, false},
+             {"Eamp", "Amps", 8, 2160, true},
+             {"Ereqno", "Req No.", 16, 2580, false},
+             {"Enclass", "Enclosure Class", 16, 2580, true},
+             {"Manufact", "Manufacturer", 25, 3000, false},
+             {"Model", "Model No", 25, 3000, true},
+         },
+         0},
     };
 }
 
@@ -256,12 +259,8 @@ TEST_P(EquipmentLayout, NozzleTab)
         bool right;
     };
     const Value values[] = {
-        {"Line No:", "Ltag", 540, false},
-        {"Run:", "Run_name", 540, true},
-        {"Type:", "Ndirect", 840, false},
-        {"Size:", "Psz", 840, true},
-        {"Service:", "Pserv", 1140, false},
-        {"Spec:", "Pspec", 1140, true},
+        {"Line No:", "Ltag", 540, false}, {"Run:", "Run_name", 540, true},    {"Type:", "Ndirect", 840, false},
+        {"Size:", "Psz", 840, true},      {"Service:", "Pserv", 1140, false}, {"Spec:", "Pspec", 1140, true},
     };
     for (const Value &v : values) {
         SCOPED_TRACE(v.field);
@@ -273,7 +272,7 @@ TEST_P(EquipmentLayout, NozzleTab)
         for (forms::Control *control : form.controls()) {
             const forms::ControlDef &l = control->definition();
             captioned |= l.kind == forms::Kind::Label && l.caption == QString::fromLatin1(v.caption) && l.tab == 1
-                && l.top == v.top && l.left == (v.right ? 4260 : 2160);
+                         && l.top == v.top && l.left == (v.right ? 4260 : 2160);
         }
         EXPECT_TRUE(captioned) << "no caption " << v.caption;
     }
@@ -348,6 +347,6 @@ TEST_P(EquipmentLayout, TabWalksTheFieldsInRowOrder)
 }
 
 INSTANTIATE_TEST_SUITE_P(TenDialogs, EquipmentLayout, ::testing::ValuesIn(cases()),
-    [](const auto &test) { return std::string(test.param.className); });
+                         [](const auto &test) { return std::string(test.param.className); });
 
 } // namespace

@@ -149,7 +149,7 @@ QStringList LibraryTest::messages() const
         shown << QStringLiteral("%1|%2|%3")
                      .arg(call.data.value(QLatin1String("style")).toInt())
                      .arg(call.data.value(QLatin1String("title")).toString(),
-                         call.data.value(QLatin1String("text")).toString());
+                          call.data.value(QLatin1String("text")).toString());
     }
     return shown;
 }

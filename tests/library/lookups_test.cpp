@@ -122,10 +122,10 @@ TEST_F(LookupTest, TheEditOptionsFollowTheSettingsValues)
         const char *value;
         bool noEdit, inSync;
     } cases[] = {
-        {"yes", true, true}, {"On", true, true}, {"1", true, true}, {"true", true, true}, {"TRUE", true, true},
-        {"edit", true, false}, {"Edit", true, false}, {"insync", false, true}, {"InSync", false, true},
-        {"no", false, false}, {"0", false, false}, {"", false, false}, {"off", false, false},
-        {"yes please", false, false}, {"2", false, false},
+        {"yes", true, true},     {"On", true, true},           {"1", true, true},     {"true", true, true},
+        {"TRUE", true, true},    {"edit", true, false},        {"Edit", true, false}, {"insync", false, true},
+        {"InSync", false, true}, {"no", false, false},         {"0", false, false},   {"", false, false},
+        {"off", false, false},   {"yes please", false, false}, {"2", false, false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.value);
@@ -153,7 +153,7 @@ TEST_F(LookupTest, TheAreaListShowsTheStoredValueAndAddsAnUnlistedOneOnceAtTheEn
     struct Case {
         const char *name;
         QString stored;
-        QStringList choices;   // member 1 after the fill
+        QStringList choices; // member 1 after the fill
         QString chosen;
     } cases[] = {
         {"listed", "A200", {"A100", "A200", "A300"}, "A200"},
@@ -197,7 +197,7 @@ TEST_F(LookupTest, TheColumnIsNamedOrNameByDefault)
         FamilyForm form;
         form.load();
         ZodeUtil::FillComboFamilyFromQuery(form, "cmbService", "Pserv",
-            "select name, description from SERVICE3D order by name", c.column);
+                                           "select name, description from SERVICE3D order by name", c.column);
         EXPECT_EQ(entriesOf(form.at("cmbService", 0)), c.entries);
         EXPECT_EQ(entriesOf(form.at("cmbService", 1)), c.entries);
     }
@@ -280,8 +280,8 @@ TEST_F(LookupTest, ChoosingOrTypingASpecKeepsTheOtherInStepOnlyWhenSet)
     struct Case {
         const char *name;
         bool inSync;
-        const char *family;   // where the person acts
-        bool typing;          // types "9" at the end of member 0; otherwise chooses the next entry of member 1
+        const char *family; // where the person acts
+        bool typing;        // types "9" at the end of member 0; otherwise chooses the next entry of member 1
         QString spec, nominal;
     } cases[] = {
         {"choose a spec, in step", true, "cmbSpecs", false, "SS300", "SS300"},

@@ -25,7 +25,7 @@ namespace {
 // The tag-number object of the project, counting the lookups of a tag number by key.
 class CountingTagObject : public host::TagNumberObject {
 public:
-    explicit CountingTagObject(host::TagNumberObjectPtr real) : real_(std::move(real)) { }
+    explicit CountingTagObject(host::TagNumberObjectPtr real) : real_(std::move(real)) {}
     void setTagType(const QString &v) override { real_->setTagType(v); }
     void setTagCaption(const QString &v) override { real_->setTagCaption(v); }
     void setTagCode(const QString &v) override { real_->setTagCode(v); }
@@ -45,7 +45,8 @@ public:
     QString TagNoFromKeyTag(const QString &keytag) override
     {
         lookups << keytag;
-        if (failLookups) throw automation::AutomationError(automation::ErrHostCallFailed, QStringLiteral("lookup failed"));
+        if (failLookups)
+            throw automation::AutomationError(automation::ErrHostCallFailed, QStringLiteral("lookup failed"));
         return real_->TagNoFromKeyTag(keytag);
     }
 
@@ -61,8 +62,7 @@ class RecordingProject : public host::ProjectDB {
 public:
     explicit RecordingProject(std::shared_ptr<hostkit::ProjectDatabase> real)
         : real_(std::move(real)), tags(std::make_shared<CountingTagObject>(real_->TagObject()))
-    {
-    }
+    {}
     bool Init(const QString &project, int16_t mode) override { return real_->Init(project, mode); }
     bool ExecuteSQL(const QString &sql) override
     {
@@ -231,7 +231,7 @@ TEST_F(PidItemTest, ReducerSaysItHasNothingToEditAndHandsTheListBackUntouched)
     EXPECT_FALSE(editByName(QStringLiteral("QM_PID_REDUCER"), list));
     EXPECT_EQ(nobody.displays(), 0);
     EXPECT_EQ(messages(),
-        QStringList{QStringLiteral("0|Reducer Data|This datatype does not include any editable data.")});
+              QStringList{QStringLiteral("0|Reducer Data|This datatype does not include any editable data.")});
     EXPECT_EQ(namesOf(*list), before);
     for (int i = 0; i < values.size(); ++i) EXPECT_EQ(list->item(i + 1)->value(), values[i]) << i;
     EXPECT_FALSE(ZodeUtil::state().dialogs.byClass.value(QStringLiteral("Qm_Pid_Reducer"))->isLoaded());
@@ -248,11 +248,11 @@ struct AssociatedCase {
     const char *what;
     QVector<Pair> items;
     bool failLookup;
-    const char *shown;       // Atag when the dialog is shown
-    QStringList lookedUp;    // the keys asked for
+    const char *shown;    // Atag when the dialog is shown
+    QStringList lookedUp; // the keys asked for
 };
 
-const QString PumpKey = QStringLiteral("K000005");   // P-101A
+const QString PumpKey = QStringLiteral("K000005"); // P-101A
 
 TEST_F(PidItemTest, SpecialtyItemLooksUpItsAssociatedTagOnlyWhenAtagIsEmpty)
 {
@@ -378,7 +378,7 @@ TEST_F(GermanPidItemTest, TheReducersMessageAndTitleAreTranslated)
     Person nobody({});
     EXPECT_FALSE(editByName(QStringLiteral("QM_PID_REDUCER"), dataList({})));
     EXPECT_EQ(messages(),
-        QStringList{QStringLiteral("0|Reduzierungsdaten|Dieser Datentyp enthält keine bearbeitbaren Daten.")});
+              QStringList{QStringLiteral("0|Reduzierungsdaten|Dieser Datentyp enthält keine bearbeitbaren Daten.")});
 }
 
 } // namespace

@@ -67,7 +67,7 @@ private:
     std::shared_ptr<hostkit::ProjectDatabase> real_;
 };
 
-const QStringList Specs{"CS1", "CS3", "SS1", "SS3", "LT1"};   // the spec server's order
+const QStringList Specs{"CS1", "CS3", "SS1", "SS3", "LT1"}; // the spec server's order
 const QStringList Areas{"100", "200", "300", "OSBL"};
 const QStringList Services{"Cooling Water", "Drain", "Flare", "Instrument Air", "LP Steam", "Nitrogen", "Process"};
 
@@ -178,7 +178,7 @@ TEST_F(PipeRunTest, TheFamiliesShowTheRunsValuesByTheEditOptions)
     struct Case {
         const char *name;
         const char *noEdit;
-        QString spec, area;   // the run's values (the service and the nominal spec stay Process and CS1)
+        QString spec, area; // the run's values (the service and the nominal spec stay Process and CS1)
     } cases[] = {
         {"typing, listed values", "0", "CS1", "100"},
         {"typing, values the lookups lack", "no", "XX9", "400"},
@@ -204,8 +204,9 @@ TEST_F(PipeRunTest, TheFamiliesShowTheRunsValuesByTheEditOptions)
             QString chosen;
         };
         QVector<Family> families;
-        for (const auto &[name, value, lookup] : {std::tuple{"cmbSpecs", c.spec, Specs}, std::tuple{"cmbPspecNom", QString("CS1"), Specs},
-                 std::tuple{"cmbAreas", c.area, Areas}, std::tuple{"cmbService", QString("Process"), Services}})
+        for (const auto &[name, value, lookup] :
+             {std::tuple{"cmbSpecs", c.spec, Specs}, std::tuple{"cmbPspecNom", QString("CS1"), Specs},
+              std::tuple{"cmbAreas", c.area, Areas}, std::tuple{"cmbService", QString("Process"), Services}})
             families.append(Family{name, value, lookup, {false, false}, {}, {}, {}});
         Person person({[&](forms::Form &form) {
             for (Family &f : families) {
@@ -264,7 +265,7 @@ TEST_F(PipeRunTest, ASpecChosenOrTypedKeepsTheNominalSpecInStepOnlyWhenSet)
         const char *name;
         const char *noEdit, *inSync;
         const char *family;
-        QString spec, nominal;   // handed back
+        QString spec, nominal; // handed back
     } cases[] = {
         {"choose the spec, in step", "1", "insync", "cmbSpecs", "CS3", "CS3"},
         {"choose the spec, not in step", "1", "0", "cmbSpecs", "CS3", "CS1"},

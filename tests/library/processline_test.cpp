@@ -48,7 +48,8 @@ QStringList described(const host::Variables &list)
             out << described(*v.as<host::Variables>());
             out << QStringLiteral("}");
         } else {
-            out << item->name() + QLatin1Char(' ') + v.typeName() + QLatin1Char(' ') + (v.isNull() ? QString() : v.toText());
+            out << item->name() + QLatin1Char(' ') + v.typeName() + QLatin1Char(' ')
+                       + (v.isNull() ? QString() : v.toText());
         }
     }
     return out;
@@ -161,10 +162,10 @@ TEST_F(ProcessLineTest, TheLoadingOfTheNextLineSavesNoRun)
                        typeInto(form, QStringLiteral("Psz"), QStringLiteral("10\""));
                        click(form, QStringLiteral("btnCancel"));
                    },
-        [&](forms::Form &form) {
-            EXPECT_EQ(dialog(form).CurrentRunIndex, 0);
-            click(form, QStringLiteral("btnOk"));
-        }});
+                   [&](forms::Form &form) {
+                       EXPECT_EQ(dialog(form).CurrentRunIndex, 0);
+                       click(form, QStringLiteral("btnOk"));
+                   }});
     EXPECT_FALSE(edit(line("4-P-1001-CS1")));
     host::VariablesPtr next = line("3-P-1002-CS3");
     const QStringList before = described(*next);
@@ -191,7 +192,8 @@ TEST_F(ProcessLineTest, TheFamiliesShowTheMemberTheEditOptionsCallFor)
             }
             EXPECT_EQ(entriesOf(form.at(QStringLiteral("cmbService"), 1)).first(), QStringLiteral("Cooling Water"));
             EXPECT_EQ(form.at(QStringLiteral("cmbService"), 1).text(), QStringLiteral("Process"));
-            EXPECT_EQ(entriesOf(form.at(QStringLiteral("cmbSpecs"), 0)), (QStringList{"CS1", "CS3", "SS1", "SS3", "LT1"}));
+            EXPECT_EQ(entriesOf(form.at(QStringLiteral("cmbSpecs"), 0)),
+                      (QStringList{"CS1", "CS3", "SS1", "SS3", "LT1"}));
             EXPECT_EQ(form.at(QStringLiteral("cmbSpecs"), 0).text(), QStringLiteral("CS1"));
             click(form, QStringLiteral("btnCancel"));
         }});
@@ -273,11 +275,11 @@ TEST_F(ProcessLineTest, TheStreamListShowsWhatTheStreamManagerLeft)
     const struct {
         const char *what;
         const char *change;
-        QString listed;     // a stream the list must (or, with '-', must not) offer
+        QString listed; // a stream the list must (or, with '-', must not) offer
         QString shown;
     } cases[] = {
-        {"a new stream", "INSERT INTO tag_reg (KEYTAG, TAG_NO, TAG_TYPE) VALUES ('S900', 'S-900', 'QM_STREAM')", "S-900",
-         "S-101"},
+        {"a new stream", "INSERT INTO tag_reg (KEYTAG, TAG_NO, TAG_TYPE) VALUES ('S900', 'S-900', 'QM_STREAM')",
+         "S-900", "S-101"},
         {"the line's stream removed", "DELETE FROM tag_reg WHERE TAG_NO = 'S-101'", "-S-101", "<None>"},
     };
     for (const auto &c : cases) {
@@ -326,8 +328,10 @@ TEST_F(ProcessLineTest, ARenumberedLineRecordsItsRelationshipsOnce)
     QStringList related;
     {
         QSqlQuery q(db->connection());
-        ASSERT_TRUE(q.exec(QStringLiteral("SELECT DISTINCT ID2 FROM RelationshipInstance WHERE RELATIONSHIPTYPE = 2 AND "
-                                          "ID1 = '%1' ORDER BY ID2").arg(line1001)));
+        ASSERT_TRUE(
+            q.exec(QStringLiteral("SELECT DISTINCT ID2 FROM RelationshipInstance WHERE RELATIONSHIPTYPE = 2 AND "
+                                  "ID1 = '%1' ORDER BY ID2")
+                       .arg(line1001)));
         while (q.next()) related << q.value(0).toString();
     }
     ASSERT_FALSE(related.isEmpty()) << "the sample line has related components";

@@ -38,7 +38,7 @@ void ProjectCopyTest::SetUp()
     }
 
     db = std::make_shared<hostkit::ProjectDatabase>();
-    db->setBusyTimeout(50);   // a locked project answers soon
+    db->setBusyTimeout(50); // a locked project answers soon
     ASSERT_TRUE(db->Init(dbFile, 0));
     automation::Variant projectDb(db);
     QString app = SampleApp;
@@ -85,7 +85,8 @@ QVariant ProjectCopyTest::scalar(const QString &sql)
 QStringList ProjectCopyTest::linkedDocs(const QString &keytag)
 {
     QSqlQuery q(db->connection());
-    q.prepare(QStringLiteral("SELECT DOC_ID FROM doc_link WHERE KEYTAG = ? ORDER BY %1").arg(testsupport::insertionOrder()));
+    q.prepare(
+        QStringLiteral("SELECT DOC_ID FROM doc_link WHERE KEYTAG = ? ORDER BY %1").arg(testsupport::insertionOrder()));
     q.addBindValue(keytag);
     QStringList ids;
     if (!q.exec()) ADD_FAILURE() << q.lastError().text().toStdString();

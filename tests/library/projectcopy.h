@@ -27,7 +27,7 @@ protected:
     QSqlDatabase other();
 
     QTemporaryDir dir;
-    QString dbFile;   // the database file; on a server the project folder
+    QString dbFile; // the database file; on a server the project folder
     hostkit::ProjectDatabasePtr db;
 
 private:

@@ -71,7 +71,8 @@ TEST_F(ProjectTest, InitWithAProjectNameOpensItsOwnDatabase)
 TEST_F(ProjectTest, InitWithAnUnknownProjectReportsAndKeepsTheNewObject)
 {
     EXPECT_FALSE(init(Variant("No Such Project")));
-    EXPECT_EQ(messages(),
+    EXPECT_EQ(
+        messages(),
         QStringList{
             QStringLiteral("16|%1|Initialization of project [No Such Project] failed").arg(forms::defaultTitle())});
     ASSERT_NE(dialogs().projDb(), nullptr);
@@ -86,7 +87,7 @@ TEST_F(ProjectTest, InitWithAnythingElseIsRefusedSilently)
     ASSERT_TRUE(db->ExecuteSQL(QStringLiteral("select * from app_reg"), recordset));
     ASSERT_EQ(recordset.typeName(), QStringLiteral("Recordset"));
     for (const Variant &other :
-        {recordset, Variant(int16_t(7)), Variant(), Variant::nothing(), Variant(dataList({}))}) {
+         {recordset, Variant(int16_t(7)), Variant(), Variant::nothing(), Variant(dataList({}))}) {
         EXPECT_FALSE(init(other, QStringLiteral("OTHER"))) << other.typeName().toStdString();
         EXPECT_EQ(dialogs().projDb(), db);
         EXPECT_EQ(ZodeUtil::state().entry.CurrentProjDb, db);

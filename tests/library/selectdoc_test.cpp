@@ -2,18 +2,18 @@
 // it hands back.
 #include "projectcopy.h"
 
-#include "links/frmselectdocfromreg.h"
 #include "core/state.h"
 #include "forms/control.h"
 #include "forms/platform.h"
+#include "links/frmselectdocfromreg.h"
 
 #include <QAbstractItemView>
-#include <QHeaderView>
-#include <QJsonObject>
 #include <QDialog>
 #include <QFile>
-#include <QTemporaryDir>
+#include <QHeaderView>
+#include <QJsonObject>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace librarytest;
@@ -80,8 +80,8 @@ protected:
 
 TEST_F(SelectDocTest, ListsTheRegisterByNameWithTheIdHiddenAndOkDisabled)
 {
-    registerOnly({"'D2', 'B-name', 'second'", "' D1 ', 'A-name', NULL", "'D3', NULL, ' padded '",
-                  "'D4', 'B-name', 'twin'"});
+    registerOnly(
+        {"'D2', 'B-name', 'second'", "' D1 ', 'A-name', NULL", "'D3', NULL, ' padded '", "'D4', 'B-name', 'twin'"});
     use([](forms::Form &select) {
         EXPECT_EQ(select.caption(), QStringLiteral("Select Document"));
         EXPECT_EQ(select.width(), 6120);
@@ -121,10 +121,12 @@ TEST_F(SelectDocTest, EachWayOfLeavingHandsBackTheChosenIdOrNothing)
          },
          " D1 "},
         {"a double-click accepts at once", [](forms::Form &s) { clickRow(s, 2, true); }, "D2"},
-        {"Enter after a click", [](forms::Form &s) {
+        {"Enter after a click",
+         [](forms::Form &s) {
              clickRow(s, 3);
              QTest::keyClick(gridView(s), Qt::Key_Return);
-         }, "D4"},
+         },
+         "D4"},
         {"Cancel after a click",
          [](forms::Form &s) {
              clickRow(s, 2);

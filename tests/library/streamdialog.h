@@ -15,7 +15,8 @@ inline const QString StreamDialogName = QStringLiteral("QM_STREAMCASE");
 
 class StreamCaseDialog : public ZodeUtil::ComponentDialog {
 public:
-    StreamCaseDialog() : ComponentDialog(QStringLiteral("Qm_StreamCase"), ZodeUtil::layout::dialogDef("Stream Case"), table())
+    StreamCaseDialog()
+        : ComponentDialog(QStringLiteral("Qm_StreamCase"), ZodeUtil::layout::dialogDef("Stream Case"), table())
     {
         ZodeUtil::ConnectStreamLists(*this);
         onClick(QStringLiteral("btnStreamManager"), [this] {
@@ -31,7 +32,8 @@ public:
         forms::ControlTable t = L::tagFrame();
         t += L::mainTab({QStringLiteral("Stream Data"), QStringLiteral("Associated Docs")});
         t += L::label(tab, "lblStreamNo", "Stream No:", 120, 480, 1140);
-        forms::ControlDef streams = forms::controlRow(forms::Kind::ComboBox, "StreamNoList", L::MainTabName, 0, 1260, 420, 2400, 315);
+        forms::ControlDef streams =
+            forms::controlRow(forms::Kind::ComboBox, "StreamNoList", L::MainTabName, 0, 1260, 420, 2400, 315);
         streams.flags = forms::DropDownList;
         t += streams;
         t += L::button(tab, "btnStreamManager", "Stream Manager...", 3840, 420, 1620);
@@ -63,7 +65,8 @@ public:
     // Puts the dialog into the dispatcher's table under StreamDialogName until the library is reset.
     static void add()
     {
-        ZodeUtil::addDialog({StreamDialogName, QStringLiteral("Qm_StreamCase"), [] { return std::make_shared<StreamCaseDialog>(); }});
+        ZodeUtil::addDialog(
+            {StreamDialogName, QStringLiteral("Qm_StreamCase"), [] { return std::make_shared<StreamCaseDialog>(); }});
     }
 };
 

@@ -31,9 +31,9 @@ struct Shown {
     QStringList modes;
     int mode = -1;
     bool listsEnabled = false;
-    QStringList captions;   // the 14 details
+    QStringList captions; // the 14 details
     QStringList tips;
-    QStringList fields;     // Stream_no, Stream_id, StrCond_ID
+    QStringList fields; // Stream_no, Stream_id, StrCond_ID
 
     static Shown of(forms::Form &form)
     {
@@ -60,8 +60,8 @@ struct Shown {
 
 const QStringList NoDetails(14, QString());
 // Record M1 of S-1: numbers show as their text, Null as nothing.
-const QStringList M1Details{"Normal operation", "HC", "Naphtha 'light'", "32000", "6.5", "45", "L",
-                            "32000", "690", "0.45", "", "", "", ""};
+const QStringList M1Details{
+    "Normal operation", "HC", "Naphtha 'light'", "32000", "6.5", "45", "L", "32000", "690", "0.45", "", "", "", ""};
 
 class StreamListTest : public LibraryTest {
 protected:
@@ -73,13 +73,14 @@ protected:
         project->exec("DROP INDEX tag_reg_type");
         project->exec("INSERT INTO tag_reg (KEYTAG, TAG_NO, TAG_TYPE) VALUES ('KS2', 'S-2', 'QM_STREAM'), "
                       "('KS1', 'S-1', 'QM_STREAM'), ('KP1', 'P-1', 'QM_EQPMP'), ('K''S3', 'S-3', 'QM_STREAM')");
-        project->exec("INSERT INTO stream (KEYTAG, STREAM_ID, OPER_MODE, MODE_DESC, FLUID_CODE, FLUID_DESC, FLOW_NORM, "
-                      "OPER_PRESS, OPER_TEMP, FLUID_PHAS, FLOW_LIQ, DENS_LIQ, VISC_LIQ) VALUES "
-                      "('M1', 'KS1', 'Normal', 'Normal operation', 'HC', 'Naphtha ''light''', 32000, 6.5, 45, 'L', 32000, 690, 0.45), "
-                      "('M2', 'KS1', 'Max', 'Maximum', 'HC', NULL, 38000, 6.8, 45, 'V/L', NULL, NULL, NULL), "
-                      "('M3', 'KS1', 'Startup', NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL), "
-                      "('Q1', 'K''S3', 'Normal', NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL), "
-                      "('Q2', 'K''S3', 'Normal', 'the second Normal', NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL)");
+        project->exec(
+            "INSERT INTO stream (KEYTAG, STREAM_ID, OPER_MODE, MODE_DESC, FLUID_CODE, FLUID_DESC, FLOW_NORM, "
+            "OPER_PRESS, OPER_TEMP, FLUID_PHAS, FLOW_LIQ, DENS_LIQ, VISC_LIQ) VALUES "
+            "('M1', 'KS1', 'Normal', 'Normal operation', 'HC', 'Naphtha ''light''', 32000, 6.5, 45, 'L', 32000, 690, 0.45), "
+            "('M2', 'KS1', 'Max', 'Maximum', 'HC', NULL, 38000, 6.8, 45, 'V/L', NULL, NULL, NULL), "
+            "('M3', 'KS1', 'Startup', NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL), "
+            "('Q1', 'K''S3', 'Normal', NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL), "
+            "('Q2', 'K''S3', 'Normal', 'the second Normal', NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL)");
         automation::Variant db(std::static_pointer_cast<automation::Object>(project->shared()));
         QString app = SampleApp;
         ASSERT_TRUE(dialogs().Init(db, app));
@@ -157,16 +158,40 @@ TEST_F(StreamListTest, TheComponentsStreamAndDesignCaseAreShown)
         bool enabled;
         QStringList details;
     } cases[] = {
-        {"the design case found by StrCond_ID", line("S-1", "KS1", "M2"), "S-1",
-         {"<None>", "Normal", "Max", "Startup"}, "Max", {"Normal", "Max", "Startup"}, true, M1Details},
-        {"a stream number no stream has", line("S-9", "KS1", ""), "<None>",
-         {"<None>", "Normal", "Max", "Startup"}, "<None>", {"Normal", "Max", "Startup"}, true, M1Details},
+        {"the design case found by StrCond_ID",
+         line("S-1", "KS1", "M2"),
+         "S-1",
+         {"<None>", "Normal", "Max", "Startup"},
+         "Max",
+         {"Normal", "Max", "Startup"},
+         true,
+         M1Details},
+        {"a stream number no stream has",
+         line("S-9", "KS1", ""),
+         "<None>",
+         {"<None>", "Normal", "Max", "Startup"},
+         "<None>",
+         {"Normal", "Max", "Startup"},
+         true,
+         M1Details},
         {"a stream with no records", line("S-2", "KS2", ""), "S-2", {"<None>"}, "<None>", {}, true, NoDetails},
         {"an empty STREAM_ID", line("S-1", "", "M2"), "S-1", {"<None>"}, "<None>", {}, false, NoDetails},
-        {"no STREAM_ID item", dataList({{"Tag_no", "L-1"}, {"STREAM_NO", "S-1"}}), "S-1", {"<None>"}, "<None>", {},
-         false, NoDetails},
-        {"a stream id with a quote", line("S-3", "K'S3", ""), "S-3", {"<None>", "Normal", "Normal"}, "<None>",
-         {"Normal", "Normal"}, true, NoDetails},
+        {"no STREAM_ID item",
+         dataList({{"Tag_no", "L-1"}, {"STREAM_NO", "S-1"}}),
+         "S-1",
+         {"<None>"},
+         "<None>",
+         {},
+         false,
+         NoDetails},
+        {"a stream id with a quote",
+         line("S-3", "K'S3", ""),
+         "S-3",
+         {"<None>", "Normal", "Normal"},
+         "<None>",
+         {"Normal", "Normal"},
+         true,
+         NoDetails},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -212,7 +237,8 @@ TEST_F(StreamListTest, ChoicesInTheListsAreKeptInTheHiddenFieldsAndSavedWithOk)
         // Browsing an operating mode shows its record and changes no choice.
         modes.setListIndex(1);
         Shown s = Shown::of(form);
-        EXPECT_EQ(s.captions, QStringList({"Maximum", "HC", "", "38000", "6.8", "45", "V/L", "", "", "", "", "", "", ""}));
+        EXPECT_EQ(s.captions,
+                  QStringList({"Maximum", "HC", "", "38000", "6.8", "45", "V/L", "", "", "", "", "", "", ""}));
         EXPECT_EQ(s.tips, s.captions);
         EXPECT_EQ(s.fields, QStringList({"S-1", "KS1", "M2"}));
 

@@ -107,8 +107,9 @@ TEST_F(StreamManagerProcessesTest, TwoProgramsEditingOneRecordLoseNeitherValue)
         env.insert(ValueVariable, QStringLiteral("Theirs"));
         env.insert(GoVariable, go);
         second.setProcessEnvironment(env);
-        second.start(QCoreApplication::applicationFilePath(),
-                     {QStringLiteral("--gtest_filter=StreamManagerProcessesTest.TwoProgramsEditingOneRecordLoseNeitherValue")});
+        second.start(
+            QCoreApplication::applicationFilePath(),
+            {QStringLiteral("--gtest_filter=StreamManagerProcessesTest.TwoProgramsEditingOneRecordLoseNeitherValue")});
         ASSERT_TRUE(second.waitForStarted()) << second.errorString().toStdString();
         QByteArray output;
         const auto finishSecond = [&] {
@@ -118,7 +119,7 @@ TEST_F(StreamManagerProcessesTest, TwoProgramsEditingOneRecordLoseNeitherValue)
         };
 
         Person person({[&](forms::Form &form) {
-            chooseRow(form, "lbStreams", form.at("lbStreams").listCount() - 2);   // S-104
+            chooseRow(form, "lbStreams", form.at("lbStreams").listCount() - 2); // S-104
             ASSERT_EQ(form.at("lbStreams").text(), "S-104");
             while (!output.contains("ready") && second.state() == QProcess::Running)
                 if (second.waitForReadyRead(60000)) output += second.readAllStandardOutput();
@@ -133,7 +134,9 @@ TEST_F(StreamManagerProcessesTest, TwoProgramsEditingOneRecordLoseNeitherValue)
         ZodeUtil::ShowStreamManager();
 
         const QString text = QString::fromUtf8(output);
-        const QString stored = scalar(QString("SELECT OPER_MODE FROM stream WHERE STREAM_ID = '%1' ORDER BY %2").arg(stream, testsupport::streamRecordOrder())).toString();
+        const QString stored = scalar(QString("SELECT OPER_MODE FROM stream WHERE STREAM_ID = '%1' ORDER BY %2")
+                                          .arg(stream, testsupport::streamRecordOrder()))
+                                   .toString();
         const QStringList shown = messages();
         if (c.secondWritesFirst) {
             EXPECT_TRUE(text.contains("\nstored")) << text.toStdString();

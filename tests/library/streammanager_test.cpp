@@ -84,7 +84,8 @@ void typeIntoCell(forms::Form &form, int row, int col, const QString &text)
     // A click on the cell that is current already opens it once the double-click time has passed.
     // The assertion below reports a cell that never opened.
     if (!editor)
-        (void)QTest::qWaitFor([&] { return (editor = qobject_cast<QLineEdit *>(QApplication::focusWidget())) != nullptr; });
+        (void)QTest::qWaitFor(
+            [&] { return (editor = qobject_cast<QLineEdit *>(QApplication::focusWidget())) != nullptr; });
     ASSERT_NE(editor, nullptr) << "the cell did not open for typing";
     editor->selectAll();
     QTest::keyClicks(editor, text);
@@ -104,7 +105,8 @@ protected:
     {
         QStringList modes;
         QSqlQuery q(db->connection());
-        q.prepare(QString("SELECT OPER_MODE FROM stream WHERE STREAM_ID = ? ORDER BY %1").arg(testsupport::streamRecordOrder()));
+        q.prepare(QString("SELECT OPER_MODE FROM stream WHERE STREAM_ID = ? ORDER BY %1")
+                      .arg(testsupport::streamRecordOrder()));
         q.addBindValue(streamId);
         EXPECT_TRUE(q.exec());
         while (q.next()) modes << q.value(0).toString();
@@ -153,15 +155,17 @@ TEST_F(StreamManagerTest, AChosenStreamShowsItsRecordsUnderTheTranslatedHeaders)
                                         "Vap Dens", "Vap Visc", "Vap MW"}));
         EXPECT_TRUE(grid.colHidden(16));
         EXPECT_TRUE(grid.colHidden(17));
-        EXPECT_EQ(grid.cols(), 18);   // no proj_id column for this kind of database
+        EXPECT_EQ(grid.cols(), 18); // no proj_id column for this kind of database
         auto *view = qobject_cast<QTableView *>(grid.widget());
-        EXPECT_EQ(view->model()->headerData(14, Qt::Horizontal, Qt::TextAlignmentRole).value<Qt::Alignment>() & Qt::AlignHorizontal_Mask,
+        EXPECT_EQ(view->model()->headerData(14, Qt::Horizontal, Qt::TextAlignmentRole).value<Qt::Alignment>()
+                      & Qt::AlignHorizontal_Mask,
                   Qt::AlignRight);
 
         const QList<QStringList> rows = gridRows(grid);
         ASSERT_EQ(rows.size(), 3);
-        EXPECT_EQ(rows[0].mid(0, 8), QStringList({"Normal", "Normal operation", "HC", "Light naphtha", "6.5", "45", "L", "32000"}));
-        EXPECT_EQ(rows[0][11], "");   // Null
+        EXPECT_EQ(rows[0].mid(0, 8),
+                  QStringList({"Normal", "Normal operation", "HC", "Light naphtha", "6.5", "45", "L", "32000"}));
+        EXPECT_EQ(rows[0][11], ""); // Null
         EXPECT_EQ(rows[0][16], s101);
         EXPECT_EQ(rows[1][0], "Max");
 
@@ -197,7 +201,8 @@ TEST_F(StreamManagerTest, RecordsAreAddedAndRemovedAtOnce)
         EXPECT_EQ(rows[2][0], "New");
         EXPECT_EQ(rows[2][16], s104);
         EXPECT_TRUE(form.at("cmdRemoveRec").enabled());
-        EXPECT_EQ(scalar(QString("SELECT PROJ_ID IS NULL FROM stream WHERE KEYTAG = '%1'").arg(rows[2][15])).toInt(), 1);
+        EXPECT_EQ(scalar(QString("SELECT PROJ_ID IS NULL FROM stream WHERE KEYTAG = '%1'").arg(rows[2][15])).toInt(),
+                  1);
 
         // No keeps the record; Yes removes the current one.
         grid.setRow(3);
@@ -276,8 +281,10 @@ TEST_F(StreamManagerTest, ALockedProjectRefusesARemovalOrAnAdditionAndSaysSo)
     EXPECT_EQ(modesOf(s103), QStringList({"Normal", "Turndown"}));
     const QStringList shown = messages();
     ASSERT_EQ(shown.size(), 3);
-    EXPECT_TRUE(shown[1].startsWith("48|Stream Manager|The stream could not be removed: [S-103]")) << shown[1].toStdString();
-    EXPECT_TRUE(shown[2].startsWith("48|Stream Manager|The stream record could not be added.")) << shown[2].toStdString();
+    EXPECT_TRUE(shown[1].startsWith("48|Stream Manager|The stream could not be removed: [S-103]"))
+        << shown[1].toStdString();
+    EXPECT_TRUE(shown[2].startsWith("48|Stream Manager|The stream record could not be added."))
+        << shown[2].toStdString();
 }
 
 TEST_F(StreamManagerTest, NewCreatesAStreamThroughTheTagNumberPrompt)
@@ -286,7 +293,7 @@ TEST_F(StreamManagerTest, NewCreatesAStreamThroughTheTagNumberPrompt)
         const char *what;
         QJsonObject answer;
         QStringList listed;
-        int rows;   // tag register rows of the number afterwards
+        int rows; // tag register rows of the number afterwards
     } cases[] = {
         {"a new number", {{"tagno", "S-120"}}, {"S-101", "S-102", "S-103", "S-104", "S-105", "S-120"}, 1},
         {"cancelled", {{"cancel", true}}, {"S-101", "S-102", "S-103", "S-104", "S-105", "S-120"}, 0},
@@ -309,7 +316,11 @@ TEST_F(StreamManagerTest, NewCreatesAStreamThroughTheTagNumberPrompt)
         });
         const QString number = c.answer.value("tagno").toString();
         if (!number.isEmpty()) {
-            EXPECT_EQ(count(QString("SELECT count(*) FROM tag_reg WHERE upper(TAG_NO) = upper('%1') AND TAG_TYPE = 'QM_STREAM'").arg(number)), c.rows);
+            EXPECT_EQ(
+                count(
+                    QString("SELECT count(*) FROM tag_reg WHERE upper(TAG_NO) = upper('%1') AND TAG_TYPE = 'QM_STREAM'")
+                        .arg(number)),
+                c.rows);
         }
         ASSERT_FALSE(answers().calls().isEmpty());
         const QJsonObject request = answers().calls().first().data.value("request").toObject();
@@ -332,7 +343,7 @@ TEST_F(StreamManagerTest, HelpOpensTheStreamManagerTopicAndHintsFollowThePointer
             {"cmdAddRec", "Add a new stream record."},
             {"lbStreams", ""},
             {"cmdRemoveRec", "Remove current stream record."},
-            {"btnHelp", ""},   // any other control leaves the hint as it is
+            {"btnHelp", ""}, // any other control leaves the hint as it is
             {"btnNew", "Create a New a Stream Tag."},
             {"btnRemove", "Remove a Stream Tag and any associated data."},
         };
@@ -341,8 +352,10 @@ TEST_F(StreamManagerTest, HelpOpensTheStreamManagerTopicAndHintsFollowThePointer
         for (const auto &h : hints) {
             QTest::mouseMove(form.at(h.control).widget());
             flush();
-            if (QString(h.control) == "btnHelp") EXPECT_EQ(status.panelText(1), "Remove current stream record.");
-            else EXPECT_EQ(status.panelText(1), h.hint) << h.control;
+            if (QString(h.control) == "btnHelp")
+                EXPECT_EQ(status.panelText(1), "Remove current stream record.");
+            else
+                EXPECT_EQ(status.panelText(1), h.hint) << h.control;
         }
         click(form, "btnClose");
     });
@@ -359,10 +372,15 @@ TEST_F(StreamManagerTest, ACellEditIsWrittenToTheStreamTableAtOnce)
     manage([&](forms::Form &form) {
         chooseStream(form, "S-105");
         typeIntoCell(form, 1, 2, "Overhead 'dry' vapour");
-        EXPECT_EQ(scalar(QString("SELECT MODE_DESC FROM stream WHERE STREAM_ID = '%1' ORDER BY %2").arg(s105, testsupport::streamRecordOrder())).toString(),
+        EXPECT_EQ(scalar(QString("SELECT MODE_DESC FROM stream WHERE STREAM_ID = '%1' ORDER BY %2")
+                             .arg(s105, testsupport::streamRecordOrder()))
+                      .toString(),
                   "Overhead 'dry' vapour");
         typeIntoCell(form, 1, 5, "3.25");
-        EXPECT_EQ(scalar(QString("SELECT OPER_PRESS FROM stream WHERE STREAM_ID = '%1' ORDER BY %2").arg(s105, testsupport::streamRecordOrder())).toDouble(), 3.25);
+        EXPECT_EQ(scalar(QString("SELECT OPER_PRESS FROM stream WHERE STREAM_ID = '%1' ORDER BY %2")
+                             .arg(s105, testsupport::streamRecordOrder()))
+                      .toDouble(),
+                  3.25);
         click(form, "btnClose");
     });
     EXPECT_TRUE(messages().isEmpty());
@@ -374,7 +392,7 @@ TEST_F(StreamManagerTest, AnEditThatCrossedAnotherProgramsChangeIsReportedAndLos
     const struct {
         const char *what;
         QString statement;
-        QString stored;   // OPER_MODE afterwards; "" when the row is gone
+        QString stored; // OPER_MODE afterwards; "" when the row is gone
     } cases[] = {
         {"changed", "UPDATE stream SET OPER_MODE = 'Theirs' WHERE STREAM_ID = '%1'", "Theirs"},
         {"removed", "DELETE FROM stream WHERE STREAM_ID = '%1'", ""},
@@ -394,12 +412,14 @@ TEST_F(StreamManagerTest, AnEditThatCrossedAnotherProgramsChangeIsReportedAndLos
             EXPECT_EQ(form.at("vsFlexGrid1").textMatrix(1, 1), c.stored.isEmpty() ? "Normal" : c.stored);
             click(form, "btnClose");
         });
-        const QVariant stored = scalar(QString("SELECT coalesce(max(OPER_MODE), '') FROM stream WHERE STREAM_ID = '%1'").arg(s105));
+        const QVariant stored =
+            scalar(QString("SELECT coalesce(max(OPER_MODE), '') FROM stream WHERE STREAM_ID = '%1'").arg(s105));
         EXPECT_EQ(stored.toString(), c.stored);
         const QStringList shown = messages();
         ASSERT_EQ(shown.size(), 1);
-        EXPECT_TRUE(shown[0].startsWith("48|Stream Manager|Your value was not written to [Oper Mode]: The row was changed "
-                                        "or deleted by another user since it was read"))
+        EXPECT_TRUE(
+            shown[0].startsWith("48|Stream Manager|Your value was not written to [Oper Mode]: The row was changed "
+                                "or deleted by another user since it was read"))
             << shown[0].toStdString();
         EXPECT_TRUE(shown[0].contains("Your value: Mine")) << shown[0].toStdString();
     }
@@ -420,7 +440,10 @@ TEST_F(StreamManagerTest, AnEditOfALockedProjectIsReportedNotShownAsDone)
         typeIntoCell(form, 1, 3, "HC2");
         click(form, "btnClose");
     });
-    EXPECT_EQ(scalar(QString("SELECT FLUID_CODE FROM stream WHERE STREAM_ID = '%1' ORDER BY %2").arg(s104, testsupport::streamRecordOrder())).toString(), "HC2");
+    EXPECT_EQ(scalar(QString("SELECT FLUID_CODE FROM stream WHERE STREAM_ID = '%1' ORDER BY %2")
+                         .arg(s104, testsupport::streamRecordOrder()))
+                  .toString(),
+              "HC2");
     const QStringList shown = messages();
     ASSERT_EQ(shown.size(), 1);
     EXPECT_TRUE(shown[0].contains("Your value was not written to [Fluid Code]")) << shown[0].toStdString();
@@ -449,7 +472,8 @@ TEST_F(StreamManagerOdbcTest, NewRecordsCarryTheProjectIdAndTheGridShowsIt)
         click(form, "btnClose");
     }});
     ZodeUtil::ShowStreamManager();
-    EXPECT_EQ(project.rows("SELECT STREAM_ID, OPER_MODE, PROJ_ID FROM stream"), QList<QStringList>({{"KS1", "New", id}}));
+    EXPECT_EQ(project.rows("SELECT STREAM_ID, OPER_MODE, PROJ_ID FROM stream"),
+              QList<QStringList>({{"KS1", "New", id}}));
 }
 
 } // namespace

@@ -14,10 +14,10 @@
 #include <QJsonArray>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTimer>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 
 using namespace librarytest;
@@ -25,7 +25,7 @@ using automation::Variant;
 
 namespace {
 
-const QString PumpKeytag = QStringLiteral("K000005");   // P-101A in the sample plant
+const QString PumpKeytag = QStringLiteral("K000005"); // P-101A in the sample plant
 
 // A fresh copy of the sample plant per test, opened by the host and handed to the public class.
 class TagProjectTest : public LibraryTest {
@@ -98,7 +98,7 @@ TEST_F(TagButtonTest, EveryEquipmentDialogGetsTheButtonBesideItsDisabledTagNumbe
             const forms::Control &tagNo = form.at(QStringLiteral("Tag_no"));
             const forms::Control &button = form.at(QStringLiteral("ctrlbtn"));
             EXPECT_EQ(button.kindName(), QStringLiteral("CommandButton"));
-            EXPECT_EQ(button.container(), nullptr);   // the dialog, not the tag frame
+            EXPECT_EQ(button.container(), nullptr); // the dialog, not the tag frame
             EXPECT_EQ(button.left(), 3192 + 400);
             EXPECT_EQ(button.top(), 300 + 100);
             EXPECT_EQ(button.width(), 300);
@@ -150,19 +150,19 @@ TEST_F(TagButtonTest, AFormWithoutTagNumberGetsNoButtonAndOtherCaseStillCounts)
 
 struct EditCase {
     const char *what;
-    QList<QJsonObject> answers;   // one prompt answer per press of the button
-    bool dropTagCode;             // the data list comes without a TAG_CODE item
-    const char *shown;            // Tag_no after the presses
-    const char *status;           // Proj_stat after the presses
-    const char *prevTag;          // PREV_TAG after OK
-    const char *tagCode;          // TAG_CODE after OK, also in the tag register ("stale" before)
+    QList<QJsonObject> answers; // one prompt answer per press of the button
+    bool dropTagCode;           // the data list comes without a TAG_CODE item
+    const char *shown;          // Tag_no after the presses
+    const char *status;         // Proj_stat after the presses
+    const char *prevTag;        // PREV_TAG after OK
+    const char *tagCode;        // TAG_CODE after OK, also in the tag register ("stale" before)
 };
 void PrintTo(const EditCase &c, std::ostream *os) { *os << c.what; }
 
 QJsonObject number(const char *n) { return QJsonObject{{QStringLiteral("tagno"), QString::fromUtf8(n)}}; }
 const QJsonObject Cancel{{QStringLiteral("cancel"), true}};
 
-class TagEditTest : public TagProjectTest, public ::testing::WithParamInterface<EditCase> { };
+class TagEditTest : public TagProjectTest, public ::testing::WithParamInterface<EditCase> {};
 
 TEST_P(TagEditTest, OkHandsBackWhatThePromptsLeft)
 {
@@ -172,8 +172,10 @@ TEST_P(TagEditTest, OkHandsBackWhatThePromptsLeft)
     // A tag code that no prompt gave: it stays only where the codes are not refreshed.
     for (int i = 1; i <= list->count(); ++i) {
         if (list->item(i)->name() != QLatin1String("TAG_CODE")) continue;
-        if (c.dropTagCode) list->remove(i--);
-        else list->item(i)->setValue(QStringLiteral("stale"));
+        if (c.dropTagCode)
+            list->remove(i--);
+        else
+            list->item(i)->setValue(QStringLiteral("stale"));
     }
     for (const QJsonObject &a : c.answers) answers().queuePromptAnswer(a);
 
@@ -194,24 +196,33 @@ TEST_P(TagEditTest, OkHandsBackWhatThePromptsLeft)
     EXPECT_EQ(text(*list, QStringLiteral("TAG_CODE")), QString::fromUtf8(c.tagCode));
     EXPECT_EQ(registerCode(PumpKeytag), QString::fromUtf8(c.tagCode));
     EXPECT_EQ(answers().pendingPromptAnswers(), 0);
-    EXPECT_FALSE(ZodeUtil::state().tags.TagNoChanged);   // the save consumed it
+    EXPECT_FALSE(ZodeUtil::state().tags.TagNoChanged); // the save consumed it
 }
 
-INSTANTIATE_TEST_SUITE_P(Answers, TagEditTest,
+INSTANTIATE_TEST_SUITE_P(
+    Answers, TagEditTest,
     ::testing::Values(
         EditCase{"NewNumber", {number("P-105")}, false, "P-105", "REN", "P-101A", "QM_EQPMP|P|105|"},
-        EditCase{"NewNumberAddsTheTagCodeItem", {number("P-105B")}, true, "P-105B", "REN", "P-101A",
-                 "QM_EQPMP|P|105|B"},
-        EditCase{"SameNumberRefreshesCodesOnly", {number("P-101A")}, false, "P-101A", "NEW", "",
-                 "QM_EQPMP|P|101|A"},
-        EditCase{"SameNumberWithATrailingBlank", {number("P-101A ")}, false, "P-101A", "NEW", "",
-                 "QM_EQPMP|P|101|A"},
+        EditCase{
+            "NewNumberAddsTheTagCodeItem", {number("P-105B")}, true, "P-105B", "REN", "P-101A", "QM_EQPMP|P|105|B"},
+        EditCase{"SameNumberRefreshesCodesOnly", {number("P-101A")}, false, "P-101A", "NEW", "", "QM_EQPMP|P|101|A"},
+        EditCase{"SameNumberWithATrailingBlank", {number("P-101A ")}, false, "P-101A", "NEW", "", "QM_EQPMP|P|101|A"},
         EditCase{"CancelChangesNothing", {Cancel}, false, "P-101A", "NEW", "", "stale"},
         EditCase{"NumberInUseIsRefused", {number("P-101B")}, false, "P-101A", "NEW", "", "stale"},
-        EditCase{"SecondChangeRemembersTheNumberBeforeIt", {number("P-105"), number("P-106")}, false, "P-106",
-                 "REN", "P-105", "QM_EQPMP|P|106|"},
-        EditCase{"CancelAfterAChangeKeepsTheOldNumber", {number("P-105"), Cancel}, false, "P-105", "REN",
-                 "P-101A", "QM_EQPMP|P|105|"}),
+        EditCase{"SecondChangeRemembersTheNumberBeforeIt",
+                 {number("P-105"), number("P-106")},
+                 false,
+                 "P-106",
+                 "REN",
+                 "P-105",
+                 "QM_EQPMP|P|106|"},
+        EditCase{"CancelAfterAChangeKeepsTheOldNumber",
+                 {number("P-105"), Cancel},
+                 false,
+                 "P-105",
+                 "REN",
+                 "P-101A",
+                 "QM_EQPMP|P|105|"}),
     [](const auto &test) { return std::string(test.param.what); });
 
 TEST_F(TagProjectTest, ThePromptGetsTheDialogsSettingsAndTheStoredTagCode)
@@ -221,9 +232,9 @@ TEST_F(TagProjectTest, ThePromptGetsTheDialogsSettingsAndTheStoredTagCode)
         const char *tagCode;
         const char *keytag;
     } cases[] = {{"KEYTAG", "QM_EQPMP|P|101|A", "K000005"},
-                 {"keytag", "", "K000005"},     // only the exact name counts here
+                 {"keytag", "", "K000005"}, // only the exact name counts here
                  {"#KEYTAG", "", "K000005"},
-                 {"KEYTAG", "", "K000005' or '1'='1"}};   // a literal, never part of the statement
+                 {"KEYTAG", "", "K000005' or '1'='1"}}; // a literal, never part of the statement
     for (const auto &c : cases) {
         SCOPED_TRACE(c.keytagItem);
         answers().clear();
@@ -233,11 +244,11 @@ TEST_F(TagProjectTest, ThePromptGetsTheDialogsSettingsAndTheStoredTagCode)
             click(form, QStringLiteral("btnCancel"));
         }});
         edit(QStringLiteral("QM_EQPMP"),
-            dataList({{QString::fromUtf8(c.keytagItem), QString::fromUtf8(c.keytag)}, {"TAG_NO", "P-101A"}}));
+             dataList({{QString::fromUtf8(c.keytagItem), QString::fromUtf8(c.keytag)}, {"TAG_NO", "P-101A"}}));
         const QList<QJsonObject> asked = requests(QStringLiteral("tag-number"));
         ASSERT_EQ(asked.size(), 1);
         const QJsonObject r = asked.first();
-        EXPECT_EQ(r.value("tagType").toString(), QStringLiteral("QM_EQPMP"));   // resolved from "Qm_EqPmp"
+        EXPECT_EQ(r.value("tagType").toString(), QStringLiteral("QM_EQPMP")); // resolved from "Qm_EqPmp"
         EXPECT_EQ(r.value("caption").toString(), QStringLiteral("Edit Tag Number"));
         EXPECT_EQ(r.value("tagno").toString(), QStringLiteral("P-101A"));
         EXPECT_EQ(r.value("promptMode").toInt(), 2);
@@ -251,8 +262,8 @@ TEST_F(TagProjectTest, ThePromptGetsTheDialogsSettingsAndTheStoredTagCode)
 
 TEST_F(TagProjectTest, TheNumbersPartsReachItemsAndTextBoxesOfTheirNames)
 {
-    host::VariablesPtr list = dataList({{"KEYTAG", PumpKeytag}, {"TAG_NO", "P-101A"}, {"tag_seq", "101"},
-                                        {"TAG_SUFFIX", "A"}, {"Edesc", "Feed"}});
+    host::VariablesPtr list = dataList(
+        {{"KEYTAG", PumpKeytag}, {"TAG_NO", "P-101A"}, {"tag_seq", "101"}, {"TAG_SUFFIX", "A"}, {"Edesc", "Feed"}});
     answers().queuePromptAnswer(number("P-230"));
     QString focused;
     Person person({[&](forms::Form &form) {
@@ -264,7 +275,7 @@ TEST_F(TagProjectTest, TheNumbersPartsReachItemsAndTextBoxesOfTheirNames)
     EXPECT_TRUE(edit(QStringLiteral("QM_EQPMP"), list));
     EXPECT_EQ(text(*list, QStringLiteral("tag_seq")), QStringLiteral("230"));
     EXPECT_EQ(text(*list, QStringLiteral("TAG_SUFFIX")), QString());
-    EXPECT_EQ(text(*list, QStringLiteral("TAG_PREFIX")), QStringLiteral("<none>"));   // none is added
+    EXPECT_EQ(text(*list, QStringLiteral("TAG_PREFIX")), QStringLiteral("<none>")); // none is added
     EXPECT_EQ(text(*list, QStringLiteral("TAG_CODE")), QStringLiteral("QM_EQPMP|P|230|"));
     EXPECT_EQ(namesOf(*list).last(), QStringLiteral("TAG_CODE"));
     EXPECT_NE(focused, QStringLiteral("ctrlbtn"));
@@ -329,11 +340,13 @@ TEST_F(TagProjectTest, TheRealPromptOpensOverTheDialogAndItsAnswerIsShown)
 TEST_F(TagProjectTest, AReadOnlyTagNumberCannotBeRenumbered)
 {
     const struct {
-        const char *item;   // the item that carries the number
+        const char *item; // the item that carries the number
         bool enabled;
-        const char *shown;  // Tag_no after a click on the button
-    } cases[] = {{"TAG_NO", true, "P-105"}, {"#TAG_NO", false, "P-101A"}, {"#tag_no|1", false, "P-101A"},
-                 {"Proj_stat", false, ""}};   // no item fed Tag_no at all
+        const char *shown; // Tag_no after a click on the button
+    } cases[] = {{"TAG_NO", true, "P-105"},
+                 {"#TAG_NO", false, "P-101A"},
+                 {"#tag_no|1", false, "P-101A"},
+                 {"Proj_stat", false, ""}}; // no item fed Tag_no at all
     for (const auto &c : cases) {
         SCOPED_TRACE(c.item);
         answers().clear();
@@ -382,7 +395,7 @@ TEST_F(TagProjectTest, ARenumberingLeftWithCancelIsForgotten)
                        click(form, QStringLiteral("ctrlbtn"));
                        click(form, QStringLiteral("btnCancel"));
                    },
-        [&](forms::Form &form) { click(form, QStringLiteral("btnOk")); }});
+                   [&](forms::Form &form) { click(form, QStringLiteral("btnOk")); }});
     EXPECT_FALSE(edit(QStringLiteral("QM_EQPMP"), first));
     EXPECT_EQ(first->count(), 0);
     host::VariablesPtr second = pump();

@@ -17,7 +17,7 @@ using automation::Variant;
 
 namespace {
 
-const QString MotorKeytag = QStringLiteral("K000011");   // PM-101A, driving P-101A (K000005)
+const QString MotorKeytag = QStringLiteral("K000011"); // PM-101A, driving P-101A (K000005)
 
 class MotorPickTest : public LibraryTest {
 protected:
@@ -65,10 +65,10 @@ protected:
 
 struct PickCase {
     const char *what;
-    const char *keyItem;    // the name of the key item in the data list; nullptr: none
+    const char *keyItem; // the name of the key item in the data list; nullptr: none
     QJsonObject answer;
-    const char *etag;       // Etag after OK
-    const char *key;        // the key item after OK
+    const char *etag; // Etag after OK
+    const char *key;  // the key item after OK
 };
 
 TEST_F(MotorPickTest, APickWritesTheTextBoxAndTheKeyItem)
@@ -91,7 +91,7 @@ TEST_F(MotorPickTest, APickWritesTheTextBoxAndTheKeyItem)
         EXPECT_EQ(shown, QString::fromUtf8(c.etag));
         EXPECT_EQ(text(*list, QStringLiteral("Etag")), QString::fromUtf8(c.etag));
         EXPECT_EQ(text(*list, QString::fromUtf8(c.keyItem ? c.keyItem : "EQUIP_ID")), QString::fromUtf8(c.key));
-        EXPECT_EQ(list->count(), items.size());   // nothing added
+        EXPECT_EQ(list->count(), items.size()); // nothing added
 
         // The service was asked with the project, the fixed arguments and the motor's filter.
         ASSERT_FALSE(answers().calls().isEmpty());

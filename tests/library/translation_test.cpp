@@ -47,7 +47,7 @@ TEST_F(GermanHostTest, MessagesAndDialogsAreTranslated)
 {
     EXPECT_FALSE(editByName(QStringLiteral("qm_unknown"), dataList({})));
     EXPECT_EQ(messages(),
-        QStringList{QStringLiteral("0|%1|Formular [qm_unknown] nicht gefunden.").arg(forms::defaultTitle())});
+              QStringList{QStringLiteral("0|%1|Formular [qm_unknown] nicht gefunden.").arg(forms::defaultTitle())});
 
     Person person({[](forms::Form &form) {
         EXPECT_EQ(form.caption(), QStringLiteral("Pumpendaten"));
@@ -66,9 +66,10 @@ TEST_F(GermanHostTest, AFailedSaveIsReportedTranslated)
     project.exec("CREATE TRIGGER refuse BEFORE UPDATE OF TAG_CODE ON tag_reg BEGIN SELECT RAISE(ABORT, 'no'); END");
     Person person({[this](forms::Form &form) {
         click(form, QStringLiteral("btnOk"));
-        EXPECT_EQ(messages(), QStringList{QStringLiteral("48|%1|Die Änderungen wurden nicht gespeichert; das Projekt ist "
-                                                         "unverändert.\nDas Tag-Register hat den Tag-Code abgelehnt [C1].")
-                                              .arg(forms::defaultTitle())});
+        EXPECT_EQ(messages(),
+                  QStringList{QStringLiteral("48|%1|Die Änderungen wurden nicht gespeichert; das Projekt ist "
+                                             "unverändert.\nDas Tag-Register hat den Tag-Code abgelehnt [C1].")
+                                  .arg(forms::defaultTitle())});
         click(form, QStringLiteral("btnCancel"));
     }});
     editByName(QStringLiteral("QM_EQPMP"), dataList({{"KEYTAG", "K1"}, {"TAG_CODE", "C1"}}));

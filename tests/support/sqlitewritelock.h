@@ -25,9 +25,10 @@ public:
         QString error;
         if (!hostkit::openProjectConnection(project, name_, 2000, &db, &where, &error)) return;
         if (!hostkit::beginWrite(db, &error)) return;
-        held_ = hostkit::dialectOf(db) == hostkit::SqlDialect::SQLite
-                || QSqlQuery(db).exec(QStringLiteral("LOCK TABLE tag_reg, doc_link, stream, component, component_field, "
-                                                     "component_link, RelationshipInstance IN EXCLUSIVE MODE"));
+        held_ =
+            hostkit::dialectOf(db) == hostkit::SqlDialect::SQLite
+            || QSqlQuery(db).exec(QStringLiteral("LOCK TABLE tag_reg, doc_link, stream, component, component_field, "
+                                                 "component_link, RelationshipInstance IN EXCLUSIVE MODE"));
     }
     ~SqliteWriteLock()
     {

@@ -15,10 +15,7 @@ namespace testsupport {
 
 namespace {
 
-QString env(const char *name)
-{
-    return QString::fromLocal8Bit(qgetenv(name));
-}
+QString env(const char *name) { return QString::fromLocal8Bit(qgetenv(name)); }
 
 QStringList &created()
 {
@@ -65,15 +62,9 @@ Backend backend()
     return Backend::SQLite;
 }
 
-bool onServer()
-{
-    return backend() != Backend::SQLite;
-}
+bool onServer() { return backend() != Backend::SQLite; }
 
-QString backendUnavailable()
-{
-    return backendUnavailable(backend());
-}
+QString backendUnavailable() { return backendUnavailable(backend()); }
 
 QString backendUnavailable(Backend which)
 {
@@ -81,7 +72,8 @@ QString backendUnavailable(Backend which)
     if (env("COMPONENTDIALOGS_TEST_PGHOST").isEmpty())
         return QStringLiteral("no test server (scripts/test starts one and sets COMPONENTDIALOGS_TEST_PGHOST)");
     const QString driver = which == Backend::Odbc ? QStringLiteral("QODBC") : QStringLiteral("QPSQL");
-    if (!QSqlDatabase::isDriverAvailable(driver)) return QStringLiteral("the Qt SQL driver %1 is not installed").arg(driver);
+    if (!QSqlDatabase::isDriverAvailable(driver))
+        return QStringLiteral("the Qt SQL driver %1 is not installed").arg(driver);
     return {};
 }
 
@@ -139,15 +131,13 @@ bool createServerProjectFolder(const QString &folder, QString *error)
 void dropTestDatabases()
 {
     QStringList drops;
-    for (const QString &d : std::as_const(created())) drops << QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(d);
+    for (const QString &d : std::as_const(created()))
+        drops << QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(d);
     created().clear();
     if (!drops.isEmpty()) adminExec(drops, nullptr);
 }
 
-QString insertionOrder()
-{
-    return onServer() ? QStringLiteral("ctid") : QStringLiteral("rowid");
-}
+QString insertionOrder() { return onServer() ? QStringLiteral("ctid") : QStringLiteral("rowid"); }
 
 QString streamRecordOrder()
 {

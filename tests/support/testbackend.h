@@ -40,7 +40,7 @@ QString streamRecordOrder();
 } // namespace testsupport
 
 // Skips a test whose subject is the project file itself (its bytes, its locks, its path).
-#define SKIP_ON_SERVER() \
-    do { \
-        if (testsupport::onServer()) GTEST_SKIP() << "the project is on a database server, not in a file"; \
+#define SKIP_ON_SERVER()                                                                                               \
+    do {                                                                                                               \
+        if (testsupport::onServer()) GTEST_SKIP() << "the project is on a database server, not in a file";             \
     } while (0)
