@@ -1,5 +1,7 @@
 #include "core/state.h"
 
+#include <QCoreApplication>
+
 namespace ZodeUtil {
 
 LibraryState &state()
@@ -9,5 +11,22 @@ LibraryState &state()
 }
 
 void resetState() { state() = LibraryState{}; }
+
+forms::Form &keptDialogObject(const QString &className, const std::function<std::shared_ptr<forms::Form>()> &create)
+{
+    auto &objects = state().dialogs.byClass;
+    auto found = objects.constFind(className);
+    if (found != objects.constEnd()) return **found;
+
+    // Dialog windows are widgets: they must go while the application object still exists.
+    static bool cleanupRegistered = false;
+    if (!cleanupRegistered && QCoreApplication::instance()) {
+        qAddPostRoutine([] { state().dialogs.byClass.clear(); });
+        cleanupRegistered = true;
+    }
+    std::shared_ptr<forms::Form> dialog = create();
+    objects.insert(className, dialog);
+    return *dialog;
+}
 
 } // namespace ZodeUtil

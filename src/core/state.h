@@ -14,6 +14,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVector>
+#include <functional>
 #include <memory>
 
 namespace ZodeUtil {
@@ -97,5 +98,14 @@ struct LibraryState {
 LibraryState &state();
 // Back to the state of a freshly loaded library (tests).
 void resetState();
+
+// The one object of a dialog class, created by create on first use and kept in the library state; the
+// dialog windows are released while the application object still exists, not at exit.
+forms::Form &keptDialogObject(const QString &className, const std::function<std::shared_ptr<forms::Form>()> &create);
+template <class Dialog>
+Dialog &keptDialog(const QString &className)
+{
+    return dynamic_cast<Dialog &>(keptDialogObject(className, [] { return std::make_shared<Dialog>(); }));
+}
 
 } // namespace ZodeUtil

@@ -8,7 +8,6 @@
 #include "dialogs/piperun.h"
 #include "dialogs/processline.h"
 
-#include <QCoreApplication>
 
 namespace ZodeUtil {
 
@@ -81,24 +80,10 @@ void addDialog(DialogEntry entry)
     added.append(std::move(entry));
 }
 
-// Dialog windows are widgets: they must go while the application object still exists, not at exit.
-static void releaseDialogObjects() { state().dialogs.byClass.clear(); }
-
 forms::Form &dialogObject(const DialogEntry &entry)
 {
     if (!entry.create) throw automation::AutomationError::invalidCall();
-    auto &objects = state().dialogs.byClass;
-    auto found = objects.constFind(entry.className);
-    if (found != objects.constEnd()) return **found;
-
-    static bool cleanupRegistered = false;
-    if (!cleanupRegistered && QCoreApplication::instance()) {
-        qAddPostRoutine(releaseDialogObjects);
-        cleanupRegistered = true;
-    }
-    std::shared_ptr<forms::Form> dialog = entry.create();
-    objects.insert(entry.className, dialog);
-    return *dialog;
+    return keptDialogObject(entry.className, entry.create);
 }
 
 } // namespace ZodeUtil

@@ -6,7 +6,6 @@
 #include "forms/platform.h"
 #include "help/helputilities.h"
 
-#include <QCoreApplication>
 
 namespace ZodeUtil {
 
@@ -141,21 +140,6 @@ void frmSelectDocFromReg::btnHelp_Click()
     step([this] { HelpUtilities::ShowHelpContext(hWnd(), HelpContext); });
 }
 
-frmSelectDocFromReg &selectDocFromReg()
-{
-    auto &objects = state().dialogs.byClass;
-    auto found = objects.constFind(ClassName);
-    if (found != objects.constEnd())
-        if (auto *dialog = dynamic_cast<frmSelectDocFromReg *>(found->get())) return *dialog;
-    auto dialog = std::make_shared<frmSelectDocFromReg>();
-    objects.insert(ClassName, dialog);
-    // Windows must go while the application object still exists, not at exit.
-    static bool cleanupRegistered = false;
-    if (!cleanupRegistered && QCoreApplication::instance()) {
-        qAddPostRoutine([] { state().dialogs.byClass.remove(ClassName); });
-        cleanupRegistered = true;
-    }
-    return *dialog;
-}
+frmSelectDocFromReg &selectDocFromReg() { return keptDialog<frmSelectDocFromReg>(ClassName); }
 
 } // namespace ZodeUtil

@@ -9,7 +9,6 @@
 #include "help/helputilities.h"
 #include "links/doclinks.h"
 
-#include <QCoreApplication>
 
 namespace ZodeUtil {
 
@@ -432,22 +431,7 @@ void frmStreamManager::reportRefusal(const QString &what, const QString &why)
     });
 }
 
-frmStreamManager &streamManager()
-{
-    auto &objects = state().dialogs.byClass;
-    auto found = objects.constFind(ClassName);
-    if (found != objects.constEnd())
-        if (auto *dialog = dynamic_cast<frmStreamManager *>(found->get())) return *dialog;
-    auto dialog = std::make_shared<frmStreamManager>();
-    objects.insert(ClassName, dialog);
-    // Windows must go while the application object still exists, not at exit.
-    static bool cleanupRegistered = false;
-    if (!cleanupRegistered && QCoreApplication::instance()) {
-        qAddPostRoutine([] { state().dialogs.byClass.remove(ClassName); });
-        cleanupRegistered = true;
-    }
-    return *dialog;
-}
+frmStreamManager &streamManager() { return keptDialog<frmStreamManager>(ClassName); }
 
 void ShowStreamManager()
 {
