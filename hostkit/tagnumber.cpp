@@ -7,6 +7,7 @@
 #include "host/recordset.h"
 #include "hostkit/diagnostics.h"
 #include "hostkit/projectdb.h"
+#include "hostkit/queryrows.h"
 #include "hostkit/tagprompt.h"
 #include "hostkit/translator.h"
 
@@ -21,26 +22,13 @@ namespace {
 
 QString hostText(const QString &text) { return sharedTranslator()->tr(text); }
 
-// The rows of a query through the project database interface; false when the query failed.
+// The rows of a query; a failure is noted in the host kit's log.
 bool query(host::ProjectDB &db, const QString &sql, const QStringList &columns, QList<QStringList> *rows)
 {
-    // Also runs inside the prompt's OK handler, where no error may escape.
-    try {
-        automation::Variant result;
-        if (!db.ExecuteSQL(sql, result) || !result.isObject() || result.isNothing()) return false;
-        auto rs = result.as<host::Recordset>();
-        while (!rs->eof()) {
-            QStringList row;
-            for (const QString &c : columns) row.append(rs->value(c).toTextOr().trimmed());
-            rows->append(row);
-            rs->MoveNext();
-        }
-        rs->Close();
-        return true;
-    } catch (const automation::AutomationError &e) {
-        diagnostics().add(QStringLiteral("%1 failed: %2").arg(sql, e.description()));
-        return false;
-    }
+    QString why;
+    if (queryRows(db, sql, columns, rows, &why)) return true;
+    diagnostics().add(QStringLiteral("%1 failed: %2").arg(sql, why));
+    return false;
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "automation/error.h"
 #include "data/sqltext.h"
 #include "host/recordset.h"
+#include "hostkit/queryrows.h"
 
 #include <QHash>
 
@@ -10,24 +11,9 @@ namespace browser {
 
 namespace {
 
-// The rows of a query, each a list of its columns' texts; false when it cannot be read.
 bool query(host::ProjectDB &db, const QString &sql, const QStringList &columns, QList<QStringList> *rows)
 {
-    try {
-        automation::Variant result;
-        if (!db.ExecuteSQL(sql, result) || !result.isObject() || result.isNothing()) return false;
-        auto rs = result.as<host::Recordset>();
-        while (!rs->eof()) {
-            QStringList row;
-            for (const QString &c : columns) row << rs->value(c).toTextOr().trimmed();
-            rows->append(row);
-            rs->MoveNext();
-        }
-        rs->Close();
-        return true;
-    } catch (const automation::AutomationError &) {
-        return false;
-    }
+    return hostkit::queryRows(db, sql, columns, rows);
 }
 
 // A process line's dialog reaches the stream manager, so its edit may have created streams or added their
