@@ -1,4 +1,4 @@
-# Installs the built library into a fresh prefix, builds the small host in host/ against it with
+# Installs the built library into a fresh prefix, builds the integration guide's C++ host against it with
 # find_package(ComponentDialogs), runs it, and checks what a host must not be handed: a test toolkit linked
 # into the library, headers private to it, test or benchmark frameworks needed to configure it as a subproject.
 #   cmake -DBUILD_DIR=... -DSOURCE_DIR=... -DWORK_DIR=... -DGENERATOR=... [-DHOST_FLAGS=...] -P install_and_build.cmake
@@ -32,13 +32,7 @@ foreach(private core/state.h entry/dialogtable.h forms/formimpl.h forms/controli
   endif()
 endforeach()
 
-run("configuring the host" ${CMAKE_COMMAND} -S ${SOURCE_DIR}/tests/package/host -B ${WORK_DIR}/host -G ${GENERATOR}
-    -DCMAKE_PREFIX_PATH=${prefix} -DCMAKE_BUILD_TYPE=RelWithDebInfo ${HOST_FLAGS})
-run("building the host" ${CMAKE_COMMAND} --build ${WORK_DIR}/host)
-run("running the host" ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen ${WORK_DIR}/host/package-host)
-message(STATUS "${run_output}")
-
-# The C++ host of the integration guide, built and run the same way: it edits a data list and prints it.
+# The C++ host of the integration guide, built against the installed package: it edits a data list and prints it.
 run("configuring the guide's host" ${CMAKE_COMMAND} -S ${SOURCE_DIR}/docs/examples/cpp-host -B ${WORK_DIR}/guide-host
     -G ${GENERATOR} -DCMAKE_PREFIX_PATH=${prefix} -DCMAKE_BUILD_TYPE=RelWithDebInfo ${HOST_FLAGS})
 run("building the guide's host" ${CMAKE_COMMAND} --build ${WORK_DIR}/guide-host)
@@ -49,7 +43,7 @@ if(NOT run_output STREQUAL expected)
 endif()
 
 # As a subproject the library needs neither the test nor the benchmark framework, nor the host kit's SQLite.
-run("configuring the host with the library as a subproject" ${CMAKE_COMMAND} -S ${SOURCE_DIR}/tests/package/host
+run("configuring the host with the library as a subproject" ${CMAKE_COMMAND} -S ${SOURCE_DIR}/docs/examples/cpp-host
     -B ${WORK_DIR}/subproject -G ${GENERATOR} -DCOMPONENTDIALOGS_SOURCE=${SOURCE_DIR} ${HOST_FLAGS}
     -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON
     -DCMAKE_DISABLE_FIND_PACKAGE_SQLite3=ON)
