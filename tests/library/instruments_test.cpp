@@ -2,6 +2,7 @@
 // pickers that follow their text boxes and fill the right key items, the pipe runs the item sits in, and
 // the previous tag number that takes 20 characters in the general instrument and 24 elsewhere.
 #include "librarytest.h"
+#include "projectcopy.h"
 
 #include "forms/control.h"
 #include "hostkit/componentstore.h"
@@ -426,40 +427,8 @@ TEST_P(LoopDialog, PickerButtonsFollowTheirTextBoxes)
 
 // ---- picking from the sample project's tag register
 
-class LoopPickTest : public LibraryTest {
+class LoopPickTest : public ProjectCopyTest {
 protected:
-    void SetUp() override
-    {
-        LibraryTest::SetUp();
-        QString error;
-        ASSERT_TRUE(hostkit::createSampleProject(dir.path(), &error)) << error.toStdString();
-        db = std::make_shared<hostkit::ProjectDatabase>();
-        ASSERT_TRUE(db->Init(dir.filePath(QStringLiteral("Sample/project.db")), 0));
-        Variant project(db);
-        QString app = SampleApp;
-        ASSERT_TRUE(dialogs().Init(project, app));
-    }
-    void TearDown() override
-    {
-        LibraryTest::TearDown();
-        db.reset();
-    }
-    QString keytagOf(const QString &tagNo)
-    {
-        QSqlQuery q(db->connection());
-        q.prepare(QStringLiteral("SELECT KEYTAG FROM tag_reg WHERE TAG_NO = ?"));
-        q.addBindValue(tagNo);
-        return q.exec() && q.next() ? q.value(0).toString() : QString();
-    }
-    static QString text(const host::Variables &list, const QString &name)
-    {
-        bool found = false;
-        const Variant v = valueOf(list, name, &found);
-        return found ? v.toTextOr(QStringLiteral("<null>")) : QStringLiteral("<none>");
-    }
-
-    QTemporaryDir dir;
-    std::shared_ptr<hostkit::ProjectDatabase> db;
 };
 
 TEST_F(LoopPickTest, EachPickerFillsItsTextBoxAndItsOwnKeyItem)

@@ -94,6 +94,13 @@ QStringList ProjectCopyTest::linkedDocs(const QString &keytag)
     return ids;
 }
 
+QString ProjectCopyTest::text(const host::Variables &list, const QString &name)
+{
+    bool found = false;
+    const automation::Variant v = valueOf(list, name, &found);
+    return found ? v.toTextOr(QStringLiteral("<null>")) : QStringLiteral("<none>");
+}
+
 QString ProjectCopyTest::keytagOf(const QString &tagNo)
 {
     QSqlQuery q(db->connection());

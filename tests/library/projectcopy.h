@@ -23,6 +23,8 @@ protected:
     // The document ids linked to a keytag, in the order the rows were written.
     QStringList linkedDocs(const QString &keytag);
     QString keytagOf(const QString &tagNo);
+    // The text of the first item of that name: "<null>" for a Null, "<none>" when there is no such item.
+    static QString text(const host::Variables &list, const QString &name);
     // A connection of its own to the project file, as another program would have.
     QSqlDatabase other();
 

@@ -2,6 +2,7 @@
 // the button beside Tag_no, the settings the prompt receives, and what a new, unchanged or cancelled
 // number leaves in the dialog, the data list and the tag register.
 #include "librarytest.h"
+#include "projectcopy.h"
 
 #include "core/state.h"
 #include "forms/controltable.h"
@@ -28,25 +29,8 @@ namespace {
 const QString PumpKeytag = QStringLiteral("K000005"); // P-101A in the sample plant
 
 // A fresh copy of the sample plant per test, opened by the host and handed to the public class.
-class TagProjectTest : public LibraryTest {
+class TagProjectTest : public ProjectCopyTest {
 protected:
-    void SetUp() override
-    {
-        LibraryTest::SetUp();
-        QString error;
-        ASSERT_TRUE(hostkit::createSampleProject(dir.path(), &error)) << error.toStdString();
-        db = std::make_shared<hostkit::ProjectDatabase>();
-        ASSERT_TRUE(db->Init(dir.filePath(QStringLiteral("Sample/project.db")), 0));
-        Variant project(db);
-        QString app = SampleApp;
-        ASSERT_TRUE(dialogs().Init(project, app));
-    }
-    void TearDown() override
-    {
-        LibraryTest::TearDown();
-        db.reset();
-    }
-
     host::VariablesPtr pump() { return hostkit::buildDataList(*db, PumpKeytag); }
     QString registerCode(const QString &keytag)
     {
@@ -69,15 +53,6 @@ protected:
         QString t = tagType;
         return dialogs().EditByTagType(t, list);
     }
-    static QString text(const host::Variables &list, const QString &name)
-    {
-        bool found = false;
-        const Variant v = valueOf(list, name, &found);
-        return found ? v.toTextOr(QStringLiteral("<null>")) : QStringLiteral("<none>");
-    }
-
-    QTemporaryDir dir;
-    std::shared_ptr<hostkit::ProjectDatabase> db;
 };
 
 // ---- the button

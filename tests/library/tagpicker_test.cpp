@@ -1,6 +1,7 @@
 // The motor's "..." button picks the driven equipment from the tag register of a fresh sample project:
 // the tag number into Etag, its key into "EQUIP_ID", nothing after a cancelled pick.
 #include "librarytest.h"
+#include "projectcopy.h"
 
 #include "automation/registry.h"
 #include "core/state.h"
@@ -19,30 +20,8 @@ namespace {
 
 const QString MotorKeytag = QStringLiteral("K000011"); // PM-101A, driving P-101A (K000005)
 
-class MotorPickTest : public LibraryTest {
+class MotorPickTest : public ProjectCopyTest {
 protected:
-    void SetUp() override
-    {
-        LibraryTest::SetUp();
-        QString error;
-        ASSERT_TRUE(hostkit::createSampleProject(dir.path(), &error)) << error.toStdString();
-        db = std::make_shared<hostkit::ProjectDatabase>();
-        ASSERT_TRUE(db->Init(dir.filePath(QStringLiteral("Sample/project.db")), 0));
-        Variant project(db);
-        QString app = SampleApp;
-        ASSERT_TRUE(dialogs().Init(project, app));
-    }
-    void TearDown() override
-    {
-        LibraryTest::TearDown();
-        db.reset();
-    }
-    static QString text(const host::Variables &list, const QString &name)
-    {
-        bool found = false;
-        const Variant v = valueOf(list, name, &found);
-        return found ? v.toTextOr(QStringLiteral("<null>")) : QStringLiteral("<none>");
-    }
     // Picks with the answer, then presses OK; the Etag text the dialog showed after the pick.
     QString pickAndOk(const host::VariablesPtr &list, const QJsonObject &answer)
     {
@@ -58,9 +37,6 @@ protected:
         EXPECT_TRUE(dialogs().EditByTagType(tagType, l));
         return shown;
     }
-
-    QTemporaryDir dir;
-    std::shared_ptr<hostkit::ProjectDatabase> db;
 };
 
 struct PickCase {
