@@ -28,10 +28,12 @@ void appendStreams(host::ProjectDB &db, const QString &keytag, QList<ProjectRow>
         || type.isEmpty() || type.first().at(0).toUpper() != QLatin1String("QM_PROCESS"))
         return;
     QList<QStringList> rows;
+    // Mode records by keytag: keytags are handed out in rising order, so this is the order they were made
+    // in, on a file and on a server alike (a server has no rowid).
     if (!query(db,
                QStringLiteral("select t.TAG_NO, t.KEYTAG, s.KEYTAG as MODE_KEY, s.OPER_MODE from tag_reg t "
                               "left join stream s on s.STREAM_ID = t.KEYTAG where t.TAG_TYPE = 'QM_STREAM' "
-                              "order by t.TAG_NO, s.rowid"),
+                              "order by t.TAG_NO, t.KEYTAG, s.KEYTAG"),
                {QStringLiteral("TAG_NO"), QStringLiteral("KEYTAG"), QStringLiteral("MODE_KEY"),
                 QStringLiteral("OPER_MODE")},
                &rows)) {
@@ -56,9 +58,10 @@ QList<ProjectRow> projectRowsOf(host::ProjectDB &db, const QString &keytag)
     const QString key = data::sqlText(keytag);
     const QString documents = QStringLiteral("Documents");
     QList<QStringList> rows;
+    // In the link table's own order, the order the dialog's document list shows them in.
     if (query(db,
               QStringLiteral("select l.DOC_ID, r.DOC_NAME from doc_link l left join doc_reg r on r.DOC_ID = l.DOC_ID "
-                             "where l.KEYTAG = %1 order by l.rowid")
+                             "where l.KEYTAG = %1")
                   .arg(key),
               {QStringLiteral("DOC_ID"), QStringLiteral("DOC_NAME")}, &rows)) {
         for (const QStringList &r : rows)
@@ -69,9 +72,10 @@ QList<ProjectRow> projectRowsOf(host::ProjectDB &db, const QString &keytag)
 
     const QString relationships = QStringLiteral("Relationships");
     rows.clear();
+    // Relationship ids are numbers held as text: by length first, so that "10" comes after "9".
     if (!query(db,
                QStringLiteral("select RELATIONSHIPTYPE, ID1, ID2 from RelationshipInstance where ID1 = %1 or ID2 = %1 "
-                              "order by rowid")
+                              "order by length(RELATIONSHIPID), RELATIONSHIPID")
                    .arg(key),
                {QStringLiteral("RELATIONSHIPTYPE"), QStringLiteral("ID1"), QStringLiteral("ID2")}, &rows)) {
         out << ProjectRow{relationships, QStringLiteral("(cannot be read)")};
