@@ -3,6 +3,7 @@
 #include "hostkit/componentstore.h"
 
 #include "hostkit/diagnostics.h"
+#include "hostkit/statements.h"
 #include "hostkit/variables.h"
 
 #include <QSqlError>
@@ -20,6 +21,7 @@ QSqlQuery run(const QSqlDatabase &db, const QString &sql, const QVariantList &va
     q.setForwardOnly(true);
     if (!q.prepare(sql)) throw StoreError{QStringLiteral("%1 -- %2").arg(sql, q.lastError().text().trimmed())};
     for (int i = 0; i < values.size(); ++i) q.bindValue(i, values[i]);
+    noteStatement(sql);
     if (!q.exec()) throw StoreError{QStringLiteral("%1 -- %2").arg(sql, q.lastError().text().trimmed())};
     return q;
 }

@@ -10,6 +10,7 @@
 #include "hostkit/queryrecordset.h"
 #include "hostkit/serverdb.h"
 #include "hostkit/sqlite.h"
+#include "hostkit/statements.h"
 #include "hostkit/tagnumber.h"
 #include "hostkit/transactions.h"
 
@@ -106,6 +107,7 @@ bool openProjectConnection(const QString &project, const QString &connectionName
                            QString *where, QString *error, ConnectFault *fault)
 {
     if (fault) *fault = ConnectFault::None;
+    noteRecordsetStatements();
     ProjectLocation location;
     if (!resolveProject(project, &location, error)) {
         if (fault) *fault = ConnectFault::Settings;
@@ -171,6 +173,7 @@ bool ProjectDatabase::Init(const QString &project, int16_t)
                                  ? QStringLiteral("SELECT name FROM sqlite_master WHERE type IN ('table','view')")
                                  : QStringLiteral("SELECT table_name FROM information_schema.tables "
                                                   "WHERE table_schema = current_schema()");
+        noteStatement(list);
         if (!q.exec(list))
             return fail(QStringLiteral("Project [%1] cannot be read: %2 (%3).")
                             .arg(project, q.lastError().text().trimmed(), where));
@@ -184,8 +187,9 @@ bool ProjectDatabase::Init(const QString &project, int16_t)
 
     if (tables.contains(QStringLiteral("project"))) {
         QSqlQuery q(db_);
-        if (q.exec(QStringLiteral("SELECT PROJ_ID FROM project LIMIT 1")) && q.next())
-            projectId_ = q.value(0).toString().trimmed();
+        const QString read = QStringLiteral("SELECT PROJ_ID FROM project LIMIT 1");
+        noteStatement(read);
+        if (q.exec(read) && q.next()) projectId_ = q.value(0).toString().trimmed();
     }
 
     dbFile_ = dialectOf(db_) == SqlDialect::SQLite ? location.databaseFile : QString();
@@ -237,6 +241,7 @@ bool ProjectDatabase::ExecuteSQL(const QString &sql)
     bool ok;
     {
         QSqlQuery q(db_);
+        noteStatement(sql);
         ok = q.exec(sql);
         if (!ok) error = q.lastError().text().trimmed();
     }
@@ -314,6 +319,7 @@ QString ProjectDatabase::GetNextID(const QString &kind)
     };
 
     QStringList keyed;
+    noteStatement(QStringLiteral("-- catalogue: the tables"));
     for (const QString &t : db_.tables(QSql::Tables))
         if (t.compare(QLatin1String("tag_reg"), Qt::CaseInsensitive) == 0
             || t.compare(QLatin1String("stream"), Qt::CaseInsensitive) == 0
@@ -323,12 +329,16 @@ QString ProjectDatabase::GetNextID(const QString &kind)
     QString keytag;
     for (;;) {
         QSqlQuery step(db_);
-        if (!step.exec(QStringLiteral("UPDATE id_counter SET LAST_ID = LAST_ID + 1 WHERE NAME = 'KEYTAG'")))
+        auto run = [&step](const QString &sql) {
+            noteStatement(sql);
+            return step.exec(sql);
+        };
+        if (!run(QStringLiteral("UPDATE id_counter SET LAST_ID = LAST_ID + 1 WHERE NAME = 'KEYTAG'")))
             throw rollback(step.lastError().text().trimmed());
         if (step.numRowsAffected() == 0
-            && !step.exec(QStringLiteral("INSERT INTO id_counter (NAME, LAST_ID) VALUES ('KEYTAG', 1)")))
+            && !run(QStringLiteral("INSERT INTO id_counter (NAME, LAST_ID) VALUES ('KEYTAG', 1)")))
             throw rollback(step.lastError().text().trimmed());
-        if (!step.exec(QStringLiteral("SELECT LAST_ID FROM id_counter WHERE NAME = 'KEYTAG'")) || !step.next())
+        if (!run(QStringLiteral("SELECT LAST_ID FROM id_counter WHERE NAME = 'KEYTAG'")) || !step.next())
             throw rollback(step.lastError().text().trimmed());
         keytag = QStringLiteral("K%1").arg(step.value(0).toLongLong(), 6, 10, QLatin1Char('0'));
         step.finish();
@@ -339,6 +349,7 @@ QString ProjectDatabase::GetNextID(const QString &kind)
             QSqlQuery probe(db_);
             probe.prepare(QStringLiteral("SELECT 1 FROM %1 WHERE KEYTAG = :k LIMIT 1").arg(t));
             probe.bindValue(QStringLiteral(":k"), keytag);
+            noteStatement(probe.lastQuery());
             if (probe.exec() && probe.next()) {
                 taken = true;
                 break;
@@ -379,6 +390,7 @@ QString ProjectDatabase::GetDocFilename(QString &docId)
     QSqlQuery q(db_);
     q.prepare(QStringLiteral("SELECT LOCATION, DOC_FNAME FROM doc_reg WHERE DOC_ID = :id"));
     q.bindValue(QStringLiteral(":id"), docId);
+    noteStatement(q.lastQuery());
     if (!q.exec()) {
         diagnostics().add(QStringLiteral("Project database: the file of document [%1] cannot be looked up: %2")
                               .arg(docId, q.lastError().text().trimmed()));

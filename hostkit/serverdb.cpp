@@ -2,6 +2,7 @@
 
 #include "hostkit/inifile.h"
 #include "hostkit/paths.h"
+#include "hostkit/statements.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -218,6 +219,7 @@ bool openServerConnection(const ServerConnection &c, const QString &name, int lo
         }
     }
     QSqlQuery q(*out);
+    noteStatement(QStringLiteral("SHOW standard_conforming_strings"));
     if (!q.exec(QStringLiteral("SHOW standard_conforming_strings")) || !q.next()
         || q.value(0).toString().trimmed().compare(QLatin1String("on"), Qt::CaseInsensitive) != 0)
         return refuse(ConnectFault::Refused,
@@ -226,11 +228,13 @@ bool openServerConnection(const ServerConnection &c, const QString &name, int lo
                           .arg(c.describe()));
     q.finish();
     for (const QString &set : {QStringLiteral("SET client_encoding = 'UTF8'"),
-                               QStringLiteral("SET lock_timeout = %1").arg(qMax(1, lockWaitMs))})
+                               QStringLiteral("SET lock_timeout = %1").arg(qMax(1, lockWaitMs))}) {
+        noteStatement(set);
         if (!q.exec(set))
             return refuse(
                 ConnectFault::Refused,
                 QStringLiteral("the connection %1 cannot be prepared: %2").arg(c.describe(), q.lastError().text()));
+    }
     return true;
 }
 

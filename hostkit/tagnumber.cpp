@@ -8,6 +8,7 @@
 #include "hostkit/diagnostics.h"
 #include "hostkit/projectdb.h"
 #include "hostkit/queryrows.h"
+#include "hostkit/statements.h"
 #include "hostkit/tagprompt.h"
 #include "hostkit/translator.h"
 
@@ -157,6 +158,7 @@ TagNumber::Registration TagNumber::registerTag(const TagTypeDefinition &def, con
     q.prepare(QStringLiteral("select 1 from tag_reg where upper(TAG_TYPE) = ? and upper(TAG_NO) = ? limit 1"));
     q.addBindValue(def.tagType.toUpper());
     q.addBindValue(number.toUpper());
+    noteStatement(q.lastQuery());
     if (!q.exec()) return failed(q, true);
     if (q.next()) {
         q.finish();
@@ -167,6 +169,7 @@ TagNumber::Registration TagNumber::registerTag(const TagTypeDefinition &def, con
     q.prepare(
         QStringLiteral("insert into tag_reg (KEYTAG, TAG_NO, TAG_TYPE, TAG_CODE, PROJ_ID) values (?, ?, ?, ?, ?)"));
     for (const QString &v : {keytag, number, def.tagType, tagCode, db_.ID()}) q.addBindValue(v);
+    noteStatement(q.lastQuery());
     if (!q.exec()) return failed(q, true);
     q.finish();
     if (!commitWrite(c, &why)) {

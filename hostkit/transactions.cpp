@@ -1,6 +1,7 @@
 #include "hostkit/transactions.h"
 
 #include "hostkit/sqlite.h"
+#include "hostkit/statements.h"
 
 #include <QMutex>
 #include <QSet>
@@ -51,6 +52,7 @@ bool beginWrite(const QSqlDatabase &db, QString *error)
     QSqlDatabase c = db;
     if (dialectOf(db) == SqlDialect::SQLite) {
         QSqlQuery q(db);
+        noteStatement(QStringLiteral("BEGIN IMMEDIATE"));
         if (q.exec(QStringLiteral("BEGIN IMMEDIATE"))) return true;
         if (error) *error = errorText(q.lastError());
         return false;
@@ -59,13 +61,16 @@ bool beginWrite(const QSqlDatabase &db, QString *error)
         if (error) *error = QStringLiteral("a transaction is already open");
         return false;
     }
+    noteStatement(QStringLiteral("BEGIN"));
     if (!c.transaction()) {
         if (error) *error = errorText(c.lastError());
         return false;
     }
     setOpen(db, true);
     QSqlQuery q(db);
-    if (!q.exec(QStringLiteral("SELECT pg_advisory_xact_lock(%1)").arg(WriterLockKey))) {
+    const QString lockWriter = QStringLiteral("SELECT pg_advisory_xact_lock(%1)").arg(WriterLockKey);
+    noteStatement(lockWriter);
+    if (!q.exec(lockWriter)) {
         const QString why = errorText(q.lastError());
         rollbackWrite(db);
         if (error)
@@ -82,13 +87,18 @@ bool commitWrite(const QSqlDatabase &db, QString *error)
     QSqlDatabase c = db;
     if (dialectOf(db) == SqlDialect::SQLite) {
         QSqlQuery q(db);
+        noteStatement(QStringLiteral("COMMIT"));
         if (q.exec(QStringLiteral("COMMIT"))) return true;
         if (error) *error = errorText(q.lastError());
         return false;
     }
+    noteStatement(QStringLiteral("COMMIT"));
     const bool ok = c.commit();
     if (!ok && error) *error = errorText(c.lastError());
-    if (!ok) c.rollback();
+    if (!ok) {
+        noteStatement(QStringLiteral("ROLLBACK"));
+        c.rollback();
+    }
     setOpen(db, false);
     return ok;
 }
@@ -97,10 +107,16 @@ void rollbackWrite(const QSqlDatabase &db)
 {
     QSqlDatabase c = db;
     if (dialectOf(db) == SqlDialect::SQLite) {
-        if (transactionOpen(db)) QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+        if (transactionOpen(db)) {
+            noteStatement(QStringLiteral("ROLLBACK"));
+            QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+        }
         return;
     }
-    if (serverTransactionOpen(db)) c.rollback();
+    if (serverTransactionOpen(db)) {
+        noteStatement(QStringLiteral("ROLLBACK"));
+        c.rollback();
+    }
     setOpen(db, false);
 }
 

@@ -2,6 +2,7 @@
 
 #include "data/selectshape.h"
 #include "data/sqlvalue.h"
+#include "data/statements.h"
 
 #include <QSqlError>
 #include <QSqlField>
@@ -91,14 +92,17 @@ void Recordset::open(const QString &sql, const QSqlDatabase &connection, CursorT
     QString primaryKey;
 
     if (reason.isEmpty()) {
+        reportStatement(QStringLiteral("-- catalogue: the tables"));
         table = matchName(connection.tables(QSql::Tables), shape.table);
         if (table.isEmpty()) {
+            reportStatement(QStringLiteral("-- catalogue: the views"));
             reason = matchName(connection.tables(QSql::Views), shape.table).isEmpty()
                          ? QStringLiteral("it reads no table named %1").arg(shape.table)
                          : QStringLiteral("it reads the view %1, not a table").arg(shape.table);
         }
     }
     if (reason.isEmpty()) {
+        reportStatement(QStringLiteral("-- catalogue: the columns of ") + table);
         const QSqlRecord rec = connection.record(table);
         for (int i = 0; i < rec.count(); ++i) tableColumns.append(rec.fieldName(i));
         for (const QString &c : shape.columns) {
@@ -107,6 +111,7 @@ void Recordset::open(const QString &sql, const QSqlDatabase &connection, CursorT
             else
                 base.append(matchName(tableColumns, c));
         }
+        reportStatement(QStringLiteral("-- catalogue: the primary key of ") + table);
         const QSqlIndex pk = connection.primaryIndex(table);
         if (pk.count() == 1) primaryKey = pk.fieldName(0);
         bool anyColumn = false;
@@ -137,6 +142,7 @@ void Recordset::open(const QString &sql, const QSqlDatabase &connection, CursorT
         // The table's rowid, read alongside and never shown, identifies the row for writing back.
         const QString keyed = sql.left(shape.selectKeywordEnd) + QStringLiteral(" rowid AS ") + RowKeyAlias
                               + QLatin1Char(',') + sql.mid(shape.selectKeywordEnd);
+        reportStatement(keyed);
         ran = q.exec(keyed);
         if (!ran) {
             hiddenKey = false;
@@ -145,6 +151,7 @@ void Recordset::open(const QString &sql, const QSqlDatabase &connection, CursorT
             q.setForwardOnly(true);
         }
     }
+    if (!ran) reportStatement(sql);
     if (!ran && !q.exec(sql)) throw failure(q.lastError().text().trimmed());
 
     const QSqlRecord rec = q.record();
@@ -307,6 +314,7 @@ void Recordset::setValueAt(int row, int position, const Variant &value)
     q.bindValue(QStringLiteral(":new"), toSql(value));
     q.bindValue(QStringLiteral(":key"), key);
     q.bindValue(QStringLiteral(":old"), toSql(old));
+    reportStatement(q.lastQuery());
     if (!q.exec()) throw failure(q.lastError().text().trimmed());
     if (q.numRowsAffected() == 0)
         throw failure(QStringLiteral("The row was changed or deleted by another user since it was read"));
@@ -318,6 +326,7 @@ void Recordset::setValueAt(int row, int position, const Variant &value)
     back.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = :key").arg(col, tableName, keyExpr));
     back.bindValue(QStringLiteral(":key"), newKey);
     Variant stored = value;
+    reportStatement(back.lastQuery());
     if (back.exec() && back.next()) stored = fromSql(back.value(0));
     back.finish();
     d->rows[row][position] = stored;
@@ -334,6 +343,7 @@ bool Recordset::resync(int row, int position)
     q.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = :key")
                   .arg(quoteIdentifier(column), quoteIdentifier(d->table), keyExpr));
     q.bindValue(QStringLiteral(":key"), key);
+    reportStatement(q.lastQuery());
     if (!q.exec() || !q.next()) return false;
     d->rows[row][position] = fromSql(q.value(0));
     return true;
