@@ -12,6 +12,7 @@
 #include "entry/componentdialogs.h"
 #include "forms/platform.h"
 #include "hostkit/diagnostics.h"
+#include "hostkit/projects.h"
 #include "hostkit/sampleproject.h"
 
 #include <QApplication>
@@ -44,20 +45,38 @@ QString title() { return uiText(QStringLiteral("Component Browser")); }
 constexpr int KeytagRole = Qt::UserRole + 1;
 enum Column { TagTypeColumn, TagNoColumn, DescriptionColumn };
 
-// What the host hands the project database's Init: a name, or the database file of a folder or path.
+// What the host hands the project database's Init: a name, a path, or for a folder the folder itself when
+// it holds the project's settings (they say where its database is: project.db there, or a server), else
+// its database file.
 QString initArgumentOf(const QString &project)
 {
     const QFileInfo info(project);
-    if (info.isDir()) return QDir(info.absoluteFilePath()).filePath(QStringLiteral("project.db"));
-    return project;
+    if (!info.isDir()) return project;
+    const QDir folder(info.absoluteFilePath());
+    if (QFileInfo(folder.filePath(hostkit::ProjectSettingsFileName)).isFile()) return folder.path();
+    return folder.filePath(QStringLiteral("project.db"));
 }
 
-// A listed name shows as itself; a path by the folder that holds the database.
+// A listed name shows as itself; a path by the project's folder.
 QString displayNameOf(const QString &project, const QString &initArgument)
 {
     if (initArgument == project && !project.contains(QLatin1Char('/')) && !project.endsWith(QLatin1String(".db")))
         return project;
-    return QFileInfo(initArgument).absoluteDir().dirName();
+    const QFileInfo info(initArgument);
+    return info.isDir() ? QDir(info.absoluteFilePath()).dirName() : info.absoluteDir().dirName();
+}
+
+// Why Init failed, as the project database logged it, without what the window's own sentence already says.
+QString reasonLogged(qsizetype logged, const QString &initArgument)
+{
+    const QStringList entries = hostkit::diagnostics().entries();
+    if (entries.size() <= logged) return {};
+    QString reason = entries.last();
+    for (const QString &said :
+         {QStringLiteral("Project database: "), QStringLiteral("Project [%1] cannot be opened: ").arg(initArgument)})
+        if (reason.startsWith(said)) reason.remove(0, said.size());
+    if (!reason.isEmpty()) reason[0] = reason[0].toUpper();
+    return reason;
 }
 
 } // namespace
@@ -186,9 +205,9 @@ bool BrowserWindow::openProject(const QString &project, QString *error)
     auto db = std::make_shared<hostkit::ProjectDatabase>();
     const qsizetype logged = hostkit::diagnostics().entries().size();
     if (!db->Init(initArgument, 0)) {
-        const QStringList entries = hostkit::diagnostics().entries();
         *error = uiText(QStringLiteral("Project \"%1\" cannot be opened.")).arg(project);
-        if (entries.size() > logged) *error += QLatin1Char(' ') + entries.last();
+        if (const QString reason = reasonLogged(logged, initArgument); !reason.isEmpty())
+            *error += QLatin1Char(' ') + reason;
         return false;
     }
     // A project whose components cannot be read is not shown as an empty one.
