@@ -4,6 +4,7 @@
 // Prints a table of medians (library, twin, ratio) with the goals each row is held to.
 //
 //   bench_against_twin [--rounds N] [--quick] [--markdown] [--only warm,cold,lists,documents,close,memory] [--json FILE]
+//                      [--dialogs Qm_EqPmp,...]   (the warm opens of these dialogs only)
 //   bench_against_twin --screenshots DIR     (each dialog and its twin side by side, to compare by eye)
 #include "support/display.h"
 #include "support/plant.h"
@@ -66,6 +67,7 @@ struct Options {
     QString screenshots; // a folder for the library's and the twin's window side by side
     QStringList only;    // sections to run (all when empty)
     QString json;        // a file for the rows as JSON
+    QStringList dialogs; // the warm opens of these dialogs only (all when empty), by name, case ignored
     bool runs(const QString &section) const { return only.isEmpty() || only.contains(section); }
 };
 
@@ -192,6 +194,7 @@ void warmOpens(Report &report, ComponentDialogs &dialogs, Plant &plant, const Op
 {
     report.section(QStringLiteral("Warm open to first paint and close"));
     for (const QString &tagType : dialogTagTypes(plant)) {
+        if (!o.dialogs.isEmpty() && !o.dialogs.contains(formOf(tagType).name(), Qt::CaseInsensitive)) continue;
         Pairing pair(dialogs, tagType, plant.dataList(tagType));
         const Medians m = alternate(
             o.rounds, [&] { return pair.library(Close::Cancel).ms; }, [&] { return pair.twin(Close::Cancel).ms; });
@@ -305,6 +308,8 @@ Options parse(const QStringList &args)
             o.screenshots = args.at(++i);
         } else if (a == QLatin1String("--only") && i + 1 < args.size()) {
             o.only = args.at(++i).split(QLatin1Char(','));
+        } else if (a == QLatin1String("--dialogs") && i + 1 < args.size()) {
+            o.dialogs = args.at(++i).split(QLatin1Char(','));
         } else if (a == QLatin1String("--json") && i + 1 < args.size()) {
             o.json = args.at(++i);
         } else if (a == QLatin1String("--markdown")) {
@@ -313,6 +318,7 @@ Options parse(const QStringList &args)
             std::fprintf(
                 stderr,
                 "usage: %s [--rounds N] [--quick] [--markdown] [--only warm,cold,lists,documents,close,memory] [--json FILE]\n"
+                "          [--dialogs NAME,...]\n"
                 "       %s --screenshots DIR\n",
                 qPrintable(args.first()), qPrintable(args.first()));
             std::exit(2);

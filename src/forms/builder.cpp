@@ -27,7 +27,8 @@ namespace forms {
 namespace {
 
 // Mouse notifications of a window's controls, from each control's widget itself or an inner widget
-// (viewport, edit field). One watcher serves the whole window.
+// (viewport, edit field), and the greying of a box that is still to get its derived palette. One watcher
+// serves the whole window.
 class MouseFilter : public QObject {
 public:
     using QObject::QObject;
@@ -41,6 +42,11 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         const QEvent::Type type = event->type();
+        if (type == QEvent::EnabledChange) {
+            // Qt greys the inner widgets first; the control's own widget is greyed already.
+            if (Control *control = controls_.value(watched)) FormBuilder::greyed(*control);
+            return false;
+        }
         if (type != QEvent::MouseMove && type != QEvent::MouseButtonRelease && type != QEvent::MouseButtonDblClick)
             return false;
         Control *control = controls_.value(watched);
@@ -143,7 +149,7 @@ Control *FormBuilder::create(Form &form, const ControlDef &def)
     QWidget *w = d.widget;
     if (auto *window = qobject_cast<DialogWindow *>(form.window())) window->markControlWidget(w);
     w->setObjectName(def.index >= 0 ? QStringLiteral("%1(%2)").arg(def.name).arg(def.index) : def.name);
-    if (paintsOnBase(def.kind)) d.applyBackColor();
+    if (paintsOnBase(def.kind)) d.applyBackColorWhenGreyed();
     w->setEnabled(d.enabled);
     d.applyGeometry();
     d.applyAutoSize();
@@ -160,6 +166,12 @@ Control *FormBuilder::create(Form &form, const ControlDef &def)
 void FormBuilder::fire(Control *control, Event event) { Control::Impl::fire(control, event); }
 
 void FormBuilder::fireSurface(Form &form, Event event) { form.d->dispatchSurface(event); }
+
+void FormBuilder::greyed(Control &control)
+{
+    Control::Impl &d = *control.d;
+    if (d.paletteDue && d.widget && !d.widget->isEnabled()) d.applyBackColor();
+}
 
 QWidget *FormBuilder::parentFor(Form &form, const ControlDef &def, Control *&container, int &tab)
 {

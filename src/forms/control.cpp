@@ -71,6 +71,7 @@ void Control::Impl::applyAutoSize()
 
 void Control::Impl::applyBackColor()
 {
+    paletteDue = false;
     if (!widget) return;
     const QColor colour = colourOf(backColor, QApplication::palette());
     QPalette::ColorRole role = QPalette::Window;
@@ -94,6 +95,19 @@ void Control::Impl::applyBackColor()
     keepDisabledTextReadable(palette, role);
     owner.keepDerivedPalette(base.cacheKey(), role, colour.rgba(), palette);
     widget->setPalette(palette);
+}
+
+void Control::Impl::applyBackColorWhenGreyed()
+{
+    if (!widget) return;
+    const QColor colour = colourOf(backColor, QApplication::palette());
+    const QPalette &shown = widget->palette();
+    if (enabled && widget->isEnabled() && shown.color(QPalette::Active, QPalette::Base) == colour
+        && shown.color(QPalette::Inactive, QPalette::Base) == colour) {
+        paletteDue = true;
+        return;
+    }
+    applyBackColor();
 }
 
 void Control::Impl::fire(Control *control, Event event)

@@ -81,6 +81,10 @@ struct Control::Impl {
     void applyGeometry();
     void applyAutoSize();
     void applyBackColor();
+    // A box created with the colour it shows anyway: its derived palette differs only in the greyed text,
+    // so it is given it when it is first greyed (by itself or by what holds it), not with every box.
+    void applyBackColorWhenGreyed();
+    bool paletteDue = false;
     void applyDataGridColumns();
     // Runs the form's handlers for the event, then the Control's signal, unless the control went away.
     static void fire(Control *control, Event event);

@@ -55,6 +55,7 @@ void Control::addItem(const QString &item, int index)
     if (d->list) {
         if (index < -1 || index > d->list->count()) invalidCall();
         Quiet quiet(d->quietClick);
+        d->list->noteRow(item);
         d->list->insertItem(index < 0 ? d->list->count() : index, item);
         return;
     }
@@ -97,6 +98,7 @@ void Control::addItems(const QStringList &items)
     if (items.isEmpty() && (d->list || d->combo)) return;
     if (d->list) {
         Quiet quiet(d->quietClick);
+        d->list->noteRows(items);
         d->list->addItems(items);
         return;
     }

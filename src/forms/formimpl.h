@@ -95,6 +95,8 @@ public:
     static void fire(Control *control, Event event);
     // The events of the window's own surface (also those over a disabled control on it).
     static void fireSurface(Form &form, Event event);
+    // The control's widget was greyed: a box still due its derived palette gets it now.
+    static void greyed(Control &control);
 
 private:
     static QWidget *parentFor(Form &form, const ControlDef &def, Control *&container, int &tab);

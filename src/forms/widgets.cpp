@@ -222,9 +222,23 @@ void ComboBoxWidget::showPopup()
 
 ListBoxWidget::ListBoxWidget(QWidget *parent) : QListWidget(parent), delegate_(new TabStopDelegate(this))
 {
-    setItemDelegate(delegate_);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setUniformItemSizes(true);
+}
+
+void ListBoxWidget::noteRow(const QString &row)
+{
+    if (painterIn_ || !row.contains(QLatin1Char('\t'))) return;
+    painterIn_ = true;
+    setItemDelegate(delegate_);
+}
+
+void ListBoxWidget::noteRows(const QStringList &rows)
+{
+    for (const QString &row : rows) {
+        if (painterIn_) return;
+        noteRow(row);
+    }
 }
 
 void ListBoxWidget::setColumns(int columns)

@@ -75,6 +75,11 @@ public:
     void setColumns(int columns);
     int columns() const { return columns_; }
     TabStopDelegate *tabStops() const { return delegate_; }
+    // Rows about to be added: the tab-stop painter is put in with the first row that holds a tab. Qt's own
+    // painter draws every other row as ours does, and putting a painter in costs Qt's connects by name,
+    // dear for every list box of every window.
+    void noteRow(const QString &row);
+    void noteRows(const QStringList &rows);
     // Column width from the box's own size, which holds even before a hidden box gets its resize event.
     void updateGrid();
 
@@ -91,6 +96,7 @@ protected:
 private:
     int columns_ = 0;
     TabStopDelegate *delegate_;
+    bool painterIn_ = false;
 };
 
 // The select-document grid and the record grid. Like the list box, neither makes a row current
