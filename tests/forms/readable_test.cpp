@@ -103,6 +103,25 @@ TEST_F(ReadableForm, GreyedTextReadsOnEveryBackground)
     }
 }
 
+// A box greyed by what holds it, never by itself, reads as well as one greyed directly.
+TEST_F(ReadableForm, GreyedTextReadsWhenTheFrameIsGreyed)
+{
+    Control &tagNo = form.at(QStringLiteral("Tag_no"));
+    tagNo.setText(QStringLiteral("HHHH IIII"));
+    form.at(QStringLiteral("fraTag")).setEnabled(false);
+    EXPECT_TRUE(tagNo.enabled()); // its own setting stays
+    QApplication::processEvents();
+    const QImage image = painted("Tag_no");
+    const QColor background = at(image, image.width() - 6, image.height() / 2);
+    EXPECT_GE(strongestContrast(image, QRect(2, 2, image.width() / 2, image.height() - 4), background), 4.5);
+    // Greyed again after the frame came back, the box still reads.
+    form.at(QStringLiteral("fraTag")).setEnabled(true);
+    tagNo.setEnabled(false);
+    QApplication::processEvents();
+    const QImage again = painted("Tag_no");
+    EXPECT_GE(strongestContrast(again, QRect(2, 2, again.width() / 2, again.height() - 4), background), 4.5);
+}
+
 TEST_F(ReadableForm, ValueLabelHasACompleteBorderAndTheCaptionsLine)
 {
     form.at(QStringLiteral("Ltag")).setCaption(QStringLiteral("HHHH"));
