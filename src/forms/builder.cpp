@@ -16,7 +16,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStatusBar>
-#include <QStringListModel>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTimer>
@@ -231,10 +230,9 @@ void FormBuilder::createWidget(Control &control, QWidget *parent)
         watchMouse(control, d.label);
         break;
     case Kind::ComboBox:
+        // The box's own model at first: giving every box a model of its own costs as much as a hundred
+        // entries do. A long lookup list changes it to plain texts (Control::addItems).
         d.combo = new ComboBoxWidget(parent);
-        // Entries as plain texts: a lookup list of a hundred thousand names goes in as one list
-        // (Control::addItems) instead of an item object per entry.
-        d.combo->setModel(new QStringListModel(d.combo));
         d.combo->setEditable(!(def.flags & DropDownList));
         d.combo->setInsertPolicy(QComboBox::NoInsert);
         d.combo->setMaxVisibleItems(8);

@@ -18,6 +18,9 @@ struct Quiet {
     int &counter_;
 };
 
+// From this many entries on, a combo box holds its entries as plain texts rather than item objects.
+constexpr qsizetype LongComboList = 256;
+
 void checkRow(int index, int count)
 {
     if (index < 0 || index >= count) invalidCall();
@@ -108,7 +111,17 @@ void Control::addItems(const QStringList &items)
         const QString text = d->combo->currentText();
         Quiet quiet(d->quietClick);
         Quiet quietChange(d->quietChange);
-        if (auto *texts = qobject_cast<QStringListModel *>(d->combo->model())) {
+        auto *texts = qobject_cast<QStringListModel *>(d->combo->model());
+        if (!texts && d->combo->count() + items.size() >= LongComboList) {
+            // A long list is held as plain texts: the box changes to a string list model once (the
+            // change costs what a hundred item objects do), and the entries it had come along.
+            QStringList had;
+            had.reserve(d->combo->count());
+            for (int i = 0; i < d->combo->count(); ++i) had.append(d->combo->itemText(i));
+            texts = new QStringListModel(had, d->combo);
+            d->combo->setModel(texts); // the box's own model goes with the change
+        }
+        if (texts) {
             // One reset of the model instead of an insertion per entry; the reset forgets the choice
             // and the edit text, which come back as they were.
             QStringList all = texts->stringList();

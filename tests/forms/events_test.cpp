@@ -133,33 +133,40 @@ TEST_F(FormsEvents, EntriesAddedInOneGoEndAsAddedOneByOne)
         {"empty choice list", "cmbChoice", [](Control &c) { c.clear(); }},
         {"document list", "Doc_name", [](Control &) {}},
     };
-    const QStringList added{"one", "", "three\twith a tab", "one"};
+    // A few entries, and a lookup's worth that combo boxes hold as plain texts.
+    const QStringList few{"one", "", "three\twith a tab", "one"};
+    QStringList many;
+    for (int i = 0; i < 100; ++i) many << few;
     auto state = [](Control &c) {
         QStringList rows;
         for (int i = 0; i < c.listCount(); ++i) rows << c.list(i);
         return std::make_tuple(rows, c.listIndex(), c.kind() == Kind::ComboBox ? c.text() : QString());
     };
-    for (const auto &test : cases) {
-        SCOPED_TRACE(test.name);
-        std::tuple<QStringList, int, QString> oneByOne;
-        for (bool inOneGo : {false, true}) {
-            form.unload();
-            form.load();
-            Control &c = form.at(test.control);
-            for (const char *item : {"alpha", "beta", "gamma"}) c.addItem(item);
-            test.before(c);
-            form.events.clear();
-            if (inOneGo) {
-                c.addItems(added);
-                EXPECT_EQ(state(c), oneByOne);
-            } else {
-                for (const QString &item : added) c.addItem(item);
-                oneByOne = state(c);
+    for (const auto &test : cases)
+        for (const QStringList &added : {few, many}) {
+            SCOPED_TRACE(std::string(test.name) + ", " + std::to_string(added.size()) + " entries");
+            std::tuple<QStringList, int, QString> oneByOne;
+            for (bool inOneGo : {false, true}) {
+                form.unload();
+                form.load();
+                Control &c = form.at(test.control);
+                for (const char *item : {"alpha", "beta", "gamma"}) c.addItem(item);
+                test.before(c);
+                form.events.clear();
+                if (inOneGo)
+                    c.addItems(added);
+                else
+                    for (const QString &item : added) c.addItem(item);
+                // One more entry after them goes in the same way whatever holds the entries now.
+                c.addItem("last");
+                if (inOneGo)
+                    EXPECT_EQ(state(c), oneByOne);
+                else
+                    oneByOne = state(c);
+                EXPECT_EQ(count(QString(test.control) + ".Change"), 0);
+                EXPECT_EQ(count(QString(test.control) + ".Click"), 0);
             }
-            EXPECT_EQ(count(QString(test.control) + ".Change"), 0);
-            EXPECT_EQ(count(QString(test.control) + ".Click"), 0);
         }
-    }
     EXPECT_THROW(form.at("Name").addItems({"x"}), automation::AutomationError);
     EXPECT_THROW(form.at("lblName").addItems({}), automation::AutomationError);
 }
