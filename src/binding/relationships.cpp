@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <optional>
 
 namespace ZodeUtil {
 
@@ -115,10 +116,15 @@ void WriteRelationshipInstances(const QString &keytag, RelationshipFailures fail
     }
     step([&] { rs->Close(); });
 
+    // Inside the save's transaction nobody else writes, and each row written holds the new largest
+    // identifier: the largest is read once and counted on, giving what a read before every row would give
+    // without a read of the table per row. Outside one, another program may write between the rows, so
+    // the identifier is read afresh for each.
+    std::optional<int64_t> next;
     for (const QString &id2 : related) {
         // No identifier, no row: a guessed one could repeat an identifier in use.
         run([&] {
-            const int64_t id = NextRelationshipId();
+            const int64_t id = next ? *next : NextRelationshipId();
             if (!db->ExecuteSQL(
                     QStringLiteral("INSERT INTO RelationshipInstance (RELATIONSHIPID,RELATIONSHIPTYPE,ID1,ID2) "
                                    "VALUES (%1,95,%2,%3)")
@@ -127,6 +133,10 @@ void WriteRelationshipInstances(const QString &keytag, RelationshipFailures fail
                 throw refused(
                     TranslateMod::Translate(QStringLiteral("The relationship of the line cannot be written to"))
                     + QStringLiteral(" [%1].").arg(id2));
+            // A refused row throws in a raised save, so here the row was written. A read after a row of
+            // identifier n > 0 gives n + 1; for other identifiers, and near the end of the exact range, the
+            // read decides.
+            if (raised && id > 0 && double(id) + 1 < MaxExactIdentifier) next = id + 1;
         });
     }
 }

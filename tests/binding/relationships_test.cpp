@@ -4,6 +4,7 @@
 
 #include "binding/relationships.h"
 #include "hostkit/diagnostics.h"
+#include "hostkit/statements.h"
 
 namespace bindingtest {
 namespace {
@@ -149,6 +150,49 @@ TEST_F(RelationshipTest, TheKindOfDatabaseChoosesTheMaximumQuery)
         WriteRelationshipInstances("L1");
         EXPECT_EQ(written(), QList<QStringList>({{"6", "L1", "A"}})) << other;
         EXPECT_TRUE(hostkit::diagnostics().entries().isEmpty()) << other;
+    }
+}
+
+// The save writes its rows inside its transaction with failures raised. It reads the largest identifier
+// once and counts on, and writes what reading it before every row (the form outside a transaction) writes.
+TEST_F(RelationshipTest, ASaveReadsTheLargestIdentifierOnceAndWritesWhatARowByRowReadWrites)
+{
+    const struct {
+        QStringList ids; // of the line's eight relations
+        bool readOnce;   // false where a read after a row does not simply give the next number
+    } cases[] = {
+        {{"1", "2", "3", "4", "5", "6", "7", "8"}, true},
+        {{"32761", "1", "2", "3", "4", "5", "6", "7"}, true},         // past 16 bits the identifiers are compared here
+        {{"x", "2.5", "3", "4", "5", "6", "7", "8"}, true},           // a text that is no number is passed over
+        {{"-12", "-11", "-10", "-9", "-8", "-7", "-6", "-5"}, false}, // at 0 the next read gives 2
+    };
+    const auto largestReads = [](const hostkit::StatementLog &log) {
+        int reads = 0;
+        for (const QString &t : log.texts())
+            if (t.contains("RelationshipInstance") && !t.startsWith("INSERT") && !t.contains("WHERE id1")) ++reads;
+        return reads;
+    };
+    for (const auto &c : cases) {
+        const auto writeAll = [&](ZodeUtil::RelationshipFailures failures, int *reads) {
+            open();
+            for (int i = 0; i < c.ids.size(); ++i) relate(c.ids[i], 2, "L1", QString("C%1").arg(i));
+            hostkit::StatementLog log;
+            project->db().BeginTrans();
+            WriteRelationshipInstances("L1", failures);
+            project->db().CommitTrans();
+            *reads = largestReads(log);
+            return written();
+        };
+        int rowByRowReads = 0, savedReads = 0;
+        const QList<QStringList> rowByRow = writeAll(ZodeUtil::RelationshipFailures::Ignored, &rowByRowReads);
+        const QList<QStringList> saved = writeAll(ZodeUtil::RelationshipFailures::Raised, &savedReads);
+        ASSERT_EQ(rowByRow.size(), c.ids.size()) << c.ids.join(",").toStdString();
+        EXPECT_EQ(saved, rowByRow) << c.ids.join(",").toStdString();
+        EXPECT_GE(rowByRowReads, c.ids.size()) << c.ids.join(",").toStdString();
+        // One reading: the maximum query, and where it cannot give it the identifiers read one by one.
+        if (c.readOnce) {
+            EXPECT_LE(savedReads, 2) << c.ids.join(",").toStdString();
+        }
     }
 }
 
