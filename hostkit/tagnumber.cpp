@@ -78,7 +78,46 @@ bool TagNumber::inUse(const QString &tagType, const QString &number, bool *reada
     return !rows.isEmpty();
 }
 
+bool TagNumber::inUse(const QString &tagType, const QStringList &numbers, QSet<QString> *used) const
+{
+    QStringList literals;
+    QSet<QString> asked;
+    for (const QString &n : numbers) {
+        literals << data::sqlText(n.toUpper());
+        asked.insert(n.toUpper());
+    }
+    const QString sql =
+        QStringLiteral("select upper(TAG_NO) as NUMBER_IN_USE from tag_reg where upper(TAG_TYPE) = %1 and "
+                       "upper(TAG_NO) in (%2)")
+            .arg(data::sqlText(tagType.toUpper()), literals.join(QLatin1Char(',')));
+    // Read untrimmed: the number must be the very text that matched.
+    try {
+        automation::Variant result;
+        if (!db_.ExecuteSQL(sql, result) || !result.isObject() || result.isNothing()) return false;
+        auto rs = result.as<host::Recordset>();
+        bool placed = true;
+        while (placed && !rs->eof()) {
+            const automation::Variant v = rs->value(0);
+            const QString number = v.isNull() ? QString() : v.toText();
+            placed = asked.contains(number);
+            used->insert(number);
+            rs->MoveNext();
+        }
+        rs->Close();
+        return placed;
+    } catch (const automation::AutomationError &e) {
+        diagnostics().add(QStringLiteral("%1 failed: %2").arg(sql, e.description()));
+        return false;
+    }
+}
+
 QString TagNumber::refusal(const TagTypeDefinition &def, const QString &number, const QString &ownNumber) const
+{
+    return refusal(def, number, ownNumber, [&](bool *readable) { return inUse(def.tagType, number, readable); });
+}
+
+QString TagNumber::refusal(const TagTypeDefinition &def, const QString &number, const QString &ownNumber,
+                           const std::function<bool(bool *readable)> &taken) const
 {
     if (number.isEmpty()) return hostText(QStringLiteral("Please enter a tag number."));
     // The component may keep the number it has, also one from before its type's format.
@@ -88,12 +127,12 @@ QString TagNumber::refusal(const TagTypeDefinition &def, const QString &number, 
                                        "looks like %2."))
             .arg(number, example(def));
     bool readable = false;
-    const bool taken = inUse(def.tagType, number, &readable);
+    const bool inRegister = taken(&readable);
     // A number that cannot be checked is not given out: it might be another component's.
     if (!readable)
         return hostText(QStringLiteral("The tag register cannot be read, so tag number [%1] cannot be checked."))
             .arg(number);
-    if (taken) return hostText(QStringLiteral("Tag number [%1] is already in use.")).arg(number);
+    if (inRegister) return hostText(QStringLiteral("Tag number [%1] is already in use.")).arg(number);
     return QString();
 }
 
@@ -126,10 +165,27 @@ QString TagNumber::proposal(const TagTypeDefinition &def, const QString &ownNumb
     if (digitsAt < 0) return start;
     QStringList values;
     for (const auto &p : parts) values.append(p.second);
-    for (int tries = 0; tries < 100000; ++tries) {
-        values[digitsAt] = nextDigits(values.at(digitsAt));
-        const QString candidate = def.format.compose(values);
-        if (refusal(def, candidate, ownNumber).isEmpty()) return candidate;
+    // The candidates are checked against the register a few hundred to a query, so that a long run of
+    // numbers in use costs a query per chunk, not one per number. A chunk whose answer cannot be read is
+    // checked one number at a time, as the person's own number is.
+    constexpr int Tries = 100000, ChunkSize = 300;
+    for (int tries = 0; tries < Tries;) {
+        QStringList chunk;
+        for (; chunk.size() < ChunkSize && tries < Tries; ++tries) {
+            values[digitsAt] = nextDigits(values.at(digitsAt));
+            chunk << def.format.compose(values);
+        }
+        QSet<QString> used;
+        const bool answered = inUse(def.tagType, chunk, &used);
+        for (const QString &candidate : std::as_const(chunk)) {
+            const QString why = answered ? refusal(def, candidate, ownNumber,
+                                                   [&](bool *readable) {
+                                                       *readable = true;
+                                                       return used.contains(candidate.toUpper());
+                                                   })
+                                         : refusal(def, candidate, ownNumber);
+            if (why.isEmpty()) return candidate;
+        }
     }
     return start;
 }

@@ -11,7 +11,10 @@
 #include "host/projectdb.h"
 #include "hostkit/tagformat.h"
 
+#include <QSet>
 #include <QString>
+#include <QStringList>
+#include <functional>
 
 namespace hostkit {
 
@@ -57,6 +60,12 @@ public:
 private:
     QString proposal(const TagTypeDefinition &def, const QString &ownNumber) const;
     bool inUse(const QString &tagType, const QString &number, bool *readable) const;
+    // The upper-cased numbers among these that the register has for the tag type, read in one query with
+    // the same test inUse() makes; false when the query failed or its answer names a number not asked for.
+    bool inUse(const QString &tagType, const QStringList &numbers, QSet<QString> *used) const;
+    // refusal() with the register's answer for the number given by taken(&readable).
+    QString refusal(const TagTypeDefinition &def, const QString &number, const QString &ownNumber,
+                    const std::function<bool(bool *readable)> &taken) const;
     void take(const TagTypeDefinition &def, const QString &number);
     enum class Registration { Done, InUse, Failed };
     Registration registerTag(const TagTypeDefinition &def, const QString &keytag, const QString &number,

@@ -1,6 +1,7 @@
 // The tag-number object over a real project: the edit a dialog makes, refusals, stream creation.
 #include "services_fixture.h"
 
+#include "hostkit/statements.h"
 #include "hostkit/tagnumber.h"
 #include "hostkit/tagprompt.h"
 
@@ -207,6 +208,31 @@ TEST_F(TagNumberTest, WithoutPromptTheAdvancedNumberIsTaken)
     EXPECT_TRUE(answers->calls().isEmpty());
     EXPECT_TRUE(tag->TagCreated());
     EXPECT_EQ(tag->LastTagNumber(), QStringLiteral("P-103A"));
+}
+
+// A long run of numbers in use is stepped over a few hundred numbers to a query; the test for each is the
+// register's own, so a number stored in other letters counts as used and one with a blank after it does not.
+TEST_F(TagNumberTest, TheAdvancedNumberStepsOverALongRunInUseInAFewQueries)
+{
+    QStringList rows;
+    for (int n = 102; n <= 801; ++n) rows << QStringLiteral("('KR%1', 'P-%1A', 'QM_EQPMP')").arg(n);
+    rows << QStringLiteral("('KR802', 'p-802a', 'QM_EQPMP')") << QStringLiteral("('KR803', 'P-803A ', 'QM_EQPMP')");
+    exec(QStringLiteral("insert into tag_reg (KEYTAG, TAG_NO, TAG_TYPE) values ") + rows.join(QLatin1Char(',')));
+    auto tag = db->TagObject();
+    tag->setTagType(QStringLiteral("QM_EQPMP"));
+    tag->setTagno(QStringLiteral("P-101A"));
+    tag->setAdvanceTagNo(true);
+    tag->setCreateRecord(false);
+    tag->setExistingTag(false);
+    tag->setPromptMode(0);
+    hostkit::StatementLog log;
+    tag->CreateTagNo();
+    EXPECT_EQ(tag->tagno(), QStringLiteral("P-803A"));
+    int registerReads = 0;
+    for (const QString &t : log.texts())
+        if (t.contains(QLatin1String("from tag_reg"), Qt::CaseInsensitive)) ++registerReads;
+    // 702 numbers in use: three chunks, and the number taken checked once more on its own.
+    EXPECT_LE(registerReads, 4) << log.texts().join(QLatin1Char('\n')).left(2000).toStdString();
 }
 
 // The real prompt window: one field per part, OK refused while the number is taken.
