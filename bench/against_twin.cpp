@@ -8,6 +8,7 @@
 //   bench_against_twin --screenshots DIR     (each dialog and its twin side by side, to compare by eye)
 #include "support/display.h"
 #include "support/plant.h"
+#include "support/projectreads.h"
 #include "support/sampling.h"
 #include "support/twin.h"
 
@@ -104,12 +105,15 @@ struct Pairing {
 
     LibraryAction libraryAction; // between the first paint and the close
     TwinAction twinAction;
+    ProjectReads reads; // the rows the dialog reads from the project when it opens
 
-    Pairing(ComponentDialogs &d, QString type, host::VariablesPtr l, LibraryAction la = {}, TwinAction ta = {})
+    Pairing(ComponentDialogs &d, Plant &plant, QString type, host::VariablesPtr l, LibraryAction la = {},
+            TwinAction ta = {})
         : dialogs(d), tagType(std::move(type)), list(std::move(l)), libraryAction(std::move(la)),
           twinAction(std::move(ta))
     {
         content = openLibrary(dialogs, tagType, copyList(list), Close::Cancel, true, libraryAction).content;
+        reads = ProjectReads(formOf(tagType).name(), plant.db(), content, list);
         twin(Close::Cancel);
     }
     LibraryDisplay library(Close close)
@@ -117,10 +121,12 @@ struct Pairing {
         host::VariablesPtr copy = copyList(list);
         return openLibrary(dialogs, tagType, copy, close, false, libraryAction);
     }
-    TwinDisplay twin(Close close)
+    // The twin reads the rows the dialog reads; handed, it is given them as the dialog showed them.
+    TwinDisplay twin(Close close, bool handed = false)
     {
         forms::Form &form = formOf(tagType);
-        return openTwin(form.definition(), form.table(), content, close, nullptr, twinAction);
+        return openTwin(form.definition(), form.table(), content, close, nullptr, twinAction,
+                        handed || reads.isEmpty() ? nullptr : &reads);
     }
 };
 
@@ -195,17 +201,23 @@ void warmOpens(Report &report, ComponentDialogs &dialogs, Plant &plant, const Op
     report.section(QStringLiteral("Warm open to first paint and close"));
     for (const QString &tagType : dialogTagTypes(plant)) {
         if (!o.dialogs.isEmpty() && !o.dialogs.contains(formOf(tagType).name(), Qt::CaseInsensitive)) continue;
-        Pairing pair(dialogs, tagType, plant.dataList(tagType));
+        Pairing pair(dialogs, plant, tagType, plant.dataList(tagType));
         const Medians m = alternate(
             o.rounds, [&] { return pair.library(Close::Cancel).ms; }, [&] { return pair.twin(Close::Cancel).ms; });
         report.add(formOf(tagType).name(), m, QStringLiteral("<= 1.15x"), m.ratio() <= 1.15);
+        if (pair.reads.isEmpty()) continue;
+        // The same dialog against a twin that is handed the rows instead of reading them.
+        const Medians handed = alternate(
+            o.rounds, [&] { return pair.library(Close::Cancel).ms; },
+            [&] { return pair.twin(Close::Cancel, true).ms; });
+        report.add(formOf(tagType).name() + QStringLiteral(", twin handed the rows"), handed);
     }
 }
 
 void coldOpens(Report &report, ComponentDialogs &dialogs, Plant &plant, const Options &o)
 {
     report.section(QStringLiteral("Cold first open (fresh process)"));
-    Pairing pair(dialogs, ListDialog, plant.dataList(ListDialog));
+    Pairing pair(dialogs, plant, ListDialog, plant.dataList(ListDialog));
     QTemporaryDir dir;
     const QString contentFile = dir.filePath(QStringLiteral("content.json"));
     QFile file(contentFile);
@@ -226,7 +238,7 @@ void nestedLists(Report &report, ComponentDialogs &dialogs, Plant &plant, const 
     QList<int> sizes{10, 100, 1000, 10000};
     if (o.quick) sizes.removeLast();
     for (int size : sizes) {
-        Pairing pair(dialogs, ListDialog, withNozzles(base, size));
+        Pairing pair(dialogs, plant, ListDialog, withNozzles(base, size));
         const int rounds = size >= 10000 ? qMax(3, o.rounds / 4) : size >= 1000 ? qMax(3, o.rounds / 2) : o.rounds;
         const Medians m = alternate(
             rounds, [&] { return pair.library(Close::Cancel).ms; }, [&] { return pair.twin(Close::Cancel).ms; });
@@ -248,7 +260,7 @@ void documentLists(Report &report, ComponentDialogs &dialogs, Plant &plant, cons
     if (o.quick) sizes.removeLast();
     for (int size : sizes) {
         plant.linkDocuments(ListDialog, size);
-        Pairing pair(dialogs, ListDialog, plant.dataList(ListDialog), libraryTab(tab), twinTab(tab));
+        Pairing pair(dialogs, plant, ListDialog, plant.dataList(ListDialog), libraryTab(tab), twinTab(tab));
         const int rounds = size >= 10000 ? 3 : size >= 1000 ? qMax(3, o.rounds / 4) : o.rounds;
         const Medians m = alternate(
             rounds, [&] { return pair.library(Close::Cancel).ms; }, [&] { return pair.twin(Close::Cancel).ms; });
@@ -261,7 +273,7 @@ void closeClicks(Report &report, ComponentDialogs &dialogs, Plant &plant, const 
 {
     const int size = o.quick ? 1000 : 10000;
     report.section(QStringLiteral("OK and Cancel, %1 nozzles (the click)").arg(size));
-    Pairing pair(dialogs, ListDialog, withNozzles(plant.dataList(ListDialog), size));
+    Pairing pair(dialogs, plant, ListDialog, withNozzles(plant.dataList(ListDialog), size));
     const int rounds = qMax(3, o.rounds / 4);
     for (Close close : {Close::Ok, Close::Cancel}) {
         const Medians m = alternate(
@@ -275,7 +287,7 @@ void cycles(Report &report, ComponentDialogs &dialogs, Plant &plant, const Optio
 {
     const int count = o.quick ? 200 : 1000;
     report.section(QStringLiteral("%1 displays: resident memory").arg(count));
-    Pairing pair(dialogs, ListDialog, plant.dataList(ListDialog));
+    Pairing pair(dialogs, plant, ListDialog, plant.dataList(ListDialog));
     auto measure = [&](const std::function<void()> &display) {
         long at10 = 0;
         for (int cycle = 1; cycle <= count; ++cycle) {

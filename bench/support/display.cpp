@@ -1,4 +1,5 @@
 #include "display.h"
+#include "projectreads.h"
 
 #include "entry/componentdialogs.h"
 #include "forms/control.h"
@@ -104,13 +105,15 @@ LibraryDisplay openLibrary(ComponentDialogs &dialogs, const QString &tagType, ho
 }
 
 TwinDisplay openTwin(const forms::FormDef &def, const forms::ControlTable &table, const DialogContent &content,
-                     Close close, QImage *image, const TwinAction &action)
+                     Close close, QImage *image, const TwinAction &action, const ProjectReads *reads)
 {
     TwinDisplay display;
     QElapsedTimer timer;
     timer.start();
     {
-        std::unique_ptr<QDialog> twin = buildTwin(def, table, content);
+        QHash<int, QStringList> entries;
+        if (reads) entries = reads->read();
+        std::unique_ptr<QDialog> twin = buildTwin(def, table, content, reads ? &entries : nullptr);
         FirstPaintCloser closer([&](QWidget *window) {
             if (action) action(*static_cast<QDialog *>(window));
             if (image) *image = window->grab().toImage();

@@ -54,9 +54,13 @@ struct TwinDisplay {
     double closeMs = 0; // OK: every text box's text read into a plain list of pairs, then hidden
 };
 
-// Builds, shows modally and closes the twin at its first paint.
+class ProjectReads;
+
+// Builds, shows modally and closes the twin at its first paint. With reads, the twin first reads those rows
+// from the project and lists them where the dialog did.
 TwinDisplay openTwin(const forms::FormDef &def, const forms::ControlTable &table, const DialogContent &content,
-                     Close close = Close::Cancel, QImage *image = nullptr, const TwinAction &action = {});
+                     Close close = Close::Cancel, QImage *image = nullptr, const TwinAction &action = {},
+                     const ProjectReads *reads = nullptr);
 
 // The actions of both that bring the tab of that caption to the front and paint it.
 LibraryAction libraryTab(const QString &caption);

@@ -59,7 +59,8 @@ TwinTabs makeTabs(const QStringList &captions, QWidget *parent, const QRect &geo
     return tabs;
 }
 
-QWidget *makeWidget(const forms::ControlDef &row, const ControlContent &content, QWidget *parent)
+QWidget *makeWidget(const forms::ControlDef &row, const ControlContent &content, const QStringList &rows,
+                    QWidget *parent)
 {
     switch (row.kind) {
     case Kind::TextBox:
@@ -89,7 +90,7 @@ QWidget *makeWidget(const forms::ControlDef &row, const ControlContent &content,
         combo->setEditable(!(row.flags & forms::DropDownList));
         combo->setInsertPolicy(QComboBox::NoInsert);
         combo->setMaxVisibleItems(8);
-        combo->addItems(content.rows);
+        combo->addItems(rows);
         combo->setCurrentIndex(content.currentRow);
         if (combo->isEditable()) combo->setEditText(content.text);
         return combo;
@@ -105,7 +106,7 @@ QWidget *makeWidget(const forms::ControlDef &row, const ControlContent &content,
             list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
             list->setGridSize(QSize(qMax(1, px(row.width) / row.columns), list->fontMetrics().height() + 2));
         }
-        list->addItems(content.rows);
+        list->addItems(rows);
         if (content.currentRow >= 0) list->setCurrentRow(content.currentRow);
         return list;
     }
@@ -243,7 +244,7 @@ DialogContent contentFromJson(const QJsonObject &json)
 }
 
 std::unique_ptr<QDialog> buildTwin(const forms::FormDef &def, const forms::ControlTable &table,
-                                   const DialogContent &content)
+                                   const DialogContent &content, const QHash<int, QStringList> *entries)
 {
     auto dialog = std::make_unique<QDialog>();
     dialog->setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
@@ -275,7 +276,8 @@ std::unique_ptr<QDialog> buildTwin(const forms::FormDef &def, const forms::Contr
             tabControls.insert(row.name.toUpper(), tabs);
             widget = tabs.widget;
         } else {
-            widget = makeWidget(row, content_, parent);
+            const auto read = entries ? entries->constFind(i) : QHash<int, QStringList>::const_iterator();
+            widget = makeWidget(row, content_, entries && read != entries->cend() ? *read : content_.rows, parent);
             widget->setGeometry(geometry);
             if (row.kind == Kind::Frame) frames.insert(row.name.toUpper(), widget);
         }

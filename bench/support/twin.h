@@ -43,8 +43,9 @@ QJsonObject contentToJson(const DialogContent &content);
 DialogContent contentFromJson(const QJsonObject &json);
 
 // The plain-Qt window of a form definition and control table (and the controls the content says were added
-// at run time), filled with the content.
+// at run time), filled with the content; entries, where given, are the entries of the controls at those
+// positions instead of the content's (rows the twin read from the project itself).
 std::unique_ptr<QDialog> buildTwin(const forms::FormDef &def, const forms::ControlTable &table,
-                                   const DialogContent &content);
+                                   const DialogContent &content, const QHash<int, QStringList> *entries = nullptr);
 
 } // namespace bench
