@@ -2,6 +2,7 @@
 // The library's module variables: one struct per owning subsystem, reached through one library-wide
 // state object that tests can reset. Nothing else in the library is global.
 #include "core/dialogentry.h"
+#include "core/preparedqueries.h"
 #include "forms/control.h"
 #include "forms/form.h"
 #include "host/application.h"
@@ -24,6 +25,8 @@ struct EntryState {
     host::ProjectDBPtr CurrentProjDb;
     QString CurrentTagType;
     host::ApplicationPtr TranslateApp;
+    // The statements of the dialog-name lookup, prepared on the project's connection.
+    PreparedQueries DialogLookup;
 };
 
 // The dispatcher.

@@ -4,12 +4,15 @@
 #include "core/state.h"
 #include "core/translatemod.h"
 #include "data/sqltext.h"
+#include "data/sqlvalue.h"
 #include "entry/dialogtable.h"
 #include "entry/dispatcher.h"
 #include "forms/platform.h"
 #include "host/progids.h"
 #include "host/projectdb.h"
 #include "host/recordset.h"
+
+#include <QSqlRecord>
 
 using TranslateMod::Translate;
 using ZodeUtil::state;
@@ -46,40 +49,65 @@ static host::ProjectDB &currentProjDb()
     return *db;
 }
 
-// The dialog the application's view names for the tag type, or "" when it names none.
+// The dialog the application's view names for the tag type, or "" when it names none. Both queries run
+// prepared on the project's connection where it has one, through the project database otherwise; the
+// rows are read the same way either way.
 QString ComponentDialogs::dialogNameOf(const QString &tagType) const
 {
     host::ProjectDB &db = currentProjDb();
-    automation::Variant rs;
-    db.ExecuteSQL(QStringLiteral("select app_code from app_reg where regapp = ") + data::sqlText(appName_), rs);
+    const host::ProjectDBPtr project = state().entry.CurrentProjDb;
+    auto &prepared = state().entry.DialogLookup;
+    // A Null cell reads as the empty text: one empty cell of a lookup table must not stop every edit.
+    auto cell = [](const QSqlQuery &row, const QString &column) {
+        return data::fromSql(row.value(row.record().indexOf(column))).toTextOr(QString());
+    };
+
+    const QString appQuery = QStringLiteral("select app_code from app_reg where regapp = ") + data::sqlText(appName_);
     QString view;
-    if (auto apps = host::recordsetIn(rs)) {
-        // A Null cell reads as the empty text: one empty cell of a lookup table must not stop every edit.
-        // A Null app_code names no view.
-        if (!apps->eof()) {
-            const QString code = apps->value(QStringLiteral("app_code")).toTextOr(QString()).trimmed();
-            if (!code.isEmpty()) view = code + QStringLiteral("_view");
+    // A Null app_code names no view.
+    auto appCode = [&view](const QString &code) {
+        const QString trimmed = code.trimmed();
+        if (!trimmed.isEmpty()) view = trimmed + QStringLiteral("_view");
+    };
+    if (!prepared.run(project, appQuery, [&](const QSqlQuery &row) {
+            appCode(cell(row, QStringLiteral("app_code")));
+            return false; // the first row alone
+        })) {
+        automation::Variant rs;
+        db.ExecuteSQL(appQuery, rs);
+        if (auto apps = host::recordsetIn(rs)) {
+            if (!apps->eof()) appCode(apps->value(QStringLiteral("app_code")).toTextOr(QString()));
+            apps->Close();
         }
-        apps->Close();
     }
     // The view name comes from data: anything but a plain name could change the statement.
     if (view.isEmpty() || !data::isPlainIdentifier(view)) return QString();
 
-    automation::Variant rows;
-    db.ExecuteSQL(
-        QStringLiteral("select * from ") + view + QStringLiteral(" where tag_type = ") + data::sqlText(tagType), rows);
+    const QString viewQuery =
+        QStringLiteral("select * from ") + view + QStringLiteral(" where tag_type = ") + data::sqlText(tagType);
+    const QString f = Translate(QStringLiteral("F"));
+    const QString t = Translate(QStringLiteral("T"));
     QString dialogName;
-    if (auto entries = host::recordsetIn(rows)) {
-        const QString f = Translate(QStringLiteral("F"));
-        const QString t = Translate(QStringLiteral("T"));
-        while (dialogName.isEmpty() && !entries->eof()) {
-            // A Null view_def does not qualify its row; a Null dlg_name counts as blank.
-            const QString def = entries->value(QStringLiteral("view_def")).toTextOr(QString()).trimmed().toUpper();
-            if (!def.isEmpty() && (def == f || def == t))
-                dialogName = entries->value(QStringLiteral("dlg_name")).toTextOr(QString()).trimmed();
-            entries->MoveNext();
+    // A Null view_def does not qualify its row; a Null dlg_name counts as blank.
+    auto entry = [&](const QString &viewDef, const std::function<QString()> &dlgName) {
+        const QString def = viewDef.trimmed().toUpper();
+        if (!def.isEmpty() && (def == f || def == t)) dialogName = dlgName().trimmed();
+        return dialogName.isEmpty();
+    };
+    if (!prepared.run(project, viewQuery, [&](const QSqlQuery &row) {
+            return entry(cell(row, QStringLiteral("view_def")), [&] { return cell(row, QStringLiteral("dlg_name")); });
+        })) {
+        dialogName.clear();
+        automation::Variant rows;
+        db.ExecuteSQL(viewQuery, rows);
+        if (auto entries = host::recordsetIn(rows)) {
+            while (dialogName.isEmpty() && !entries->eof()) {
+                entry(entries->value(QStringLiteral("view_def")).toTextOr(QString()),
+                      [&] { return entries->value(QStringLiteral("dlg_name")).toTextOr(QString()); });
+                entries->MoveNext();
+            }
+            entries->Close();
         }
-        entries->Close();
     }
     return dialogName;
 }

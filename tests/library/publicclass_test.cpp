@@ -157,6 +157,44 @@ TEST_F(ProjectTest, TagTypeLooksUpTheDialogInTheApplicationsView)
     EXPECT_EQ(opened, QStringLiteral("Qm_EqDrm"));
 }
 
+// Every call reads the view and the application table as they are then, however often the same tag type
+// was looked up before, also when another program changed them and when the project's connection went.
+TEST_F(ProjectTest, TagTypeLookupReadsTheProjectAsItIsAtEachCall)
+{
+    ASSERT_TRUE(init(Variant(db)));
+    const struct {
+        const char *change;
+        const char *dialogName;
+    } steps[] = {
+        {"INSERT OR REPLACE INTO pid_tagdef (TAG_TYPE, VIEW_DEF, DLG_NAME) VALUES ('QM_T_LATER', 'T', 'QM_FIRST')",
+         "QM_FIRST"},
+        {"UPDATE pid_tagdef SET DLG_NAME = 'QM_SECOND' WHERE TAG_TYPE = 'QM_T_LATER'", "QM_SECOND"},
+        {"UPDATE pid_tagdef SET VIEW_DEF = 'N' WHERE TAG_TYPE = 'QM_T_LATER'", "QM_T_LATER"},
+        {"UPDATE pid_tagdef SET VIEW_DEF = 'F' WHERE TAG_TYPE = 'QM_T_LATER'", "QM_SECOND"},
+        {"UPDATE app_reg SET APP_CODE = 'NONE' WHERE REGAPP = 'PID'", "QM_T_LATER"},
+        {"UPDATE app_reg SET APP_CODE = 'PID' WHERE REGAPP = 'PID'", "QM_SECOND"},
+    };
+    for (const auto &step : steps) {
+        SCOPED_TRACE(step.change);
+        exec(step.change);
+        for (int call = 0; call < 2; ++call) {
+            answers().clear();
+            EXPECT_FALSE(editByTagType(QStringLiteral("QM_T_LATER")));
+            EXPECT_EQ(messages(), QStringList{notFound(QString::fromLatin1(step.dialogName))});
+        }
+    }
+    // The project closed and opened again under the same object: the lookup reads it anew.
+    db->connection().close();
+    answers().clear();
+    EXPECT_FALSE(editByTagType(QStringLiteral("QM_T_LATER")));
+    EXPECT_EQ(messages(), QStringList{notFound(QStringLiteral("QM_T_LATER"))});
+    ASSERT_TRUE(db->Init(SampleProject, 0));
+    exec("UPDATE pid_tagdef SET DLG_NAME = 'QM_THIRD' WHERE TAG_TYPE = 'QM_T_LATER'");
+    answers().clear();
+    EXPECT_FALSE(editByTagType(QStringLiteral("QM_T_LATER")));
+    EXPECT_EQ(messages(), QStringList{notFound(QStringLiteral("QM_THIRD"))});
+}
+
 // An app_code is data; one that is no plain name never becomes part of a statement.
 TEST_F(ProjectTest, AnAppCodeThatIsNoPlainNameIsNotUsed)
 {
