@@ -240,10 +240,13 @@ bool ProjectDatabase::ExecuteSQL(const QString &sql)
     QString error;
     bool ok;
     {
+        StatementSavepoint savepoint(db_);
         QSqlQuery q(db_);
         noteStatement(sql);
         ok = q.exec(sql);
         if (!ok) error = q.lastError().text().trimmed();
+        q.finish();
+        savepoint.end(ok);
     }
     if (!before && transactionOpen(db_))
         return statementFailed(db_, before, sql,
@@ -262,7 +265,9 @@ bool ProjectDatabase::ExecuteSQL(const QString &sql, Variant &recordset)
     const bool before = transactionOpen(db_);
     auto rows = std::make_shared<data::Recordset>();
     try {
+        StatementSavepoint savepoint(db_);
         rows->open(sql, db_, data::CursorType::Static, data::LockType::ReadOnly);
+        savepoint.end(true);
     } catch (const AutomationError &e) {
         return statementFailed(db_, before, sql, e.description());
     }

@@ -120,4 +120,23 @@ void rollbackWrite(const QSqlDatabase &db)
     setOpen(db, false);
 }
 
+StatementSavepoint::StatementSavepoint(const QSqlDatabase &db) : db_(db)
+{
+    if (dialectOf(db) == SqlDialect::SQLite || !serverTransactionOpen(db)) return;
+    noteStatement(QStringLiteral("SAVEPOINT cd_statement"));
+    open_ = QSqlQuery(db).exec(QStringLiteral("SAVEPOINT cd_statement"));
+}
+
+StatementSavepoint::~StatementSavepoint() { end(false); }
+
+void StatementSavepoint::end(bool succeeded)
+{
+    if (!open_) return;
+    open_ = false;
+    const QString sql = succeeded ? QStringLiteral("RELEASE SAVEPOINT cd_statement")
+                                  : QStringLiteral("ROLLBACK TO SAVEPOINT cd_statement");
+    noteStatement(sql);
+    QSqlQuery(db_).exec(sql);
+}
+
 } // namespace hostkit

@@ -20,4 +20,21 @@ void rollbackWrite(const QSqlDatabase &db);
 // True while a transaction begun by beginWrite is open on a server connection.
 bool serverTransactionOpen(const QSqlDatabase &db);
 
+// On a server a failed statement spoils the whole transaction it ran in, where SQLite undoes the statement
+// alone and lets the transaction go on (a save reads the largest identifier another way when the first
+// query fails). Inside a server transaction a statement therefore runs under a savepoint of its own, released
+// when it went through and rolled back to when it failed; elsewhere this does nothing.
+class StatementSavepoint {
+public:
+    explicit StatementSavepoint(const QSqlDatabase &db);
+    ~StatementSavepoint(); // as failed, when end() was not called
+    StatementSavepoint(const StatementSavepoint &) = delete;
+    StatementSavepoint &operator=(const StatementSavepoint &) = delete;
+    void end(bool succeeded);
+
+private:
+    QSqlDatabase db_;
+    bool open_ = false;
+};
+
 } // namespace hostkit

@@ -171,6 +171,25 @@ TEST_F(ProjectDbTest, TheIdentifierMaximumReadsThroughCint)
     EXPECT_TRUE(logged().contains("Overflow"));
 }
 
+// A save reads the largest identifier row by row when the maximum query fails, all in its transaction: a
+// failed statement undoes itself alone and the transaction goes on, on a server as on SQLite.
+TEST_F(ProjectDbTest, AFailedStatementInATransactionLeavesTheTransactionGoingOn)
+{
+    exec("INSERT INTO RelationshipInstance VALUES ('70000', 2, 'A', 'D')");
+    db->BeginTrans();
+    EXPECT_TRUE(db->ExecuteSQL("INSERT INTO RelationshipInstance VALUES ('70001', 95, 'A', 'D')"));
+    EXPECT_FALSE(query(*db, "SELECT max(cint(RELATIONSHIPID)) FROM RelationshipInstance "));
+    EXPECT_FALSE(db->ExecuteSQL("INSERT INTO no_such_table VALUES (1)"));
+    auto ids = query(*db, "SELECT RELATIONSHIPID FROM RelationshipInstance WHERE ID1 = 'A' ORDER BY RELATIONSHIPID");
+    ASSERT_TRUE(ids) << logged().toStdString();
+    QStringList read;
+    for (; !ids->eof(); ids->MoveNext()) read << ids->value(0).toText();
+    EXPECT_EQ(read, QStringList({"70000", "70001"}));
+    EXPECT_TRUE(db->ExecuteSQL("INSERT INTO RelationshipInstance VALUES ('70002', 95, 'A', 'D')"));
+    EXPECT_NO_THROW(db->CommitTrans());
+    EXPECT_EQ(scalar("SELECT count(*) FROM RelationshipInstance WHERE ID1 = 'A' AND RELATIONSHIPTYPE = 95").toInt(), 2);
+}
+
 TEST_F(ProjectDbTest, NewKeytagsAreUniqueAcrossConnections)
 {
     auto second = open();

@@ -154,7 +154,17 @@ TEST_F(RoundTripsTest, OkWithoutAnEditWritesInOneTransaction)
     ASSERT_FALSE(d.close.isEmpty());
     EXPECT_TRUE(d.close.first().startsWith(QLatin1String("BEGIN"))) << texts(d.close);
     EXPECT_EQ(d.close.last(), QStringLiteral("COMMIT")) << texts(d.close);
-    EXPECT_LE(d.close.size(), 5) << texts(d.close);
+    // Without an edit the save writes the tag codes alone; the rest holds the transaction (and on a server
+    // its writer lock and each statement's savepoint).
+    int writes = 0;
+    for (const QString &s : d.close) {
+        if (s.startsWith(QLatin1String("BEGIN")) || s == QLatin1String("COMMIT")
+            || s.contains(QLatin1String("SAVEPOINT")) || s.contains(QLatin1String("pg_advisory_xact_lock")))
+            continue;
+        EXPECT_TRUE(s.startsWith(QLatin1String("update tag_reg set TAG_CODE"))) << texts(d.close);
+        ++writes;
+    }
+    EXPECT_EQ(writes, 1) << texts(d.close);
 }
 
 TEST_F(RoundTripsTest, OpensSendAsManyStatementsWhenTheProjectHoldsManyMoreRows)
