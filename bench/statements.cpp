@@ -8,16 +8,19 @@
 //
 //   bench_statements [--backends sqlite,postgresql,odbc] [--markdown] [--streams N] [--trace TAGTYPE]
 //
-// --trace prints the texts of what that dialog's open sends (or "documents" / "streams" for those rows).
+// --trace prints the texts of what that dialog's open sends (or "documents", "streams", "relations",
+// "tagnumber" for those rows).
 #include "support/display.h"
 #include "support/plant.h"
 
+#include "binding/relationships.h"
 #include "core/state.h"
 #include "entry/componentdialogs.h"
 #include "entry/dialogtable.h"
 #include "forms/answerer.h"
 #include "forms/control.h"
 #include "forms/form.h"
+#include "hostkit/componentstore.h"
 #include "hostkit/register.h"
 #include "hostkit/sampleproject.h"
 #include "hostkit/serverdb.h"
@@ -253,6 +256,74 @@ ManagerCounts countStreamManager(Plant &plant, bool trace)
     return result;
 }
 
+// The rows a save writes for a process line whose tag number changed, related to count more components: what
+// the save's transaction sends for them (rolled back, so the project stays as it was); -1 when it fails.
+int countRelationshipRows(Plant &plant, int count, bool trace)
+{
+    QString line;
+    for (const hostkit::ComponentRow &row : hostkit::listComponents(plant.db()))
+        if (row.tagType == QLatin1String("QM_PROCESS") && line.isEmpty()) line = row.keytag;
+    QSqlDatabase c = plant.db().connection();
+    if (!c.transaction()) qFatal("no transaction: %s", qPrintable(c.lastError().text()));
+    QSqlQuery q(c);
+    if (!q.exec(QStringLiteral("DELETE FROM RelationshipInstance WHERE ID2 LIKE 'BR%'")))
+        qFatal("%s", qPrintable(q.lastError().text()));
+    q.prepare(QStringLiteral("INSERT INTO RelationshipInstance (RELATIONSHIPID, RELATIONSHIPTYPE, ID1, ID2) "
+                             "VALUES (?, 2, ?, ?)"));
+    for (int i = 0; i < count; ++i) {
+        q.addBindValue(QString::number(500000 + i));
+        q.addBindValue(line);
+        q.addBindValue(QStringLiteral("BR%1").arg(i));
+        if (!q.exec()) qFatal("%s", qPrintable(q.lastError().text()));
+    }
+    q.finish();
+    if (!c.commit()) qFatal("the relations are not stored");
+    ZodeUtil::state().entry.CurrentProjDb = plant.dbPtr();
+    hostkit::StatementLog log;
+    plant.db().BeginTrans();
+    try {
+        ZodeUtil::WriteRelationshipInstances(line, ZodeUtil::RelationshipFailures::Raised);
+    } catch (const automation::AutomationError &e) {
+        std::fprintf(stderr, "note: the relationship rows are not written: %s\n", qPrintable(e.description()));
+        plant.db().RollbackTrans();
+        return -1;
+    }
+    plant.db().RollbackTrans();
+    if (trace) printTexts(QStringLiteral("relationship rows"), log.texts());
+    return log.count();
+}
+
+// The tag-number button of a new pump with advancing numbers, the next count numbers after its own in use.
+int countTagNumberAdvance(Plant &plant, int count, bool trace)
+{
+    QSqlDatabase c = plant.db().connection();
+    if (!c.transaction()) qFatal("no transaction: %s", qPrintable(c.lastError().text()));
+    QSqlQuery q(c);
+    q.prepare(QStringLiteral("INSERT INTO tag_reg (KEYTAG, TAG_NO, TAG_TYPE) VALUES (?, ?, 'QM_EQPMP')"));
+    for (int i = 1; i <= count; ++i) {
+        q.addBindValue(QStringLiteral("BT%1").arg(i, 6, 10, QLatin1Char('0')));
+        q.addBindValue(QStringLiteral("P-%1A").arg(900 + i));
+        if (!q.exec()) qFatal("%s", qPrintable(q.lastError().text()));
+    }
+    q.finish();
+    if (!c.commit()) qFatal("the tag numbers are not stored");
+    host::TagNumberObjectPtr tag = plant.db().TagObject();
+    tag->setTagType(QStringLiteral("QM_EQPMP"));
+    tag->setTagno(QStringLiteral("P-900A"));
+    tag->setAdvanceTagNo(true);
+    tag->setCreateRecord(false);
+    tag->setExistingTag(false);
+    tag->setPromptMode(0);
+    hostkit::StatementLog log;
+    tag->CreateTagNo();
+    if (tag->tagno() != QStringLiteral("P-%1A").arg(901 + count))
+        qFatal("the advanced number is %s", qPrintable(tag->tagno()));
+    if (trace) printTexts(QStringLiteral("tag number"), log.texts());
+    return log.count();
+}
+
+QString orFails(int count) { return count < 0 ? QStringLiteral("fails") : QString::number(count); }
+
 QString cell(const Counts &c) { return QStringLiteral("%1 / %2 / %3").arg(c.open).arg(c.ok).arg(c.cancel); }
 
 // The sample project of a back end in dir; nullopt (and why on stderr) when it cannot be made.
@@ -305,7 +376,7 @@ Options parse(const QStringList &args)
             o.trace = args[++i].toUpper();
         else
             qFatal("usage: bench_statements [--backends sqlite,postgresql,odbc] [--markdown] [--streams N] "
-                   "[--trace TAGTYPE|documents|streams]");
+                   "[--trace TAGTYPE|documents|streams|relations|tagnumber]");
     }
     return o;
 }
@@ -385,6 +456,14 @@ int main(int argc, char **argv)
                     .figures[backend] =
                     QStringLiteral("%1 (%2) %3").arg(t.statements).arg(t.registerQueries).arg(t.ms, 0, 'f', 1);
             }
+            for (int relations : {1, 100})
+                rowOf(QStringLiteral("save's relationship rows, %1 more related").arg(relations),
+                      QStringLiteral("statements"))
+                    .figures[backend] =
+                    orFails(countRelationshipRows(plant, relations, o.trace == QLatin1String("RELATIONS")));
+            rowOf(QStringLiteral("tag number advanced past 1000 in use"), QStringLiteral("statements"))
+                .figures[backend] =
+                QString::number(countTagNumberAdvance(plant, 1000, o.trace == QLatin1String("TAGNUMBER")));
             addStreams(plant, o.streams);
             const ManagerCounts m = countStreamManager(plant, o.trace == QLatin1String("STREAMS"));
             rowOf(QStringLiteral("stream manager, %1 more streams").arg(o.streams), QStringLiteral("open / choose"))
