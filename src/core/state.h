@@ -74,6 +74,14 @@ struct EditOptions {
     bool SpecFieldsInSync = false;
 };
 
+// The rows a lookup family of a dialog is filled with while the dialog is prepared for its display (by a
+// handler the load runs, then by the dialog's own fill), read once for that window; once the window is up,
+// every fill reads the project again.
+struct LookupRows {
+    QPointer<QWidget> Window;
+    QHash<QString, QStringList> Rows; // by family and statement, or family and spec server
+};
+
 // Help.
 struct HelpState {
     host::ApplicationPtr HelpApp;
@@ -94,6 +102,7 @@ struct LibraryState {
     DocLinkState docs;
     StreamListState streams;
     EditOptions options;
+    LookupRows lookupRows;
     HelpState help;
     DialogObjects dialogs;
 };

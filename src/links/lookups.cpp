@@ -9,6 +9,7 @@
 #include "host/progids.h"
 #include "host/recordset.h"
 
+#include <QDialog>
 #include <QSet>
 
 namespace ZodeUtil {
@@ -74,6 +75,32 @@ void showText(forms::Form &dialog, const QString &family, const QString &text)
     choice.setListIndex(choice.listCount() - 1);
 }
 
+// The rows read for this fill earlier in the same preparation of the dialog's window, or nullptr.
+const QStringList *preparedRows(forms::Form &dialog, const QString &key)
+{
+    LookupRows &kept = state().lookupRows;
+    if (!kept.Window) kept.Rows.clear(); // the window they were read for is gone
+    QWidget *window = dialog.window();
+    if (!window || window->isVisible() || kept.Window != window) return nullptr;
+    const auto found = kept.Rows.constFind(key);
+    return found == kept.Rows.cend() ? nullptr : &*found;
+}
+
+// Rows read while the window is not up yet serve the other fills of its preparation.
+void keepRows(forms::Form &dialog, const QString &key, const QStringList &rows)
+{
+    LookupRows &kept = state().lookupRows;
+    QWidget *window = dialog.window();
+    if (!window || window->isVisible()) return;
+    if (kept.Window != window) {
+        kept.Rows.clear();
+        kept.Window = window;
+    }
+    kept.Rows.insert(key, rows);
+}
+
+const QString SpecServerRows = QStringLiteral("\nspec server");
+
 // Closes the recordset however the fill ends.
 struct Closing {
     host::RecordsetPtr rs;
@@ -124,11 +151,18 @@ void FillComboFamilyFromQuery(forms::Form &dialog, const QString &family, const 
     bool listed = false;
     try {
         emptyFamily(dialog, family, hiddenField);
+        const QString name = column.isEmpty() ? DefaultColumn : column;
+        const QString key = family.toUpper() + QLatin1Char('\n') + query + QLatin1Char('\n') + name;
+        if (const QStringList *rows = preparedRows(dialog, key)) {
+            listed = true;
+            listInFamily(dialog, family, *rows);
+            ShowFieldInComboFamily(dialog, family, hiddenField);
+            return;
+        }
         Variant variable = Variant::nothing();
         const bool ok = project()->ExecuteSQL(query, variable);
         closing.rs = host::recordsetIn(variable);
         if (!ok || !closing.rs) return;
-        const QString name = column.isEmpty() ? DefaultColumn : column;
         host::Recordset &rs = *closing.rs;
         // An empty table has no first row to move to; its family still shows the stored value.
         if (!rs.eof()) rs.MoveFirst();
@@ -137,6 +171,7 @@ void FillComboFamilyFromQuery(forms::Form &dialog, const QString &family, const 
             rs.MoveNext();
         }
         listed = true;
+        keepRows(dialog, key, entries);
         listInFamily(dialog, family, entries);
         ShowFieldInComboFamily(dialog, family, hiddenField);
     } catch (const AutomationError &) {
@@ -150,6 +185,12 @@ void FillComboFamilyFromSpecServer(forms::Form &dialog, const QString &family, c
     forms::HeldNotifications held(dialog, {family});
     try {
         emptyFamily(dialog, family, hiddenField);
+        const QString key = family.toUpper() + SpecServerRows;
+        if (const QStringList *rows = preparedRows(dialog, key)) {
+            listInFamily(dialog, family, *rows);
+            ShowFieldInComboFamily(dialog, family, hiddenField);
+            return;
+        }
         std::shared_ptr<host::SpecServer> server;
         try {
             server = std::dynamic_pointer_cast<host::SpecServer>(automation::createObject(host::progid::SpecServer));
@@ -159,6 +200,7 @@ void FillComboFamilyFromSpecServer(forms::Form &dialog, const QString &family, c
         server->setProjDb(project());
         QStringList entries;
         for (const host::SpecElement &spec : server->Specs()) entries.append(spec.Name);
+        keepRows(dialog, key, entries);
         listInFamily(dialog, family, entries);
         ShowFieldInComboFamily(dialog, family, hiddenField);
     } catch (const AutomationError &) {

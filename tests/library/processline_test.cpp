@@ -221,6 +221,30 @@ TEST_F(ProcessLineTest, ARunsUnlistedAreaIsAddedOnceAndChosen)
     EXPECT_EQ(runEntry(*list, 1)->item(QStringLiteral("Parea"))->value(), Variant("T7"));
 }
 
+// What the project lists when a run is switched to is what its families offer: an area added while the
+// dialog is up shows with the next switch, and one opening shows the project's areas of that moment.
+TEST_F(ProcessLineTest, TheFamiliesListTheProjectsRowsOfTheMomentTheyAreFilled)
+{
+    settings("on", "0");
+    const QStringList before{"100", "200", "300", "OSBL"};
+    Person person({[&](forms::Form &form) {
+                       forms::Control &areas = form.at(QStringLiteral("cmbAreas"), 0);
+                       EXPECT_EQ(entriesOf(areas), before);
+                       exec(QStringLiteral("INSERT INTO AREA3D (NAME) VALUES ('150')"));
+                       showRuns(form);
+                       chooseRow(form, QStringLiteral("Run_name"), 1);
+                       EXPECT_EQ(entriesOf(areas), (QStringList{"100", "150", "200", "300", "OSBL"}));
+                       exec(QStringLiteral("DELETE FROM AREA3D WHERE NAME = '150'"));
+                       click(form, QStringLiteral("btnCancel"));
+                   },
+                   [&](forms::Form &form) {
+                       EXPECT_EQ(entriesOf(form.at(QStringLiteral("cmbAreas"), 0)), before);
+                       click(form, QStringLiteral("btnCancel"));
+                   }});
+    edit(line("2-P-1004-SS1"));
+    edit(line("2-P-1004-SS1"));
+}
+
 TEST_F(ProcessLineTest, ARunsSpecChoiceReachesTheNominalSpecOnlyInStep)
 {
     const struct {
