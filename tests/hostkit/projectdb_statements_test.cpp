@@ -20,7 +20,8 @@ TEST_F(ProjectDbTest, EveryStatementSentIsCountedWithItsText)
         std::function<void()> action;
         QStringList begins; // the statements each begins with, in order
     } cases[] = {
-        {"a statement", [&] { db->ExecuteSQL("update tag_reg set DESCRIPTION = 'x' where KEYTAG = 'nobody'"); },
+        {"a statement",
+         [&] { db->ExecuteSQL("update tag_reg set DESCRIPTION = 'x' where KEYTAG = 'nobody'"); },
          {"update tag_reg"}},
         {"a failing statement", [&] { db->ExecuteSQL("update no_such_table set A = 1"); }, {"update no_such_table"}},
         {"a query",
@@ -35,7 +36,8 @@ TEST_F(ProjectDbTest, EveryStatementSentIsCountedWithItsText)
              db->CommitTrans();
          },
          {"BEGIN", "COMMIT"}},
-        {"a document's file", [&] {
+        {"a document's file",
+         [&] {
              QString id = "D0001";
              db->GetDocFilename(id);
          },
