@@ -251,6 +251,9 @@ void DesignCaseChosen(forms::Form &dialog)
 void OperatingModeChosen(forms::Form &dialog)
 {
     const auto &lists = state().streams;
+    // The fill's own choice of the first mode: the fill shows that record itself right after, so it is not
+    // read a second time.
+    if (lists.FillingStreamLists) return;
     QString keytag;
     if (!step([&] {
             const int chosen = dialog.at(ModeListName).listIndex();
