@@ -12,9 +12,9 @@ HeldNotifications::HeldNotifications(const QList<Control *> &controls)
 
 HeldNotifications::HeldNotifications(const Form &form, const QStringList &names)
 {
-    for (Control *control : form.controls())
-        for (const QString &name : names)
-            if (control->name().compare(name, Qt::CaseInsensitive) == 0) hold(control);
+    // Through the form's index of names: a fill runs under a guard for every family it fills.
+    for (const QString &name : names)
+        for (Control *control : form.controls(name)) hold(control);
 }
 
 void HeldNotifications::hold(Control *control)
