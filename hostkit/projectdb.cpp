@@ -23,6 +23,7 @@
 #include <QUrl>
 #include <algorithm>
 #include <atomic>
+#include <utility>
 
 namespace hostkit {
 
@@ -79,9 +80,20 @@ void ProjectDatabase::closeConnection()
     projectId_.clear();
 }
 
-bool ProjectDatabase::fail(const QString &message)
+bool ProjectDatabase::fail(const QString &project, const QString &message)
 {
     diagnostics().add(QStringLiteral("Project database: ") + message);
+    initFailure_ = message;
+    const std::pair<QString, QString> lead[] = {
+        {QStringLiteral("Project [%1] cannot be opened: ").arg(project), QString()},
+        {QStringLiteral("Project [%1] cannot be read: ").arg(project), QStringLiteral("its database cannot be read: ")},
+        {QStringLiteral("Project [%1]: ").arg(project), QString()},
+    };
+    for (const auto &[named, instead] : lead)
+        if (initFailure_.startsWith(named)) {
+            initFailure_.replace(0, named.size(), instead);
+            break;
+        }
     closeConnection();
     return false;
 }
@@ -159,12 +171,13 @@ bool openProjectConnection(const QString &project, const QString &connectionName
 bool ProjectDatabase::Init(const QString &project, int16_t)
 {
     closeConnection();
+    initFailure_.clear();
     ProjectLocation location;
     QString error;
-    if (!resolveProject(project, &location, &error)) return fail(error);
+    if (!resolveProject(project, &location, &error)) return fail(project, error);
     QString where;
     if (!openProjectConnection(project, connectionName_, busyTimeoutMs_, &db_, &where, &error, &lastFault_))
-        return fail(error);
+        return fail(project, error);
 
     QStringList tables;
     {
@@ -175,13 +188,14 @@ bool ProjectDatabase::Init(const QString &project, int16_t)
                                                   "WHERE table_schema = current_schema()");
         noteStatement(list);
         if (!q.exec(list))
-            return fail(QStringLiteral("Project [%1] cannot be read: %2 (%3).")
-                            .arg(project, q.lastError().text().trimmed(), where));
+            return fail(project, QStringLiteral("Project [%1] cannot be read: %2 (%3).")
+                                     .arg(project, q.lastError().text().trimmed(), where));
         while (q.next()) tables.append(q.value(0).toString().toLower());
     }
     if (!tables.contains(QStringLiteral("tag_reg"))) {
         lastFault_ = ConnectFault::MissingDatabase;
-        return fail(QStringLiteral("Project [%1]: %2 is not a project database (it has no tag register tag_reg).")
+        return fail(project,
+                    QStringLiteral("Project [%1]: %2 is not a project database (it has no tag register tag_reg).")
                         .arg(project, where));
     }
 

@@ -60,10 +60,13 @@ public:
     QString connectType() const;
     // Why the last Init failed to connect (ConnectFault::None after a success or a failure of another kind).
     ConnectFault lastConnectFault() const;
+    // Why the last Init failed, in words that follow a host's own "cannot open project X" ("" after a
+    // success): the log's entry without its prefix and without the project's name in front.
+    QString initFailure() const { return initFailure_; }
 
 private:
     void closeConnection();
-    bool fail(const QString &message);
+    bool fail(const QString &project, const QString &message);
 
     QString connectionName_;
     QSqlDatabase db_;
@@ -74,6 +77,7 @@ private:
     ConnectFault lastFault_ = ConnectFault::None;
     std::unique_ptr<IniFile> settings_; // project.ini, when it is there and readable
     QString settingsProblem_;
+    QString initFailure_;
     host::TagNumberObjectPtr tagObject_;
 };
 

@@ -3,7 +3,6 @@
 #include "output.h"
 #include "projectlocation.h"
 
-#include "hostkit/diagnostics.h"
 
 namespace cli {
 
@@ -15,13 +14,9 @@ hostkit::ProjectDatabasePtr openProject(const QString &argument, QString *error)
         return {};
     }
     auto db = std::make_shared<hostkit::ProjectDatabase>();
-    const qsizetype logged = hostkit::diagnostics().entries().size();
     if (!db->Init(where.initArgument, 0)) {
-        // The project database says why in its log.
-        const QStringList entries = hostkit::diagnostics().entries();
-        const QString reason = entries.size() > logged ? entries.last() : QString();
         *error = QStringLiteral("cannot open project \"%1\"").arg(argument);
-        if (!reason.isEmpty()) *error += QStringLiteral(": ") + reason;
+        if (const QString reason = db->initFailure(); !reason.isEmpty()) *error += QStringLiteral(": ") + reason;
         return {};
     }
     // The project opens with its settings empty; the person hears why.

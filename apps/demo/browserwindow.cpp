@@ -11,7 +11,6 @@
 #include "automation/error.h"
 #include "entry/componentdialogs.h"
 #include "forms/platform.h"
-#include "hostkit/diagnostics.h"
 #include "hostkit/projects.h"
 #include "hostkit/sampleproject.h"
 
@@ -64,19 +63,6 @@ QString displayNameOf(const QString &project, const QString &initArgument)
         return project;
     const QFileInfo info(initArgument);
     return info.isDir() ? QDir(info.absoluteFilePath()).dirName() : info.absoluteDir().dirName();
-}
-
-// Why Init failed, as the project database logged it, without what the window's own sentence already says.
-QString reasonLogged(qsizetype logged, const QString &initArgument)
-{
-    const QStringList entries = hostkit::diagnostics().entries();
-    if (entries.size() <= logged) return {};
-    QString reason = entries.last();
-    for (const QString &said :
-         {QStringLiteral("Project database: "), QStringLiteral("Project [%1] cannot be opened: ").arg(initArgument)})
-        if (reason.startsWith(said)) reason.remove(0, said.size());
-    if (!reason.isEmpty()) reason[0] = reason[0].toUpper();
-    return reason;
 }
 
 } // namespace
@@ -203,11 +189,12 @@ bool BrowserWindow::openProject(const QString &project, QString *error)
 {
     const QString initArgument = initArgumentOf(project.trimmed());
     auto db = std::make_shared<hostkit::ProjectDatabase>();
-    const qsizetype logged = hostkit::diagnostics().entries().size();
     if (!db->Init(initArgument, 0)) {
         *error = uiText(QStringLiteral("Project \"%1\" cannot be opened.")).arg(project);
-        if (const QString reason = reasonLogged(logged, initArgument); !reason.isEmpty())
+        if (QString reason = db->initFailure(); !reason.isEmpty()) {
+            reason[0] = reason[0].toUpper();
             *error += QLatin1Char(' ') + reason;
+        }
         return false;
     }
     // A project whose components cannot be read is not shown as an empty one.

@@ -87,7 +87,7 @@ int main(int argc, char **argv)
                                   browser::uiText(QStringLiteral("Component Browser")));
                 });
             if (!opened)
-                QTimer::singleShot(0, &window, [&window, error] {
+                QTimer::singleShot(0, &window, [error] {
                     forms::MsgBox(error, forms::vbCritical, browser::uiText(QStringLiteral("Component Browser")));
                 });
             status = QApplication::exec();
