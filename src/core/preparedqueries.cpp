@@ -38,6 +38,8 @@ QSqlDatabase PreparedQueries::connection(const host::ProjectDBPtr &project)
 bool PreparedQueries::run(const host::ProjectDBPtr &project, const QString &sql,
                           const std::function<bool(const QSqlQuery &)> &row)
 {
+    // Only reads: anything else (a transaction's begin or end among them) goes through the project.
+    if (!sql.trimmed().startsWith(QLatin1String("select"), Qt::CaseInsensitive)) return false;
     const QSqlDatabase db = connection(project);
     if (!db.isOpen()) return false;
     auto kept = statements_.find(sql);
@@ -54,10 +56,14 @@ bool PreparedQueries::run(const host::ProjectDBPtr &project, const QString &sql,
         statements_.erase(kept);
         return false;
     }
+    // Done with its rows, also when the reader raises, the statement holds nothing of the database until
+    // its next run.
+    struct Finishing {
+        QSqlQuery &query;
+        ~Finishing() { query.finish(); }
+    } finishing{query};
     while (query.next())
         if (!row(query)) break;
-    // Done with its rows, the statement holds nothing of the database until its next run.
-    query.finish();
     return true;
 }
 

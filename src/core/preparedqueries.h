@@ -15,9 +15,10 @@ namespace ZodeUtil {
 
 class PreparedQueries {
 public:
-    // Runs the statement on the connection of the project's "projdata" and hands each row to the reader;
-    // false when it could not be run that way (no such connection, the statement does not prepare or
-    // its run fails), and the caller then runs it through the project database as before.
+    // Runs the query on the connection of the project's "projdata" and hands each row to the reader until
+    // it returns false; false when it could not be run that way (no such connection, a statement that is no
+    // select, one that does not prepare or whose run fails), and the caller then runs it through the
+    // project database as before. What the reader raises passes to the caller.
     bool run(const host::ProjectDBPtr &project, const QString &sql, const std::function<bool(const QSqlQuery &)> &row);
 
 private:
