@@ -8,8 +8,10 @@
 #include "host/variables.h"
 #include "support/datalists.h"
 
+#include <QFile>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QVector>
 #include <functional>
 #include <gtest/gtest.h>
@@ -76,6 +78,35 @@ protected:
 private:
     std::shared_ptr<forms::ScriptedAnswerer> answerer_;
     std::unique_ptr<ComponentDialogs> dialogs_;
+};
+
+// The host's settings choose German for the test of Base: a host settings file of the test's own, so that
+// other tests stay English.
+template <class Base = LibraryTest>
+class GermanHost : public Base {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(settings_.isValid());
+        // The shared sample project is made first: making it resets the settings variables.
+        QString error;
+        ASSERT_FALSE(sampleProjectHome(&error).isEmpty()) << error.toStdString();
+        const QString file = settings_.filePath(QStringLiteral("host.ini"));
+        QFile ini(file);
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Text));
+        ini.write("[General]\nLanguage=DEU\n");
+        ini.close();
+        qputenv("COMPONENTDIALOGS_HOST_INI", QFile::encodeName(file));
+        Base::SetUp();
+    }
+    void TearDown() override
+    {
+        Base::TearDown();
+        qunsetenv("COMPONENTDIALOGS_HOST_INI");
+    }
+
+private:
+    QTemporaryDir settings_;
 };
 
 } // namespace librarytest

@@ -350,28 +350,7 @@ TEST_F(PidItemTest, TheDrawingDocumentHasAHelpTopicOfItsOwn)
 
 // ---- in the host's language
 
-class GermanPidItemTest : public LibraryTest {
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(settings.isValid());
-        QString error;
-        ASSERT_FALSE(sampleProjectHome(&error).isEmpty()) << error.toStdString();
-        const QString file = settings.filePath(QStringLiteral("host.ini"));
-        QFile ini(file);
-        ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Text));
-        QTextStream(&ini) << "[General]\nLanguage=DEU\n";
-        ini.close();
-        qputenv("COMPONENTDIALOGS_HOST_INI", QFile::encodeName(file));
-        LibraryTest::SetUp();
-    }
-    void TearDown() override
-    {
-        LibraryTest::TearDown();
-        qunsetenv("COMPONENTDIALOGS_HOST_INI");
-    }
-    QTemporaryDir settings;
-};
+using GermanPidItemTest = GermanHost<>;
 
 TEST_F(GermanPidItemTest, TheReducersMessageAndTitleAreTranslated)
 {

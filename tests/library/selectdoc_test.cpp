@@ -191,28 +191,7 @@ TEST_F(SelectDocTest, HelpOpensItsOwnTopic)
 }
 
 // With the host's language German, captions and the grid's headers (its format text, as a whole) are German.
-class GermanSelectDocTest : public SelectDocTest {
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(settings.isValid());
-        QString error;
-        ASSERT_FALSE(sampleProjectHome(&error).isEmpty()) << error.toStdString();
-        const QString file = settings.filePath(QStringLiteral("host.ini"));
-        QFile ini(file);
-        ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Text));
-        ini.write("[General]\nLanguage=DEU\n");
-        ini.close();
-        qputenv("COMPONENTDIALOGS_HOST_INI", QFile::encodeName(file));
-        SelectDocTest::SetUp();
-    }
-    void TearDown() override
-    {
-        SelectDocTest::TearDown();
-        qunsetenv("COMPONENTDIALOGS_HOST_INI");
-    }
-    QTemporaryDir settings;
-};
+using GermanSelectDocTest = GermanHost<SelectDocTest>;
 
 TEST_F(GermanSelectDocTest, CaptionsAndHeadersAreTranslated)
 {

@@ -18,30 +18,7 @@ using namespace librarytest;
 
 namespace {
 
-// The host's settings choose German; the settings file is the test's own, so other tests stay English.
-class GermanHostTest : public LibraryTest {
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(settings.isValid());
-        // The shared sample project is made first: making it resets the settings variables.
-        QString error;
-        ASSERT_FALSE(sampleProjectHome(&error).isEmpty()) << error.toStdString();
-        const QString file = settings.filePath(QStringLiteral("host.ini"));
-        QFile ini(file);
-        ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Text));
-        QTextStream(&ini) << "[General]\nLanguage=DEU\n";
-        ini.close();
-        qputenv("COMPONENTDIALOGS_HOST_INI", QFile::encodeName(file));
-        LibraryTest::SetUp();
-    }
-    void TearDown() override
-    {
-        LibraryTest::TearDown();
-        qunsetenv("COMPONENTDIALOGS_HOST_INI");
-    }
-    QTemporaryDir settings;
-};
+using GermanHostTest = GermanHost<>;
 
 TEST_F(GermanHostTest, MessagesAndDialogsAreTranslated)
 {
