@@ -3,9 +3,7 @@
 #include "support/plant.h"
 
 #include "driver/datalistjson.h"
-#include "hostkit/register.h"
 
-#include <QApplication>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -35,14 +33,3 @@ void WriteDataList(benchmark::State &s)
 BENCHMARK(WriteDataList)->Arg(10)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 } // namespace
-
-int main(int argc, char **argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    hostkit::registerComponents();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

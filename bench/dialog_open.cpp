@@ -6,10 +6,8 @@
 #include "entry/dialogtable.h"
 #include "hostkit/componentstore.h"
 #include "hostkit/projectdb.h"
-#include "hostkit/register.h"
 #include "hostkit/sampleproject.h"
 
-#include <QApplication>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <memory>
@@ -86,15 +84,3 @@ void RegisterQuery(benchmark::State &s)
 BENCHMARK(RegisterQuery)->Unit(benchmark::kMicrosecond);
 
 } // namespace
-
-int main(int argc, char **argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    hostkit::registerComponents();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    ZodeUtil::resetState();
-    return 0;
-}

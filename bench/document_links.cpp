@@ -9,7 +9,6 @@
 #include "entry/dialogtable.h"
 #include "host/progids.h"
 #include "hostkit/projectdb.h"
-#include "hostkit/register.h"
 #include "hostkit/sampleproject.h"
 #include "hostkit/serverdb.h"
 #include "hostkit/transactions.h"
@@ -124,15 +123,3 @@ void ShowDocumentsTab(benchmark::State &s)
 BENCHMARK(ShowDocumentsTab)->UseManualTime()->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 } // namespace
-
-int main(int argc, char **argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    hostkit::registerComponents();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    ZodeUtil::resetState();
-    return 0;
-}

@@ -4,7 +4,6 @@
 #include "core/state.h"
 #include "forms/form.h"
 #include "hostkit/projectdb.h"
-#include "hostkit/register.h"
 #include "hostkit/schema.h"
 #include "links/lookups.h"
 
@@ -159,15 +158,3 @@ void FillAllFourFamilies(benchmark::State &s)
 BENCHMARK(FillAllFourFamilies)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(3);
 
 } // namespace
-
-int main(int argc, char **argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    hostkit::registerComponents();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    ZodeUtil::resetState();
-    return 0;
-}

@@ -12,7 +12,6 @@
 #include "entry/componentdialogs.h"
 #include "forms/answerer.h"
 #include "forms/form.h"
-#include "hostkit/register.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -120,15 +119,3 @@ void SwitchRunOf500(benchmark::State &s)
 BENCHMARK(SwitchRunOf500)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(100)->Repetitions(3);
 
 } // namespace
-
-int main(int argc, char **argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    hostkit::registerComponents();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    ZodeUtil::resetState();
-    return 0;
-}

@@ -6,10 +6,9 @@
 #include "entry/componentdialogs.h"
 #include "hostkit/componentstore.h"
 #include "hostkit/projectdb.h"
-#include "hostkit/register.h"
 #include "hostkit/sampleproject.h"
+#include "support/benchmain.h"
 
-#include <QApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QTemporaryDir>
@@ -44,6 +43,9 @@ struct Plant {
 Plant &plant()
 {
     static Plant p;
+    // The library object goes while the application is still there.
+    static const bool released = (benchsupport::atShutdown([] { p.dialogs.reset(); }), true);
+    (void)released;
     return p;
 }
 
@@ -78,16 +80,3 @@ void SessionLeavesTheDialogUp(benchmark::State &s)
 BENCHMARK(SessionLeavesTheDialogUp)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char **argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    hostkit::registerComponents();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    plant().dialogs.reset();
-    ZodeUtil::resetState();
-    return 0;
-}

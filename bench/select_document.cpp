@@ -4,7 +4,6 @@
 #include "core/state.h"
 #include "host/progids.h"
 #include "hostkit/projectdb.h"
-#include "hostkit/register.h"
 #include "hostkit/sampleproject.h"
 #include "links/frmselectdocfromreg.h"
 
@@ -82,15 +81,3 @@ BENCHMARK(OpenSelectDocument)
     ->ReportAggregatesOnly(true);
 
 } // namespace
-
-int main(int argc, char **argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    hostkit::registerComponents();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    ZodeUtil::resetState();
-    return 0;
-}

@@ -5,7 +5,6 @@
 
 #include "core/state.h"
 #include "forms/form.h"
-#include "hostkit/register.h"
 #include "hostkit/variables.h"
 #include "streams/streamlists.h"
 
@@ -73,15 +72,3 @@ void FillStreamList(benchmark::State &s)
 BENCHMARK(FillStreamList)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20)->Repetitions(5);
 
 } // namespace
-
-int main(int argc, char **argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    hostkit::registerComponents();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    ZodeUtil::resetState();
-    return 0;
-}

@@ -5,7 +5,6 @@
 
 #include "core/state.h"
 #include "forms/control.h"
-#include "hostkit/register.h"
 #include "streams/frmstreammanager.h"
 
 #include <QAbstractItemModel>
@@ -91,15 +90,3 @@ void EditOneCell(benchmark::State &s)
 BENCHMARK(EditOneCell)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200)->Repetitions(5);
 
 } // namespace
-
-int main(int argc, char **argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    hostkit::registerComponents();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    ZodeUtil::resetState();
-    return 0;
-}

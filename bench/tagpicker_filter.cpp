@@ -1,7 +1,6 @@
 // The tag picker on a register of 100,000 tags: one keystroke in its search box (the list narrowed or
 // widened, then painted), and what opening it costs (reading the register, the tag-type filter).
 #include "hostkit/projectdb.h"
-#include "hostkit/register.h"
 #include "hostkit/schema.h"
 #include "hostkit/tagpicker.h"
 
@@ -162,14 +161,3 @@ void ReadAndFilterRegister(benchmark::State &s)
 BENCHMARK(ReadAndFilterRegister)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
-
-int main(int argc, char **argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    hostkit::registerComponents();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
