@@ -1,6 +1,6 @@
 // The component browser edits the sample's instruments and valves through their dialogs: what the
 // person typed and picked is stored in the project, the picked tag's key with it.
-#include "sampleproject_fixture.h"
+#include "browser_fixture.h"
 
 #include "browserwindow.h"
 #include "core/state.h"
@@ -13,46 +13,16 @@
 
 namespace {
 
-class BrowserInstruments : public ::testing::Test {
+class BrowserInstruments : public clitest::BrowserOnSample {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(project_.created()) << project_.error().toStdString();
-        qputenv("COMPONENTDIALOGS_HOME", QFile::encodeName(project_.home()));
-        forms::setAnswerer(std::make_shared<forms::ScriptedAnswerer>());
-        window_ = std::make_unique<browser::BrowserWindow>();
-        QString error;
-        ASSERT_TRUE(window_->openProject(QStringLiteral("Sample"), &error)) << error.toStdString();
-    }
-    void TearDown() override
-    {
-        window_.reset();
-        ZodeUtil::resetState();
-        qunsetenv("COMPONENTDIALOGS_HOME");
-        forms::setAnswerer(std::make_shared<forms::ScriptedAnswerer>());
-    }
-    QString keytagOf(const QString &tagNo) const
-    {
-        const auto db = project_.open();
-        QSqlQuery q(db->connection());
-        q.prepare(QStringLiteral("SELECT KEYTAG FROM tag_reg WHERE TAG_NO = ?"));
-        q.addBindValue(tagNo);
-        return q.exec() && q.next() ? q.value(0).toString() : QString();
-    }
     // Edits the component with the script; whether the browser stored the edit.
     bool editWith(const QString &tagNo, const QByteArray &script)
     {
         EXPECT_TRUE(window_->selectComponent(keytagOf(tagNo)));
-        driver::Session session;
-        EXPECT_TRUE(session.start(script));
-        const bool stored = window_->editSelected();
-        session.stop();
-        EXPECT_TRUE(session.succeeded()) << QJsonDocument(session.transcript()).toJson().toStdString();
-        return stored;
+        const Edit edit = editSelectedWith(script);
+        EXPECT_TRUE(edit.succeeded) << QJsonDocument(edit.transcript).toJson().toStdString();
+        return edit.stored;
     }
-
-    clitest::SampleProject project_;
-    std::unique_ptr<browser::BrowserWindow> window_;
 };
 
 TEST_F(BrowserInstruments, TypedAndPickedValuesAreStored)

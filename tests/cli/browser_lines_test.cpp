@@ -1,6 +1,6 @@
 // The component browser on the sample plant: every component it lists opens the dialog of its tag type,
 // and what a person types for one run of a process line is stored with that run.
-#include "sampleproject_fixture.h"
+#include "browser_fixture.h"
 
 #include "browserwindow.h"
 #include "core/state.h"
@@ -17,38 +17,16 @@
 
 namespace {
 
-class BrowserLines : public ::testing::Test {
+class BrowserLines : public clitest::BrowserOnSample {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(project_.created()) << project_.error().toStdString();
-        qputenv("COMPONENTDIALOGS_HOME", QFile::encodeName(project_.home()));
-        forms::setAnswerer(std::make_shared<forms::ScriptedAnswerer>());
-        window_ = std::make_unique<browser::BrowserWindow>();
-        QString error;
-        ASSERT_TRUE(window_->openProject(QStringLiteral("Sample"), &error)) << error.toStdString();
-    }
-    void TearDown() override
-    {
-        window_.reset();
-        ZodeUtil::resetState();
-        qunsetenv("COMPONENTDIALOGS_HOME");
-        forms::setAnswerer(std::make_shared<forms::ScriptedAnswerer>());
-    }
     // Edits a component with the script; the transcript of the session.
     QJsonObject edit(const QString &keytag, const QByteArray &script, bool *stored = nullptr)
     {
         EXPECT_TRUE(window_->selectComponent(keytag));
-        driver::Session session;
-        EXPECT_TRUE(session.start(script));
-        const bool result = window_->editSelected();
-        if (stored) *stored = result;
-        session.stop();
-        return session.transcript();
+        const Edit edit = editSelectedWith(script);
+        if (stored) *stored = edit.stored;
+        return edit.transcript;
     }
-
-    clitest::SampleProject project_;
-    std::unique_ptr<browser::BrowserWindow> window_;
 };
 
 TEST_F(BrowserLines, EverySampleComponentOpensItsDialog)

@@ -1,6 +1,6 @@
 // The component browser's window, offscreen, on a real sample project; its dialogs are driven by a
 // scripted session as a person would drive them.
-#include "sampleproject_fixture.h"
+#include "browser_fixture.h"
 
 #include "browserwindow.h"
 #include "core/state.h"
@@ -25,41 +25,24 @@
 
 namespace {
 
-class ComponentBrowser : public ::testing::Test {
+class ComponentBrowser : public clitest::BrowserOnSample {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(project_.created()) << project_.error().toStdString();
-        qputenv("COMPONENTDIALOGS_HOME", QFile::encodeName(project_.home()));
-        answerer_ = std::make_shared<forms::ScriptedAnswerer>();
-        forms::setAnswerer(answerer_);
-        window_ = std::make_unique<browser::BrowserWindow>();
-        QString error;
-        ASSERT_TRUE(window_->openProject(QStringLiteral("Sample"), &error)) << error.toStdString();
+        BrowserOnSample::SetUp();
+        if (HasFatalFailure()) return;
         pump_ = project_.first(QStringLiteral("QM_EQPMP"));
         ASSERT_TRUE(window_->selectComponent(pump_.keytag));
-    }
-
-    void TearDown() override
-    {
-        // The dialogs go before the next test, with the settings folder they were made for.
-        window_.reset();
-        ZodeUtil::resetState();
-        qunsetenv("COMPONENTDIALOGS_HOME");
-        forms::setAnswerer(std::make_shared<forms::ScriptedAnswerer>());
     }
 
     // Edits the selected component with a script; the dialog must have run it through.
     bool editWith(const QByteArray &script)
     {
-        driver::Session session;
-        EXPECT_TRUE(session.start(script));
-        const bool stored = window_->editSelected();
-        session.stop();
-        EXPECT_TRUE(session.succeeded()) << QJsonDocument(session.transcript()).toJson().toStdString();
-        transcript_ = session.transcript();
+        const Edit edit = editSelectedWith(script);
+        EXPECT_TRUE(edit.succeeded) << QJsonDocument(edit.transcript).toJson().toStdString();
+        transcript_ = edit.transcript;
         sessionMessages_ = transcript_.value(QStringLiteral("messages")).toArray();
-        return stored;
+        return edit.stored;
     }
 
     // Every message box shown, whether the session or the test's own answerer answered it.
@@ -97,9 +80,6 @@ protected:
         bool locked = false;
     };
 
-    clitest::SampleProject project_;
-    std::shared_ptr<forms::ScriptedAnswerer> answerer_;
-    std::unique_ptr<browser::BrowserWindow> window_;
     hostkit::ComponentRow pump_;
     QJsonArray sessionMessages_;
     QJsonObject transcript_; // of the last editWith
