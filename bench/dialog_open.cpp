@@ -4,40 +4,22 @@
 #include "binding/binding.h"
 #include "core/state.h"
 #include "entry/dialogtable.h"
-#include "hostkit/componentstore.h"
-#include "hostkit/projectdb.h"
-#include "hostkit/sampleproject.h"
+#include "support/plant.h"
 
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <memory>
 
 namespace {
 
-struct Plant {
-    QTemporaryDir dir;
-    std::shared_ptr<hostkit::ProjectDatabase> db;
-    QString pumpKeytag;
-
-    Plant()
-    {
-        QString error;
-        if (!hostkit::createSampleProject(dir.filePath(QStringLiteral("plant")), &error))
-            qFatal("%s", qPrintable(error));
-        qputenv("COMPONENTDIALOGS_HOME", QFile::encodeName(dir.filePath(QStringLiteral("plant"))));
-        db = std::make_shared<hostkit::ProjectDatabase>();
-        if (!db->Init(QStringLiteral("Sample"), 0)) qFatal("the sample project does not open");
-        for (const auto &row : hostkit::listComponents(*db))
-            if (row.tagNo == QLatin1String("P-101A")) pumpKeytag = row.keytag;
-        ZodeUtil::state().entry.CurrentProjDb = db;
-    }
-};
-
-Plant &plant()
+bench::Plant &plant()
 {
-    static Plant p;
+    static bench::Plant p;
+    static const bool current = (ZodeUtil::state().entry.CurrentProjDb = p.dbPtr(), true);
+    (void)current;
     return p;
 }
+
+const QString Pump = QStringLiteral("QM_EQPMP");
 
 forms::Form &pumpDialog()
 {
@@ -48,13 +30,13 @@ forms::Form &pumpDialog()
 
 void BuildDataList(benchmark::State &s)
 {
-    for (auto _ : s) benchmark::DoNotOptimize(hostkit::buildDataList(*plant().db, plant().pumpKeytag));
+    for (auto _ : s) benchmark::DoNotOptimize(plant().dataList(Pump));
 }
 BENCHMARK(BuildDataList)->Unit(benchmark::kMicrosecond);
 
 void LoadIntoPumpDialog(benchmark::State &s)
 {
-    auto list = hostkit::buildDataList(*plant().db, plant().pumpKeytag);
+    auto list = plant().dataList(Pump);
     forms::Form &dialog = pumpDialog();
     for (auto _ : s) {
         ZodeUtil::LoadDataList(list, dialog);
@@ -66,7 +48,7 @@ BENCHMARK(LoadIntoPumpDialog)->Unit(benchmark::kMicrosecond);
 
 void SaveFromPumpDialog(benchmark::State &s)
 {
-    auto list = hostkit::buildDataList(*plant().db, plant().pumpKeytag);
+    auto list = plant().dataList(Pump);
     forms::Form &dialog = pumpDialog();
     ZodeUtil::LoadDataList(list, dialog);
     for (auto _ : s) ZodeUtil::SaveDialog(dialog, nullptr);
@@ -77,7 +59,7 @@ void RegisterQuery(benchmark::State &s)
 {
     for (auto _ : s) {
         automation::Variant rs;
-        plant().db->ExecuteSQL(QStringLiteral("select doc_id,doc_name,doc_desc from doc_reg order by doc_name"), rs);
+        plant().db().ExecuteSQL(QStringLiteral("select doc_id,doc_name,doc_desc from doc_reg order by doc_name"), rs);
         benchmark::DoNotOptimize(rs);
     }
 }

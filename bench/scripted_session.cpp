@@ -4,49 +4,37 @@
 #include "core/state.h"
 #include "driver/session.h"
 #include "entry/componentdialogs.h"
-#include "hostkit/componentstore.h"
-#include "hostkit/projectdb.h"
-#include "hostkit/sampleproject.h"
 #include "support/benchmain.h"
+#include "support/plant.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <memory>
 
 namespace {
 
-struct Plant {
-    QTemporaryDir dir;
-    std::shared_ptr<hostkit::ProjectDatabase> db;
-    QString pumpKeytag;
+// The sample plant and the library object a host holds for it.
+struct Host {
+    bench::Plant plant;
     std::unique_ptr<ComponentDialogs> dialogs;
 
-    Plant()
+    Host()
     {
-        QString error;
-        if (!hostkit::createSampleProject(dir.filePath(QStringLiteral("plant")), &error))
-            qFatal("%s", qPrintable(error));
-        qputenv("COMPONENTDIALOGS_HOME", QFile::encodeName(dir.filePath(QStringLiteral("plant"))));
-        db = std::make_shared<hostkit::ProjectDatabase>();
-        if (!db->Init(QStringLiteral("Sample"), 0)) qFatal("the sample project does not open");
-        for (const auto &row : hostkit::listComponents(*db))
-            if (row.tagNo == QLatin1String("P-101A")) pumpKeytag = row.keytag;
         dialogs = std::make_unique<ComponentDialogs>();
-        automation::Variant object(std::static_pointer_cast<automation::Object>(db));
+        automation::Variant object(std::static_pointer_cast<automation::Object>(plant.dbPtr()));
         QString app = QStringLiteral("PID");
         if (!dialogs->Init(object, app)) qFatal("the library does not initialise");
     }
 };
 
-Plant &plant()
+Host &host()
 {
-    static Plant p;
+    static Host h;
     // The library object goes while the application is still there.
-    static const bool released = (benchsupport::atShutdown([] { p.dialogs.reset(); }), true);
+    static const bool released = (benchsupport::atShutdown([] { h.dialogs.reset(); }), true);
     (void)released;
-    return p;
+    return h;
 }
 
 void runSession(benchmark::State &s, const char *script, driver::SessionOptions options = {})
@@ -54,12 +42,12 @@ void runSession(benchmark::State &s, const char *script, driver::SessionOptions 
     const QJsonArray steps = QJsonDocument::fromJson(script).array();
     for (auto _ : s) {
         s.PauseTiming();
-        host::VariablesPtr list = hostkit::buildDataList(*plant().db, plant().pumpKeytag);
+        host::VariablesPtr list = host().plant.dataList(QStringLiteral("QM_EQPMP"));
         s.ResumeTiming();
         driver::Session session(options);
         if (!session.start(steps)) s.SkipWithError("the script was refused");
         QString tagType = QStringLiteral("QM_EQPMP");
-        plant().dialogs->EditByTagType(tagType, list);
+        host().dialogs->EditByTagType(tagType, list);
         if (!session.succeeded()) s.SkipWithError("the session did not run as written");
     }
 }
