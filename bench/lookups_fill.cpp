@@ -4,8 +4,8 @@
 #include "core/state.h"
 #include "forms/form.h"
 #include "hostkit/projectdb.h"
-#include "hostkit/schema.h"
 #include "links/lookups.h"
+#include "support/syntheticproject.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -21,15 +21,8 @@ constexpr int Names = 100000;
 
 std::shared_ptr<hostkit::ProjectDatabase> lookupProject(const QTemporaryDir &dir)
 {
-    const QString file = dir.filePath(QStringLiteral("lookups.db"));
-    {
-        QSqlDatabase c = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bench-lookups"));
-        c.setDatabaseName(file);
-        c.open();
-        QString error;
-        if (!hostkit::createSchema(c, &error)) qFatal("%s", qPrintable(error));
+    return bench::syntheticProject(dir.filePath(QStringLiteral("lookups.db")), [](QSqlDatabase &c) {
         QSqlQuery q(c);
-        q.exec(QStringLiteral("BEGIN"));
         for (const char *table : {"AREA3D", "SERVICE3D"}) {
             q.prepare(QStringLiteral("insert into %1 (NAME, DESCRIPTION) values (?, ?)").arg(QLatin1String(table)));
             // Inserted in reverse, so that the query's order is the database's work.
@@ -42,13 +35,7 @@ std::shared_ptr<hostkit::ProjectDatabase> lookupProject(const QTemporaryDir &dir
         }
         for (int i = 0; i < 40; ++i)
             q.exec(QStringLiteral("insert into PIPING_SPEC (SEQ, NAME) values (%1, 'SPEC%1')").arg(i));
-        QSqlQuery(c).exec(QStringLiteral("COMMIT"));
-        c.close();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("bench-lookups"));
-    auto project = std::make_shared<hostkit::ProjectDatabase>();
-    if (!project->Init(file, 0)) qFatal("the benchmark project does not open");
-    return project;
+    });
 }
 
 forms::ControlTable familiesTable()

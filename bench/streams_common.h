@@ -2,7 +2,7 @@
 // A large project for the stream benchmarks: many streams in the tag register among other tags, and
 // streams with many operating-mode records.
 #include "hostkit/projectdb.h"
-#include "hostkit/schema.h"
+#include "support/syntheticproject.h"
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -21,15 +21,8 @@ struct StreamProject {
     // The project file in dir, opened.
     std::shared_ptr<hostkit::ProjectDatabase> create(const QTemporaryDir &dir) const
     {
-        const QString file = dir.filePath(QStringLiteral("streams.db"));
-        {
-            QSqlDatabase c = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bench-streams"));
-            c.setDatabaseName(file);
-            c.open();
-            QString error;
-            if (!hostkit::createSchema(c, &error)) qFatal("%s", qPrintable(error));
+        return syntheticProject(dir.filePath(QStringLiteral("streams.db")), [this](QSqlDatabase &c) {
             QSqlQuery q(c);
-            q.exec(QStringLiteral("BEGIN"));
             q.prepare(QStringLiteral("insert into tag_reg (KEYTAG, TAG_NO, TAG_TYPE) values (?, ?, ?)"));
             for (int i = 0; i < otherTags; ++i) {
                 q.addBindValue(QStringLiteral("T%1").arg(i, 6, 10, QLatin1Char('0')));
@@ -60,13 +53,7 @@ struct StreamProject {
                     r.exec();
                 }
             }
-            QSqlQuery(c).exec(QStringLiteral("COMMIT"));
-            c.close();
-        }
-        QSqlDatabase::removeDatabase(QStringLiteral("bench-streams"));
-        auto project = std::make_shared<hostkit::ProjectDatabase>();
-        if (!project->Init(file, 0)) qFatal("the benchmark project does not open");
-        return project;
+        });
     }
 };
 

@@ -1,8 +1,8 @@
 // The tag picker on a register of 100,000 tags: one keystroke in its search box (the list narrowed or
 // widened, then painted), and what opening it costs (reading the register, the tag-type filter).
 #include "hostkit/projectdb.h"
-#include "hostkit/schema.h"
 #include "hostkit/tagpicker.h"
+#include "support/syntheticproject.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -122,15 +122,8 @@ void ReadAndFilterRegister(benchmark::State &s)
 {
     static QTemporaryDir dir;
     static std::shared_ptr<hostkit::ProjectDatabase> db = [] {
-        const QString file = dir.filePath(QStringLiteral("large.db"));
-        {
-            QSqlDatabase c = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bench-fill"));
-            c.setDatabaseName(file);
-            c.open();
-            QString error;
-            if (!hostkit::createSchema(c, &error)) qFatal("%s", qPrintable(error));
+        return bench::syntheticProject(dir.filePath(QStringLiteral("large.db")), [](QSqlDatabase &c) {
             QSqlQuery q(c);
-            q.exec(QStringLiteral("BEGIN"));
             q.prepare(
                 QStringLiteral("insert into tag_reg (KEYTAG, TAG_NO, TAG_TYPE, DESCRIPTION) values (?, ?, ?, ?)"));
             for (const hostkit::TagRow &r : syntheticRegister()) {
@@ -140,13 +133,7 @@ void ReadAndFilterRegister(benchmark::State &s)
                 q.addBindValue(r.description);
                 q.exec();
             }
-            QSqlQuery(c).exec(QStringLiteral("COMMIT"));
-            c.close();
-        }
-        QSqlDatabase::removeDatabase(QStringLiteral("bench-fill"));
-        auto project = std::make_shared<hostkit::ProjectDatabase>();
-        if (!project->Init(file, 0)) qFatal("the benchmark project does not open");
-        return project;
+        });
     }();
     for (auto _ : s) {
         QList<hostkit::TagRow> rows;
