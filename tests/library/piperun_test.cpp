@@ -326,6 +326,56 @@ TEST_F(PipeRunTest, ATabBroughtToTheFrontLeavesNoComboTextHighlighted)
     EXPECT_EQ(selected, QList<int>({0, 0, 0, 0, 0}));
 }
 
+// A choice in a choice-only list stands when the person looks at the other tab and comes back: the list,
+// the hidden field and what OK hands back all keep it, for each family and with the specs in step or not.
+TEST_F(PipeRunTest, AChoiceStandsWhenAnotherTabComesToTheFrontAndBack)
+{
+    struct Case {
+        const char *family;
+        int tab;      // the family's tab
+        QString item; // its hidden field
+        const char *inSync;
+        QString chosen;         // the entry after the run's value
+        QStringList handedBack; // Pspec, Pspec_nom, Parea, Pserv after OK
+    } cases[] = {
+        {"cmbSpecs", 0, "Pspec", "0", "CS3", {"CS3", "CS1", "100", "Process"}},
+        {"cmbSpecs", 0, "Pspec", "1", "CS3", {"CS3", "CS3", "100", "Process"}},
+        {"cmbPspecNom", 1, "Pspec_nom", "0", "CS3", {"CS1", "CS3", "100", "Process"}},
+        {"cmbPspecNom", 1, "Pspec_nom", "1", "CS3", {"CS3", "CS3", "100", "Process"}},
+        {"cmbAreas", 0, "Parea", "1", "200", {"CS1", "CS1", "200", "Process"}},
+        {"cmbService", 1, "Pserv", "1", "Cooling Water", {"CS1", "CS1", "100", "Cooling Water"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(QString("%1, in step %2").arg(c.family, c.inSync).toStdString());
+        ZodeUtil::resetState();
+        open("1", c.inSync);
+        host::VariablesPtr list = runR1();
+        QString hiddenAfterChoice, hiddenAfterTabs, shownAfterTabs;
+        Person person({[&](forms::Form &form) {
+            forms::Control &tabs = form.at("MainTab");
+            tabs.setTab(c.tab);
+            forms::Control &choice = form.at(c.family, 1);
+            choice.setFocus();
+            // Service: the run's value is the last entry but one; the first entry is the one chosen.
+            QTest::keyClick(QApplication::focusWidget(),
+                            c.family == QString("cmbService") ? Qt::Key_Home : Qt::Key_Down);
+            hiddenAfterChoice = form.at(c.item).text();
+            tabs.setTab(1 - c.tab);
+            tabs.setTab(c.tab);
+            hiddenAfterTabs = form.at(c.item).text();
+            shownAfterTabs = chosenIn(choice);
+            click(form, "btnOk");
+        }});
+        EXPECT_TRUE(editByName("QM_PIPERUN", list));
+        EXPECT_EQ(hiddenAfterChoice, c.chosen);
+        EXPECT_EQ(hiddenAfterTabs, c.chosen);
+        EXPECT_EQ(shownAfterTabs, c.chosen);
+        EXPECT_EQ(
+            QStringList({text(*list, "Pspec"), text(*list, "Pspec_nom"), text(*list, "Parea"), text(*list, "Pserv")}),
+            c.handedBack);
+    }
+}
+
 // Settings that cannot be read keep the options as they were; the lists are filled all the same.
 TEST_F(PipeRunTest, UnreadableSettingsStillShowTheRunsValuesInFilledLists)
 {

@@ -8,10 +8,12 @@
 #include "forms/control.h"
 #include "hostkit/componentstore.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QFile>
 #include <QJsonObject>
 #include <QSqlQuery>
+#include <QTest>
 #include <QTextStream>
 
 using namespace librarytest;
@@ -272,6 +274,53 @@ TEST_F(ProcessLineTest, ARunsSpecChoiceReachesTheNominalSpecOnlyInStep)
         EXPECT_EQ(runEntry(*list, 0)->item(QStringLiteral("Pspec"))->value(), Variant("SS3"));
         EXPECT_EQ(runEntry(*list, 1)->item(QStringLiteral("Pspec"))->value(), Variant("CS1"));
         EXPECT_EQ(valueOf(*list, QStringLiteral("Pspec_nom")), Variant(c.nominal));
+    }
+}
+
+// A choice in a choice-only list stands when the person looks at other tabs and comes back: the list, the
+// hidden field and what OK hands back keep it, the partner spec too when the specs are kept in step.
+TEST_F(ProcessLineTest, AChoiceStandsWhenOtherTabsComeToTheFrontAndBack)
+{
+    const struct {
+        const char *family;
+        int tab;
+        const char *item;
+        const char *inSync;
+        Qt::Key key;
+        const char *chosen;
+        QStringList handedBack; // Pserv, Pspec_nom, then the first run's Pspec and Parea
+    } cases[] = {
+        {"cmbService", 0, "Pserv", "1", Qt::Key_Home, "Cooling Water", {"Cooling Water", "CS1", "CS1", "100"}},
+        {"cmbPspecNom", 0, "Pspec_nom", "0", Qt::Key_Down, "CS3", {"Process", "CS3", "CS1", "100"}},
+        {"cmbPspecNom", 0, "Pspec_nom", "1", Qt::Key_Down, "CS3", {"Process", "CS3", "CS3", "100"}},
+        {"cmbSpecs", 1, "Pspec", "0", Qt::Key_Down, "CS3", {"Process", "CS1", "CS3", "100"}},
+        {"cmbSpecs", 1, "Pspec", "1", Qt::Key_Down, "CS3", {"Process", "CS3", "CS3", "100"}},
+        {"cmbAreas", 1, "Parea", "1", Qt::Key_Down, "200", {"Process", "CS1", "CS1", "200"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(QString("%1, in step %2").arg(c.family, c.inSync).toStdString());
+        settings("1", c.inSync);
+        host::VariablesPtr list = line("4-P-1001-CS1");
+        Person person({[&](forms::Form &form) {
+            forms::Control &tabs = form.at(QStringLiteral("MainTab"));
+            tabs.setTab(c.tab);
+            forms::Control &choice = form.at(QString::fromLatin1(c.family), 1);
+            choice.setFocus();
+            QTest::keyClick(QApplication::focusWidget(), c.key);
+            EXPECT_EQ(form.at(QString::fromLatin1(c.item)).text(), QString::fromLatin1(c.chosen));
+            // Every other tab in turn, the documents tab with its refresh among them.
+            for (int other = 0; other < tabs.tabs(); ++other)
+                if (other != c.tab) tabs.setTab(other);
+            tabs.setTab(c.tab);
+            EXPECT_EQ(form.at(QString::fromLatin1(c.item)).text(), QString::fromLatin1(c.chosen));
+            EXPECT_EQ(choice.text(), QString::fromLatin1(c.chosen));
+            click(form, QStringLiteral("btnOk"));
+        }});
+        EXPECT_TRUE(edit(list));
+        EXPECT_EQ(QStringList({text(*list, QStringLiteral("Pserv")), text(*list, QStringLiteral("Pspec_nom")),
+                               text(*runEntry(*list, 0), QStringLiteral("Pspec")),
+                               text(*runEntry(*list, 0), QStringLiteral("Parea"))}),
+                  c.handedBack);
     }
 }
 
