@@ -154,6 +154,79 @@ TEST_F(ProcessLineTest, AFieldTheRunLacksIsStoredNowhere)
     EXPECT_FALSE(found) << "no flow item at the line's own level either";
 }
 
+// A line of three runs whose entries are named in the given letter cases, every run field with a value
+// of its own run, all of them text so that a save of unchanged fields changes nothing.
+host::VariablesPtr threeRuns(const QStringList &entryNames)
+{
+    QVector<Pair> items{{"Tag_no", Variant("4-P-2001-CS1")},
+                        {"Proj_stat", Variant("NEW")},
+                        {"Pserv", Variant("Process")},
+                        {"Pspec_nom", Variant("CS1")}};
+    for (int n = 0; n < entryNames.size(); ++n) {
+        const QString r = QString::number(n + 1);
+        const QVector<Pair> fields{
+            {"Run_name", Variant("R" + r)}, {"Psz", Variant(r + "\"")},   {"Pspec", Variant("CS" + r)},
+            {"Pclass", Variant(r + "00#")}, {"Parea", Variant(r + "00")}, {"Popp", Variant("1" + r)},
+            {"Popt", Variant("4" + r)},     {"Pflow", Variant("9" + r)},
+        };
+        items.append({entryNames[n], Variant(dataListOf(fields))});
+    }
+    return dataListOf(items);
+}
+
+// Whatever the letter case of the run entries' names, a value typed while a run is shown goes into that
+// run's entry, for every field the run shows, and no other run's entry changes.
+TEST_F(ProcessLineTest, ATypedRunValueGoesIntoTheRunShownWhateverTheCaseOfTheEntryNames)
+{
+    settings("0", "0");
+    const QStringList namings[] = {
+        {"RUN_ID|1", "run_id|2", "RUN_ID|3"},
+        {"run_id|1", "RUN_ID|2", "Run_Id|3"},
+        {"#Run_ID|1", "#run_id|2", "#RUN_ID|3"},
+    };
+    const struct {
+        const char *field;
+        const char *control; // where the person types: the field's box or its family's typing member
+        const char *typed;
+    } fields[] = {
+        {"Psz", "Psz", "10\""},        {"Pspec", "cmbSpecs", "SS3"}, {"Pclass", "Pclass", "900#"},
+        {"Parea", "cmbAreas", "OSBL"}, {"Popp", "Popp", "77"},       {"Popt", "Popt", "88"},
+        {"Pflow", "Pflow", "99"},
+    };
+    for (const QStringList &names : namings) {
+        for (const auto &f : fields) {
+            SCOPED_TRACE(QString("%1, %2").arg(names.join(' '), f.field).toStdString());
+            host::VariablesPtr list = threeRuns(names);
+            QStringList before[3];
+            for (int n = 0; n < 3; ++n) before[n] = described(*list->item(n + 5)->value().as<host::Variables>());
+            QString shownAgain;
+            Person person({[&](forms::Form &form) {
+                showRuns(form);
+                EXPECT_EQ(entriesOf(form.at(QStringLiteral("Run_name"))), (QStringList{"R1", "R2", "R3"}));
+                chooseRow(form, QStringLiteral("Run_name"), 1);
+                typeInto(form, QString::fromLatin1(f.control), QString::fromUtf8(f.typed));
+                chooseRow(form, QStringLiteral("Run_name"), 2);
+                chooseRow(form, QStringLiteral("Run_name"), 1);
+                shownAgain = form.at(QString::fromLatin1(f.field)).text();
+                click(form, QStringLiteral("btnOk"));
+            }});
+            EXPECT_TRUE(edit(list));
+            EXPECT_EQ(shownAgain, QString::fromUtf8(f.typed));
+            for (int n = 0; n < 3; ++n) {
+                SCOPED_TRACE(names[n].toStdString());
+                QStringList expected = before[n];
+                if (n == 1) {
+                    const QString field = QString::fromLatin1(f.field);
+                    for (QString &line : expected)
+                        if (line.startsWith(field + QStringLiteral(" String ")))
+                            line = field + QStringLiteral(" String ") + QString::fromUtf8(f.typed);
+                }
+                EXPECT_EQ(described(*list->item(n + 5)->value().as<host::Variables>()), expected);
+            }
+        }
+    }
+}
+
 // The selection made while the next data list loads is no switch of the person's: the run shown last in
 // the previous display gets nothing of the new list's fields.
 TEST_F(ProcessLineTest, TheLoadingOfTheNextLineSavesNoRun)
