@@ -376,6 +376,63 @@ TEST_F(PipeRunTest, AChoiceStandsWhenAnotherTabComesToTheFrontAndBack)
     }
 }
 
+// A family's combo boxes show its hidden field and are no fields of their own: an item named after one is
+// not loaded into it, OK hands it back as it was given, and the hidden field keeps its own value.
+TEST_F(PipeRunTest, AnItemNamedAfterAFamilysComboNeitherShowsNorOverwritesTheHiddenField)
+{
+    struct Case {
+        const char *item;
+        Variant value;
+        bool first; // placed before the run's own items, otherwise after them
+        const char *family, *hidden;
+        QString kept;
+    } cases[] = {
+        {"cmbSpecs", Variant("X"), false, "cmbSpecs", "Pspec", "CS3"},
+        {"CMBSPECS", Variant("X"), true, "cmbSpecs", "Pspec", "CS3"},
+        {"cmbSpecs", Variant::null(), false, "cmbSpecs", "Pspec", "CS3"},
+        {"#cmbPspecNom", Variant("X"), false, "cmbPspecNom", "Pspec_nom", "CS1"},
+        {"cmbAreas", Variant("X"), false, "cmbAreas", "Parea", "100"},
+        {"cmbAreas|2", Variant(""), false, "cmbAreas", "Parea", "100"},
+        {"cmbService", Variant(7), false, "cmbService", "Pserv", "Process"},
+    };
+    for (const bool choiceOnly : {false, true}) {
+        for (const Case &c : cases) {
+            SCOPED_TRACE(
+                QString("%1 %2, choice only %3").arg(c.item, c.value.toTextOr("<null>")).arg(choiceOnly).toStdString());
+            ZodeUtil::resetState();
+            open(choiceOnly ? "1" : "0", "1");
+            host::VariablesPtr run = runR1();
+            setItem(*run, "Pspec", "CS3");
+            QVector<Pair> items;
+            for (const host::ItemPtr &item : run->items()) items.append({item->name(), item->value()});
+            items.insert(c.first ? 0 : items.size(), {c.item, c.value});
+            host::VariablesPtr list = dataListOf(items);
+            QString hiddenShown, typingShows, choiceShows;
+            Person person({[&](forms::Form &form) {
+                hiddenShown = form.at(c.hidden).text();
+                typingShows = form.at(c.family, 0).text();
+                choiceShows = chosenIn(form.at(c.family, 1));
+                click(form, "btnOk");
+            }});
+            EXPECT_TRUE(editByName("QM_PIPERUN", list));
+            EXPECT_EQ(hiddenShown, c.kept);
+            EXPECT_EQ(typingShows, c.kept);
+            EXPECT_EQ(choiceShows, c.kept);
+            EXPECT_EQ(text(*list, c.hidden), c.kept);
+            // The combo-named item comes back as it was given, value and type.
+            const host::ItemPtr given = list->item(c.first ? 1 : list->count());
+            EXPECT_EQ(given->name(), QString(c.item));
+            EXPECT_EQ(given->value().typeName(), c.value.typeName());
+            EXPECT_EQ(given->value().toTextOr("<null>"), c.value.toTextOr("<null>"));
+            // Every other item too: only the hidden fields and text boxes are written, and nothing changed.
+            EXPECT_EQ(text(*list, "Pspec"), "CS3");
+            EXPECT_EQ(text(*list, "Pspec_nom"), "CS1");
+            EXPECT_EQ(text(*list, "Parea"), "100");
+            EXPECT_EQ(text(*list, "Pserv"), "Process");
+        }
+    }
+}
+
 // Settings that cannot be read keep the options as they were; the lists are filled all the same.
 TEST_F(PipeRunTest, UnreadableSettingsStillShowTheRunsValuesInFilledLists)
 {

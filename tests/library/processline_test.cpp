@@ -397,6 +397,58 @@ TEST_F(ProcessLineTest, AChoiceStandsWhenOtherTabsComeToTheFrontAndBack)
     }
 }
 
+// An item named after a family's combo box, in the line or in a run, is no field: the hidden field keeps
+// its value through the load, run switches and OK, the family shows it, and the item comes back as given.
+TEST_F(ProcessLineTest, AnItemNamedAfterAFamilysComboLeavesTheHiddenFieldAlone)
+{
+    const struct {
+        int run; // -1: an item of the line
+        const char *item;
+        Variant value;
+        const char *family, *hidden;
+        QString kept;
+    } cases[] = {
+        {0, "cmbSpecs", Variant::null(), "cmbSpecs", "Pspec", "CS1"},
+        {0, "cmbSpecs", Variant("X"), "cmbSpecs", "Pspec", "CS1"},
+        {1, "CMBAREAS", Variant("X"), "cmbAreas", "Parea", "100"},
+        {1, "cmbSpecs", Variant::null(), "cmbSpecs", "Pspec", "CS1"},
+        {-1, "cmbService", Variant("X"), "cmbService", "Pserv", "Process"},
+        {-1, "cmbPspecNom", Variant::null(), "cmbPspecNom", "Pspec_nom", "CS1"},
+    };
+    for (const char *noEdit : {"0", "1"}) {
+        for (const auto &c : cases) {
+            SCOPED_TRACE(QString("run %1, %2 %3, choice only %4")
+                             .arg(c.run)
+                             .arg(c.item, c.value.toTextOr(QStringLiteral("<null>")), noEdit)
+                             .toStdString());
+            settings(noEdit, "1");
+            host::VariablesPtr list = line("4-P-1001-CS1");
+            host::VariablesPtr holder = c.run < 0 ? list : runEntry(*list, c.run);
+            holder->add(QString::fromLatin1(c.item), c.value);
+            const QString hidden = QString::fromLatin1(c.hidden), family = QString::fromLatin1(c.family);
+            QStringList shown;
+            Person person({[&](forms::Form &form) {
+                showRuns(form);
+                // The run holding the item is shown when OK is pressed, after a switch to the other run.
+                const int held = qMax(c.run, 0);
+                chooseRow(form, QStringLiteral("Run_name"), 1 - held);
+                chooseRow(form, QStringLiteral("Run_name"), held);
+                shown << form.at(hidden).text() << form.at(family, 0).text() << form.at(family, 1).text();
+                click(form, QStringLiteral("btnOk"));
+            }});
+            EXPECT_TRUE(edit(list));
+            EXPECT_EQ(shown, (QStringList{c.kept, c.kept, c.kept}));
+            EXPECT_EQ(text(*holder, hidden), c.kept);
+            for (int run = 0; run < 2 && c.run >= 0; ++run)
+                EXPECT_EQ(text(*runEntry(*list, run), hidden), c.kept) << "run " << run;
+            const host::ItemPtr given = holder->item(holder->count());
+            EXPECT_EQ(given->name(), QString::fromLatin1(c.item));
+            EXPECT_EQ(given->value().typeName(), c.value.typeName());
+            EXPECT_EQ(given->value().toTextOr(QStringLiteral("<null>")), c.value.toTextOr(QStringLiteral("<null>")));
+        }
+    }
+}
+
 TEST_F(ProcessLineTest, BringingAnotherTabToTheFrontLeavesNoComboTextHighlighted)
 {
     settings("0", "0");
