@@ -23,8 +23,10 @@ QString ProperCase(const QString &text);
 void SetListTabStop(forms::Control &listBox, int32_t position);
 
 // The first control of the dialog whose name equals the field name without regard to case, or nullptr.
+// A control that shows another control's field (a lookup family's combo box) is no field's control.
 forms::Control *ControlOfField(forms::Form &dialog, const QString &fieldName);
-// Every control of the dialog whose name equals the field name without regard to case, in control order.
+// Every control of the dialog whose name equals the field name without regard to case, in control order,
+// those that show another control's field left out.
 QList<forms::Control *> ControlsOfField(forms::Form &dialog, const QString &fieldName);
 // Whether the item's value is a nested data list (run-time type name "Variables").
 bool IsNestedEntry(const host::ItemPtr &item);

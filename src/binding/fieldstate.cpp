@@ -39,7 +39,8 @@ void ShowErrorMessage(const host::VariablesPtr &dataList, forms::Form &dialog)
 
         forms::MsgBox(message, forms::vbExclamation, TranslateMod::Translate(QStringLiteral("Error Message")));
         const int bar = name.indexOf(QLatin1Char('|'));
-        if (bar >= 0) protocol.InitialFocus = ControlOfField(dialog, name.mid(bar + 1));
+        // Any control may be named for the focus, also one that is no field of its own.
+        if (bar >= 0) protocol.InitialFocus = dialog.control(name.mid(bar + 1));
         return;
     }
 }

@@ -20,12 +20,28 @@ QString ProperCase(const QString &text)
     return text.left(1).toUpper() + text.mid(1).toLower();
 }
 
+namespace {
+
+// A control that shows another control's field is no field of its own: an item of its name is left alone.
+bool isField(const forms::Control &control) { return !(control.definition().flags & forms::ShowsOtherField); }
+
+} // namespace
+
 // The form keeps its controls indexed by name, so a lookup does not compare every control's name.
-forms::Control *ControlOfField(forms::Form &dialog, const QString &fieldName) { return dialog.control(fieldName); }
+forms::Control *ControlOfField(forms::Form &dialog, const QString &fieldName)
+{
+    forms::Control *first = dialog.control(fieldName);
+    if (!first || isField(*first)) return first;
+    for (forms::Control *control : dialog.controls(fieldName))
+        if (isField(*control)) return control;
+    return nullptr;
+}
 
 QList<forms::Control *> ControlsOfField(forms::Form &dialog, const QString &fieldName)
 {
-    return dialog.controls(fieldName);
+    QList<forms::Control *> controls = dialog.controls(fieldName);
+    controls.removeIf([](const forms::Control *control) { return !isField(*control); });
+    return controls;
 }
 
 bool IsNestedEntry(const host::ItemPtr &item)

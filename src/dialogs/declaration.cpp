@@ -155,11 +155,13 @@ static forms::ControlTable controls(const layout::Place &at, const FieldRow &row
     case FieldKind::ComboBox: return {combo(at, row, false)};
     case FieldKind::DropDownList: return {combo(at, row, true)};
     case FieldKind::ComboFamily: {
+        // Both members show the family's hidden field, the one field the data list loads and saves.
         forms::ControlDef typing = combo(at, row, false);
         typing.index = 0;
+        typing.flags |= forms::ShowsOtherField;
         forms::ControlDef choice = combo(at, row, true);
         choice.index = 1;
-        choice.flags |= forms::Hidden;
+        choice.flags |= forms::Hidden | forms::ShowsOtherField;
         return {typing, choice};
     }
     case FieldKind::Button:

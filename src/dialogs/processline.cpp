@@ -13,7 +13,14 @@
 
 namespace ZodeUtil {
 
-static const QString RunEntryMark = QStringLiteral("RUN_ID|");
+static const QString RunField = QStringLiteral("RUN_ID");
+
+// A run entry is what the run list counts: a nested entry of the field RUN_ID, in any letter case. Counting
+// by another rule would put a value typed for the run shown into some other run's entry.
+static bool isRunEntry(const host::ItemPtr &item)
+{
+    return IsNestedEntry(item) && FieldNameOf(item->name()).compare(RunField, Qt::CaseInsensitive) == 0;
+}
 
 Qm_Process::Qm_Process() : ComponentDialog(declared::Qm_Process())
 {
@@ -63,7 +70,7 @@ void Qm_Process::Run_name_Click()
     // the fields then hold nothing typed for any run.
     if (activeControl() != nullptr && CurrentRunIndex >= 0) SaveRunFields(CurrentRunIndex);
     const int16_t chosen = automation::toInt16(runs.listIndex());
-    SelectListEntry(QStringLiteral("RUN_ID"), QString(), QString(), chosen);
+    SelectListEntry(RunField, QString(), QString(), chosen);
     CurrentRunIndex = chosen;
     FillProcessLookups(false);
 }
@@ -89,7 +96,7 @@ void Qm_Process::StoreRunField(const QString &fieldName, const QString &text, in
     if (!list) throw automation::AutomationError::notSet();
     int runs = 0;
     for (const host::ItemPtr &item : ItemsOf(list)) {
-        if (!IsNestedEntry(item) || !item->name().contains(RunEntryMark)) continue;
+        if (!isRunEntry(item)) continue;
         if (runs++ != run) continue;
         for (const host::ItemPtr &field : ItemsOf(NestedListOf(item))) {
             if (field->name().compare(fieldName, Qt::CaseInsensitive) != 0) continue;

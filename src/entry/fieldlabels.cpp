@@ -3,6 +3,7 @@
 #include "entry/componentdialogs.h"
 #include "entry/dialogtable.h"
 #include "forms/controltable.h"
+#include "links/lookups.h"
 
 #include <QSet>
 
@@ -46,7 +47,10 @@ QVector<ComponentDialogs::FieldLabel> ComponentDialogs::fieldLabels(const QStrin
     const forms::ControlTable &table = ZodeUtil::dialogObject(*entry).table();
     QSet<QString> named;
     for (const forms::ControlDef &box : table) {
-        if (!showsData(box) || named.contains(box.name.toUpper())) continue;
+        if (!showsData(box)) continue;
+        // A lookup family's combo boxes show its hidden field: the data list item the label names is that one.
+        const QString field = (box.flags & forms::ShowsOtherField) ? ZodeUtil::HiddenFieldOf(box.name) : box.name;
+        if (field.isEmpty() || named.contains(field.toUpper())) continue;
         const forms::ControlDef *nearest = nullptr;
         for (const forms::ControlDef &c : table) {
             if (c.kind != forms::Kind::Label || c.caption.isEmpty() || (c.flags & forms::Hidden)) continue;
@@ -58,8 +62,8 @@ QVector<ComponentDialogs::FieldLabel> ComponentDialogs::fieldLabels(const QStrin
         if (!nearest) continue;
         const QString label = readable(nearest->caption);
         if (label.isEmpty()) continue;
-        named.insert(box.name.toUpper());
-        labels.push_back({box.name, label});
+        named.insert(field.toUpper());
+        labels.push_back({field, label});
     }
     return labels;
 }

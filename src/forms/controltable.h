@@ -35,6 +35,9 @@ enum Flag : unsigned {
     AutoSizeFlag = 1u << 6,
     RightAlign = 1u << 7, // labels and text boxes
     Border = 1u << 8,     // labels: a sunken value border
+    // Shows and edits a field another control holds (the combo boxes of a lookup family): no field of its
+    // own, so binding by name passes it by.
+    ShowsOtherField = 1u << 9,
 };
 
 struct ControlDef {

@@ -54,10 +54,10 @@ void listInFamily(forms::Form &dialog, const QString &family, const QStringList 
     choiceMember(dialog, family).addItems(entries);
 }
 
-// Member 0 takes the text; member 1 selects the first entry equal to it or gets it added and selected.
-void showText(forms::Form &dialog, const QString &family, const QString &text)
+// Member 1 selects the first entry equal to the text or gets it added and selected; an empty text
+// changes nothing.
+void chooseText(forms::Form &dialog, const QString &family, const QString &text)
 {
-    typingMember(dialog, family).setText(text);
     if (text.isEmpty()) return;
     forms::Control &choice = choiceMember(dialog, family);
     const int count = choice.listCount();
@@ -73,6 +73,13 @@ void showText(forms::Form &dialog, const QString &family, const QString &text)
     for (int extra = choice.listCount() - 1; extra >= listed; --extra) choice.removeItem(extra);
     choice.addItem(text);
     choice.setListIndex(choice.listCount() - 1);
+}
+
+// Member 0 takes the text; member 1 selects the first entry equal to it or gets it added and selected.
+void showText(forms::Form &dialog, const QString &family, const QString &text)
+{
+    typingMember(dialog, family).setText(text);
+    chooseText(dialog, family, text);
 }
 
 // The rows read for this fill earlier in the same preparation of the dialog's window, or nullptr.
@@ -229,8 +236,13 @@ void SyncSpecFamily(forms::Form &dialog, const QString &partnerFamily, const QSt
 
 void ClearComboSelections(forms::Form &dialog)
 {
-    for (forms::Control *control : dialog.controls()) {
-        if (control->kind() != forms::Kind::ComboBox) continue;
+    QList<forms::Control *> combos;
+    for (forms::Control *control : dialog.controls())
+        if (control->kind() == forms::Kind::ComboBox) combos.append(control);
+    // Replacing an empty selection changes no text, yet the toolkit reports it as a change; were that
+    // passed on, a family's typing member would put its older text over the person's choice.
+    forms::HeldNotifications held(combos);
+    for (forms::Control *control : combos) {
         automation::step([&] { control->setSelLength(0); });
         automation::step([&] { control->setSelText(QString()); });
         automation::step([&] { control->setSelStart(0); });
@@ -257,22 +269,34 @@ void ShowComboFamilyMembers(forms::Form &dialog, const QStringList &families)
 void ConnectComboFamily(forms::Form &dialog, const ComboFamily &family)
 {
     forms::Form *form = &dialog;
-    auto take = [form, family](const QString &text) {
+    auto take = [form, family](forms::Control &from, const QString &text) {
         automation::step([&] {
             // Only a change is passed on: the toolkit also reports a choice when member 0 merely
             // loses the focus showing a listed name, which must not overwrite the partner's value.
             forms::Control &hidden = form->at(family.hiddenField);
             if (hidden.text() == text) return;
             hidden.setText(text);
+            // The other member shows the value too: one left showing the old value would hand it back
+            // to the hidden field whenever the toolkit reports its text or choice again.
+            automation::step([&] {
+                forms::HeldNotifications held(*form, {family.family});
+                if (from.index() != 0) {
+                    typingMember(*form, family.family).setText(text);
+                } else if (text.isEmpty()) {
+                    choiceMember(*form, family.family).setListIndex(-1);
+                } else {
+                    chooseText(*form, family.family, text);
+                }
+            });
             if (!family.partner.isEmpty()) SyncSpecFamily(*form, family.partner, family.hiddenField);
         });
     };
     dialog.on(family.family, forms::Event::Click, [take](forms::Control &c) {
         const int chosen = c.listIndex();
-        if (chosen >= 0) take(c.list(chosen));
+        if (chosen >= 0) take(c, c.list(chosen));
     });
     dialog.on(family.family, forms::Event::Change, [take](forms::Control &c) {
-        if (c.index() == 0) take(c.text());
+        if (c.index() == 0) take(c, c.text());
     });
 }
 

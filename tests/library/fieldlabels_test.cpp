@@ -25,7 +25,15 @@ TEST(FieldLabels, EachBoxGetsTheCaptionLeftOfItOnItsRow)
         const char *label;
     };
     const Case cases[] = {
-        {"QM_EQPMP", "EDESC", "Description"}, {"qm_eqpmp", "EDESC", "Description"}, // the name in any case
+        {"QM_EQPMP", "EDESC", "Description"},
+        {"qm_eqpmp", "EDESC", "Description"}, // the name in any case
+        // A lookup family's caption names the hidden field its combo boxes show.
+        {"QM_PIPERUN", "PSPEC", "Spec"},
+        {"QM_PIPERUN", "PSPEC_NOM", "Nom Spec"},
+        {"QM_PIPERUN", "PAREA", "Area"},
+        {"QM_PROCESS", "PSERV", "Service"},
+        {"QM_PROCESS", "PSPEC", "Spec"},
+        {"QM_PROCESS", "PAREA", "Area"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.dialog);
@@ -47,6 +55,12 @@ TEST(FieldLabels, LabelsReadAsShownAndUnknownDialogsHaveNone)
     }
     // Buttons and the captions themselves are no fields.
     EXPECT_FALSE(labels.contains(QStringLiteral("CMDOK")));
+    // Nor are the combo boxes of a lookup family.
+    for (const char *dialog : {"QM_PIPERUN", "QM_PROCESS"}) {
+        const QHash<QString, QString> lookups = labelsOf(QString::fromLatin1(dialog));
+        for (const char *combo : {"CMBSPECS", "CMBPSPECNOM", "CMBAREAS", "CMBSERVICE"})
+            EXPECT_FALSE(lookups.contains(QString::fromLatin1(combo))) << dialog << " " << combo;
+    }
     for (const char *name : {"NO_SUCH_DIALOG", "", "  "})
         EXPECT_TRUE(ComponentDialogs::fieldLabels(QString::fromLatin1(name)).isEmpty()) << name;
     ZodeUtil::resetState();

@@ -326,6 +326,113 @@ TEST_F(PipeRunTest, ATabBroughtToTheFrontLeavesNoComboTextHighlighted)
     EXPECT_EQ(selected, QList<int>({0, 0, 0, 0, 0}));
 }
 
+// A choice in a choice-only list stands when the person looks at the other tab and comes back: the list,
+// the hidden field and what OK hands back all keep it, for each family and with the specs in step or not.
+TEST_F(PipeRunTest, AChoiceStandsWhenAnotherTabComesToTheFrontAndBack)
+{
+    struct Case {
+        const char *family;
+        int tab;      // the family's tab
+        QString item; // its hidden field
+        const char *inSync;
+        QString chosen;         // the entry after the run's value
+        QStringList handedBack; // Pspec, Pspec_nom, Parea, Pserv after OK
+    } cases[] = {
+        {"cmbSpecs", 0, "Pspec", "0", "CS3", {"CS3", "CS1", "100", "Process"}},
+        {"cmbSpecs", 0, "Pspec", "1", "CS3", {"CS3", "CS3", "100", "Process"}},
+        {"cmbPspecNom", 1, "Pspec_nom", "0", "CS3", {"CS1", "CS3", "100", "Process"}},
+        {"cmbPspecNom", 1, "Pspec_nom", "1", "CS3", {"CS3", "CS3", "100", "Process"}},
+        {"cmbAreas", 0, "Parea", "1", "200", {"CS1", "CS1", "200", "Process"}},
+        {"cmbService", 1, "Pserv", "1", "Cooling Water", {"CS1", "CS1", "100", "Cooling Water"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(QString("%1, in step %2").arg(c.family, c.inSync).toStdString());
+        ZodeUtil::resetState();
+        open("1", c.inSync);
+        host::VariablesPtr list = runR1();
+        QString hiddenAfterChoice, hiddenAfterTabs, shownAfterTabs;
+        Person person({[&](forms::Form &form) {
+            forms::Control &tabs = form.at("MainTab");
+            tabs.setTab(c.tab);
+            forms::Control &choice = form.at(c.family, 1);
+            choice.setFocus();
+            // Service: the run's value is the last entry but one; the first entry is the one chosen.
+            QTest::keyClick(QApplication::focusWidget(),
+                            c.family == QString("cmbService") ? Qt::Key_Home : Qt::Key_Down);
+            hiddenAfterChoice = form.at(c.item).text();
+            tabs.setTab(1 - c.tab);
+            tabs.setTab(c.tab);
+            hiddenAfterTabs = form.at(c.item).text();
+            shownAfterTabs = chosenIn(choice);
+            click(form, "btnOk");
+        }});
+        EXPECT_TRUE(editByName("QM_PIPERUN", list));
+        EXPECT_EQ(hiddenAfterChoice, c.chosen);
+        EXPECT_EQ(hiddenAfterTabs, c.chosen);
+        EXPECT_EQ(shownAfterTabs, c.chosen);
+        EXPECT_EQ(
+            QStringList({text(*list, "Pspec"), text(*list, "Pspec_nom"), text(*list, "Parea"), text(*list, "Pserv")}),
+            c.handedBack);
+    }
+}
+
+// A family's combo boxes show its hidden field and are no fields of their own: an item named after one is
+// not loaded into it, OK hands it back as it was given, and the hidden field keeps its own value.
+TEST_F(PipeRunTest, AnItemNamedAfterAFamilysComboNeitherShowsNorOverwritesTheHiddenField)
+{
+    struct Case {
+        const char *item;
+        Variant value;
+        bool first; // placed before the run's own items, otherwise after them
+        const char *family, *hidden;
+        QString kept;
+    } cases[] = {
+        {"cmbSpecs", Variant("X"), false, "cmbSpecs", "Pspec", "CS3"},
+        {"CMBSPECS", Variant("X"), true, "cmbSpecs", "Pspec", "CS3"},
+        {"cmbSpecs", Variant::null(), false, "cmbSpecs", "Pspec", "CS3"},
+        {"#cmbPspecNom", Variant("X"), false, "cmbPspecNom", "Pspec_nom", "CS1"},
+        {"cmbAreas", Variant("X"), false, "cmbAreas", "Parea", "100"},
+        {"cmbAreas|2", Variant(""), false, "cmbAreas", "Parea", "100"},
+        {"cmbService", Variant(7), false, "cmbService", "Pserv", "Process"},
+    };
+    for (const bool choiceOnly : {false, true}) {
+        for (const Case &c : cases) {
+            SCOPED_TRACE(
+                QString("%1 %2, choice only %3").arg(c.item, c.value.toTextOr("<null>")).arg(choiceOnly).toStdString());
+            ZodeUtil::resetState();
+            open(choiceOnly ? "1" : "0", "1");
+            host::VariablesPtr run = runR1();
+            setItem(*run, "Pspec", "CS3");
+            QVector<Pair> items;
+            for (const host::ItemPtr &item : run->items()) items.append({item->name(), item->value()});
+            items.insert(c.first ? 0 : items.size(), {c.item, c.value});
+            host::VariablesPtr list = dataListOf(items);
+            QString hiddenShown, typingShows, choiceShows;
+            Person person({[&](forms::Form &form) {
+                hiddenShown = form.at(c.hidden).text();
+                typingShows = form.at(c.family, 0).text();
+                choiceShows = chosenIn(form.at(c.family, 1));
+                click(form, "btnOk");
+            }});
+            EXPECT_TRUE(editByName("QM_PIPERUN", list));
+            EXPECT_EQ(hiddenShown, c.kept);
+            EXPECT_EQ(typingShows, c.kept);
+            EXPECT_EQ(choiceShows, c.kept);
+            EXPECT_EQ(text(*list, c.hidden), c.kept);
+            // The combo-named item comes back as it was given, value and type.
+            const host::ItemPtr given = list->item(c.first ? 1 : list->count());
+            EXPECT_EQ(given->name(), QString(c.item));
+            EXPECT_EQ(given->value().typeName(), c.value.typeName());
+            EXPECT_EQ(given->value().toTextOr("<null>"), c.value.toTextOr("<null>"));
+            // Every other item too: only the hidden fields and text boxes are written, and nothing changed.
+            EXPECT_EQ(text(*list, "Pspec"), "CS3");
+            EXPECT_EQ(text(*list, "Pspec_nom"), "CS1");
+            EXPECT_EQ(text(*list, "Parea"), "100");
+            EXPECT_EQ(text(*list, "Pserv"), "Process");
+        }
+    }
+}
+
 // Settings that cannot be read keep the options as they were; the lists are filled all the same.
 TEST_F(PipeRunTest, UnreadableSettingsStillShowTheRunsValuesInFilledLists)
 {

@@ -8,10 +8,12 @@
 #include "forms/control.h"
 #include "hostkit/componentstore.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QFile>
 #include <QJsonObject>
 #include <QSqlQuery>
+#include <QTest>
 #include <QTextStream>
 
 using namespace librarytest;
@@ -152,6 +154,79 @@ TEST_F(ProcessLineTest, AFieldTheRunLacksIsStoredNowhere)
     EXPECT_FALSE(found) << "no flow item at the line's own level either";
 }
 
+// A line of three runs whose entries are named in the given letter cases, every run field with a value
+// of its own run, all of them text so that a save of unchanged fields changes nothing.
+host::VariablesPtr threeRuns(const QStringList &entryNames)
+{
+    QVector<Pair> items{{"Tag_no", Variant("4-P-2001-CS1")},
+                        {"Proj_stat", Variant("NEW")},
+                        {"Pserv", Variant("Process")},
+                        {"Pspec_nom", Variant("CS1")}};
+    for (int n = 0; n < entryNames.size(); ++n) {
+        const QString r = QString::number(n + 1);
+        const QVector<Pair> fields{
+            {"Run_name", Variant("R" + r)}, {"Psz", Variant(r + "\"")},   {"Pspec", Variant("CS" + r)},
+            {"Pclass", Variant(r + "00#")}, {"Parea", Variant(r + "00")}, {"Popp", Variant("1" + r)},
+            {"Popt", Variant("4" + r)},     {"Pflow", Variant("9" + r)},
+        };
+        items.append({entryNames[n], Variant(dataListOf(fields))});
+    }
+    return dataListOf(items);
+}
+
+// Whatever the letter case of the run entries' names, a value typed while a run is shown goes into that
+// run's entry, for every field the run shows, and no other run's entry changes.
+TEST_F(ProcessLineTest, ATypedRunValueGoesIntoTheRunShownWhateverTheCaseOfTheEntryNames)
+{
+    settings("0", "0");
+    const QStringList namings[] = {
+        {"RUN_ID|1", "run_id|2", "RUN_ID|3"},
+        {"run_id|1", "RUN_ID|2", "Run_Id|3"},
+        {"#Run_ID|1", "#run_id|2", "#RUN_ID|3"},
+    };
+    const struct {
+        const char *field;
+        const char *control; // where the person types: the field's box or its family's typing member
+        const char *typed;
+    } fields[] = {
+        {"Psz", "Psz", "10\""},        {"Pspec", "cmbSpecs", "SS3"}, {"Pclass", "Pclass", "900#"},
+        {"Parea", "cmbAreas", "OSBL"}, {"Popp", "Popp", "77"},       {"Popt", "Popt", "88"},
+        {"Pflow", "Pflow", "99"},
+    };
+    for (const QStringList &names : namings) {
+        for (const auto &f : fields) {
+            SCOPED_TRACE(QString("%1, %2").arg(names.join(' '), f.field).toStdString());
+            host::VariablesPtr list = threeRuns(names);
+            QStringList before[3];
+            for (int n = 0; n < 3; ++n) before[n] = described(*list->item(n + 5)->value().as<host::Variables>());
+            QString shownAgain;
+            Person person({[&](forms::Form &form) {
+                showRuns(form);
+                EXPECT_EQ(entriesOf(form.at(QStringLiteral("Run_name"))), (QStringList{"R1", "R2", "R3"}));
+                chooseRow(form, QStringLiteral("Run_name"), 1);
+                typeInto(form, QString::fromLatin1(f.control), QString::fromUtf8(f.typed));
+                chooseRow(form, QStringLiteral("Run_name"), 2);
+                chooseRow(form, QStringLiteral("Run_name"), 1);
+                shownAgain = form.at(QString::fromLatin1(f.field)).text();
+                click(form, QStringLiteral("btnOk"));
+            }});
+            EXPECT_TRUE(edit(list));
+            EXPECT_EQ(shownAgain, QString::fromUtf8(f.typed));
+            for (int n = 0; n < 3; ++n) {
+                SCOPED_TRACE(names[n].toStdString());
+                QStringList expected = before[n];
+                if (n == 1) {
+                    const QString field = QString::fromLatin1(f.field);
+                    for (QString &line : expected)
+                        if (line.startsWith(field + QStringLiteral(" String ")))
+                            line = field + QStringLiteral(" String ") + QString::fromUtf8(f.typed);
+                }
+                EXPECT_EQ(described(*list->item(n + 5)->value().as<host::Variables>()), expected);
+            }
+        }
+    }
+}
+
 // The selection made while the next data list loads is no switch of the person's: the run shown last in
 // the previous display gets nothing of the new list's fields.
 TEST_F(ProcessLineTest, TheLoadingOfTheNextLineSavesNoRun)
@@ -272,6 +347,105 @@ TEST_F(ProcessLineTest, ARunsSpecChoiceReachesTheNominalSpecOnlyInStep)
         EXPECT_EQ(runEntry(*list, 0)->item(QStringLiteral("Pspec"))->value(), Variant("SS3"));
         EXPECT_EQ(runEntry(*list, 1)->item(QStringLiteral("Pspec"))->value(), Variant("CS1"));
         EXPECT_EQ(valueOf(*list, QStringLiteral("Pspec_nom")), Variant(c.nominal));
+    }
+}
+
+// A choice in a choice-only list stands when the person looks at other tabs and comes back: the list, the
+// hidden field and what OK hands back keep it, the partner spec too when the specs are kept in step.
+TEST_F(ProcessLineTest, AChoiceStandsWhenOtherTabsComeToTheFrontAndBack)
+{
+    const struct {
+        const char *family;
+        int tab;
+        const char *item;
+        const char *inSync;
+        Qt::Key key;
+        const char *chosen;
+        QStringList handedBack; // Pserv, Pspec_nom, then the first run's Pspec and Parea
+    } cases[] = {
+        {"cmbService", 0, "Pserv", "1", Qt::Key_Home, "Cooling Water", {"Cooling Water", "CS1", "CS1", "100"}},
+        {"cmbPspecNom", 0, "Pspec_nom", "0", Qt::Key_Down, "CS3", {"Process", "CS3", "CS1", "100"}},
+        {"cmbPspecNom", 0, "Pspec_nom", "1", Qt::Key_Down, "CS3", {"Process", "CS3", "CS3", "100"}},
+        {"cmbSpecs", 1, "Pspec", "0", Qt::Key_Down, "CS3", {"Process", "CS1", "CS3", "100"}},
+        {"cmbSpecs", 1, "Pspec", "1", Qt::Key_Down, "CS3", {"Process", "CS3", "CS3", "100"}},
+        {"cmbAreas", 1, "Parea", "1", Qt::Key_Down, "200", {"Process", "CS1", "CS1", "200"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(QString("%1, in step %2").arg(c.family, c.inSync).toStdString());
+        settings("1", c.inSync);
+        host::VariablesPtr list = line("4-P-1001-CS1");
+        Person person({[&](forms::Form &form) {
+            forms::Control &tabs = form.at(QStringLiteral("MainTab"));
+            tabs.setTab(c.tab);
+            forms::Control &choice = form.at(QString::fromLatin1(c.family), 1);
+            choice.setFocus();
+            QTest::keyClick(QApplication::focusWidget(), c.key);
+            EXPECT_EQ(form.at(QString::fromLatin1(c.item)).text(), QString::fromLatin1(c.chosen));
+            // Every other tab in turn, the documents tab with its refresh among them.
+            for (int other = 0; other < tabs.tabs(); ++other)
+                if (other != c.tab) tabs.setTab(other);
+            tabs.setTab(c.tab);
+            EXPECT_EQ(form.at(QString::fromLatin1(c.item)).text(), QString::fromLatin1(c.chosen));
+            EXPECT_EQ(choice.text(), QString::fromLatin1(c.chosen));
+            click(form, QStringLiteral("btnOk"));
+        }});
+        EXPECT_TRUE(edit(list));
+        EXPECT_EQ(QStringList({text(*list, QStringLiteral("Pserv")), text(*list, QStringLiteral("Pspec_nom")),
+                               text(*runEntry(*list, 0), QStringLiteral("Pspec")),
+                               text(*runEntry(*list, 0), QStringLiteral("Parea"))}),
+                  c.handedBack);
+    }
+}
+
+// An item named after a family's combo box, in the line or in a run, is no field: the hidden field keeps
+// its value through the load, run switches and OK, the family shows it, and the item comes back as given.
+TEST_F(ProcessLineTest, AnItemNamedAfterAFamilysComboLeavesTheHiddenFieldAlone)
+{
+    const struct {
+        int run; // -1: an item of the line
+        const char *item;
+        Variant value;
+        const char *family, *hidden;
+        QString kept;
+    } cases[] = {
+        {0, "cmbSpecs", Variant::null(), "cmbSpecs", "Pspec", "CS1"},
+        {0, "cmbSpecs", Variant("X"), "cmbSpecs", "Pspec", "CS1"},
+        {1, "CMBAREAS", Variant("X"), "cmbAreas", "Parea", "100"},
+        {1, "cmbSpecs", Variant::null(), "cmbSpecs", "Pspec", "CS1"},
+        {-1, "cmbService", Variant("X"), "cmbService", "Pserv", "Process"},
+        {-1, "cmbPspecNom", Variant::null(), "cmbPspecNom", "Pspec_nom", "CS1"},
+    };
+    for (const char *noEdit : {"0", "1"}) {
+        for (const auto &c : cases) {
+            SCOPED_TRACE(QString("run %1, %2 %3, choice only %4")
+                             .arg(c.run)
+                             .arg(c.item, c.value.toTextOr(QStringLiteral("<null>")), noEdit)
+                             .toStdString());
+            settings(noEdit, "1");
+            host::VariablesPtr list = line("4-P-1001-CS1");
+            host::VariablesPtr holder = c.run < 0 ? list : runEntry(*list, c.run);
+            holder->add(QString::fromLatin1(c.item), c.value);
+            const QString hidden = QString::fromLatin1(c.hidden), family = QString::fromLatin1(c.family);
+            QStringList shown;
+            Person person({[&](forms::Form &form) {
+                showRuns(form);
+                // The run holding the item is shown when OK is pressed, after a switch to the other run.
+                const int held = qMax(c.run, 0);
+                chooseRow(form, QStringLiteral("Run_name"), 1 - held);
+                chooseRow(form, QStringLiteral("Run_name"), held);
+                shown << form.at(hidden).text() << form.at(family, 0).text() << form.at(family, 1).text();
+                click(form, QStringLiteral("btnOk"));
+            }});
+            EXPECT_TRUE(edit(list));
+            EXPECT_EQ(shown, (QStringList{c.kept, c.kept, c.kept}));
+            EXPECT_EQ(text(*holder, hidden), c.kept);
+            for (int run = 0; run < 2 && c.run >= 0; ++run)
+                EXPECT_EQ(text(*runEntry(*list, run), hidden), c.kept) << "run " << run;
+            const host::ItemPtr given = holder->item(holder->count());
+            EXPECT_EQ(given->name(), QString::fromLatin1(c.item));
+            EXPECT_EQ(given->value().typeName(), c.value.typeName());
+            EXPECT_EQ(given->value().toTextOr(QStringLiteral("<null>")), c.value.toTextOr(QStringLiteral("<null>")));
+        }
     }
 }
 
