@@ -3,6 +3,7 @@
 #include "automation/error.h"
 #include "driver/actions.h"
 #include "driver/jsonerror.h"
+#include "driver/jsontext.h"
 #include "driver/snapshot.h"
 #include "forms/answerer.h"
 #include "forms/control.h"
@@ -31,7 +32,7 @@ Session::~Session() { stop(); }
 bool Session::start(const QByteArray &json, const QString &source)
 {
     QJsonParseError error;
-    const QJsonDocument doc = QJsonDocument::fromJson(json, &error);
+    const QJsonDocument doc = parseJson(json, &error);
     QString problem;
     if (error.error != QJsonParseError::NoError) {
         problem = describeJsonError(json, error);
