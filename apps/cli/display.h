@@ -7,5 +7,8 @@ namespace cli {
 void preferOffscreen();
 // True when a window can be shown: a platform was chosen, or a display is there.
 bool canShowWindows();
+// True when the platform in use puts windows where a person sees them: not offscreen, not minimal. Once
+// the application object exists.
+bool platformShowsWindows();
 
 } // namespace cli

@@ -9,6 +9,7 @@
 
 #include "automation/error.h"
 #include "driver/datalistjson.h"
+#include "driver/jsontext.h"
 #include "driver/session.h"
 #include "entry/componentdialogs.h"
 #include "entry/dialogtable.h"
@@ -64,7 +65,7 @@ bool readOptions(const QStringList &args, EditOptions *o, int *exitCode)
     return true;
 }
 
-QByteArray jsonText(const QJsonObject &object) { return QJsonDocument(object).toJson(QJsonDocument::Indented); }
+QByteArray jsonText(const QJsonObject &object) { return driver::jsonText(object, QJsonDocument::Indented); }
 
 // What the edit hands back, and where: the data list to --out after OK (a Cancel leaves the file as it
 // was), the transcript or the data list to stdout. No edit is lost: what cannot be written where it was

@@ -12,7 +12,7 @@
 #include "hostkit/register.h"
 
 #include <QApplication>
-#include <QJsonDocument>
+#include <cerrno>
 #include <cstdio>
 #include <unistd.h>
 
@@ -22,31 +22,62 @@ namespace {
 
 enum class LineRead { Line, TooLong, End };
 
-// One line without its end; a line longer than the limit is read to its end and dropped.
-LineRead readLine(std::FILE *in, QByteArray *line)
-{
-    line->clear();
-    bool tooLong = false;
-    char buffer[65536];
-    while (std::fgets(buffer, sizeof buffer, in)) {
-        const qsizetype n = qstrlen(buffer);
-        const bool ended = n > 0 && buffer[n - 1] == '\n';
-        if (!tooLong) {
-            line->append(buffer, ended ? n - 1 : n);
-            if (line->size() > driver::MaxJsonFileSize) {
-                tooLong = true;
-                line->clear();
-            }
-        }
-        if (ended) return tooLong ? LineRead::TooLong : LineRead::Line;
-    }
-    if (tooLong) return LineRead::TooLong;
-    return line->isEmpty() ? LineRead::End : LineRead::Line;
-}
+// The lines of an input by their length: a NUL byte is a byte like any other, not the end of a line. A
+// line longer than the limit is read to its end and dropped.
+class LineReader {
+public:
+    explicit LineReader(int fd) : fd_(fd) {}
 
-bool writeResponse(std::FILE *out, const QJsonObject &response)
+    LineRead next(QByteArray *line)
+    {
+        line->clear();
+        bool tooLong = false;
+        for (;;) {
+            const qsizetype end = buffer_.indexOf('\n', start_);
+            const qsizetype stop = end < 0 ? buffer_.size() : end;
+            if (!tooLong) {
+                line->append(buffer_.constData() + start_, stop - start_);
+                if (line->size() > driver::MaxJsonFileSize) {
+                    tooLong = true;
+                    line->clear();
+                }
+            }
+            if (end >= 0) {
+                start_ = end + 1;
+                return tooLong ? LineRead::TooLong : LineRead::Line;
+            }
+            if (!fill()) break;
+        }
+        if (tooLong) return LineRead::TooLong;
+        return line->isEmpty() ? LineRead::End : LineRead::Line;
+    }
+
+private:
+    // What the input has now, without waiting for a whole buffer; false at its end (or an error).
+    bool fill()
+    {
+        start_ = 0;
+        buffer_.resize(65536);
+        for (;;) {
+            const ssize_t n = ::read(fd_, buffer_.data(), size_t(buffer_.size()));
+            if (n > 0) {
+                buffer_.resize(n);
+                return true;
+            }
+            if (n < 0 && errno == EINTR) continue;
+            buffer_.clear();
+            return false;
+        }
+    }
+
+    int fd_;
+    QByteArray buffer_;
+    qsizetype start_ = 0;
+};
+
+bool writeResponse(std::FILE *out, const QByteArray &response)
 {
-    const QByteArray text = QJsonDocument(response).toJson(QJsonDocument::Compact) + '\n';
+    const QByteArray text = response + '\n';
     const size_t size = static_cast<size_t>(text.size());
     return std::fwrite(text.constData(), 1, size, out) == size && std::fflush(out) == 0;
 }
@@ -71,26 +102,29 @@ int runServe(int &argc, char **argv, const QStringList &args)
     }
 
     hostkit::registerComponents();
-    const bool peopleCanSee = canShowWindows();
-    if (!peopleCanSee) preferOffscreen();
+    const bool display = canShowWindows();
+    if (!display) preferOffscreen();
     QApplication app(argc, argv);
     LibraryReset libraryReset;
+    QString nobodySees;
+    if (!display)
+        nobodySees = QStringLiteral("without a display");
+    else if (!platformShowsWindows())
+        nobodySees = QStringLiteral("on the \"%1\" platform").arg(QGuiApplication::platformName());
     int exitCode = ExitOk;
     {
-        Server server(peopleCanSee);
+        Server server(nobodySees);
+        LineReader requests(STDIN_FILENO);
         bool closing = false;
         QByteArray line;
         while (!closing) {
-            const LineRead read = readLine(stdin, &line);
+            const LineRead read = requests.next(&line);
             if (read == LineRead::End) break;
             if (read == LineRead::Line && line.trimmed().isEmpty()) continue;
-            const QJsonObject response =
+            const QByteArray response =
                 read == LineRead::TooLong
-                    ? QJsonObject{{QStringLiteral("id"), QJsonValue::Null},
-                                  {QStringLiteral("ok"), false},
-                                  {QStringLiteral("error"),
-                                   QStringLiteral("request: longer than %1 MiB").arg(driver::MaxJsonFileSize >> 20)}}
-                    : server.handleLine(line, &closing);
+                    ? Server::refusal(QStringLiteral("request: longer than %1 MiB").arg(driver::MaxJsonFileSize >> 20))
+                    : server.answer(line, &closing);
             // Windows the edit closed go now, not at the end of the session.
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             QCoreApplication::processEvents();

@@ -1,11 +1,13 @@
 #include "server.h"
 
+#include "membertext.h"
 #include "projectopen.h"
 
 #include "automation/error.h"
 #include "core/state.h"
 #include "driver/datalistjson.h"
 #include "driver/jsonerror.h"
+#include "driver/jsontext.h"
 #include "driver/scriptjson.h"
 #include "driver/session.h"
 #include "entry/componentdialogs.h"
@@ -20,13 +22,14 @@ namespace cli {
 namespace {
 
 const QString IdKey = QStringLiteral("id");
+const QString RequestKey = QStringLiteral("request");
 
-QJsonObject failure(const QJsonValue &id, const QString &error)
+QJsonObject failure(const QString &error)
 {
-    return QJsonObject{{IdKey, id}, {QStringLiteral("ok"), false}, {QStringLiteral("error"), error}};
+    return QJsonObject{{QStringLiteral("ok"), false}, {QStringLiteral("error"), error}};
 }
 
-QJsonObject success(const QJsonValue &id) { return QJsonObject{{IdKey, id}, {QStringLiteral("ok"), true}}; }
+QJsonObject success() { return QJsonObject{{QStringLiteral("ok"), true}}; }
 
 // A member that must be a text; empty when it is missing, false when it is something else.
 bool textMember(const QJsonObject &request, const QString &name, QString *value, QString *error)
@@ -41,65 +44,125 @@ bool textMember(const QJsonObject &request, const QString &name, QString *value,
     return true;
 }
 
-QByteArray compact(const QJsonValue &value)
+// The id as the host wrote it, for the response: a number keeps its own digits (parsed, those past 2^53
+// would be lost), a text is written again. Anything else is answered with null.
+QByteArray idText(const QJsonObject &request, const QByteArray &line, QStringList *warnings)
 {
-    return value.isArray() ? QJsonDocument(value.toArray()).toJson(QJsonDocument::Compact)
-                           : QJsonDocument(QJsonObject{{QString(), value}}).toJson(QJsonDocument::Compact);
+    const QJsonValue id = request.value(IdKey);
+    if (id.isUndefined() || id.isNull()) return QByteArrayLiteral("null");
+    if (id.isDouble()) {
+        const QByteArray text = memberText(line, IdKey);
+        if (!text.isEmpty()) return text;
+    }
+    // A text that is no valid text (a lone surrogate) would come back as another one.
+    if (id.isDouble() || (id.isString() && id.toString().isValidUtf16())) {
+        const QByteArray wrapped = driver::jsonText(QJsonArray{id}, QJsonDocument::Compact);
+        return wrapped.mid(1, wrapped.size() - 2);
+    }
+    if (!id.isString())
+        *warnings << QStringLiteral("\"id\" must be a text or a number; the response carries null instead");
+    return QByteArrayLiteral("null");
+}
+
+// The response line: the id first, as its own text, then the rest.
+QByteArray responseText(const QByteArray &id, const QJsonObject &body)
+{
+    const QByteArray rest = driver::jsonText(body, QJsonDocument::Compact);
+    return "{\"id\":" + id + (body.isEmpty() ? QByteArray("}") : ',' + rest.mid(1));
+}
+
+// The members each request has besides "id" and "request".
+const QList<std::pair<QString, QStringList>> &requestMembers()
+{
+    static const QList<std::pair<QString, QStringList>> members = {
+        {QStringLiteral("init"), {QStringLiteral("project"), QStringLiteral("app")}},
+        {QStringLiteral("edit"),
+         {QStringLiteral("tagType"), QStringLiteral("form"), QStringLiteral("dataList"), QStringLiteral("script")}},
+        {QStringLiteral("loadAllForms"), {}},
+        {QStringLiteral("close"), {}},
+    };
+    return members;
+}
+
+// A member the request does not have is ignored, but said: a misspelt "datalist" would otherwise look
+// like a missing one.
+void warnOfUnknownMembers(const QJsonObject &request, const QString &kind, const QStringList &members,
+                          QStringList *warnings)
+{
+    const QStringList known = QStringList{IdKey, RequestKey} + members;
+    QStringList quoted;
+    for (const QString &name : known) quoted << QLatin1Char('"') + name + QLatin1Char('"');
+    for (const QString &name : request.keys()) {
+        if (known.contains(name)) continue;
+        QString meant;
+        for (const QString &k : known)
+            if (k.compare(name, Qt::CaseInsensitive) == 0) meant = QStringLiteral(" (did you mean \"%1\"?)").arg(k);
+        *warnings << QStringLiteral("\"%1\"%2 was ignored: \"%3\" has the members %4")
+                         .arg(name, meant, kind, quoted.join(QStringLiteral(", ")));
+    }
 }
 
 } // namespace
 
-Server::Server(bool peopleCanSee) : peopleCanSee_(peopleCanSee) {}
+Server::Server(const QString &nobodySees) : nobodySees_(nobodySees) {}
 
 Server::~Server() { dialogs_.reset(); }
 
-QJsonObject Server::handleLine(const QByteArray &line, bool *closing)
+QByteArray Server::refusal(const QString &error) { return responseText(QByteArrayLiteral("null"), failure(error)); }
+
+QByteArray Server::answer(const QByteArray &line, bool *closing)
 {
+    // The line was read by its length; a NUL in it is no end of anything, and no part of JSON.
+    const qsizetype nul = line.indexOf('\0');
+    if (nul >= 0)
+        return refusal(QStringLiteral("request: %1: a NUL byte, which JSON text never holds (in a text it is "
+                                      "written \\u0000)")
+                           .arg(driver::describePosition(line, nul)));
     QJsonParseError parse;
-    const QJsonDocument doc = QJsonDocument::fromJson(line, &parse);
+    const QJsonDocument doc = driver::parseJson(line, &parse);
     if (parse.error != QJsonParseError::NoError)
-        return failure(QJsonValue::Null, QStringLiteral("request: ") + driver::describeJsonError(line, parse));
+        return refusal(QStringLiteral("request: ") + driver::describeJsonError(line, parse));
     if (!doc.isObject())
-        return failure(QJsonValue::Null, QStringLiteral("request: expected an object such as "
-                                                        "{\"id\": 1, \"request\": \"init\", \"project\": \"Sample\"}"));
+        return refusal(QStringLiteral("request: expected an object such as "
+                                      "{\"id\": 1, \"request\": \"init\", \"project\": \"Sample\"}"));
     const QJsonObject request = doc.object();
-    const QJsonValue id = request.value(IdKey);
-    if (id.isUndefined() || id.isNull() || id.isArray() || id.isObject())
-        return failure(QJsonValue::Null, QStringLiteral("request: \"id\" must be a text or a number"));
+    QStringList warnings;
+    const QByteArray id = idText(request, line, &warnings);
     // Text that is no text is refused whole, but the host still learns which request it was.
     const QString lone = driver::describeLoneSurrogate(line);
-    if (!lone.isEmpty())
-        return failure(id.isString() && id.toString().contains(QChar(0xFFFD)) ? QJsonValue::Null : id,
-                       QStringLiteral("request: ") + lone);
+    if (!lone.isEmpty()) return responseText(id, failure(QStringLiteral("request: ") + lone));
+    QJsonObject response;
     // Errors the library lets pass end the request, never the process.
     try {
-        return handle(request, closing);
+        response = handle(request, &warnings, closing);
     } catch (const automation::AutomationError &e) {
-        return failure(id, QStringLiteral("error %1: %2").arg(e.number()).arg(e.description()));
+        response = failure(QStringLiteral("error %1: %2").arg(e.number()).arg(e.description()));
     } catch (const std::exception &e) {
-        return failure(id, QString::fromLocal8Bit(e.what()));
+        response = failure(QString::fromLocal8Bit(e.what()));
     }
+    if (!warnings.isEmpty()) response.insert(QStringLiteral("warnings"), QJsonArray::fromStringList(warnings));
+    return responseText(id, response);
 }
 
-QJsonObject Server::handle(const QJsonObject &request, bool *closing)
+QJsonObject Server::handle(const QJsonObject &request, QStringList *warnings, bool *closing)
 {
-    const QJsonValue id = request.value(IdKey);
-    const QString kind = request.value(QStringLiteral("request")).toString();
-    QJsonObject response;
-    if (kind == QLatin1String("init"))
-        response = init(request);
-    else if (kind == QLatin1String("edit"))
-        response = edit(request);
-    else if (kind == QLatin1String("loadAllForms"))
-        response = loadAllForms();
-    else if (kind == QLatin1String("close")) {
+    const QString kind = request.value(RequestKey).toString();
+    for (const auto &[name, members] : requestMembers())
+        if (kind == name) warnOfUnknownMembers(request, kind, members, warnings);
+    if (kind == QLatin1String("init")) {
+        QJsonObject response = init(request);
+        // Whether the project opened or not, the host learns what it speaks to.
+        response.insert(QStringLiteral("protocolVersion"), ProtocolVersion);
+        response.insert(QStringLiteral("libraryVersion"), QStringLiteral(COMPONENTDIALOGS_VERSION));
+        return response;
+    }
+    if (kind == QLatin1String("edit")) return edit(request);
+    if (kind == QLatin1String("loadAllForms")) return loadAllForms();
+    if (kind == QLatin1String("close")) {
         *closing = true;
-        response = success(QJsonValue::Null);
-    } else
-        return failure(id,
-                       QStringLiteral("\"request\" must be one of \"init\", \"edit\", \"loadAllForms\", \"close\""));
-    response.insert(IdKey, id);
-    return response;
+        return success();
+    }
+    return failure(QStringLiteral("\"request\" must be one of \"init\", \"edit\", \"loadAllForms\", \"close\""));
 }
 
 QJsonObject Server::init(const QJsonObject &request)
@@ -107,64 +170,63 @@ QJsonObject Server::init(const QJsonObject &request)
     QString project, app = QStringLiteral("PID"), error;
     if (!textMember(request, QStringLiteral("project"), &project, &error)
         || !textMember(request, QStringLiteral("app"), &app, &error))
-        return failure({}, QStringLiteral("init: ") + error);
-    if (project.isEmpty()) return failure({}, QStringLiteral("init: \"project\" is required"));
+        return failure(QStringLiteral("init: ") + error);
+    if (project.isEmpty()) return failure(QStringLiteral("init: \"project\" is required"));
     const auto opened = openProject(project, &error);
-    if (!opened) return failure({}, QStringLiteral("init: ") + error);
+    if (!opened) return failure(QStringLiteral("init: ") + error);
     if (!dialogs_) dialogs_ = std::make_unique<ComponentDialogs>();
     auto watched = std::make_shared<WatchedProject>(opened);
     automation::Variant projectObject(std::static_pointer_cast<host::ProjectDB>(watched));
     if (!dialogs_->Init(projectObject, app))
-        return failure({}, QStringLiteral("init: the dialogs could not be initialised on project \"%1\"").arg(project));
+        return failure(QStringLiteral("init: the dialogs could not be initialised on project \"%1\"").arg(project));
     // A second init replaces the project, as the library's Init does.
     project_ = watched;
     projectName_ = project;
-    return success({});
+    return success();
 }
 
 QJsonObject Server::loadAllForms()
 {
-    if (!dialogs_) return failure({}, QStringLiteral("loadAllForms: no project is open; send \"init\" first"));
+    if (!dialogs_) return failure(QStringLiteral("loadAllForms: no project is open; send \"init\" first"));
     dialogs_->LoadAllForms();
-    return success({});
+    return success();
 }
 
 QJsonObject Server::edit(const QJsonObject &request)
 {
-    if (!dialogs_ || !project_) return failure({}, QStringLiteral("edit: no project is open; send \"init\" first"));
+    if (!dialogs_ || !project_) return failure(QStringLiteral("edit: no project is open; send \"init\" first"));
     QString tagType, formName, error;
     if (!textMember(request, QStringLiteral("tagType"), &tagType, &error)
         || !textMember(request, QStringLiteral("form"), &formName, &error))
-        return failure({}, QStringLiteral("edit: ") + error);
+        return failure(QStringLiteral("edit: ") + error);
     if (tagType.isEmpty() == formName.isEmpty())
-        return failure({}, QStringLiteral("edit: give either \"tagType\" or \"form\""));
+        return failure(QStringLiteral("edit: give either \"tagType\" or \"form\""));
 
     // All input is checked before a dialog shows.
     const QJsonValue listValue = request.value(QStringLiteral("dataList"));
     if (!listValue.isArray())
-        return failure({}, QStringLiteral("edit: \"dataList\" must be an array of [name, value] pairs"));
-    const driver::DataListRead input = driver::dataListFromJson(compact(listValue), QStringLiteral("dataList"));
-    if (!input.ok()) return failure({}, QStringLiteral("edit: ") + input.error);
+        return failure(QStringLiteral("edit: \"dataList\" must be an array of [name, value] pairs"));
+    const driver::DataListRead input = driver::dataListFromPairs(listValue.toArray(), QStringLiteral("dataList"));
+    if (!input.ok()) return failure(QStringLiteral("edit: ") + input.error);
     const QJsonValue scriptValue = request.value(QStringLiteral("script"));
     const bool scripted = !scriptValue.isUndefined() && !scriptValue.isNull();
     QJsonArray steps;
-    if (scripted && !driver::scriptFromJson(compact(scriptValue), QStringLiteral("script"), &steps, &error))
-        return failure({}, QStringLiteral("edit: ") + error);
-    if (!scripted && !peopleCanSee_)
-        return failure(
-            {}, QStringLiteral("edit: no display to show the dialog on; give a \"script\" or set QT_QPA_PLATFORM"));
+    if (scripted && !driver::scriptFromValue(scriptValue, QStringLiteral("script"), &steps, &error))
+        return failure(QStringLiteral("edit: ") + error);
 
     const QString dialogName = tagType.isEmpty() ? formName : dialogs_->dialogNameFor(tagType);
     if (!ZodeUtil::findDialog(dialogName))
-        return failure({}, tagType.isEmpty()
-                               ? QStringLiteral("edit: there is no dialog named \"%1\"").arg(formName)
-                               : QStringLiteral("edit: there is no dialog for tag type \"%1\" (dialog name \"%2\")")
-                                     .arg(tagType, dialogName));
+        return failure(tagType.isEmpty()
+                           ? QStringLiteral("edit: there is no dialog named \"%1\"").arg(formName)
+                           : QStringLiteral("edit: there is no dialog for tag type \"%1\" (dialog name \"%2\")")
+                                 .arg(tagType, dialogName));
+    // Its dialog would wait for a person who is not there, and the process with it.
+    if (!scripted && !nobodySees_.isEmpty())
+        return failure(QStringLiteral("edit: nobody can see a dialog %1; give a \"script\"").arg(nobodySees_));
 
     driver::Session session;
     if (scripted && !session.start(steps)) {
-        QJsonObject refused =
-            failure({}, QStringLiteral("edit: the script was refused; see \"errors\" in the transcript"));
+        QJsonObject refused = failure(QStringLiteral("edit: the script was refused; see \"errors\" in the transcript"));
         refused.insert(QStringLiteral("transcript"), session.transcript());
         return refused;
     }
@@ -179,13 +241,12 @@ QJsonObject Server::edit(const QJsonObject &request)
     }
     if (scripted) session.stop();
 
-    QJsonObject response = success({});
+    QJsonObject response = success();
     response.insert(QStringLiteral("result"), ok);
     try {
         response.insert(QStringLiteral("dataList"), driver::dataListToJson(*list));
     } catch (const automation::AutomationError &e) {
         return failure(
-            {},
             QStringLiteral("edit: the data list that came back cannot be written as JSON: %1").arg(e.description()));
     }
     if (scripted) response.insert(QStringLiteral("transcript"), session.transcript());

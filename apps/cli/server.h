@@ -4,32 +4,40 @@
 // the request's id. The shapes are described in docs/serve.md.
 #include "watchedproject.h"
 
+#include <QByteArray>
 #include <QJsonObject>
-#include <QJsonValue>
+#include <QStringList>
 #include <memory>
 
 class ComponentDialogs;
 
 namespace cli {
 
+// The version of the protocol that init reports; it grows when a host must tell the answers apart.
+constexpr int ProtocolVersion = 1;
+
 class Server {
 public:
-    // peopleCanSee: unscripted edits are possible (a display is there).
-    explicit Server(bool peopleCanSee);
+    // nobodySees: why no person can see a dialog here ("" when one can); an edit without a script is then
+    // refused, since nobody would ever close its dialog.
+    explicit Server(const QString &nobodySees);
     ~Server();
     Server(const Server &) = delete;
     Server &operator=(const Server &) = delete;
 
-    // The response to one request line; never throws. *closing is set by a "close" request.
-    QJsonObject handleLine(const QByteArray &line, bool *closing);
+    // The response line (without its end) to one request line; never throws. *closing is set by a "close"
+    // request.
+    QByteArray answer(const QByteArray &line, bool *closing);
+    // The response to a line that could not be read as one.
+    static QByteArray refusal(const QString &error);
 
 private:
-    QJsonObject handle(const QJsonObject &request, bool *closing);
+    QJsonObject handle(const QJsonObject &request, QStringList *warnings, bool *closing);
     QJsonObject init(const QJsonObject &request);
     QJsonObject edit(const QJsonObject &request);
     QJsonObject loadAllForms();
 
-    bool peopleCanSee_;
+    QString nobodySees_;
     std::unique_ptr<ComponentDialogs> dialogs_;
     std::shared_ptr<WatchedProject> project_;
     QString projectName_;

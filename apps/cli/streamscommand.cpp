@@ -10,6 +10,7 @@
 
 #include "automation/registry.h"
 #include "core/state.h"
+#include "driver/jsontext.h"
 #include "driver/session.h"
 #include "host/progids.h"
 #include "hostkit/register.h"
@@ -68,7 +69,7 @@ int runStreams(int &argc, char **argv, const QStringList &args)
 
     driver::Session session;
     if (scripted && !session.start(steps)) {
-        if (!printOut(QJsonDocument(session.transcript()).toJson(QJsonDocument::Indented)))
+        if (!printOut(driver::jsonText(session.transcript(), QJsonDocument::Indented)))
             printError(QStringLiteral("streams: the transcript could not be written to stdout"));
         printError(QStringLiteral("%1: the script was refused; see \"errors\" in the transcript").arg(scriptFile));
         return ExitError;
@@ -77,7 +78,7 @@ int runStreams(int &argc, char **argv, const QStringList &args)
     if (!scripted) return db->failedWrites().isEmpty() ? ExitOk : ExitError;
 
     session.stop();
-    const QByteArray transcript = QJsonDocument(session.transcript()).toJson(QJsonDocument::Indented);
+    const QByteArray transcript = driver::jsonText(session.transcript(), QJsonDocument::Indented);
     if (!printOut(transcript)) {
         printError(QStringLiteral("streams: the transcript could not be written to stdout%1")
                        .arg(keepInTemporaryFile(transcript, QStringLiteral("transcript"))));

@@ -2,6 +2,7 @@
 
 #include "automation/registry.h"
 #include "driver/jsonerror.h"
+#include "driver/jsontext.h"
 #include "host/progids.h"
 
 #include <QFile>
@@ -156,7 +157,7 @@ QJsonArray writePairs(const host::Variables &list, const ItemPlace &place, QSet<
 
 QByteArray scalarText(const QJsonValue &value)
 {
-    const QByteArray wrapped = QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact);
+    const QByteArray wrapped = jsonText(QJsonArray{value}, QJsonDocument::Compact);
     return wrapped.mid(1, wrapped.size() - 2);
 }
 
@@ -185,14 +186,20 @@ DataListRead dataListFromJson(const QByteArray &json, const QString &source)
 {
     const QString where = source.isEmpty() ? QStringLiteral("data list") : source;
     QJsonParseError parseError;
-    const QJsonDocument doc = QJsonDocument::fromJson(json, &parseError);
+    const QJsonDocument doc = parseJson(json, &parseError);
     if (parseError.error != QJsonParseError::NoError)
         return {nullptr, where + QStringLiteral(": ") + describeJsonError(json, parseError)};
     const QString lone = describeLoneSurrogate(json);
     if (!lone.isEmpty()) return {nullptr, where + QStringLiteral(": ") + lone};
     if (!doc.isArray()) return {nullptr, where + QStringLiteral(": expected an array of [name, value] pairs")};
+    return dataListFromPairs(doc.array(), source);
+}
+
+DataListRead dataListFromPairs(const QJsonArray &pairs, const QString &source)
+{
+    const QString where = source.isEmpty() ? QStringLiteral("data list") : source;
     try {
-        return {readPairs(doc.array(), ItemPlace()), QString()};
+        return {readPairs(pairs, ItemPlace()), QString()};
     } catch (const ReadError &e) {
         return {nullptr, where + QStringLiteral(": ") + e.text};
     } catch (const AutomationError &e) {

@@ -27,9 +27,11 @@ struct DataListRead {
 // Unicode (bytes that are not UTF-8, an escaped lone surrogate) is refused with its line and column.
 DataListRead dataListFromJson(const QByteArray &json, const QString &source = QString());
 DataListRead readDataListFile(const QString &path);
+// The same from pairs already parsed (a member of a larger document); only the shape is left to check.
+DataListRead dataListFromPairs(const QJsonArray &pairs, const QString &source = QString());
 
 QJsonArray dataListToJson(const host::Variables &list);
-// One pair per line, nested lists indented.
+// One pair per line, nested lists indented; U+FEFF is written as \ufeff, which every JSON reader keeps.
 QByteArray dataListToJsonText(const host::Variables &list);
 // Writes through a temporary file, so a failure leaves an existing file as it was.
 // Returns an error text, empty on success.

@@ -6,22 +6,6 @@ namespace driver {
 
 namespace {
 
-// Line and column (in characters) of a byte offset.
-QString positionOf(const QByteArray &json, qsizetype offset)
-{
-    int line = 1, column = 1;
-    for (qsizetype i = 0; i < offset; ++i) {
-        const auto c = static_cast<unsigned char>(json.at(i));
-        if (c == '\n') {
-            ++line;
-            column = 1;
-        } else if ((c & 0xC0) != 0x80) { // not a UTF-8 continuation byte
-            ++column;
-        }
-    }
-    return QStringLiteral("line %1, column %2").arg(line).arg(column);
-}
-
 // The code unit of "\uXXXX" at i, or -1 when there is none there.
 int escapeAt(const QByteArray &json, qsizetype i)
 {
@@ -35,6 +19,21 @@ bool isHigh(int unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
 bool isLow(int unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
 
 } // namespace
+
+QString describePosition(const QByteArray &json, qsizetype offset)
+{
+    int line = 1, column = 1;
+    for (qsizetype i = 0; i < offset; ++i) {
+        const auto c = static_cast<unsigned char>(json.at(i));
+        if (c == '\n') {
+            ++line;
+            column = 1;
+        } else if ((c & 0xC0) != 0x80) { // not a UTF-8 continuation byte
+            ++column;
+        }
+    }
+    return QStringLiteral("line %1, column %2").arg(line).arg(column);
+}
 
 QString describeLoneSurrogate(const QByteArray &json)
 {
@@ -60,7 +59,7 @@ QString describeLoneSurrogate(const QByteArray &json)
             if (isHigh(unit) || isLow(unit))
                 return QStringLiteral("%1: \\u%2 is half of a surrogate pair without its other half, which is no "
                                       "character; a character above U+FFFF is written as a pair such as \\ud83d\\ude00")
-                    .arg(positionOf(json, i), QString::fromLatin1(json.mid(i + 2, 4)));
+                    .arg(describePosition(json, i), QString::fromLatin1(json.mid(i + 2, 4)));
             i += 5;
         }
     }
@@ -73,7 +72,7 @@ QString describeJsonError(const QByteArray &json, const QJsonParseError &error)
     int offset = error.offset;
     if (error.error != QJsonParseError::GarbageAtEnd && offset > 0) --offset;
     offset = std::clamp(offset, 0, int(json.size()));
-    return QStringLiteral("%1: %2").arg(positionOf(json, offset), error.errorString());
+    return QStringLiteral("%1: %2").arg(describePosition(json, offset), error.errorString());
 }
 
 } // namespace driver

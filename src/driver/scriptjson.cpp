@@ -1,6 +1,7 @@
 #include "driver/scriptjson.h"
 
 #include "driver/jsonerror.h"
+#include "driver/jsontext.h"
 
 #include <QJsonDocument>
 #include <QJsonParseError>
@@ -11,7 +12,7 @@ bool scriptFromJson(const QByteArray &json, const QString &source, QJsonArray *s
 {
     const QString where = source.isEmpty() ? QStringLiteral("script") : source;
     QJsonParseError parse;
-    const QJsonDocument doc = QJsonDocument::fromJson(json, &parse);
+    const QJsonDocument doc = parseJson(json, &parse);
     if (parse.error != QJsonParseError::NoError) {
         *error = QStringLiteral("%1: %2").arg(where, describeJsonError(json, parse));
         return false;
@@ -21,11 +22,17 @@ bool scriptFromJson(const QByteArray &json, const QString &source, QJsonArray *s
         *error = QStringLiteral("%1: %2").arg(where, lone);
         return false;
     }
-    if (!doc.isArray()) {
+    return scriptFromValue(doc.isArray() ? QJsonValue(doc.array()) : QJsonValue(doc.object()), source, steps, error);
+}
+
+bool scriptFromValue(const QJsonValue &value, const QString &source, QJsonArray *steps, QString *error)
+{
+    const QString where = source.isEmpty() ? QStringLiteral("script") : source;
+    if (!value.isArray()) {
         *error = QStringLiteral("%1: a script is a JSON array of steps").arg(where);
         return false;
     }
-    const QJsonArray array = doc.array();
+    const QJsonArray array = value.toArray();
     for (qsizetype i = 0; i < array.size(); ++i) {
         if (!array.at(i).isObject()) {
             *error =

@@ -3,6 +3,7 @@
 #include "automation/error.h"
 #include "driver/actions.h"
 #include "driver/jsonerror.h"
+#include "driver/jsontext.h"
 #include "driver/snapshot.h"
 #include "forms/answerer.h"
 #include "forms/control.h"
@@ -31,7 +32,7 @@ Session::~Session() { stop(); }
 bool Session::start(const QByteArray &json, const QString &source)
 {
     QJsonParseError error;
-    const QJsonDocument doc = QJsonDocument::fromJson(json, &error);
+    const QJsonDocument doc = parseJson(json, &error);
     QString problem;
     if (error.error != QJsonParseError::NoError) {
         problem = describeJsonError(json, error);
@@ -59,6 +60,7 @@ bool Session::start(const QJsonArray &script)
     results_.resize(script.size());
     QStringList problems;
     QHash<QString, int> labels;
+    int snapshots = 0;
     for (int i = 0; i < script.size(); ++i) {
         QString error = parseStep(script.at(i), steps_[i]);
         if (error.isEmpty() && steps_[i].action == Action::Snapshot) {
@@ -66,6 +68,8 @@ bool Session::start(const QJsonArray &script)
                 error = QStringLiteral("the snapshot label \"%1\" is taken by step %2")
                             .arg(steps_[i].text)
                             .arg(labels.value(steps_[i].text) + 1);
+            else if (++snapshots > MaxSnapshots)
+                error = QStringLiteral("a session takes at most %1 snapshots").arg(MaxSnapshots);
             labels.insert(steps_[i].text, i);
         }
         if (!error.isEmpty()) {

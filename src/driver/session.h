@@ -29,6 +29,10 @@ class ScriptedAnswerer;
 
 namespace driver {
 
+// The snapshots one session takes at most (docs/scripted-sessions.md): a snapshot is some tens of
+// kilobytes, so a script of snapshot steps alone would otherwise make a transcript of any size.
+constexpr int MaxSnapshots = 100;
+
 struct SessionOptions {
     int timeoutMs = 10000;      // this long without progress ends the session with an error
     bool closeLeftovers = true; // after the last step, close what is still modal with its close box

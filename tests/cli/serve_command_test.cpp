@@ -2,6 +2,7 @@
 #include "cli_fixture.h"
 
 #include <QJsonDocument>
+#include <QRegularExpression>
 
 namespace {
 
@@ -31,14 +32,14 @@ struct EditCase {
 
 class ServeCommand : public CommandLineTool {
 protected:
-    Outcome serve(const QByteArray &input) const
+    Outcome serve(const QByteArray &input, const QString &platform = QStringLiteral("offscreen")) const
     {
         QProcess process;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("COMPONENTDIALOGS_HOME"), project_.home());
         env.remove(QStringLiteral("COMPONENTDIALOGS_PROJECTS"));
         env.remove(QStringLiteral("COMPONENTDIALOGS_HOST_INI"));
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
         process.setProcessEnvironment(env);
         process.start(QCoreApplication::applicationDirPath() + QStringLiteral("/component-dialogs"),
                       {QStringLiteral("serve")});
@@ -119,7 +120,8 @@ TEST_F(ServeCommand, TenEditsInOneProcessAnswerAsTenEditCommands)
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     const QList<QJsonObject> responses = responsesOf(r.out);
     ASSERT_EQ(responses.size(), qsizetype(std::size(cases)) + 1) << r.out.toStdString();
-    EXPECT_EQ(responses.at(0), QJsonObject({{"id", "open"}, {"ok", true}}));
+    EXPECT_EQ(responses.at(0).value("id"), QJsonValue("open"));
+    EXPECT_EQ(responses.at(0).value("ok"), QJsonValue(true));
     for (qsizetype i = 0; i < expected.size(); ++i) {
         SCOPED_TRACE(cases[i].tagType);
         const QJsonObject &response = responses.at(i + 1);
@@ -157,7 +159,7 @@ TEST_F(ServeCommand, BadRequestsAreAnsweredAndTheProcessCarriesOn)
         {"[1, 2]", QJsonValue::Null, "request: expected an object"},
         {"{\"id\": 12, \"request\": \"edit\", \"tagType\": \"QM_EQPMP\", \"dataList\": [[\"Edesc\", \"\\ud800\"]]}", 12,
          "request: line 1, column "},
-        {"{\"request\": \"close\"}", QJsonValue::Null, "request: \"id\" must be"},
+        {"{\"request\": \"loadAllForms\"}", QJsonValue::Null, "loadAllForms: no project is open"},
         {"{\"id\": 2, \"request\": \"edit\", \"tagType\": \"QM_EQPMP\", \"dataList\": " + pumpText + "}", 2,
          "edit: no project is open"},
         {"{\"id\": 3, \"request\": \"init\", \"project\": \"Nowhere\"}", 3, "init: "},
@@ -210,4 +212,241 @@ TEST_F(ServeCommand, CloseAnswersAndEnds)
     EXPECT_EQ(responses.at(0), QJsonObject({{"id", 1}, {"ok", true}}));
 }
 
+// The JSON text of a value as it stands in a request: a path with any character in it.
+QByteArray jsonText(const QString &text)
+{
+    return QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact).mid(1).chopped(1);
+}
+
+// The responses as written, one line each, for what their parsed form no longer shows (the digits of an id).
+QList<QByteArray> linesOf(const QByteArray &out)
+{
+    QList<QByteArray> lines = out.split('\n');
+    if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
+    return lines;
+}
+
+// Every request is answered with the id as the host wrote it: one without an id is carried out all the
+// same, and an id that is neither a text nor a number, or no valid text, comes back as null.
+TEST_F(ServeCommand, EveryRequestIsAnsweredWithItsOwnId)
+{
+    struct IdCase {
+        QByteArray id;       // the member's JSON text; "" leaves the member out
+        QByteArray answered; // the id's JSON text in the response
+        bool ok;
+        bool warned; // the response says that the id was not one
+    };
+    const IdCase cases[] = {
+        {"", "null", true, false},
+        {"null", "null", true, false},
+        {"true", "null", true, true},
+        {"false", "null", true, true},
+        {"[1]", "null", true, true},
+        {"{\"n\": 1}", "null", true, true},
+        {"\"\\ud800\"", "null", false, false},
+        {"7", "7", true, false},
+        {"9007199254740993", "9007199254740993", true, false},
+        {"-9007199254740993", "-9007199254740993", true, false},
+        {"123456789012345678901234567890", "123456789012345678901234567890", true, false},
+        {"12.50", "12.50", true, false},
+        {"1E+2", "1E+2", true, false},
+        {"\"host-1\"", "\"host-1\"", true, false},
+        {"\"\\ufeffhost-2\"", "\"\\ufeffhost-2\"", true, false},
+        {"\"\xEF\xBB\xBFhost-3\"", "\"\\ufeffhost-3\"", true, false},
+    };
+    QByteArray input;
+    for (const IdCase &c : cases) {
+        // The id last, after a member whose text holds "id" as well.
+        input += "{\"request\": \"init\", \"project\": " + jsonText(project_.projectFolder()) + ", \"app\": \"PID\""
+                 + (c.id.isEmpty() ? QByteArray() : ", \"id\": " + c.id) + "}\n";
+    }
+    const Outcome r = serve(input);
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    const QList<QByteArray> lines = linesOf(r.out);
+    ASSERT_EQ(lines.size(), qsizetype(std::size(cases))) << r.out.toStdString();
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        SCOPED_TRACE(cases[i].id.toStdString());
+        EXPECT_TRUE(lines.at(i).startsWith("{\"id\":" + cases[i].answered + ',')) << lines.at(i).toStdString();
+        const QJsonObject response = QJsonDocument::fromJson(lines.at(i)).object();
+        EXPECT_EQ(response.value("ok"), QJsonValue(cases[i].ok)) << lines.at(i).toStdString();
+        const QJsonArray warnings = response.value("warnings").toArray();
+        EXPECT_EQ(!warnings.isEmpty(), cases[i].warned) << lines.at(i).toStdString();
+        if (cases[i].warned) {
+            EXPECT_TRUE(warnings.at(0).toString().contains("\"id\" must be a text or a number"))
+                << lines.at(i).toStdString();
+        }
+    }
+}
+
+// A member that no request of that kind has is named in a warning of the response, with the member meant
+// where only its case is wrong; the request is carried out or refused as it would be without it.
+TEST_F(ServeCommand, UnknownMembersAreWarnedOf)
+{
+    struct MemberCase {
+        QByteArray line;
+        bool ok;
+        QStringList warnedOf; // each warning, in order, contains the text
+    };
+    const QByteArray project = jsonText(project_.projectFolder());
+    const QByteArray pump = QJsonDocument(dataListOf(project_, pump_)).toJson(QJsonDocument::Compact);
+    const MemberCase cases[] = {
+        {"{\"id\": 1, \"request\": \"init\", \"project\": " + project + ", \"application\": \"PID\"}",
+         true,
+         {"\"application\""}},
+        {"{\"id\": 2, \"request\": \"edit\", \"tagType\": \"QM_EQPMP\", \"datalist\": " + pump
+             + ", \"script\": [{\"click\": \"btnOk\"}]}",
+         false,
+         {"\"datalist\" (did you mean \"dataList\"?)"}},
+        {"{\"id\": 3, \"request\": \"edit\", \"tagType\": \"QM_EQPMP\", \"dataList\": " + pump
+             + ", \"script\": [{\"click\": \"btnOk\"}], \"Script\": [], \"force\": true}",
+         true,
+         {"\"Script\" (did you mean \"script\"?)", "\"force\""}},
+        {"{\"id\": 4, \"request\": \"loadAllForms\", \"forms\": [\"QM_EQPMP\"]}", true, {"\"forms\""}},
+        {"{\"id\": 5, \"request\": \"edit\", \"tagType\": \"QM_EQPMP\", \"dataList\": " + pump
+             + ", \"script\": [{\"click\": \"btnOk\"}]}",
+         true,
+         {}},
+        {"{\"id\": 6, \"request\": \"close\", \"now\": true}", true, {"\"now\""}},
+    };
+    QByteArray input;
+    for (const MemberCase &c : cases) input += c.line + '\n';
+    const Outcome r = serve(input);
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    const QList<QJsonObject> responses = responsesOf(r.out);
+    ASSERT_EQ(responses.size(), qsizetype(std::size(cases))) << r.out.toStdString();
+    for (qsizetype i = 0; i < responses.size(); ++i) {
+        SCOPED_TRACE(cases[i].line.left(120).toStdString());
+        const QJsonObject &response = responses.at(i);
+        EXPECT_EQ(response.value("ok"), QJsonValue(cases[i].ok)) << response.value("error").toString().toStdString();
+        const QJsonArray warnings = response.value("warnings").toArray();
+        EXPECT_EQ(response.contains("warnings"), !cases[i].warnedOf.isEmpty());
+        ASSERT_EQ(warnings.size(), cases[i].warnedOf.size()) << QJsonDocument(warnings).toJson().toStdString();
+        for (qsizetype w = 0; w < warnings.size(); ++w) {
+            EXPECT_TRUE(warnings.at(w).toString().contains(cases[i].warnedOf.at(w)))
+                << warnings.at(w).toString().toStdString();
+        }
+    }
+    EXPECT_EQ(valueIn(responses.at(2).value("dataList").toArray(), "TAG_NO"), QJsonValue(pump_.tagNo));
+}
+
+// init answers, whether the project opens or not, with the version of the protocol and of the library.
+TEST_F(ServeCommand, InitAnswersWithTheProtocolAndLibraryVersions)
+{
+    const Outcome r = serve("{\"id\": 1, \"request\": \"init\", \"project\": \"Nowhere\"}\n"
+                            "{\"id\": 2, \"request\": \"init\", \"project\": \"Sample\"}\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    const QList<QJsonObject> responses = responsesOf(r.out);
+    ASSERT_EQ(responses.size(), 2) << r.out.toStdString();
+    static const QRegularExpression version(QStringLiteral("^\\d+\\.\\d+\\.\\d+$"));
+    for (const QJsonObject &response : responses) {
+        SCOPED_TRACE(response.value("id").toInt());
+        EXPECT_EQ(response.value("protocolVersion"), QJsonValue(1));
+        EXPECT_TRUE(version.match(response.value("libraryVersion").toString()).hasMatch())
+            << QJsonDocument(response).toJson().toStdString();
+    }
+    EXPECT_EQ(responses.at(0).value("ok"), QJsonValue(false));
+    EXPECT_EQ(responses.at(1).value("ok"), QJsonValue(true));
+}
+
+// Where nobody can see a dialog, an edit that a person would have to answer is refused at once instead of
+// waiting for ever: no script, a null one, or one under a misspelt name.
+TEST_F(ServeCommand, AnEditNobodyCanSeeIsRefused)
+{
+    const QByteArray pump = QJsonDocument(dataListOf(project_, pump_)).toJson(QJsonDocument::Compact);
+    const QByteArray edits[] = {
+        "",
+        ", \"script\": null",
+        ", \"scirpt\": [{\"click\": \"btnOk\"}]",
+    };
+    for (const char *platform : {"offscreen", "minimal"}) {
+        SCOPED_TRACE(platform);
+        QByteArray input = "{\"id\": 0, \"request\": \"init\", \"project\": \"Sample\"}\n";
+        int id = 0;
+        for (const QByteArray &edit : edits)
+            input += "{\"id\": " + QByteArray::number(++id)
+                     + ", \"request\": \"edit\", \"tagType\": \"QM_EQPMP\", \"dataList\": " + pump + edit + "}\n";
+        input += "{\"id\": \"after\", \"request\": \"edit\", \"tagType\": \"QM_EQPMP\", \"dataList\": " + pump
+                 + ", \"script\": [{\"click\": \"btnOk\"}]}\n";
+        const Outcome r = serve(input, QString::fromLatin1(platform));
+        ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+        const QList<QJsonObject> responses = responsesOf(r.out);
+        ASSERT_EQ(responses.size(), qsizetype(std::size(edits)) + 2) << r.out.toStdString();
+        EXPECT_EQ(responses.at(0).value("ok"), QJsonValue(true));
+        for (qsizetype i = 1; i <= qsizetype(std::size(edits)); ++i) {
+            SCOPED_TRACE(edits[i - 1].toStdString());
+            EXPECT_EQ(responses.at(i).value("id"), QJsonValue(int(i)));
+            EXPECT_EQ(responses.at(i).value("ok"), QJsonValue(false));
+            EXPECT_TRUE(responses.at(i).value("error").toString().startsWith("edit: nobody can see a dialog"))
+                << responses.at(i).value("error").toString().toStdString();
+        }
+        EXPECT_EQ(responses.last().value("ok"), QJsonValue(true)) << "a scripted edit runs there";
+        EXPECT_EQ(responses.last().value("result"), QJsonValue(true));
+    }
+}
+
+// A raw NUL byte is no part of JSON text: the line that holds one is answered with an error of its own,
+// and the lines around it are read as the lines they are.
+TEST_F(ServeCommand, ALineWithANulByteIsAnsweredOnItsOwn)
+{
+    const QByteArray input = QByteArray("{\"id\": 1, \"request\": \"init\", \"project\": \"Sam\0ple\"}\n", 51)
+                             + "{\"id\": 2, \"request\": \"init\", \"project\": \"Sample\"}\n" + QByteArray("\0\n", 2)
+                             + QByteArray("{\"id\": 3, \"request\": \"loadAllForms\"}\0", 37) + '\n'
+                             + "{\"id\": 4, \"request\": \"loadAllForms\"}\n" + QByteArray("\0", 1);
+    const Outcome r = serve(input);
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    const QList<QJsonObject> responses = responsesOf(r.out);
+    ASSERT_EQ(responses.size(), 6) << r.out.toStdString();
+    const QJsonValue ids[] = {QJsonValue::Null, 2, QJsonValue::Null, QJsonValue::Null, 4, QJsonValue::Null};
+    const char *columns[] = {"column 45", "", "column 1", "column 37", "", "column 1"};
+    for (qsizetype i = 0; i < responses.size(); ++i) {
+        SCOPED_TRACE(i);
+        const QJsonObject &response = responses.at(i);
+        EXPECT_EQ(response.value("id"), ids[i]);
+        const bool nul = *columns[i] != 0;
+        EXPECT_EQ(response.value("ok"), QJsonValue(!nul)) << response.value("error").toString().toStdString();
+        if (nul) {
+            EXPECT_EQ(response.value("error").toString(),
+                      QStringLiteral("request: line 1, %1: a NUL byte, which JSON text never holds (in a text it is "
+                                     "written \\u0000)")
+                          .arg(QLatin1String(columns[i])));
+        }
+    }
+}
+
+// A text that starts with U+FEFF keeps it on its way through serve, in the data list, the script and the
+// transcript, whether the request wrote it as itself or escaped; the response writes it escaped, so that
+// any JSON reader reads it back.
+TEST_F(ServeCommand, ALeadingByteOrderMarkIsKept)
+{
+    const QByteArray request =
+        "{\"id\": 1, \"request\": \"edit\", \"tagType\": \"QM_EQPMP\", \"dataList\": [[\"TAG_NO\", "
+        + jsonText(pump_.tagNo)
+        + "], [\"Edesc\", \"\xEF\xBB\xBFraw\"], [\"Remarks\", \"\\ufeffescaped\"], "
+          "[\"\xEF\xBB\xBFNOTE\", \"\xEF\xBB\xBF\"]], \"script\": [{\"snapshot\": "
+          "\"\\ufeffopened\"}, {\"type\": \"Edesc\", \"text\": \"\\ufeffTyped\"}, "
+          "{\"click\": \"btnOk\"}]}\n";
+    const Outcome r = serve("{\"id\": 0, \"request\": \"init\", \"project\": \"Sample\"}\n" + request);
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    const QList<QByteArray> lines = linesOf(r.out);
+    ASSERT_EQ(lines.size(), 2) << r.out.toStdString();
+    EXPECT_FALSE(lines.at(1).contains("\xEF\xBB\xBF")) << "U+FEFF is written escaped: " << lines.at(1).toStdString();
+    const QJsonObject response = QJsonDocument::fromJson(lines.at(1)).object();
+    ASSERT_EQ(response.value("ok"), QJsonValue(true)) << lines.at(1).toStdString();
+    const QString bom(QChar(0xFEFF));
+    const QJsonArray list = response.value("dataList").toArray();
+    EXPECT_EQ(valueIn(list, "Edesc"), QJsonValue(bom + "Typed"));
+    EXPECT_EQ(valueIn(list, "Remarks"), QJsonValue(bom + "escaped"));
+    EXPECT_EQ(valueIn(list, bom + "NOTE"), QJsonValue(bom));
+    const QJsonObject transcript = response.value("transcript").toObject();
+    EXPECT_TRUE(transcript.value("snapshots").toObject().contains(bom + "opened"));
+    EXPECT_EQ(transcript.value("steps").toArray().at(1).toObject().value("step").toObject().value("text"),
+              QJsonValue(bom + "Typed"));
+    // What the dialog showed on opening is the raw value with its mark.
+    bool shown = false;
+    for (const QJsonValue &control :
+         transcript.value("snapshots").toObject().value(bom + "opened").toObject().value("controls").toArray())
+        if (control.toObject().value("name") == QJsonValue("Edesc"))
+            shown = control.toObject().value("text") == QJsonValue(bom + "raw");
+    EXPECT_TRUE(shown);
+}
 } // namespace

@@ -129,6 +129,46 @@ TEST(DataListJson, WritingMapsValuesToJson)
     EXPECT_EQ(driver::dataListToJsonText(*hostkit::newVariables()), QByteArray("[]\n"));
 }
 
+// A text that starts with U+FEFF keeps it, however the JSON wrote it, and is written with the mark
+// escaped, so that the text read back is the text written.
+TEST(DataListJson, ALeadingByteOrderMarkIsKeptAndWrittenEscaped)
+{
+    const QString mark(QChar(0xFEFF));
+    struct Case {
+        QByteArray json;
+        QString name, value;
+    };
+    const Case cases[] = {
+        {"[[\"n\", \"\xEF\xBB\xBFvalue\"]]", "n", mark + "value"},
+        {"[[\"n\", \"\\ufeffvalue\"]]", "n", mark + "value"},
+        {"[[\"n\", \"\\ufeff\"]]", "n", mark},
+        {"[[\"\xEF\xBB\xBFn\", \"a\xEF\xBB\xBF\"]]", mark + "n", "a" + mark},
+        {"[[\"\\\"\", \"\\\\\xEF\xBB\xBF\"]]", "\"", "\\" + mark},
+        // A mark before the document is none of its texts; one in a string after it still is.
+        {"\xEF\xBB\xBF[[\"n\", \"\xEF\xBB\xBF\"]]", "n", mark},
+        {"\xEF\xBB\xBF[[\"n\", \"v\"]]", "n", "v"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.json.toStdString());
+        auto list = parsed(c.json);
+        ASSERT_TRUE(list);
+        ASSERT_EQ(list->count(), 1);
+        EXPECT_EQ(list->item(1)->name(), c.name);
+        EXPECT_EQ(list->item(1)->value().toText(), c.value);
+        const QByteArray text = driver::dataListToJsonText(*list);
+        EXPECT_FALSE(text.contains("\xEF\xBB\xBF")) << text.toStdString();
+        auto back = parsed(text);
+        ASSERT_TRUE(back);
+        EXPECT_EQ(describe(*back), describe(*list)) << text.toStdString();
+        EXPECT_EQ(driver::dataListToJsonText(*back), text);
+    }
+    // An error after a mark is placed in the text as it was given.
+    const auto bad = driver::dataListFromJson("[[\"\xEF\xBB\xBF"
+                                              "a\" 1]]",
+                                              QStringLiteral("pump.json"));
+    EXPECT_TRUE(bad.error.startsWith(QLatin1String("pump.json: line 1, column 8: "))) << bad.error.toStdString();
+}
+
 TEST(DataListJson, MalformedJsonNamesTheFileLineAndColumn)
 {
     struct Case {
