@@ -167,6 +167,12 @@ int runEdit(int &argc, char **argv, const QStringList &args)
     }
     QApplication app(argc, argv);
     LibraryReset libraryReset;
+    // A dialog on a platform that draws nowhere would wait for a person who cannot see it.
+    if (!scripted && !platformShowsWindows()) {
+        printError(QStringLiteral("edit: nobody can see a dialog on the \"%1\" platform; give a --script")
+                       .arg(QGuiApplication::platformName()));
+        return ExitError;
+    }
 
     const auto opened = openProject(o.project, &error);
     if (!opened) {

@@ -55,6 +55,12 @@ int runStreams(int &argc, char **argv, const QStringList &args)
     }
     QApplication app(argc, argv);
     LibraryReset libraryReset;
+    // The stream manager on a platform that draws nowhere would wait for a person who cannot see it.
+    if (!scripted && !platformShowsWindows()) {
+        printError(QStringLiteral("streams: nobody can see the stream manager on the \"%1\" platform; give a --script")
+                       .arg(QGuiApplication::platformName()));
+        return ExitError;
+    }
 
     const auto opened = openProject(parser.value(project), &error);
     if (!opened) {

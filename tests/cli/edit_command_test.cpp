@@ -228,6 +228,24 @@ TEST_F(CommandLineTool, AMalformedDataListIsNamedEvenWithoutADisplay)
     EXPECT_TRUE(r.err.contains(QStringLiteral("line 1, column"))) << r.err.toStdString();
 }
 
+// A person's edit on a platform that draws nowhere would wait for ever: it is refused before the project
+// opens, for the dialogs and for the stream manager alike.
+TEST_F(CommandLineTool, AnEditNobodyCanSeeIsRefused)
+{
+    const QStringList commands[] = {
+        {QStringLiteral("edit"), QStringLiteral("--project"), QStringLiteral("Sample"), QStringLiteral("--form"),
+         QStringLiteral("QM_EQPMP"), QStringLiteral("--data-list"), pumpList_},
+        {QStringLiteral("streams"), QStringLiteral("--project"), QStringLiteral("Sample")},
+    };
+    for (const QStringList &args : commands) {
+        SCOPED_TRACE(args.first().toStdString());
+        const Outcome r = run(QStringLiteral("component-dialogs"), args);
+        EXPECT_EQ(r.exitCode, 2);
+        EXPECT_TRUE(r.err.contains(QStringLiteral("nobody can see"))) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(QStringLiteral("\"offscreen\" platform; give a --script"))) << r.err.toStdString();
+    }
+}
+
 namespace clitest {
 namespace {
 
