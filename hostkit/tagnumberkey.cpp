@@ -8,7 +8,8 @@ namespace hostkit {
 namespace {
 
 // A code point of the text; a lone surrogate stands for itself.
-template <class Visit> void forEachCodePoint(const QString &text, Visit visit)
+template <class Visit>
+void forEachCodePoint(const QString &text, Visit visit)
 {
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text.at(i);
@@ -29,8 +30,8 @@ QString codePointName(char32_t c) { return QStringLiteral("U+%1").arg(uint(c), 4
 bool isIgnorableMarkOrFiller(char32_t c)
 {
     return c == 0x034F || c == 0x115F || c == 0x1160 || c == 0x17B4 || c == 0x17B5 || (c >= 0x180B && c <= 0x180F)
-           || c == 0x2065 || c == 0x3164 || (c >= 0xFE00 && c <= 0xFE0F) || c == 0xFFA0
-           || (c >= 0xFFF0 && c <= 0xFFF8) || (c >= 0xE0000 && c <= 0xE0FFF);
+           || c == 0x2065 || c == 0x3164 || (c >= 0xFE00 && c <= 0xFE0F) || c == 0xFFA0 || (c >= 0xFFF0 && c <= 0xFFF8)
+           || (c >= 0xE0000 && c <= 0xE0FFF);
 }
 
 } // namespace
