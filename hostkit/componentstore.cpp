@@ -7,6 +7,7 @@
 #include "hostkit/diagnostics.h"
 #include "hostkit/itemvalues.h"
 #include "hostkit/tagformat.h"
+#include "hostkit/tagnumberkey.h"
 
 #include <QSqlError>
 #include <QVariant>
@@ -167,18 +168,24 @@ void storeTagNo(Edit &e, const QString &number)
 {
     const store::Component &c = e.comp;
     if (number.trimmed().isEmpty()) throw StoreError{QStringLiteral("the tag number may not be empty")};
+    if (const QString hidden = hiddenTagCharacter(number); !hidden.isEmpty())
+        throw StoreError{QStringLiteral("Tag number [%1] holds the invisible or direction-changing character %2, "
+                                        "which tag numbers may not hold.")
+                             .arg(visibleTagNumber(number), hidden)};
     const TagFormat format = formatOf(e.db, c.tagType);
     if (!format.isEmpty() && !format.parse(number, nullptr))
         throw StoreError{
             QStringLiteral("Tag number [%1] does not fit the format %2 of %3.").arg(number, format.text, c.tagType)};
     // Checked inside the store's write transaction: no other program can give the number away between the
-    // check and the update.
-    if (run(e.db,
-            QStringLiteral("SELECT 1 FROM tag_reg WHERE upper(TAG_TYPE) = upper(?) AND upper(TAG_NO) = upper(?) "
-                           "AND KEYTAG <> ? LIMIT 1"),
-            {c.tagType, number, c.keytag})
-            .next())
-        throw StoreError{QStringLiteral("Tag number [%1] is already in use.").arg(number)};
+    // check and the update. Look-alikes are the same number, which only their keys tell, so the type's
+    // numbers are compared here rather than in SQL.
+    const QString key = tagNumberKey(number);
+    for (QSqlQuery others =
+             run(e.db, QStringLiteral("SELECT TAG_NO FROM tag_reg WHERE upper(TAG_TYPE) = upper(?) AND KEYTAG <> ?"),
+                 {c.tagType, c.keytag});
+         others.next();)
+        if (!others.isNull(0) && tagNumberKey(others.value(0).toString()) == key)
+            throw StoreError{QStringLiteral("Tag number [%1] is already in use.").arg(number)};
     QSqlQuery q = run(e.db, QStringLiteral("UPDATE tag_reg SET TAG_NO = ? WHERE KEYTAG = ?"), {number, c.keytag});
     if (q.numRowsAffected() == 0)
         run(e.db, QStringLiteral("INSERT INTO tag_reg (KEYTAG, TAG_NO, TAG_TYPE) VALUES (?, ?, ?)"),

@@ -1,7 +1,12 @@
 #include "hostkit/helpwindow.h"
 
+#include "forms/answerer.h"
+#include "forms/platform.h"
+#include "hostkit/translator.h"
+
 #include <QDesktopServices>
 #include <QHBoxLayout>
+#include <QJsonObject>
 #include <QListWidget>
 #include <QSplitter>
 #include <QTextBrowser>
@@ -11,35 +16,73 @@ namespace hostkit {
 
 namespace {
 
+QString hostText(const QString &text) { return sharedTranslator()->tr(text); }
+
+// The help file lies in a folder the whole team may write to: a link in it is followed only to a web page
+// or to a page of the help itself, never handed to a program that the desktop picks for its scheme.
+bool isWebLink(const QUrl &url)
+{
+    return url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https");
+}
+bool namesAHelpPage(const QUrl &url)
+{
+    return url.scheme().isEmpty() || url.scheme() == QLatin1String("file") || url.scheme() == QLatin1String("qrc");
+}
+
+// Named in the message, cut short: a data link may carry a whole document.
+void refuseLink(const QUrl &url, const QString &why)
+{
+    constexpr int Shown = 120;
+    QString link = url.toDisplayString();
+    if (link.size() > Shown) link = link.left(Shown - 3) + QStringLiteral("...");
+    forms::MsgBox(why.arg(link), forms::vbExclamation);
+}
+
+// A web page opens in the desktop's browser, through the answerer like every other host prompt.
+void openWebLink(const QUrl &url)
+{
+    const QJsonObject answer =
+        forms::answerer().prompt(QStringLiteral("web-link"), QJsonObject{{QStringLiteral("url"), url.toString()}}, [&] {
+            return QJsonObject{{QStringLiteral("opened"), QDesktopServices::openUrl(url)}};
+        });
+    if (answer.contains(QStringLiteral("opened")) && !answer.value(QStringLiteral("opened")).toBool())
+        refuseLink(url, hostText(QStringLiteral("The link [%1] could not be opened.")));
+}
+
 // Pages come from the help file, never from the disk or the network.
 class HelpBrowser : public QTextBrowser {
 public:
     HelpBrowser(const HelpFile *help, QWidget *parent) : QTextBrowser(parent), help_(help)
     {
-        setOpenLinks(true);
+        // Every link a person follows comes here: left to itself, the browser hands some to the desktop.
+        setOpenLinks(false);
         setOpenExternalLinks(false);
+        connect(this, &QTextBrowser::anchorClicked, this, [this](const QUrl &url) { setSource(url); });
     }
 
     QVariant loadResource(int type, const QUrl &name) override
     {
         if (type == QTextDocument::HtmlResource)
-            if (const HelpPage *page = help_->page(name.path().section(QLatin1Char('/'), -1))) return page->html;
+            if (const HelpPage *page = help_->page(pageName(name))) return page->html;
         return {};
     }
 
     void doSetSource(const QUrl &name, QTextDocument::ResourceType type) override
     {
-        // A link out of the help (a web address) goes to the desktop; a page that is not there stays put.
-        if (!name.scheme().isEmpty() && name.scheme() != QLatin1String("file")
-            && name.scheme() != QLatin1String("qrc")) {
-            QDesktopServices::openUrl(name);
-            return;
-        }
-        if (!help_->page(name.path().section(QLatin1Char('/'), -1))) return;
+        if (name.isEmpty()) return QTextBrowser::doSetSource(name, type);
+        if (isWebLink(name)) return openWebLink(name);
+        if (!namesAHelpPage(name))
+            return refuseLink(name, hostText(QStringLiteral("The link [%1] was not followed: only web pages (http, "
+                                                            "https) and the pages of this help are opened.")));
+        if (!help_->page(pageName(name)))
+            return refuseLink(name, hostText(QStringLiteral("The link [%1] was not followed: this help has no such "
+                                                            "page.")));
         QTextBrowser::doSetSource(name, type);
     }
 
 private:
+    static QString pageName(const QUrl &url) { return url.path().section(QLatin1Char('/'), -1); }
+
     const HelpFile *help_;
 };
 

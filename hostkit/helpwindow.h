@@ -1,5 +1,6 @@
 #pragma once
-// The help window: the contents on the left, the page on the right; links between pages stay inside.
+// The help window: the contents on the left, the page on the right; links between pages stay inside, web
+// links (http, https) open in the desktop's browser, and any other link is refused with a message.
 #include "hostkit/helpfile.h"
 
 #include <QWidget>

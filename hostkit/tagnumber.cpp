@@ -9,6 +9,7 @@
 #include "hostkit/projectdb.h"
 #include "hostkit/queryrows.h"
 #include "hostkit/statements.h"
+#include "hostkit/tagnumberkey.h"
 #include "hostkit/tagprompt.h"
 #include "hostkit/translator.h"
 
@@ -71,40 +72,32 @@ TagTypeDefinition TagNumber::definition() const
 
 bool TagNumber::inUse(const QString &tagType, const QString &number, bool *readable) const
 {
-    QList<QStringList> rows;
-    const QString sql = QStringLiteral("select KEYTAG from tag_reg where upper(TAG_TYPE) = %1 and upper(TAG_NO) = %2")
-                            .arg(data::sqlText(tagType.toUpper()), data::sqlText(number.toUpper()));
-    *readable = query(db_, sql, {QStringLiteral("KEYTAG")}, &rows);
-    return !rows.isEmpty();
+    QSet<QString> keys;
+    *readable = numbersInUse(tagType, &keys);
+    return keys.contains(tagNumberKey(number));
 }
 
-bool TagNumber::inUse(const QString &tagType, const QStringList &numbers, QSet<QString> *used) const
+bool TagNumber::numbersInUse(const QString &tagType, QSet<QString> *keys) const
 {
-    QStringList literals;
-    QSet<QString> asked;
-    for (const QString &n : numbers) {
-        literals << data::sqlText(n.toUpper());
-        asked.insert(n.toUpper());
-    }
+    // Look-alikes are told apart only by their keys, which no back end's SQL can make: the type's numbers
+    // are read and compared here.
     const QString sql =
-        QStringLiteral("select upper(TAG_NO) as NUMBER_IN_USE from tag_reg where upper(TAG_TYPE) = %1 and "
-                       "upper(TAG_NO) in (%2)")
-            .arg(data::sqlText(tagType.toUpper()), literals.join(QLatin1Char(',')));
-    // Read untrimmed: the number must be the very text that matched.
+        QStringLiteral("select TAG_NO from tag_reg where upper(TAG_TYPE) = %1").arg(data::sqlText(tagType.toUpper()));
+    // Read untrimmed: a blank after a number is part of it.
     try {
         automation::Variant result;
-        if (!db_.ExecuteSQL(sql, result) || !result.isObject() || result.isNothing()) return false;
+        if (!db_.ExecuteSQL(sql, result) || !result.isObject() || result.isNothing()) {
+            diagnostics().add(QStringLiteral("%1 failed").arg(sql));
+            return false;
+        }
         auto rs = result.as<host::Recordset>();
-        bool placed = true;
-        while (placed && !rs->eof()) {
+        while (!rs->eof()) {
             const automation::Variant v = rs->value(0);
-            const QString number = v.isNull() ? QString() : v.toText();
-            placed = asked.contains(number);
-            used->insert(number);
+            if (!v.isNull()) keys->insert(tagNumberKey(v.toText()));
             rs->MoveNext();
         }
         rs->Close();
-        return placed;
+        return true;
     } catch (const automation::AutomationError &e) {
         diagnostics().add(QStringLiteral("%1 failed: %2").arg(sql, e.description()));
         return false;
@@ -120,6 +113,11 @@ QString TagNumber::refusal(const TagTypeDefinition &def, const QString &number, 
                            const std::function<bool(bool *readable)> &taken) const
 {
     if (number.isEmpty()) return hostText(QStringLiteral("Please enter a tag number."));
+    // Not even the component's own number: what cannot be seen cannot be told apart on a drawing.
+    if (const QString hidden = hiddenTagCharacter(number); !hidden.isEmpty())
+        return hostText(QStringLiteral("Tag number [%1] holds the invisible or direction-changing character %2, "
+                                       "which tag numbers may not hold."))
+            .arg(visibleTagNumber(number), hidden);
     // The component may keep the number it has, also one from before its type's format.
     if (!ownNumber.isEmpty() && number.compare(ownNumber, Qt::CaseInsensitive) == 0) return QString();
     if (!def.format.isEmpty() && !def.format.parse(number, nullptr))
@@ -165,27 +163,19 @@ QString TagNumber::proposal(const TagTypeDefinition &def, const QString &ownNumb
     if (digitsAt < 0) return start;
     QStringList values;
     for (const auto &p : parts) values.append(p.second);
-    // The candidates are checked against the register a few hundred to a query, so that a long run of
-    // numbers in use costs a query per chunk, not one per number. A chunk whose answer cannot be read is
-    // checked one number at a time, as the person's own number is.
-    constexpr int Tries = 100000, ChunkSize = 300;
-    for (int tries = 0; tries < Tries;) {
-        QStringList chunk;
-        for (; chunk.size() < ChunkSize && tries < Tries; ++tries) {
-            values[digitsAt] = nextDigits(values.at(digitsAt));
-            chunk << def.format.compose(values);
-        }
-        QSet<QString> used;
-        const bool answered = inUse(def.tagType, chunk, &used);
-        for (const QString &candidate : std::as_const(chunk)) {
-            const QString why = answered ? refusal(def, candidate, ownNumber,
-                                                   [&](bool *readable) {
-                                                       *readable = true;
-                                                       return used.contains(candidate.toUpper());
-                                                   })
-                                         : refusal(def, candidate, ownNumber);
-            if (why.isEmpty()) return candidate;
-        }
+    // The register is read once; the candidates are checked against its numbers here. When it cannot be
+    // read the starting number is proposed, and its own check says why it cannot be given.
+    QSet<QString> used;
+    if (!numbersInUse(def.tagType, &used)) return start;
+    constexpr int Tries = 100000;
+    for (int tries = 0; tries < Tries; ++tries) {
+        values[digitsAt] = nextDigits(values.at(digitsAt));
+        const QString candidate = def.format.compose(values);
+        const QString why = refusal(def, candidate, ownNumber, [&](bool *readable) {
+            *readable = true;
+            return used.contains(tagNumberKey(candidate));
+        });
+        if (why.isEmpty()) return candidate;
     }
     return start;
 }
@@ -211,17 +201,19 @@ TagNumber::Registration TagNumber::registerTag(const TagTypeDefinition &def, con
         diagnostics().add(QStringLiteral("Tag number %1 was not registered: %2").arg(number, why));
         return Registration::Failed;
     }
-    q.prepare(QStringLiteral("select 1 from tag_reg where upper(TAG_TYPE) = ? and upper(TAG_NO) = ? limit 1"));
+    // Compared by key, as refusal() compares: a look-alike registered meanwhile is the number in use.
+    q.prepare(QStringLiteral("select TAG_NO from tag_reg where upper(TAG_TYPE) = ?"));
     q.addBindValue(def.tagType.toUpper());
-    q.addBindValue(number.toUpper());
     noteStatement(q.lastQuery());
     if (!q.exec()) return failed(q, true);
-    if (q.next()) {
-        q.finish();
+    const QString key = tagNumberKey(number);
+    bool taken = false;
+    while (!taken && q.next()) taken = !q.isNull(0) && tagNumberKey(q.value(0).toString()) == key;
+    q.finish();
+    if (taken) {
         rollbackWrite(c);
         return Registration::InUse;
     }
-    q.finish();
     q.prepare(
         QStringLiteral("insert into tag_reg (KEYTAG, TAG_NO, TAG_TYPE, TAG_CODE, PROJ_ID) values (?, ?, ?, ?, ?)"));
     for (const QString &v : {keytag, number, def.tagType, tagCode, db_.ID()}) q.addBindValue(v);

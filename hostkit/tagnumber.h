@@ -59,10 +59,10 @@ public:
 
 private:
     QString proposal(const TagTypeDefinition &def, const QString &ownNumber) const;
+    // Whether another tag of the type has the number or one that looks like it (tagNumberKey()).
     bool inUse(const QString &tagType, const QString &number, bool *readable) const;
-    // The upper-cased numbers among these that the register has for the tag type, read in one query with
-    // the same test inUse() makes; false when the query failed or its answer names a number not asked for.
-    bool inUse(const QString &tagType, const QStringList &numbers, QSet<QString> *used) const;
+    // The keys of every number the register has for the tag type; false when it cannot be read.
+    bool numbersInUse(const QString &tagType, QSet<QString> *keys) const;
     // refusal() with the register's answer for the number given by taken(&readable).
     QString refusal(const TagTypeDefinition &def, const QString &number, const QString &ownNumber,
                     const std::function<bool(bool *readable)> &taken) const;

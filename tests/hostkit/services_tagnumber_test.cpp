@@ -131,6 +131,70 @@ TEST_F(TagNumberTest, NumbersAreCheckedAgainstFormatAndRegister)
     }
 }
 
+// Numbers that look alike are one number: full-width letters and other compatibility forms, letter case and
+// characters that show nothing do not tell numbers apart, and a number that hides a character or turns the
+// text around is refused with the character named, also when it is the component's own.
+TEST_F(TagNumberTest, LookAlikeNumbersAreOneNumber)
+{
+    // Written by another program: look-alikes of P-102A and P-103A.
+    exec(QString::fromUtf8("insert into tag_reg (KEYTAG, TAG_NO, TAG_TYPE) values "
+                           "('K000060', 'P\u200B-102A', 'QM_EQPMP'), ('K000061', '\uFF30-103A', 'QM_EQPMP')"));
+    const QString Hidden = QStringLiteral(
+        "Tag number [%1] holds the invisible or direction-changing character %2, which tag numbers may not hold.");
+    const struct {
+        const char *answer;
+        bool existing;
+        const char *taken;     // "" when refused
+        const char *shown;     // the refused number as the message shows it; "" when it is refused as in use
+        const char *character; // the character named
+    } cases[] = {
+        {"\uFF30-101B", true, "", "", ""},                       // a full-width P
+        {"p-101\uFF42", true, "", "", ""},                       // ... a full-width small b
+        {"\uFF30-101A", false, "", "", ""},                      // a new pump's
+        {"P-102A", true, "", "", ""},                            // stored with a zero-width space
+        {"P-103A", true, "", "", ""},                            // stored full-width
+        {"P\u200B-101A", false, "", "P<U+200B>-101A", "U+200B"}, // zero-width space
+        {"\u2060P-101A", false, "", "<U+2060>P-101A", "U+2060"}, // word joiner
+        {"\u202EP-105", true, "", "<U+202E>P-105", "U+202E"},    // right-to-left override
+        {"P\u2066-105", true, "", "P<U+2066>-105", "U+2066"},    // left-to-right isolate
+        {"P\uFEFF-105", true, "", "P<U+FEFF>-105", "U+FEFF"},    // zero-width no-break space
+        {"P\u00AD-105", true, "", "P<U+00AD>-105", "U+00AD"},    // soft hyphen
+        {"P\u200E-101A", true, "", "P<U+200E>-101A", "U+200E"},  // the own number, marked
+        {"P-105", true, "P-105", "", ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.answer);
+        answers->clear();
+        auto tag = editPump(QStringLiteral("P-101A"), c.existing);
+        const QString answer = QString::fromUtf8(c.answer);
+        answers->queuePromptAnswer(tagnoAnswer(answer));
+        tag->CreateTagNo();
+        EXPECT_EQ(tag->tagno(), QString::fromUtf8(c.taken));
+        const QString message = *c.character ? Hidden.arg(QString::fromUtf8(c.shown), QString::fromUtf8(c.character))
+                                : *c.taken   ? QString()
+                                             : InUse.arg(answer);
+        EXPECT_EQ(messages(), message.isEmpty() ? QStringList{} : QStringList{message});
+    }
+}
+
+// The advanced number steps over the look-alikes of the numbers it passes, and registers the first free one.
+TEST_F(TagNumberTest, TheAdvancedNumberStepsOverLookAlikesInUse)
+{
+    exec(QString::fromUtf8("insert into tag_reg (KEYTAG, TAG_NO, TAG_TYPE) values ('K000050', 'P-102A', 'QM_EQPMP'), "
+                           "('K000051', '\uFF30-103A', 'QM_EQPMP'), ('K000052', 'P-104A\u200B', 'QM_EQPMP')"));
+    auto tag = db->TagObject();
+    tag->setTagType(QStringLiteral("QM_EQPMP"));
+    tag->setTagno(QStringLiteral("P-101A"));
+    tag->setAdvanceTagNo(true);
+    tag->setCreateRecord(true);
+    tag->setExistingTag(false);
+    tag->setPromptMode(0);
+    tag->CreateTagNo();
+    EXPECT_TRUE(messages().isEmpty()) << messages().join(u'\n').toStdString();
+    EXPECT_TRUE(tag->TagCreated());
+    EXPECT_EQ(tag->LastTagNumber(), QStringLiteral("P-105A"));
+}
+
 TEST_F(TagNumberTest, RefusedScriptedAnswerDoesNotTakeTheNextOne)
 {
     auto tag = editPump();

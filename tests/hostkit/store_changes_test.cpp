@@ -128,6 +128,49 @@ TEST_F(StoreChangesTest, AStoreWritesTheChangedItemsOrNothing)
     }
 }
 
+// A changed tag number must not look like another tag's of the type: full-width letters, letter case and
+// characters that show nothing do not tell numbers apart, and a number that hides a character is refused.
+TEST_F(StoreChangesTest, ATagNumberThatLooksLikeAnotherTagsIsRefused)
+{
+    const QString spare = keytagOf("P-101B");
+    const struct {
+        const char *name;
+        const char *otherProgram; // the spare pump's number, given meanwhile; none when empty
+        const char *number;       // the number this edit gives the pump
+        const char *refusal;      // "" when the store succeeds
+    } cases[] = {
+        {"a full-width P", "", "\uFF30-101B", "Tag number [\uFF30-101B] is already in use."},
+        {"full-width small letters", "", "p-101\uFF42", "Tag number [p-101\uFF42] is already in use."},
+        {"a look-alike given meanwhile", "P\u200B-106", "P-106", "Tag number [P-106] is already in use."},
+        {"a zero-width space", "", "P\u200B-105",
+         "Tag number [P<U+200B>-105] holds the invisible or direction-changing character U+200B"},
+        {"a right-to-left override", "", "P-1\u202E05",
+         "Tag number [P-1<U+202E>05] holds the invisible or direction-changing character U+202E"},
+        {"a number of its own", "", "P-105", ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        hostkit::ComponentStore store(*db);
+        const auto list = store.open(pump);
+        ASSERT_TRUE(list);
+        if (*c.otherProgram)
+            exec(QString::fromUtf8("UPDATE tag_reg SET TAG_NO = '%1' WHERE KEYTAG = '%2'")
+                     .arg(QString::fromUtf8(c.otherProgram), spare));
+        itemOf(list, "TAG_NO")->setValue(Variant(QString::fromUtf8(c.number)));
+        const hostkit::StoreResult r = store.store(pump, *list);
+        if (*c.refusal) {
+            EXPECT_FALSE(r.ok);
+            EXPECT_TRUE(r.error.contains(QString::fromUtf8(c.refusal))) << r.error.toStdString();
+            EXPECT_EQ(tagReg("TAG_NO"), "P-101A");
+        } else {
+            EXPECT_TRUE(r.ok) << r.error.toStdString();
+            EXPECT_EQ(tagReg("TAG_NO"), QString::fromUtf8(c.number));
+        }
+        exec("UPDATE tag_reg SET TAG_NO = 'P-101A', TAG_CODE = 'QM_EQPMP|P|101|A' WHERE KEYTAG = '" + pump + "'");
+        exec("UPDATE tag_reg SET TAG_NO = 'P-101B' WHERE KEYTAG = '" + spare + "'");
+    }
+}
+
 TEST_F(StoreChangesTest, AReloadLaysTheRefusedEditOverTheOtherProgramsChanges)
 {
     hostkit::ComponentStore store(*db);

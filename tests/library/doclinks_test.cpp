@@ -13,6 +13,7 @@
 #include <QAbstractItemView>
 #include <QDialog>
 #include <QDir>
+#include <QFile>
 #include <QJsonObject>
 #include <QSqlQuery>
 #include <QTemporaryFile>
@@ -581,6 +582,84 @@ TEST_F(DocLinksTest, ViewOpensTheResolvedFileOrWarnsOfAnUnknownLocation)
                       c.file);
         }
         EXPECT_EQ(messages(), c.message.isEmpty() ? QStringList{} : QStringList{c.message});
+    }
+}
+
+// Anyone who may write to the project's folders can put a program where a document belongs: View hands
+// the desktop no file that would run one, whether its name, its execute bits or its content says so, and
+// names the file it refused.
+TEST_F(DocLinksTest, ViewRefusesAFileThatWouldRunAProgram)
+{
+    QByteArray windowsProgram(0x80, '\0');
+    windowsProgram.replace(0, 2, "MZ");
+    windowsProgram[0x3c] = 0x40;
+    windowsProgram.replace(0x40, 4, QByteArray("PE\0\0", 4));
+    const struct {
+        const char *what;
+        const char *name;
+        QByteArray content;
+        bool executable;
+        const char *linkTo; // the file is a symbolic link to this one of the cases; "" for none
+        bool refused;
+    } cases[] = {
+        {"a drawing", "drawing.pdf", "%PDF-1.4\n", false, "", false},
+        {"a text that begins like a program does not", "mz-series.txt", "MZ series pumps, notes\n", false, "", false},
+        {"a program", "datasheet.pdf",
+         QByteArray("\x7f"
+                    "ELF\x02\x01\x01\0",
+                    8),
+         false, "", true},
+        {"a script", "notes.txt", "#!/bin/sh\necho run\n", false, "", true},
+        {"a Windows program", "report.pdf", windowsProgram, false, "", true},
+        {"a desktop entry under another name", "readme.txt", "# plant\n[Desktop Entry]\nType=Application\nExec=xterm\n",
+         false, "", true},
+        {"a document with execute bits", "layout.pdf", "%PDF-1.4\n", true, "", true},
+        {"a desktop entry", "viewer.desktop", "[Desktop Entry]\nExec=xterm\n", false, "", true},
+        {"a shell script", "setup.sh", "echo run\n", false, "", true},
+        {"a Windows program by name", "SETUP.EXE", "x", false, "", true},
+        {"a batch file", "run.bat", "x", false, "", true},
+        {"a command script", "run.cmd", "x", false, "", true},
+        {"a command file", "tool.com", "x", false, "", true},
+        {"a Java archive", "tool.jar", "PK\x03\x04", false, "", true},
+        {"a self-running image", "Plant.AppImage", "x", false, "", true},
+        {"a link named like a drawing to a desktop entry", "manual.pdf", "", false, "viewer.desktop", true},
+    };
+    const QString docs = QDir(dir.path()).filePath(QStringLiteral("docs"));
+    for (const auto &c : cases) {
+        const QString path = QDir(docs).filePath(QString::fromUtf8(c.name));
+        if (*c.linkTo) {
+            ASSERT_TRUE(QFile::link(QString::fromUtf8(c.linkTo), path)) << c.name;
+            continue;
+        }
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << c.name;
+        f.write(c.content);
+        f.close();
+        QFileDevice::Permissions mode = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+        if (c.executable) mode |= QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther;
+        ASSERT_TRUE(f.setPermissions(mode)) << c.name;
+    }
+    linkPump({QStringLiteral("D0003")});
+    const QString refusal = QStringLiteral("48|%1|Document [%2] was not opened: it would run a program.");
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = QDir(docs).filePath(QString::fromUtf8(c.name));
+        exec(QStringLiteral("UPDATE doc_reg SET LOCATION = 'docs', DOC_FNAME = '%1' WHERE DOC_ID = 'D0003'")
+                 .arg(QString::fromUtf8(c.name)));
+        answers().clear();
+        Person person({[&](forms::Form &form) {
+            showDocs(form);
+            chooseRow(form, QStringLiteral("Doc_name"), 0);
+            click(form, QStringLiteral("btnView"));
+            click(form, QStringLiteral("btnCancel"));
+        }});
+        editPump(pumpList(pumpKey));
+        QStringList viewed;
+        for (const QJsonObject &call : calls("prompt"))
+            viewed << call.value(QLatin1String("kind")).toString() + QLatin1Char(' ')
+                          + call.value(QLatin1String("request")).toObject().value(QLatin1String("file")).toString();
+        EXPECT_EQ(viewed, c.refused ? QStringList{} : QStringList{QStringLiteral("document-viewer ") + path});
+        EXPECT_EQ(messages(), c.refused ? QStringList{refusal.arg(forms::defaultTitle(), path)} : QStringList{});
     }
 }
 
