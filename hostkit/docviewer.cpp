@@ -63,14 +63,17 @@ bool holdsAProgram(const QString &fileName)
     return false;
 }
 
-// A file that would start a program when handed to the desktop: by its name, its execute bits or its
-// content. A link is judged by its own name and by the file it leads to.
+// A file that would start a program when handed to the desktop: by its name, its content, or
+// its execute bits when it has no type. A link is judged by its own name and by the file it leads to.
 bool wouldRunAProgram(const QString &fileName)
 {
     const QFileInfo info(fileName);
     const QString target = info.canonicalFilePath();
     if (isLauncherName(fileName) || isLauncherName(target)) return true;
-    if (info.permissions() & (QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther)) return true;
+    // Shared folders often mark every file executable, so the bits speak only for a file with no type.
+    const bool executable =
+        info.permissions() & (QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther);
+    if (executable && QFileInfo(target).suffix().isEmpty()) return true;
     return holdsAProgram(target);
 }
 

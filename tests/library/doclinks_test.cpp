@@ -586,7 +586,7 @@ TEST_F(DocLinksTest, ViewOpensTheResolvedFileOrWarnsOfAnUnknownLocation)
 }
 
 // Anyone who may write to the project's folders can put a program where a document belongs: View hands
-// the desktop no file that would run one, whether its name, its execute bits or its content says so, and
+// the desktop no file that would run one, whether its name, its content or (for a file without a type) its execute bits say so, and
 // names the file it refused.
 TEST_F(DocLinksTest, ViewRefusesAFileThatWouldRunAProgram)
 {
@@ -613,7 +613,9 @@ TEST_F(DocLinksTest, ViewRefusesAFileThatWouldRunAProgram)
         {"a Windows program", "report.pdf", windowsProgram, false, "", true},
         {"a desktop entry under another name", "readme.txt", "# plant\n[Desktop Entry]\nType=Application\nExec=xterm\n",
          false, "", true},
-        {"a document with execute bits", "layout.pdf", "%PDF-1.4\n", true, "", true},
+        // Shared folders often mark every file executable; a document's name and content still say what it is.
+        {"a drawing with execute bits", "layout.pdf", "%PDF-1.4\n", true, "", false},
+        {"a file without a type with execute bits", "pumpcalc", "x", true, "", true},
         {"a desktop entry", "viewer.desktop", "[Desktop Entry]\nExec=xterm\n", false, "", true},
         {"a shell script", "setup.sh", "echo run\n", false, "", true},
         {"a Windows program by name", "SETUP.EXE", "x", false, "", true},
