@@ -206,6 +206,7 @@ int runEdit(int &argc, char **argv, const QStringList &args)
 
     host::VariablesPtr list = input.list;
     bool ok;
+    hostkit::ProjectDatabase::Edit edit(*opened);
     if (!o.tagType.isEmpty()) {
         QString tagType = o.tagType;
         ok = dialogs.EditByTagType(tagType, list);
@@ -213,9 +214,10 @@ int runEdit(int &argc, char **argv, const QStringList &args)
         QString formName = o.formName;
         ok = dialogs.EditByFormName(formName, list);
     }
+    if (ok) edit.closedWithOk();
 
     if (scripted) session.stop();
-    return finishEdit(o, ok, *list, scripted ? &session : nullptr, db->failedWrites());
+    return finishEdit(o, ok, *list, scripted ? &session : nullptr, edit.failedWrites());
 }
 
 } // namespace cli

@@ -73,8 +73,27 @@ int runStreams(int &argc, char **argv, const QStringList &args)
         printError(QStringLiteral("%1: the script was refused; see \"errors\" in the transcript").arg(scriptFile));
         return ExitError;
     }
-    ZodeUtil::ShowStreamManager();
-    if (!scripted) return db->failedWrites().isEmpty() ? ExitOk : ExitError;
+    QStringList failedWrites;
+    {
+        hostkit::ProjectDatabase::Edit edit(*opened);
+        ZodeUtil::ShowStreamManager();
+        failedWrites = edit.failedWrites();
+    }
+    // Every change of the stream manager is written at once; one that failed is missing from the project.
+    int exitCode = ExitOk;
+    auto reportFailedWrites = [&] {
+        if (failedWrites.isEmpty()) return;
+        const QString more =
+            failedWrites.size() > 1 ? QStringLiteral(" (and %1 more)").arg(failedWrites.size() - 1) : QString();
+        printError(QStringLiteral("streams: a write to the project failed, so the project may lack part of this "
+                                  "session: %1%2")
+                       .arg(failedWrites.first(), more));
+        exitCode = ExitError;
+    };
+    if (!scripted) {
+        reportFailedWrites();
+        return exitCode;
+    }
 
     session.stop();
     const QByteArray transcript = QJsonDocument(session.transcript()).toJson(QJsonDocument::Indented);
@@ -83,12 +102,13 @@ int runStreams(int &argc, char **argv, const QStringList &args)
                        .arg(keepInTemporaryFile(transcript, QStringLiteral("transcript"))));
         return ExitError;
     }
+    reportFailedWrites();
     if (!session.succeeded()) {
         printError(
             QStringLiteral("%1: the session did not run as written; see \"errors\" in the transcript").arg(scriptFile));
         return ExitError;
     }
-    return ExitOk;
+    return exitCode;
 }
 
 } // namespace cli
