@@ -3,6 +3,7 @@
 #include "automation/error.h"
 #include "data/recordset.h"
 #include "data/sqltext.h"
+#include "forms/form.h"
 #include "hostkit/diagnostics.h"
 #include "hostkit/inifile.h"
 #include "hostkit/openprojects.h"
@@ -48,6 +49,15 @@ bool isColumnList(const QString &columns)
                        [](const QString &name) { return data::isPlainIdentifier(name.trimmed()); });
 }
 
+// Another program held the project longer than the connection waits: SQLite's busy timeout ran out, or a
+// server's lock timeout did.
+bool isLockFailure(const QString &why)
+{
+    return why.contains(QLatin1String("database is locked"), Qt::CaseInsensitive)
+           || why.contains(QLatin1String("database table is locked"), Qt::CaseInsensitive)
+           || why.contains(QLatin1String("lock timeout"), Qt::CaseInsensitive);
+}
+
 class ProjectDataPath : public host::DatabasePaths {
 public:
     ProjectDataPath(QString type, QSqlDatabase db) : type_(std::move(type)), db_(std::move(db)) {}
@@ -78,6 +88,72 @@ void ProjectDatabase::closeConnection()
     dbFile_.clear();
     projectDir_.clear();
     projectId_.clear();
+    inHostTransaction_ = false;
+    lockWaitSpent_ = false;
+}
+
+ProjectDatabase::Edit::Edit(ProjectDatabase &db) : db_(db), mark_(db.failures_.size()) { ++db_.editDepth_; }
+
+ProjectDatabase::Edit::~Edit()
+{
+    if (--db_.editDepth_ > 0) return;
+    // The next edit waits for a lock again.
+    if (db_.lockWaitSpent_ && db_.isOpen()) db_.applyLockWait(db_.busyTimeoutMs_);
+    db_.lockWaitSpent_ = false;
+}
+
+void ProjectDatabase::Edit::closedWithOk()
+{
+    for (qsizetype i = mark_; i < db_.failures_.size(); ++i) {
+        WriteFailure &f = db_.failures_[i];
+        if (f.hostTransaction && f.modalDepth == 1) f.madeGood = true;
+    }
+}
+
+QStringList ProjectDatabase::Edit::failedWrites() const
+{
+    QStringList out;
+    for (qsizetype i = mark_; i < db_.failures_.size(); ++i)
+        if (!db_.failures_[i].madeGood) out << db_.failures_[i].why;
+    return out;
+}
+
+QStringList ProjectDatabase::failedWrites() const
+{
+    QStringList out;
+    for (const WriteFailure &f : failures_)
+        if (!f.madeGood) out << f.why;
+    return out;
+}
+
+void ProjectDatabase::recordFailure(const QString &why, bool hostTransaction)
+{
+    failures_.append({why, hostTransaction, forms::Form::modalStack().size(), false});
+    noteLockFailure(why);
+}
+
+void ProjectDatabase::noteWriteFailure(const QString &why) { recordFailure(why, inHostTransaction_); }
+
+void ProjectDatabase::noteLockFailure(const QString &why)
+{
+    if (!isLockFailure(why) || lockWaitSpent_) return;
+    if (busyTimeoutMs_ > 0) ++lockWaitsRunOut_;
+    if (editDepth_ == 0) return;
+    lockWaitSpent_ = true;
+    applyLockWait(0);
+}
+
+void ProjectDatabase::applyLockWait(int milliseconds)
+{
+    // A server takes 0 for no limit at all: the least it knows is one millisecond.
+    const QString sql = dialectOf(db_) == SqlDialect::SQLite
+                            ? QStringLiteral("PRAGMA busy_timeout = %1").arg(milliseconds)
+                            : QStringLiteral("SET lock_timeout = %1").arg(qMax(1, milliseconds));
+    QSqlQuery q(db_);
+    noteStatement(sql);
+    if (!q.exec(sql))
+        diagnostics().add(QStringLiteral("Project database: the lock wait cannot be set: %1 -- %2")
+                              .arg(sql, q.lastError().text().trimmed()));
 }
 
 bool ProjectDatabase::fail(const QString &project, const QString &message)
@@ -203,7 +279,12 @@ bool ProjectDatabase::Init(const QString &project, int16_t)
         QSqlQuery q(db_);
         const QString read = QStringLiteral("SELECT PROJ_ID FROM project LIMIT 1");
         noteStatement(read);
-        if (q.exec(read) && q.next()) projectId_ = q.value(0).toString().trimmed();
+        // Without its id every stream and record written would carry none.
+        if (!q.exec(read))
+            return fail(project, QStringLiteral("Project [%1] cannot be read: its id (PROJ_ID of table project) "
+                                                "cannot be read: %2 (%3).")
+                                     .arg(project, q.lastError().text().trimmed(), where));
+        if (q.next()) projectId_ = q.value(0).toString().trimmed();
     }
 
     dbFile_ = dialectOf(db_) == SqlDialect::SQLite ? location.databaseFile : QString();
@@ -227,10 +308,15 @@ QString ProjectDatabase::projectDir() const { return projectDir_; }
 QString ProjectDatabase::databaseFile() const { return dbFile_; }
 
 // Reports a failed statement and undoes a transaction it may have left open.
-static bool statementFailed(const QSqlDatabase &db, bool transactionBefore, const QString &sql, const QString &why)
+bool ProjectDatabase::statementFailed(bool transactionBefore, const QString &sql, const QString &why, bool write)
 {
-    if (!transactionBefore && transactionOpen(db)) rollbackWrite(db);
-    diagnostics().add(QStringLiteral("Project database: the statement failed: %1 -- %2").arg(sql, why));
+    if (!transactionBefore && transactionOpen(db_)) rollbackWrite(db_);
+    const QString text = QStringLiteral("Project database: the statement failed: %1 -- %2").arg(sql, why);
+    diagnostics().add(text);
+    if (write)
+        noteWriteFailure(text);
+    else
+        noteLockFailure(why);
     return false;
 }
 
@@ -246,10 +332,10 @@ static bool controlsTransaction(const QSqlDatabase &db, const QString &sql)
 
 bool ProjectDatabase::ExecuteSQL(const QString &sql)
 {
-    if (!isOpen()) return statementFailed(db_, true, sql, QStringLiteral("the project is not open"));
+    if (!isOpen()) return statementFailed(true, sql, QStringLiteral("the project is not open"), true);
     if (controlsTransaction(db_, sql))
-        return statementFailed(db_, true, sql,
-                               QStringLiteral("transactions are begun and ended with BeginTrans and CommitTrans"));
+        return statementFailed(
+            true, sql, QStringLiteral("transactions are begun and ended with BeginTrans and CommitTrans"), true);
     const bool before = transactionOpen(db_);
     QString error;
     bool ok;
@@ -263,19 +349,19 @@ bool ProjectDatabase::ExecuteSQL(const QString &sql)
         savepoint.end(ok);
     }
     if (!before && transactionOpen(db_))
-        return statementFailed(db_, before, sql,
-                               ok ? QStringLiteral("it left a transaction open, which was rolled back") : error);
-    if (!ok) return statementFailed(db_, before, sql, error);
+        return statementFailed(before, sql,
+                               ok ? QStringLiteral("it left a transaction open, which was rolled back") : error, true);
+    if (!ok) return statementFailed(before, sql, error, true);
     return true;
 }
 
 bool ProjectDatabase::ExecuteSQL(const QString &sql, Variant &recordset)
 {
     recordset = Variant::nothing();
-    if (!isOpen()) return statementFailed(db_, true, sql, QStringLiteral("the project is not open"));
+    if (!isOpen()) return statementFailed(true, sql, QStringLiteral("the project is not open"), false);
     if (controlsTransaction(db_, sql))
-        return statementFailed(db_, true, sql,
-                               QStringLiteral("transactions are begun and ended with BeginTrans and CommitTrans"));
+        return statementFailed(
+            true, sql, QStringLiteral("transactions are begun and ended with BeginTrans and CommitTrans"), false);
     const bool before = transactionOpen(db_);
     auto rows = std::make_shared<data::Recordset>();
     try {
@@ -283,10 +369,10 @@ bool ProjectDatabase::ExecuteSQL(const QString &sql, Variant &recordset)
         rows->open(sql, db_, data::CursorType::Static, data::LockType::ReadOnly);
         savepoint.end(true);
     } catch (const AutomationError &e) {
-        return statementFailed(db_, before, sql, e.description());
+        return statementFailed(before, sql, e.description(), false);
     }
     if (!before && transactionOpen(db_))
-        return statementFailed(db_, before, sql, QStringLiteral("it left a transaction open, which was rolled back"));
+        return statementFailed(before, sql, QStringLiteral("it left a transaction open, which was rolled back"), false);
     recordset = Variant(std::make_shared<QueryRecordset>(rows));
     return true;
 }
@@ -296,9 +382,11 @@ Variant ProjectDatabase::Append(const QString &table, const QString &columns, co
     const QString v = values.trimmed();
     if (!data::isPlainIdentifier(table) || !isColumnList(columns) || !v.startsWith(QLatin1Char('('))
         || !v.endsWith(QLatin1Char(')'))) {
-        diagnostics().add(QStringLiteral("Project database: Append refused: table [%1], columns [%2], values [%3] "
-                                         "are not a table name, a column list and a values list.")
-                              .arg(table, columns, values));
+        const QString text = QStringLiteral("Project database: Append refused: table [%1], columns [%2], values [%3] "
+                                            "are not a table name, a column list and a values list.")
+                                 .arg(table, columns, values);
+        diagnostics().add(text);
+        noteWriteFailure(text);
         return Variant(false);
     }
     return Variant(ExecuteSQL(QStringLiteral("insert into %1 %2 values %3").arg(table, columns.trimmed(), v)));
@@ -309,9 +397,11 @@ Variant ProjectDatabase::Delete(const QString &table, const QString &condition, 
     static const QRegularExpression where(QStringLiteral("^where\\s"), QRegularExpression::CaseInsensitiveOption);
     const QString c = condition.trimmed();
     if (!data::isPlainIdentifier(table) || !where.match(c).hasMatch()) {
-        diagnostics().add(QStringLiteral("Project database: Delete refused: table [%1] with condition [%2] "
-                                         "(a table name and a condition beginning with where are required).")
-                              .arg(table, condition));
+        const QString text = QStringLiteral("Project database: Delete refused: table [%1] with condition [%2] "
+                                            "(a table name and a condition beginning with where are required).")
+                                 .arg(table, condition);
+        diagnostics().add(text);
+        noteWriteFailure(text);
         return Variant(false);
     }
     return Variant(ExecuteSQL(QStringLiteral("delete from %1 %2").arg(table, c)));
@@ -323,7 +413,9 @@ QString ProjectDatabase::GetNextID(const QString &kind)
         throw AutomationError(automation::ErrInvalidProcedureCall,
                               QStringLiteral("GetNextID knows the kind KEYTAG, not [%1].").arg(kind));
     auto refuse = [&](const QString &why) {
-        diagnostics().add(QStringLiteral("Project database: no new keytag: ") + why);
+        const QString text = QStringLiteral("Project database: no new keytag: ") + why;
+        diagnostics().add(text);
+        noteWriteFailure(text);
         return AutomationError(automation::ErrHostCallFailed, QStringLiteral("No new keytag: ") + why);
     };
     if (!isOpen()) throw refuse(QStringLiteral("the project is not open"));
@@ -332,11 +424,17 @@ QString ProjectDatabase::GetNextID(const QString &kind)
     if (transactionOpen(db_)) throw refuse(QStringLiteral("a transaction is open on this connection"));
     QString why;
     if (!beginWrite(db_, &why)) throw refuse(why);
-    auto rollback = [&](const QString &reason) {
+    const QString keytag = nextKeytagInWrite(&why);
+    if (keytag.isEmpty()) {
         rollbackWrite(db_);
-        return refuse(reason);
-    };
+        throw refuse(why);
+    }
+    if (!commitWrite(db_, &why)) throw refuse(why);
+    return keytag;
+}
 
+QString ProjectDatabase::nextKeytagInWrite(QString *error)
+{
     QStringList keyed;
     noteStatement(QStringLiteral("-- catalogue: the tables"));
     for (const QString &t : db_.tables(QSql::Tables))
@@ -345,21 +443,23 @@ QString ProjectDatabase::GetNextID(const QString &kind)
             || t.compare(QLatin1String("component"), Qt::CaseInsensitive) == 0)
             keyed.append(t);
 
-    QString keytag;
     for (;;) {
         QSqlQuery step(db_);
         auto run = [&step](const QString &sql) {
             noteStatement(sql);
             return step.exec(sql);
         };
-        if (!run(QStringLiteral("UPDATE id_counter SET LAST_ID = LAST_ID + 1 WHERE NAME = 'KEYTAG'")))
-            throw rollback(step.lastError().text().trimmed());
+        auto failed = [&] {
+            *error = step.lastError().text().trimmed();
+            return QString();
+        };
+        if (!run(QStringLiteral("UPDATE id_counter SET LAST_ID = LAST_ID + 1 WHERE NAME = 'KEYTAG'"))) return failed();
         if (step.numRowsAffected() == 0
             && !run(QStringLiteral("INSERT INTO id_counter (NAME, LAST_ID) VALUES ('KEYTAG', 1)")))
-            throw rollback(step.lastError().text().trimmed());
+            return failed();
         if (!run(QStringLiteral("SELECT LAST_ID FROM id_counter WHERE NAME = 'KEYTAG'")) || !step.next())
-            throw rollback(step.lastError().text().trimmed());
-        keytag = QStringLiteral("K%1").arg(step.value(0).toLongLong(), 6, 10, QLatin1Char('0'));
+            return failed();
+        const QString keytag = QStringLiteral("K%1").arg(step.value(0).toLongLong(), 6, 10, QLatin1Char('0'));
         step.finish();
 
         // Keys written by other means (an import, an older counter) are stepped over.
@@ -374,10 +474,8 @@ QString ProjectDatabase::GetNextID(const QString &kind)
                 break;
             }
         }
-        if (!taken) break;
+        if (!taken) return keytag;
     }
-    if (!commitWrite(db_, &why)) throw refuse(why);
-    return keytag;
 }
 
 QString ProjectDatabase::ID() const { return projectId_; }
@@ -413,6 +511,7 @@ QString ProjectDatabase::GetDocFilename(QString &docId)
     if (!q.exec()) {
         diagnostics().add(QStringLiteral("Project database: the file of document [%1] cannot be looked up: %2")
                               .arg(docId, q.lastError().text().trimmed()));
+        noteLockFailure(q.lastError().text());
         return QString();
     }
     if (!q.next()) return QString();
@@ -438,8 +537,10 @@ host::TagNumberObjectPtr ProjectDatabase::TagObject()
 
 void ProjectDatabase::BeginTrans()
 {
-    auto refuse = [](const QString &why) {
-        diagnostics().add(QStringLiteral("Project database: no transaction: ") + why);
+    auto refuse = [this](const QString &why) {
+        const QString text = QStringLiteral("Project database: no transaction: ") + why;
+        diagnostics().add(text);
+        recordFailure(text, true);
         return AutomationError(automation::ErrHostCallFailed,
                                QStringLiteral("The project database cannot be written now: ") + why);
     };
@@ -447,18 +548,26 @@ void ProjectDatabase::BeginTrans()
     if (transactionOpen(db_)) throw refuse(QStringLiteral("a transaction is already open"));
     QString why;
     if (!beginWrite(db_, &why)) throw refuse(why);
+    inHostTransaction_ = true;
 }
 
 void ProjectDatabase::CommitTrans()
 {
-    if (!isOpen() || !transactionOpen(db_))
+    if (!isOpen() || !transactionOpen(db_)) {
+        recordFailure(QStringLiteral("Project database: CommitTrans without an open transaction"), true);
         throw AutomationError(automation::ErrHostCallFailed,
                               QStringLiteral("The project database has no open transaction to commit"));
+    }
     QString why;
-    if (commitWrite(db_, &why)) return;
+    if (commitWrite(db_, &why)) {
+        inHostTransaction_ = false;
+        return;
+    }
     // SQLite may keep the transaction open after a failed COMMIT (busy); nothing of it is kept.
     RollbackTrans();
-    diagnostics().add(QStringLiteral("Project database: the transaction could not be committed: ") + why);
+    const QString text = QStringLiteral("Project database: the transaction could not be committed: ") + why;
+    diagnostics().add(text);
+    recordFailure(text, true);
     throw AutomationError(automation::ErrHostCallFailed,
                           QStringLiteral("The project database could not keep the changes: ") + why);
 }
@@ -466,6 +575,9 @@ void ProjectDatabase::CommitTrans()
 void ProjectDatabase::RollbackTrans()
 {
     if (isOpen() && transactionOpen(db_)) rollbackWrite(db_);
+    inHostTransaction_ = false;
+    // A server undoes a setting made inside the transaction with it.
+    if (lockWaitSpent_ && isOpen() && dialectOf(db_) != SqlDialect::SQLite) applyLockWait(0);
 }
 
 } // namespace hostkit

@@ -7,8 +7,10 @@
 #include "hostkit/inifile.h"
 #include "hostkit/serverdb.h"
 
+#include <QList>
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 
@@ -24,6 +26,37 @@ public:
     // How long a statement waits for another connection's lock before it fails; set before Init.
     void setBusyTimeout(int milliseconds);
 
+    // One edit of the dialogs on this project, from the host's call to its return. It waits for another
+    // program's lock at most once: after a statement of the edit waited the whole busy timeout out, the
+    // edit's later statements wait no more (they fail at once while the project is held) until it ends.
+    // Outside an edit each statement waits on its own. Edits do not overlap; an inner one joins the outer.
+    class Edit {
+    public:
+        explicit Edit(ProjectDatabase &db);
+        ~Edit();
+        Edit(const Edit &) = delete;
+        Edit &operator=(const Edit &) = delete;
+        // The edit ended with OK, which the dialog gives only after its save went through: the save's
+        // earlier attempts that failed (a transaction the dialog itself began, while it was the only
+        // modal window) were made good by that one.
+        void closedWithOk();
+        // Why each write of this edit failed that was not made good, in order.
+        QStringList failedWrites() const;
+
+    private:
+        ProjectDatabase &db_;
+        qsizetype mark_;
+    };
+
+    // Why each write made on this project failed, in order, without those made good (see Edit).
+    // Every write counts: the statements, Append and Delete, transactions, the keytag counter and the
+    // tag register rows the tag-number object creates.
+    QStringList failedWrites() const;
+    // Notes a write of the host kit that failed (the reason, as the person or the log is told).
+    void noteWriteFailure(const QString &why);
+    // Statements that waited the whole busy timeout for another program's lock, since Init.
+    int lockWaitsRunOut() const { return lockWaitsRunOut_; }
+
     // project: a name listed in the projects settings file, or the path of an existing .db file.
     // The second argument is the host's open mode; this kit opens every project the same way.
     bool Init(const QString &project, int16_t mode) override;
@@ -33,6 +66,8 @@ public:
     automation::Variant Delete(const QString &table, const QString &condition, int16_t mode) override;
     // "KEYTAG": "K" and six digits, unique within the project across connections and processes.
     QString GetNextID(const QString &kind) override;
+    // The next keytag inside the write transaction the caller holds on this connection; "" with *error.
+    QString nextKeytagInWrite(QString *error);
     QString ID() const override;
     host::DatabasePathsPtr databasepaths(const QString &which) override;
     // A value of project.ini; "" when the key, the section or a readable file is missing.
@@ -65,8 +100,26 @@ public:
     QString initFailure() const { return initFailure_; }
 
 private:
+    struct WriteFailure {
+        QString why;
+        bool hostTransaction = false; // in a BeginTrans transaction, or BeginTrans or CommitTrans itself
+        qsizetype modalDepth = 0;     // modal windows up when it failed
+        bool madeGood = false;
+    };
+
     void closeConnection();
     bool fail(const QString &project, const QString &message);
+    bool statementFailed(bool transactionBefore, const QString &sql, const QString &why, bool write);
+    void recordFailure(const QString &why, bool hostTransaction);
+    // After a failure: one that ran out the lock wait of an edit ends the edit's waiting.
+    void noteLockFailure(const QString &why);
+    void applyLockWait(int milliseconds);
+
+    QList<WriteFailure> failures_;
+    bool inHostTransaction_ = false;
+    int editDepth_ = 0;
+    bool lockWaitSpent_ = false; // in this edit a statement waited the busy timeout out
+    int lockWaitsRunOut_ = 0;
 
     QString connectionName_;
     QSqlDatabase db_;

@@ -1,4 +1,5 @@
 #include "hostkit/tagnumber.h"
+#include "hostkit/sqlite.h"
 #include "hostkit/transactions.h"
 
 #include "data/sqltext.h"
@@ -180,32 +181,34 @@ QString TagNumber::proposal(const TagTypeDefinition &def, const QString &ownNumb
     return start;
 }
 
-// The check that nobody has the number and the insert run in one write transaction: another program
-// that asked for the same number meanwhile either committed first (and the check sees its row) or waits
-// for this commit.
-TagNumber::Registration TagNumber::registerTag(const TagTypeDefinition &def, const QString &keytag,
-                                               const QString &number, const QString &tagCode)
+// The keytag, the check that nobody has the number and the insert run in one write transaction, begun
+// as the dialogs' save begins its own (waiting for another program's lock as long as the project waits):
+// another program that asked for the same number meanwhile either committed first (and the check sees
+// its row) or waits for this commit. Every failure is one of the project's failed writes.
+TagNumber::Registration TagNumber::registerTag(const TagTypeDefinition &def, const QString &number,
+                                               const QString &tagCode)
 {
     auto *project = dynamic_cast<ProjectDatabase *>(&db_);
     if (!project || !project->isOpen()) return Registration::Failed;
     const QSqlDatabase c = project->connection();
-    auto failed = [&](const QSqlQuery &q, bool rollback) {
-        diagnostics().add(
-            QStringLiteral("Tag number %1 was not registered: %2").arg(number, q.lastError().text().trimmed()));
+    auto failed = [&](const QString &why, bool rollback) {
         if (rollback) rollbackWrite(c);
+        const QString text = QStringLiteral("Tag number %1 was not registered: %2").arg(number, why);
+        diagnostics().add(text);
+        project->noteWriteFailure(text);
         return Registration::Failed;
     };
-    QSqlQuery q(c);
+    if (transactionOpen(c)) return failed(QStringLiteral("a transaction is open on this connection"), false);
     QString why;
-    if (!beginWrite(c, &why)) {
-        diagnostics().add(QStringLiteral("Tag number %1 was not registered: %2").arg(number, why));
-        return Registration::Failed;
-    }
+    if (!beginWrite(c, &why)) return failed(why, false);
+    const QString keytag = project->nextKeytagInWrite(&why);
+    if (keytag.isEmpty()) return failed(QStringLiteral("no new keytag: ") + why, true);
     // Compared by key, as refusal() compares: a look-alike registered meanwhile is the number in use.
+    QSqlQuery q(c);
     q.prepare(QStringLiteral("select TAG_NO from tag_reg where upper(TAG_TYPE) = ?"));
     q.addBindValue(def.tagType.toUpper());
     noteStatement(q.lastQuery());
-    if (!q.exec()) return failed(q, true);
+    if (!q.exec()) return failed(q.lastError().text().trimmed(), true);
     const QString key = tagNumberKey(number);
     bool taken = false;
     while (!taken && q.next()) taken = !q.isNull(0) && tagNumberKey(q.value(0).toString()) == key;
@@ -218,12 +221,9 @@ TagNumber::Registration TagNumber::registerTag(const TagTypeDefinition &def, con
         QStringLiteral("insert into tag_reg (KEYTAG, TAG_NO, TAG_TYPE, TAG_CODE, PROJ_ID) values (?, ?, ?, ?, ?)"));
     for (const QString &v : {keytag, number, def.tagType, tagCode, db_.ID()}) q.addBindValue(v);
     noteStatement(q.lastQuery());
-    if (!q.exec()) return failed(q, true);
+    if (!q.exec()) return failed(q.lastError().text().trimmed(), true);
     q.finish();
-    if (!commitWrite(c, &why)) {
-        diagnostics().add(QStringLiteral("Tag number %1 was not registered: %2").arg(number, why));
-        return Registration::Failed;
-    }
+    if (!commitWrite(c, &why)) return failed(why, true);
     return Registration::Done;
 }
 
@@ -235,13 +235,7 @@ void TagNumber::take(const TagTypeDefinition &def, const QString &number)
     const QString tagCode = def.format.tagCode(def.tagType, number);
 
     if (createRecord_) {
-        QString keytag;
-        try {
-            keytag = db_.GetNextID(QStringLiteral("KEYTAG"));
-        } catch (const automation::AutomationError &e) {
-            diagnostics().add(QStringLiteral("No keytag for the new tag %1: %2").arg(number, e.description()));
-        }
-        const Registration result = keytag.isEmpty() ? Registration::Failed : registerTag(def, keytag, number, tagCode);
+        const Registration result = registerTag(def, number, tagCode);
         if (result != Registration::Done) {
             forms::MsgBox(result == Registration::InUse
                               ? hostText(QStringLiteral("Tag number [%1] is already in use.")).arg(number)
@@ -270,8 +264,17 @@ void TagNumber::CreateTagNo()
     tagno_.clear();
 
     auto check = [&](const QString &number) { return refusal(def, number, ownNumber); };
+    // A number that is registered here is checked against the register under the write lock, as it is
+    // written (take); read before, a register held by another program would lose the number unwritten.
+    auto finalCheck = [&](const QString &number) {
+        if (!createRecord_) return check(number);
+        return refusal(def, number, ownNumber, [](bool *readable) {
+            *readable = true;
+            return false;
+        });
+    };
     if (promptMode_ == 0 || (promptMode_ == 1 && !proposed.isEmpty() && check(proposed).isEmpty())) {
-        const QString problem = check(proposed);
+        const QString problem = finalCheck(proposed);
         if (!problem.isEmpty()) {
             forms::MsgBox(problem, forms::vbExclamation);
             return;
@@ -310,7 +313,7 @@ void TagNumber::CreateTagNo()
     const QString number =
         answer.value(QStringLiteral("tagno")).toString().trimmed().normalized(QString::NormalizationForm_C);
     if (number.isEmpty()) return;
-    const QString problem = check(number);
+    const QString problem = finalCheck(number);
     if (!problem.isEmpty()) {
         forms::MsgBox(problem, forms::vbExclamation);
         return;

@@ -68,8 +68,7 @@ private:
                     const std::function<bool(bool *readable)> &taken) const;
     void take(const TagTypeDefinition &def, const QString &number);
     enum class Registration { Done, InUse, Failed };
-    Registration registerTag(const TagTypeDefinition &def, const QString &keytag, const QString &number,
-                             const QString &tagCode);
+    Registration registerTag(const TagTypeDefinition &def, const QString &number, const QString &tagCode);
 
     host::ProjectDB &db_;
     QString tagType_, caption_, tagCode_, tagno_;

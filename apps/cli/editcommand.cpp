@@ -167,12 +167,6 @@ int runEdit(int &argc, char **argv, const QStringList &args)
     }
     QApplication app(argc, argv);
     LibraryReset libraryReset;
-    // A dialog on a platform that draws nowhere would wait for a person who cannot see it.
-    if (!scripted && !platformShowsWindows()) {
-        printError(QStringLiteral("edit: nobody can see a dialog on the \"%1\" platform; give a --script")
-                       .arg(QGuiApplication::platformName()));
-        return ExitError;
-    }
 
     const auto opened = openProject(o.project, &error);
     if (!opened) {
@@ -199,6 +193,13 @@ int runEdit(int &argc, char **argv, const QStringList &args)
         return ExitError;
     }
 
+    // A dialog on a platform that draws nowhere would wait for a person who cannot see it (said after the
+    // project and the dialog name, whose errors come first).
+    if (!scripted && !platformShowsWindows()) {
+        printError(QStringLiteral("edit: nobody can see a dialog on the \"%1\" platform; give a --script")
+                       .arg(QGuiApplication::platformName()));
+        return ExitError;
+    }
     driver::Session session;
     if (scripted && !session.start(steps)) {
         const QByteArray transcript = jsonText(session.transcript());
@@ -213,6 +214,7 @@ int runEdit(int &argc, char **argv, const QStringList &args)
 
     host::VariablesPtr list = input.list;
     bool ok;
+    hostkit::ProjectDatabase::Edit edit(*opened);
     if (!o.tagType.isEmpty()) {
         QString tagType = o.tagType;
         ok = dialogs.EditByTagType(tagType, list);
@@ -220,9 +222,10 @@ int runEdit(int &argc, char **argv, const QStringList &args)
         QString formName = o.formName;
         ok = dialogs.EditByFormName(formName, list);
     }
+    if (ok) edit.closedWithOk();
 
     if (scripted) session.stop();
-    return finishEdit(o, ok, *list, scripted ? &session : nullptr, db->failedWrites());
+    return finishEdit(o, ok, *list, scripted ? &session : nullptr, edit.failedWrites());
 }
 
 } // namespace cli

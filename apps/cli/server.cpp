@@ -230,7 +230,7 @@ QJsonObject Server::edit(const QJsonObject &request)
         refused.insert(QStringLiteral("transcript"), session.transcript());
         return refused;
     }
-    const qsizetype writesBefore = project_->failedWrites().size();
+    hostkit::ProjectDatabase::Edit projectEdit(project_->database());
     host::VariablesPtr list = input.list;
     bool ok;
     try {
@@ -239,6 +239,7 @@ QJsonObject Server::edit(const QJsonObject &request)
         session.stop();
         throw;
     }
+    if (ok) projectEdit.closedWithOk();
     if (scripted) session.stop();
 
     QJsonObject response = success();
@@ -253,7 +254,7 @@ QJsonObject Server::edit(const QJsonObject &request)
 
     // The data list is handed back in any case; what went wrong besides makes the request fail.
     QStringList problems;
-    const QStringList writes = project_->failedWrites().mid(writesBefore);
+    const QStringList writes = projectEdit.failedWrites();
     if (!writes.isEmpty())
         problems << QStringLiteral("a write the dialog made to the project failed, so the project may lack part of "
                                    "this edit: %1")

@@ -55,12 +55,6 @@ int runStreams(int &argc, char **argv, const QStringList &args)
     }
     QApplication app(argc, argv);
     LibraryReset libraryReset;
-    // The stream manager on a platform that draws nowhere would wait for a person who cannot see it.
-    if (!scripted && !platformShowsWindows()) {
-        printError(QStringLiteral("streams: nobody can see the stream manager on the \"%1\" platform; give a --script")
-                       .arg(QGuiApplication::platformName()));
-        return ExitError;
-    }
 
     const auto opened = openProject(parser.value(project), &error);
     if (!opened) {
@@ -73,6 +67,12 @@ int runStreams(int &argc, char **argv, const QStringList &args)
     ZodeUtil::state().dispatch.HostApp =
         std::dynamic_pointer_cast<host::Application>(automation::createObject(host::progid::Application));
 
+    // The stream manager on a platform that draws nowhere would wait for a person who cannot see it.
+    if (!scripted && !platformShowsWindows()) {
+        printError(QStringLiteral("streams: nobody can see the stream manager on the \"%1\" platform; give a --script")
+                       .arg(QGuiApplication::platformName()));
+        return ExitError;
+    }
     driver::Session session;
     if (scripted && !session.start(steps)) {
         if (!printOut(driver::jsonText(session.transcript(), QJsonDocument::Indented)))
@@ -80,8 +80,27 @@ int runStreams(int &argc, char **argv, const QStringList &args)
         printError(QStringLiteral("%1: the script was refused; see \"errors\" in the transcript").arg(scriptFile));
         return ExitError;
     }
-    ZodeUtil::ShowStreamManager();
-    if (!scripted) return db->failedWrites().isEmpty() ? ExitOk : ExitError;
+    QStringList failedWrites;
+    {
+        hostkit::ProjectDatabase::Edit edit(*opened);
+        ZodeUtil::ShowStreamManager();
+        failedWrites = edit.failedWrites();
+    }
+    // Every change of the stream manager is written at once; one that failed is missing from the project.
+    int exitCode = ExitOk;
+    auto reportFailedWrites = [&] {
+        if (failedWrites.isEmpty()) return;
+        const QString more =
+            failedWrites.size() > 1 ? QStringLiteral(" (and %1 more)").arg(failedWrites.size() - 1) : QString();
+        printError(QStringLiteral("streams: a write to the project failed, so the project may lack part of this "
+                                  "session: %1%2")
+                       .arg(failedWrites.first(), more));
+        exitCode = ExitError;
+    };
+    if (!scripted) {
+        reportFailedWrites();
+        return exitCode;
+    }
 
     session.stop();
     const QByteArray transcript = driver::jsonText(session.transcript(), QJsonDocument::Indented);
@@ -90,12 +109,13 @@ int runStreams(int &argc, char **argv, const QStringList &args)
                        .arg(keepInTemporaryFile(transcript, QStringLiteral("transcript"))));
         return ExitError;
     }
+    reportFailedWrites();
     if (!session.succeeded()) {
         printError(
             QStringLiteral("%1: the session did not run as written; see \"errors\" in the transcript").arg(scriptFile));
         return ExitError;
     }
-    return ExitOk;
+    return exitCode;
 }
 
 } // namespace cli
