@@ -48,6 +48,9 @@ struct LoadState {
     QHash<const forms::Control *, QString> LoadedTexts;
     // Items of this display whose value no control could take; the save never writes them back.
     QSet<const host::Item *> UnloadedItems;
+    // Above zero while SelectListEntry loads the chosen entry: the rows that load chooses raise no Click,
+    // whose handler would select the entry again and load it without end.
+    int SelectingEntry = 0;
 };
 
 // Tag-number editing.
