@@ -17,6 +17,7 @@
 #include <QVector>
 #include <functional>
 #include <memory>
+#include <utility>
 
 namespace ZodeUtil {
 
@@ -62,6 +63,9 @@ struct TagState {
 // Document links.
 struct DocLinkState {
     bool DocListFilled = false;
+    // The document id the link row of each listed entry holds, as the row holds it (blanks at its ends
+    // too), by the entry's nested list: the entry carries the trimmed text, deleting needs the row's own.
+    QList<std::pair<std::weak_ptr<host::Variables>, QString>> LinkIds;
 };
 
 // Stream and operating-mode lists.

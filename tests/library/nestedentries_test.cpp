@@ -77,13 +77,16 @@ INSTANTIATE_TEST_SUITE_P(
         NestedCase{"RunInRunOnControlValve", "QM_CVALVE", RunInRun, {{Runs, {"R2"}}}},
         NestedCase{"RunInRunOnReliefValve", "QM_PSV", RunInRun, {{Runs, {"R2"}}}},
         NestedCase{"RunInRunOnProcessLine", "QM_PROCESS", RunInRun, {{Runs, {"R2"}}}},
-        NestedCase{"ThreeLevelsDeep", "QM_EQUIP", R"([["NOZKEY",[["X",[["Y",[["Noztag","N3"]]]]]]]])",
-                   {{Noztag, {"N3"}}}},
+        NestedCase{
+            "ThreeLevelsDeep", "QM_EQUIP", R"([["NOZKEY",[["X",[["Y",[["Noztag","N3"]]]]]]]])", {{Noztag, {"N3"}}}},
         // A document entry inside one: the load chooses the first row of both lists it feeds.
-        NestedCase{"DocumentInDocumentOnEquipment", "QM_EQUIP",
-                   R"([["DOC_ID",[["DOC_ID",[["Noztag","a"],["Doc_name","b"]]]]]])", {{Noztag, {"a"}}, {Docs, {"b"}}}},
+        NestedCase{"DocumentInDocumentOnEquipment",
+                   "QM_EQUIP",
+                   R"([["DOC_ID",[["DOC_ID",[["Noztag","a"],["Doc_name","b"]]]]]])",
+                   {{Noztag, {"a"}}, {Docs, {"b"}}}},
         // The first row of the outer entry's list is chosen while the inner entry's load empties that list.
-        NestedCase{"ListEmptiedWhileItsFirstRowIsChosen", "QM_EQUIP",
+        NestedCase{"ListEmptiedWhileItsFirstRowIsChosen",
+                   "QM_EQUIP",
                    R"([["DOC_ID",[["Doc_name","b"],["DOC_ID",[["Noztag","a"],["Doc_name","c"]]]]]])",
                    {{Noztag, {"a"}}, {Docs, {}}}}),
     [](const auto &test) { return std::string(test.param.what); });
