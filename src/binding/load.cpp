@@ -5,10 +5,12 @@
 #include "binding/kinds.h"
 #include "binding/selections.h"
 #include "core/state.h"
+#include "forms/heldnotifications.h"
 
 #include <QHash>
 #include <QPointer>
 #include <QStringList>
+#include <optional>
 #include <utility>
 
 namespace ZodeUtil {
@@ -86,17 +88,28 @@ private:
 // Row 0 becomes the chosen row of a list box once per fill: every later entry of the fill finds it chosen
 // already, and choosing it again would change nothing (it fires no Click), so it is not asked for again.
 // Should a Click handler have chosen another row meanwhile, row 0 is chosen again as before.
-void selectFirstRow(forms::Control &control, RowBatch &batch)
+//
+// Only the row a top-level entry's list gets from the load of the data list raises its Click (the
+// dialogs' handlers make that entry the current one). A row chosen for an entry inside an entry, or
+// while SelectListEntry loads an entry, raises none: its handler would select the outer entry, whose
+// load chooses the same row again, and so on without end.
+void selectFirstRow(forms::Control &control, RowBatch &batch, bool quiet)
 {
     if (!isListBox(control)) {
         // A combo box showing row 0 already takes nothing from choosing it again.
         if (control.listIndex() == 0) return;
         batch.flush();
+        if (control.listCount() == 0) return; // a list left without rows has no row to choose
+        std::optional<forms::HeldNotifications> held;
+        if (quiet) held.emplace(QList<forms::Control *>{&control});
         control.setListIndex(0);
         return;
     }
     if (control.listIndex() == 0 && control.selected(0)) return;
     batch.flush();
+    if (control.listCount() == 0) return;
+    std::optional<forms::HeldNotifications> held;
+    if (quiet) held.emplace(QList<forms::Control *>{&control});
     control.setSelected(0, true);
 }
 
@@ -239,7 +252,7 @@ bool loadNestedList(const host::ItemPtr &entry, forms::Form &dialog, bool inner,
             selections::list()->add(entryField, automation::Variant(NestedListOf(entry)), QString());
             registered = true;
         }
-        selectFirstRow(*control, batch);
+        selectFirstRow(*control, batch, inner || load.SelectingEntry > 0);
     }
 
     if ((entryField == QLatin1String("PDIRECT") || entryField == QLatin1String("NEQUIP")) && load.ToFromList

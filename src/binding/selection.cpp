@@ -28,6 +28,15 @@ void SelectListEntry(const QString &fieldName, const QString &, const QString &,
 
         const host::VariablesPtr entry = NestedListOf(item);
         if (selection) selection->setValue(automation::Variant(entry));
+        // The rows this load chooses raise no Click: its handler would come back here for the same entry.
+        struct Selecting {
+            int &depth;
+            explicit Selecting(int &d) : depth(++d) {}
+            ~Selecting() { --depth; }
+        } selecting(load.SelectingEntry);
+        // Only the lists of the entry's own nested fields are emptied below; the rows of entries nested
+        // deeper are still there from the load, and adding them again would show them twice.
+        load.FillLists = false;
         const QList<host::ItemPtr> fields = entry->items();
         for (const host::ItemPtr &field : fields)
             if (IsNestedEntry(field)) ClearNestedFields(field, dialog);

@@ -17,6 +17,7 @@
 #include <QVector>
 #include <functional>
 #include <memory>
+#include <utility>
 
 namespace ZodeUtil {
 
@@ -48,6 +49,9 @@ struct LoadState {
     QHash<const forms::Control *, QString> LoadedTexts;
     // Items of this display whose value no control could take; the save never writes them back.
     QSet<const host::Item *> UnloadedItems;
+    // Above zero while SelectListEntry loads the chosen entry: the rows that load chooses raise no Click,
+    // whose handler would select the entry again and load it without end.
+    int SelectingEntry = 0;
 };
 
 // Tag-number editing.
@@ -59,6 +63,9 @@ struct TagState {
 // Document links.
 struct DocLinkState {
     bool DocListFilled = false;
+    // The document id the link row of each listed entry holds, as the row holds it (blanks at its ends
+    // too), by the entry's nested list: the entry carries the trimmed text, deleting needs the row's own.
+    QList<std::pair<std::weak_ptr<host::Variables>, QString>> LinkIds;
 };
 
 // Stream and operating-mode lists.

@@ -241,7 +241,9 @@ void Control::setSelected(int index, bool on)
     checkRow(index, d->list->count());
     if (on) {
         d->list->setCurrentRow(index);
-        d->list->item(index)->setSelected(true);
+        // The Click that choosing the row raises may have emptied or refilled the list: there may be no
+        // such row any more.
+        if (QListWidgetItem *row = d->list->item(index)) row->setSelected(true);
     } else if (d->list->item(index)->isSelected()) {
         d->list->item(index)->setSelected(false);
         if (d->list->currentRow() == index) {

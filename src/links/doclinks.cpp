@@ -125,9 +125,33 @@ RegisterRow readRegisterRow(const host::RecordsetPtr &rs)
     return row;
 }
 
+// Remembers the id the link row of a document entry holds.
+void noteLinkId(const host::VariablesPtr &entry, const QString &linkId)
+{
+    auto &ids = state().docs.LinkIds;
+    ids.removeIf([](const auto &known) { return known.first.expired(); });
+    ids.append({entry, linkId});
+}
+
+// The id the link row of a document entry holds, when the entry was listed or added in this library; an
+// entry the host handed over has none remembered.
+std::optional<QString> linkIdOf(const host::ItemPtr &item)
+{
+    const host::VariablesPtr entry = NestedListOf(item);
+    for (const auto &known : std::as_const(state().docs.LinkIds))
+        if (known.first.lock() == entry) return known.second;
+    return std::nullopt;
+}
+
+bool isDocumentEntry(const host::ItemPtr &item)
+{
+    return IsNestedEntry(item) && FieldNameOf(item->name()).compare(EntryField, Qt::CaseInsensitive) == 0;
+}
+
 // Adds a document's entry to the data list and its row to the list, both or neither. While a fill
-// gathers its rows for one batched add, the row goes to shownRows instead.
-bool appendEntry(forms::Control &list, const RegisterRow &row, QStringList *shownRows = nullptr)
+// gathers its rows for one batched add, the row goes to shownRows instead. linkId is the document id
+// as the link row holds it.
+bool appendEntry(forms::Control &list, const RegisterRow &row, const QString &linkId, QStringList *shownRows = nullptr)
 {
     const host::VariablesPtr dataList = state().load.CurrentDataList;
     if (!dataList) return false;
@@ -137,6 +161,7 @@ bool appendEntry(forms::Control &list, const RegisterRow &row, QStringList *show
         if (!entry) throw automation::AutomationError::notSupported();
         for (int i = 0; i < row.size(); ++i) entry->add(QString::fromLatin1(EntryFields[i].item), row.at(i));
         dataList->add(EntryPrefix + row.at(IdField), Variant(entry));
+        noteLinkId(entry, linkId);
         if (shownRows) {
             shownRows->append(row.at(NameField));
         } else {
@@ -224,7 +249,7 @@ bool appendDocument(forms::Control &list, const QString &docId)
 {
     if (!state().load.CurrentDataList) return false;
     const std::optional<RegisterRow> row = registerRow(docId);
-    return row && appendEntry(list, *row);
+    return row && appendEntry(list, *row, docId);
 }
 
 void showSelectedEntry(forms::Control &list)
@@ -256,11 +281,14 @@ QString KeytagItemName()
 {
     const host::VariablesPtr list = state().load.CurrentDataList;
     if (!list) throw automation::AutomationError::notSet();
-    const int32_t count = list->count();
-    if (count > 0) {
-        const host::ItemPtr last = list->item(count);
-        if (last->name() == QLatin1String("^TAG_TYPE")) {
-            const Variant v = last->value();
+    // The last item as the host handed the list over: the document entries this library appends (and
+    // hands back with the list) come after it, and do not make a pipe run's list anyone else's.
+    int32_t last = list->count();
+    while (last > 0 && isDocumentEntry(list->item(last))) --last;
+    if (last > 0) {
+        const host::ItemPtr item = list->item(last);
+        if (item->name() == QLatin1String("^TAG_TYPE")) {
+            const Variant v = item->value();
             if (v.isString() && v.toText() == QLatin1String("QM_PIPERUN")) return QStringLiteral("MLINE");
         }
     }
@@ -310,7 +338,7 @@ void ShowDocumentLinks(forms::Form &dialog)
     QStringList shownRows;
     for (const QString &docId : std::as_const(docIds)) {
         const auto row = rows.constFind(docId);
-        if (row != rows.cend()) appendEntry(*list, *row, gather ? &shownRows : nullptr);
+        if (row != rows.cend()) appendEntry(*list, *row, docId, gather ? &shownRows : nullptr);
     }
     if (!shownRows.isEmpty() && !step([&] { list->addItems(shownRows); })) {
         step([&] {
@@ -418,15 +446,53 @@ void DeleteDocumentLink(forms::Form &dialog)
     });
     if (answer != forms::vbYes) return;
 
+    // The entries of the list, in list order, and the selected one's link row: the row holds the id as
+    // it was written, which may differ from the trimmed id the entry shows.
+    int current = -1;
+    step([&] { current = list->listIndex(); });
+    const host::VariablesPtr dataList = state().load.CurrentDataList;
+    QList<int32_t> positions; // data list positions of the document entries, in list order
+    QList<std::optional<QString>> linkIds;
+    QStringList names;
+    step([&] {
+        const QList<host::ItemPtr> items = dataList->items();
+        for (int32_t p = 0; p < items.size(); ++p) {
+            if (!isDocumentEntry(items[p])) continue;
+            positions << p + 1;
+            linkIds << linkIdOf(items[p]);
+            names << items[p]->name();
+        }
+    });
+    const bool selectedEntry = current >= 0 && current < positions.size();
+    const QString linkId = selectedEntry && linkIds[current] ? *linkIds[current] : docId;
+
+    const QString condition =
+        QStringLiteral("where keytag = %1 and doc_id = %2").arg(data::sqlText(keytag), data::sqlText(linkId));
+    const auto linkRows = [&]() -> std::optional<int> {
+        const host::RecordsetPtr rs = query(QStringLiteral("SELECT * FROM doc_link %1").arg(condition));
+        if (!rs) return std::nullopt;
+        int rows = 0;
+        forEachRow(rs, [&] { ++rows; });
+        closeQuietly(rs);
+        return rows;
+    };
+    // A delete that would remove nothing (another program removed the link) removes no entry either.
+    const std::optional<int> before = linkRows();
+    if (before && *before == 0) {
+        step([] {
+            forms::MsgBox(Translate(QStringLiteral(
+                              "The document link is no longer in the project database; nothing was deleted.")),
+                          forms::vbExclamation);
+        });
+        return;
+    }
     const bool removed = written([&] {
         const host::ProjectDBPtr db = state().entry.CurrentProjDb;
         if (!db) throw automation::AutomationError::notSet();
-        return db->Delete(
-            QStringLiteral("doc_link"),
-            QStringLiteral("where keytag = %1 and doc_id = %2").arg(data::sqlText(keytag), data::sqlText(docId)),
-            int16_t(0));
+        return db->Delete(QStringLiteral("doc_link"), condition, int16_t(0));
     });
-    if (!removed) {
+    const std::optional<int> after = removed ? linkRows() : std::nullopt;
+    if (!removed || (after && *after > 0)) {
         step([] {
             forms::MsgBox(
                 Translate(QStringLiteral("The document link could not be deleted from the project database.")),
@@ -435,26 +501,14 @@ void DeleteDocumentLink(forms::Form &dialog)
         return;
     }
 
-    // The statement removed every link of this component to the document (a document linked twice has
-    // two identical rows), so every entry of it goes, each list entry with its document entry.
-    int current = -1;
-    step([&] { current = list->listIndex(); });
-    const host::VariablesPtr dataList = state().load.CurrentDataList;
-    QList<int32_t> positions; // data list positions of the document entries, in list order
-    QStringList names;
-    step([&] {
-        const QList<host::ItemPtr> items = dataList->items();
-        for (int32_t p = 0; p < items.size(); ++p) {
-            if (!IsNestedEntry(items[p]) || FieldNameOf(items[p]->name()).compare(EntryField, Qt::CaseInsensitive) != 0)
-                continue;
-            positions << p + 1;
-            names << items[p]->name();
-        }
-    });
+    // The statement removed every link of this component to the document under that id (a document
+    // linked twice has two identical rows), so every entry of those rows goes, each list entry with its
+    // document entry; an entry the host handed over stands for the id it is named by.
     int removedBefore = 0;
     bool removedAny = false;
     for (int n = int(positions.size()) - 1; n >= 0; --n) {
-        if (names[n] != EntryPrefix + docId) continue;
+        const bool same = n == current || (linkIds[n] ? *linkIds[n] == linkId : names[n] == EntryPrefix + linkId);
+        if (!same) continue;
         step([&] { list->removeItem(n); });
         step([&] { dataList->remove(positions[n]); });
         removedAny = true;

@@ -197,6 +197,44 @@ TEST_F(FormsEvents, ListStateFollowsCodeSelection)
     EXPECT_EQ(count("lbItems.Click"), 3); // the three choices by code; removals click nothing
 }
 
+// The Click of a row chosen by code runs before the choice returns; its handler may change the list.
+TEST_F(FormsEvents, ARowChosenByCodeMayBeGoneWhenItsClickHandlerReturns)
+{
+    const struct {
+        const char *what;
+        std::function<void(Control &)> handler;
+        QStringList left;
+    } cases[] = {
+        {"emptied", [](Control &c) { c.clear(); }, {}},
+        {"row removed", [](Control &c) { c.removeItem(2); }, {"alpha", "beta"}},
+        {"refilled shorter",
+         [](Control &c) {
+             c.clear();
+             c.addItem("delta");
+         },
+         {"delta"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        TestForm changing;
+        changing.load();
+        Control &list = changing.at("lbItems");
+        for (const char *item : {"alpha", "beta", "gamma"}) list.addItem(item);
+        bool inHandler = false;
+        changing.on("lbItems", Event::Click, [&](Control &l) {
+            if (inHandler) return;
+            inHandler = true;
+            c.handler(l);
+            inHandler = false;
+        });
+        list.setSelected(2, true);
+        QStringList rows;
+        for (int i = 0; i < list.listCount(); ++i) rows << list.list(i);
+        EXPECT_EQ(rows, c.left);
+        EXPECT_EQ(changing.events.value("lbItems.Click"), 1);
+    }
+}
+
 TEST_F(FormsEvents, FirstEntryOfAComboIsNotChosenByItself)
 {
     Control &kind = form.at("cmbKind");

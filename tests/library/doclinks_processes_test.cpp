@@ -268,6 +268,19 @@ std::vector<Outcome> outcomesOf(const QString &output, QStringList *listed)
     return outcomes;
 }
 
+// Whether both programs' plans remove this document.
+bool removedByBoth(const QString &docId)
+{
+    int sides = 0;
+    for (const auto &plan : Plans) {
+        bool removes = false;
+        for (const Phase &phase : plan)
+            for (const Action &a : phase) removes = removes || (!a.add && docId == QLatin1String(a.docId));
+        sides += removes;
+    }
+    return sides == 2;
+}
+
 // The links that result from these actions, applied in order: an add writes one more row, a remove
 // deletes every row of the component to that document.
 void apply(std::map<QString, int> &links, const std::vector<Outcome> &outcomes)
@@ -349,6 +362,12 @@ TEST_F(DocLinksProcessesTest, BothProgramsLeaveListAndTableConsistent)
                                                                           "project database.")
                                                          : QStringLiteral("The document link could not be "
                                                                           "deleted from the project database.")))
+                        << o.refusal.toStdString();
+                } else if (!o.done && !o.add && removedByBoth(o.docId)) {
+                    // The other program removed it first: nothing is deleted, the person is told, and the
+                    // entry stays listed.
+                    EXPECT_TRUE(o.refusal.endsWith(QStringLiteral("The document link is no longer in the project "
+                                                                  "database; nothing was deleted.")))
                         << o.refusal.toStdString();
                 } else {
                     EXPECT_TRUE(o.done) << "refused with nothing holding the project: " << o.refusal.toStdString();

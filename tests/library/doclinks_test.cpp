@@ -527,6 +527,143 @@ TEST_F(DocLinksTest, DeletingADocumentLinkedTwiceRemovesEveryEntryOfIt)
     EXPECT_EQ(documentEntries(*list), (QStringList{"DOC_ID|D0001=PID-001", "DOC_ID|D0006=MAN-P-101"}));
 }
 
+// A link row holds the document id as it was written, blanks at its ends too; the list shows it trimmed.
+// Deleting removes that row, and the entry goes only when its row went: the next display agrees.
+TEST_F(DocLinksTest, DeleteRemovesTheRowItShowsAsRemovedWhateverTheIdHolds)
+{
+    const struct {
+        const char *what;
+        QString docId;
+    } cases[] = {
+        {"blanks at both ends", QStringLiteral(" D-7 ")},
+        {"a blank before", QStringLiteral(" D-7")},
+        {"blanks and a quote", QStringLiteral(" O'Neil sketch ")},
+        {"non-Latin with a blank after", QStringLiteral("Схема-7 ")},
+        {"non-Latin", QStringLiteral("配管図-7")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString literal = QString(c.docId).replace(QLatin1Char('\''), QStringLiteral("''"));
+        exec(QStringLiteral("DELETE FROM doc_reg WHERE DOC_ID = '%1'").arg(literal));
+        exec(QStringLiteral("INSERT INTO doc_reg (DOC_ID, DOC_NAME) VALUES ('%1', 'Odd id')").arg(literal));
+        linkPump({QStringLiteral("D0001"), c.docId, QStringLiteral("D0003")});
+        answers().clear();
+        auto list = pumpList(pumpKey);
+        Person person({
+            [&](forms::Form &form) {
+                showDocs(form);
+                ASSERT_EQ(entriesOf(form, "Doc_name"), (QStringList{"PID-001", "Odd id", "DS-P-101"}));
+                chooseRow(form, QStringLiteral("Doc_name"), 1);
+                EXPECT_EQ(captionOf(form, "Doc_id"), c.docId.trimmed());
+                answers().queueMessageAnswer(QStringLiteral("Yes"));
+                click(form, QStringLiteral("btnDeleteLink"));
+                EXPECT_EQ(entriesOf(form, "Doc_name"), (QStringList{"PID-001", "DS-P-101"}));
+                EXPECT_EQ(captionOf(form, "Doc_id"), QStringLiteral("D0003"));
+                click(form, QStringLiteral("btnOk"));
+            },
+            [&](forms::Form &form) {
+                showDocs(form);
+                EXPECT_EQ(entriesOf(form, "Doc_name"), (QStringList{"PID-001", "DS-P-101"}));
+                click(form, QStringLiteral("btnCancel"));
+            },
+        });
+        ASSERT_TRUE(editPump(list));
+        EXPECT_EQ(linkedDocs(pumpKey), (QStringList{"D0001", "D0003"}));
+        EXPECT_EQ(documentEntries(*list), (QStringList{"DOC_ID|D0001=PID-001", "DOC_ID|D0003=DS-P-101"}));
+        editPump(pumpList(pumpKey));
+        EXPECT_EQ(messages().size(), 1) << messages().join(QLatin1Char('\n')).toStdString();
+    }
+}
+
+// Two link rows whose ids differ only by blanks are listed alike; deleting one takes its own row and entry.
+TEST_F(DocLinksTest, DeletingOneOfTwoIdsThatDifferByBlanksLeavesTheOther)
+{
+    exec(QStringLiteral("INSERT INTO doc_reg (DOC_ID, DOC_NAME) VALUES (' D0003 ', 'DS-P-101 copy')"));
+    linkPump({QStringLiteral(" D0003 "), QStringLiteral("D0003")});
+    auto list = pumpList(pumpKey);
+    Person person({[&](forms::Form &form) {
+        showDocs(form);
+        ASSERT_EQ(entriesOf(form, "Doc_name"), (QStringList{"DS-P-101 copy", "DS-P-101"}));
+        chooseRow(form, QStringLiteral("Doc_name"), 1);
+        answers().queueMessageAnswer(QStringLiteral("Yes"));
+        click(form, QStringLiteral("btnDeleteLink"));
+        EXPECT_EQ(entriesOf(form, "Doc_name"), QStringList{"DS-P-101 copy"});
+        click(form, QStringLiteral("btnOk"));
+    }});
+    ASSERT_TRUE(editPump(list));
+    EXPECT_EQ(linkedDocs(pumpKey), QStringList{" D0003 "});
+    EXPECT_EQ(documentEntries(*list), QStringList{"DOC_ID|D0003=DS-P-101 copy"});
+}
+
+// Another program removed the link meanwhile: the delete removes nothing, says so, and keeps the entry.
+TEST_F(DocLinksTest, ADeleteThatRemovesNothingSaysSoAndKeepsTheEntry)
+{
+    linkPump({QStringLiteral("D0001"), QStringLiteral("D0003")});
+    auto list = pumpList(pumpKey);
+    Person person({[&](forms::Form &form) {
+        showDocs(form);
+        chooseRow(form, QStringLiteral("Doc_name"), 1);
+        exec(QStringLiteral("DELETE FROM doc_link WHERE KEYTAG = '%1' AND DOC_ID = 'D0003'").arg(pumpKey));
+        answers().queueMessageAnswer(QStringLiteral("Yes"));
+        click(form, QStringLiteral("btnDeleteLink"));
+        EXPECT_EQ(entriesOf(form, "Doc_name"), (QStringList{"PID-001", "DS-P-101"}));
+        EXPECT_EQ(form.at(QStringLiteral("Doc_name")).listIndex(), 1);
+        EXPECT_EQ(captionOf(form, "Doc_id"), QStringLiteral("D0003"));
+        click(form, QStringLiteral("btnOk"));
+    }});
+    ASSERT_TRUE(editPump(list));
+    EXPECT_EQ(documentEntries(*list), (QStringList{"DOC_ID|D0001=PID-001", "DOC_ID|D0003=DS-P-101"}));
+    const QString title = forms::defaultTitle();
+    EXPECT_EQ(messages(),
+              (QStringList{QStringLiteral("68|%1|Delete document link to [DS-P-101]?").arg(title),
+                           QStringLiteral("48|%1|The document link is no longer in the project database; nothing "
+                                          "was deleted.")
+                               .arg(title)}));
+}
+
+// A pipe run's list ends with "^TAG_TYPE"; the document entries the dialog appends come after it. Show, Add
+// and Delete all take the line's keytag from "MLINE", also when the list comes back for another edit.
+TEST_F(DocLinksTest, APipeRunsLinksStayWithItsLineAfterEntriesAreAppended)
+{
+    const QString line = keytagOf(QStringLiteral("V-101"));
+    const QStringList pumpLinks = linkedDocs(pumpKey);
+    QStringList lineLinks = linkedDocs(line);
+    ASSERT_EQ(lineLinks.size(), 2);
+    ASSERT_EQ(lineLinks.first(), QStringLiteral("D0001"));
+    auto list = dataList({{"Tag_no", "P-101A"}, {"MLINE", line}, {"KEYTAG", pumpKey}, {"^TAG_TYPE", "QM_PIPERUN"}});
+    Person person({
+        [&](forms::Form &form) {
+            showDocs(form);
+            EXPECT_EQ(entriesOf(form, "Doc_name"), (QStringList{"PID-001", "DS-V-101"}));
+            EXPECT_EQ(ZodeUtil::KeytagItemName(), QStringLiteral("MLINE"));
+            {
+                AtSelectDialog at(pick(QStringLiteral("D0002")));
+                click(form, QStringLiteral("btnAddLink"));
+            }
+            EXPECT_EQ(linkedDocs(line), lineLinks + QStringList{"D0002"});
+            chooseRow(form, QStringLiteral("Doc_name"), 0);
+            answers().queueMessageAnswer(QStringLiteral("Yes"));
+            click(form, QStringLiteral("btnDeleteLink"));
+            EXPECT_EQ(linkedDocs(line), (QStringList{lineLinks.at(1), "D0002"}));
+            EXPECT_EQ(entriesOf(form, "Doc_name"), (QStringList{"DS-V-101", "PID-002"}));
+            click(form, QStringLiteral("btnOk"));
+        },
+        // The list handed in again ends with the entries of the first edit.
+        [&](forms::Form &form) {
+            EXPECT_EQ(ZodeUtil::KeytagItemName(), QStringLiteral("MLINE"));
+            chooseRow(form, QStringLiteral("Doc_name"), 1);
+            answers().queueMessageAnswer(QStringLiteral("Yes"));
+            click(form, QStringLiteral("btnDeleteLink"));
+            EXPECT_EQ(entriesOf(form, "Doc_name"), QStringList{"DS-V-101"});
+            click(form, QStringLiteral("btnOk"));
+        },
+    });
+    ASSERT_TRUE(editPump(list));
+    ASSERT_TRUE(editPump(list));
+    EXPECT_EQ(linkedDocs(line), QStringList{lineLinks.at(1)});
+    EXPECT_EQ(linkedDocs(pumpKey), pumpLinks) << "the component's own links are untouched";
+}
+
 // Deleting takes the keytag by the rule that listed the link, "#MLINE" included.
 TEST_F(DocLinksTest, DeleteLinkUsesTheKeytagTheLinkWasListedUnder)
 {
