@@ -49,6 +49,9 @@ QString cleaned(QString text, const QString &password)
 ConnectFault classify(const QString &text)
 {
     const QString t = text.toLower();
+    // The driver manager's words for a data source or driver it cannot resolve.
+    if (t.contains(QLatin1String("data source name not found")) || t.contains(QLatin1String("driver keyword syntax")))
+        return ConnectFault::Settings;
     if (t.contains(QLatin1String("password authentication failed")) || t.contains(QLatin1String("no password supplied"))
         || t.contains(QLatin1String("authentication failed")))
         return ConnectFault::Password;
@@ -184,14 +187,21 @@ bool openServerConnection(const ServerConnection &c, const QString &name, int lo
                 return v;
             return QLatin1Char('{') + v.replace(QLatin1Char('}'), QStringLiteral("}}")) + QLatin1Char('}');
         };
-        QString text = c.dsn.isEmpty() ? QStringLiteral("DRIVER=%1;SERVER=%2;PORT=%3;DATABASE=%4")
-                                             .arg(braced(c.odbcDriver), braced(c.server))
-                                             .arg(c.port)
-                                             .arg(braced(c.database))
-                                       : QStringLiteral("DSN=%1").arg(braced(c.dsn));
-        if (!c.user.isEmpty()) text += QStringLiteral(";UID=") + braced(c.user);
-        if (!password.isEmpty()) text += QStringLiteral(";PWD=") + braced(password);
-        out->setDatabaseName(text);
+        if (c.dsn.isEmpty()) {
+            QString text = QStringLiteral("DRIVER=%1;SERVER=%2;PORT=%3;DATABASE=%4")
+                               .arg(braced(c.odbcDriver), braced(c.server))
+                               .arg(c.port)
+                               .arg(braced(c.database));
+            if (!c.user.isEmpty()) text += QStringLiteral(";UID=") + braced(c.user);
+            if (!password.isEmpty()) text += QStringLiteral(";PWD=") + braced(password);
+            out->setDatabaseName(text);
+        } else {
+            // A bare name is what the driver takes as a data source: it writes "DSN=" before it and appends
+            // ";UID=" and ";PWD=" with the user name and password, so those go separately.
+            out->setDatabaseName(braced(c.dsn));
+            out->setUserName(c.user.isEmpty() ? QString() : braced(c.user));
+            out->setPassword(password.isEmpty() ? QString() : braced(password));
+        }
         out->setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=5"));
     } else {
         out->setHostName(c.server);
@@ -207,6 +217,15 @@ bool openServerConnection(const ServerConnection &c, const QString &name, int lo
         const ConnectFault f = classify(text);
         const QString where = c.describe();
         switch (f) {
+        case ConnectFault::Settings:
+            // Without a data source the name that was not found is the driver's.
+            if (c.dsn.isEmpty())
+                return refuse(
+                    ConnectFault::Driver,
+                    QStringLiteral("no ODBC driver %1 is registered (odbcinst.ini) (%2)").arg(c.odbcDriver, text));
+            return refuse(f, QStringLiteral("no ODBC data source %1 with a driver is defined (odbc.ini: $ODBCINI, "
+                                            "~/.odbc.ini or the system's) (%2)")
+                                 .arg(c.dsn, text));
         case ConnectFault::Password:
             return refuse(f, QStringLiteral("the database server refused the password of %1 (%2)").arg(where, text));
         case ConnectFault::MissingDatabase:

@@ -6,6 +6,8 @@
 #include "hostkit/diagnostics.h"
 #include "hostkit/inifile.h"
 #include "hostkit/projectdb.h"
+#include "hostkit/sampleproject.h"
+#include "hostkit/serverdb.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,19 +22,26 @@ class ServerProjectTest : public ProjectDbTest {
 protected:
     void SetUp() override
     {
-        if (!testsupport::onServer()) GTEST_SKIP() << "a project on a database server";
+        if (!testsupport::onServer())
+            GTEST_SKIP() << "needs a project on a database server: runs as postgresql.* and odbc.*";
         ProjectDbTest::SetUp();
         password_ = qgetenv("COMPONENTDIALOGS_DB_PASSWORD");
         credentials_ = qgetenv("COMPONENTDIALOGS_DB_CREDENTIALS");
+        odbcIni_ = qgetenv("ODBCINI");
     }
     void TearDown() override
     {
         qputenv("COMPONENTDIALOGS_DB_PASSWORD", password_);
-        if (credentials_.isNull())
-            qunsetenv("COMPONENTDIALOGS_DB_CREDENTIALS");
-        else
-            qputenv("COMPONENTDIALOGS_DB_CREDENTIALS", credentials_);
+        restore("COMPONENTDIALOGS_DB_CREDENTIALS", credentials_);
+        restore("ODBCINI", odbcIni_);
         ProjectDbTest::TearDown();
+    }
+    static void restore(const char *name, const QByteArray &value)
+    {
+        if (value.isNull())
+            qunsetenv(name);
+        else
+            qputenv(name, value);
     }
     QString setting(const QString &key)
     {
@@ -41,9 +50,9 @@ protected:
         EXPECT_TRUE(ini.load(QDir(projectDir).filePath("project.ini"), &why)) << why.toStdString();
         return ini.value("Database", key);
     }
-    void setSetting(const QString &key, const QString &value)
+    void setSetting(const QString &key, const QString &value, const QString &folder = {})
     {
-        const QString file = QDir(projectDir).filePath("project.ini");
+        const QString file = QDir(folder.isEmpty() ? projectDir : folder).filePath("project.ini");
         hostkit::IniFile ini;
         QString why;
         ASSERT_TRUE(ini.load(file, &why)) << why.toStdString();
@@ -60,8 +69,23 @@ protected:
         ASSERT_TRUE(f.setPermissions(permissions));
         qputenv("COMPONENTDIALOGS_DB_CREDENTIALS", QFile::encodeName(file));
     }
+    // An odbc.ini of this test's own (never the user's) with one data source on the test server.
+    void writeDataSource(const QString &dsn, const QString &database)
+    {
+        const QString file = home.filePath("odbc.ini");
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(QStringLiteral("[%1]\nDriver=PostgreSQL Unicode\nServername=%2\nPort=%3\nDatabase=%4\n"
+                               "CommLog=0\nDebug=0\n")
+                    .arg(dsn, QString::fromLocal8Bit(qgetenv("COMPONENTDIALOGS_TEST_PGHOST")),
+                         QString::fromLocal8Bit(qgetenv("COMPONENTDIALOGS_TEST_PGPORT")), database)
+                    .toUtf8());
+        f.close();
+        qputenv("ODBCINI", QFile::encodeName(file));
+    }
     QByteArray password_;
     QByteArray credentials_;
+    QByteArray odbcIni_;
 };
 
 TEST_F(ServerProjectTest, AFailedConnectionSaysWhichAndNeverShowsThePassword)
@@ -151,6 +175,74 @@ TEST_F(ServerProjectTest, AServerWithoutStandardConformingStringsIsRefused)
     EXPECT_FALSE(late.Init("Sample", 0));
     EXPECT_TRUE(logged().contains("standard_conforming_strings")) << logged().toStdString();
     ASSERT_TRUE(q.exec(QStringLiteral("ALTER DATABASE %1 RESET standard_conforming_strings").arg(database)));
+}
+
+// A data source names the server, port and database; the project settings name only it and the user. The
+// sample is written through it (sample-project --dsn) and the project opens by its settings, the password
+// coming from the environment or from a credentials line of the data source's name.
+TEST_F(ServerProjectTest, AnOdbcDataSourceCarriesTheProject)
+{
+    if (testsupport::backend() != testsupport::Backend::Odbc) GTEST_SKIP() << "an ODBC data source: runs as odbc.*";
+    QString database;
+    QString error;
+    ASSERT_TRUE(testsupport::createEmptyDatabase(&database, &error)) << error.toStdString();
+    const QString dsn = QStringLiteral("cd_plant_%1").arg(database);
+    writeDataSource(dsn, database);
+    hostkit::ServerConnection server;
+    server.connectType = QStringLiteral("ODBC");
+    server.dsn = dsn;
+    server.user = QString::fromLocal8Bit(qgetenv("COMPONENTDIALOGS_TEST_PGUSER"));
+    const QString dir = home.filePath("by-dsn");
+    ASSERT_TRUE(hostkit::createSampleProject(dir, &server, &error)) << error.toStdString();
+    const QString project = QDir(dir).filePath("Sample");
+
+    const QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    const QString user = server.user;
+    const QString password = QString::fromUtf8(password_);
+    using Fault = hostkit::ConnectFault;
+    struct Case {
+        const char *name;
+        std::function<void()> prepare;
+        Fault fault; // None: the project opens
+        const char *says;
+    };
+    const Case cases[] = {
+        {"the password from the environment", [] {}, Fault::None, ""},
+        {"the password from a credentials line of the data source's name",
+         [&] {
+             qunsetenv("COMPONENTDIALOGS_DB_PASSWORD");
+             writeCredentials(
+                 QStringLiteral("*:*:*:someone_else:nope\n%1:*:*:%2:%3\n").arg(dsn, user, password).toUtf8(),
+                 ownerOnly);
+         },
+         Fault::None, ""},
+        {"a wrong password", [] { qputenv("COMPONENTDIALOGS_DB_PASSWORD", "not-the-password"); }, Fault::Password,
+         "refused the password of"},
+        {"a data source odbc.ini does not define", [&] { setSetting("DSN", dsn + "_elsewhere", project); },
+         Fault::Settings, "no ODBC data source"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        hostkit::diagnostics().clear();
+        c.prepare();
+        hostkit::ProjectDatabase p;
+        EXPECT_EQ(p.Init(project, 0), c.fault == Fault::None) << logged().toStdString();
+        if (c.fault == Fault::None) {
+            QSqlQuery q(p.connection());
+            ASSERT_TRUE(q.exec("SELECT current_database(), COUNT(*) FROM tag_reg") && q.next());
+            EXPECT_EQ(q.value(0).toString(), database);
+            EXPECT_GT(q.value(1).toInt(), 0);
+            EXPECT_EQ(p.databasepaths("PROJDATA")->connecttype(), "ODBC");
+        } else {
+            EXPECT_EQ(p.lastConnectFault(), c.fault);
+            EXPECT_TRUE(logged().contains(QLatin1String(c.says))) << logged().toStdString();
+            EXPECT_TRUE(logged().contains(dsn)) << logged().toStdString();
+            EXPECT_FALSE(logged().contains("not-the-password")) << logged().toStdString();
+        }
+        qputenv("COMPONENTDIALOGS_DB_PASSWORD", password_);
+        qunsetenv("COMPONENTDIALOGS_DB_CREDENTIALS");
+        setSetting("DSN", dsn, project);
+    }
 }
 
 } // namespace
