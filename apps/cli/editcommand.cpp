@@ -205,6 +205,7 @@ int runEdit(int &argc, char **argv, const QStringList &args)
     }
 
     host::VariablesPtr list = input.list;
+    session.setDataList(*list);
     bool ok;
     if (!o.tagType.isEmpty()) {
         QString tagType = o.tagType;

@@ -170,6 +170,7 @@ QJsonObject Server::edit(const QJsonObject &request)
     }
     const qsizetype writesBefore = project_->failedWrites().size();
     host::VariablesPtr list = input.list;
+    session.setDataList(*list);
     bool ok;
     try {
         ok = tagType.isEmpty() ? dialogs_->EditByFormName(formName, list) : dialogs_->EditByTagType(tagType, list);

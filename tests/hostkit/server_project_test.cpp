@@ -119,6 +119,16 @@ TEST_F(ServerProjectTest, AFailedConnectionSaysWhichAndNeverShowsThePassword)
          },
          Fault::Credentials, "may be read or written by others"},
         {"a port that is no number", [&] { setSetting("Port", "54x"); }, Fault::Settings, "is not a port number"},
+        // A wrong database matches no credentials line: that is said, not a refused password.
+        {"a database no credentials line matches",
+         [&] {
+             qunsetenv("COMPONENTDIALOGS_DB_PASSWORD");
+             writeCredentials(
+                 QStringLiteral("*:*:%1:*:%2\n").arg(setting("Database"), QString::fromUtf8(password_)).toUtf8(),
+                 QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+             setSetting("Database", "cd_not_this_one");
+         },
+         Fault::Credentials, "none was found: no line of the credentials file"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -129,6 +139,12 @@ TEST_F(ServerProjectTest, AFailedConnectionSaysWhichAndNeverShowsThePassword)
         EXPECT_FALSE(p.isOpen());
         EXPECT_EQ(p.lastConnectFault(), c.fault);
         EXPECT_TRUE(logged().contains(QLatin1String(c.says))) << logged().toStdString();
+        if (c.fault == Fault::Credentials && setting("Database") == "cd_not_this_one") {
+            const QString lookedFor = QStringLiteral("matched server %1, port %2, database cd_not_this_one, user %3")
+                                          .arg(setting("Server"), setting("Port"), setting("User"));
+            EXPECT_TRUE(logged().contains(lookedFor)) << logged().toStdString();
+            EXPECT_FALSE(logged().contains("refused the password")) << logged().toStdString();
+        }
         for (const QByteArray &secret : {QByteArray("not-the-password"), QByteArray("in-the-clear"), password_})
             EXPECT_FALSE(logged().contains(QString::fromUtf8(secret))) << logged().toStdString();
         EXPECT_FALSE(QFileInfo::exists(QDir(projectDir).filePath("project.db"))); // nothing made in its place
