@@ -9,6 +9,7 @@
 #include "hostkit/sampleproject.h"
 #include "hostkit/serverdb.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -259,6 +260,20 @@ TEST_F(ServerProjectTest, AnOdbcDataSourceCarriesTheProject)
         qunsetenv("COMPONENTDIALOGS_DB_CREDENTIALS");
         setSetting("DSN", dsn, project);
     }
+}
+
+// The ODBC driver's own logging is off in the test server's driver settings: a run of the suites leaves no
+// psqlodbc_*.log files behind in the temporary folder.
+TEST_F(ServerProjectTest, AnOdbcConnectionLeavesNoDriverLogBehind)
+{
+    if (testsupport::backend() != testsupport::Backend::Odbc) GTEST_SKIP() << "the ODBC driver: runs as odbc.*";
+    auto p = open();
+    ASSERT_TRUE(p->isOpen()) << logged().toStdString();
+    QSqlQuery q(p->connection());
+    ASSERT_TRUE(q.exec("SELECT COUNT(*) FROM tag_reg") && q.next());
+    const QString pid = QString::number(QCoreApplication::applicationPid());
+    const QStringList logs = QDir(QDir::tempPath()).entryList({QStringLiteral("psqlodbc_*%1.log").arg(pid)});
+    EXPECT_EQ(logs, QStringList()) << "ODBCSYSINI=" << qgetenv("ODBCSYSINI").toStdString();
 }
 
 } // namespace
