@@ -3,6 +3,7 @@
 #include "hostkit/componentstore.h"
 
 #include "hostkit/diagnostics.h"
+#include "hostkit/sqlite.h"
 #include "hostkit/statements.h"
 #include "hostkit/variables.h"
 
@@ -19,10 +20,14 @@ QSqlQuery run(const QSqlDatabase &db, const QString &sql, const QVariantList &va
 {
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    if (!q.prepare(sql)) throw StoreError{QStringLiteral("%1 -- %2").arg(sql, q.lastError().text().trimmed())};
+    auto failed = [&] {
+        if (const QString damaged = damagedFileText(db, q.lastError()); !damaged.isEmpty()) return StoreError{damaged};
+        return StoreError{QStringLiteral("%1 -- %2").arg(sql, q.lastError().text().trimmed())};
+    };
+    if (!q.prepare(sql)) throw failed();
     for (int i = 0; i < values.size(); ++i) q.bindValue(i, values[i]);
     noteStatement(sql);
-    if (!q.exec()) throw StoreError{QStringLiteral("%1 -- %2").arg(sql, q.lastError().text().trimmed())};
+    if (!q.exec()) throw failed();
     return q;
 }
 
@@ -237,7 +242,10 @@ QList<ComponentRow> listComponents(ProjectDatabase &db, QString *error)
             rows.append({q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString(),
                          q.value(4).toString()});
         // A step that fails part-way (a damaged page) ends the loop without a row; that is no listing.
-        if (q.lastError().isValid()) throw StoreError{q.lastError().text().trimmed()};
+        if (q.lastError().isValid()) {
+            const QString damaged = damagedFileText(db.connection(), q.lastError());
+            throw StoreError{damaged.isEmpty() ? q.lastError().text().trimmed() : damaged};
+        }
     } catch (const StoreError &e) {
         const QString text = QStringLiteral("the components cannot be listed: ") + e.text;
         diagnostics().add(QStringLiteral("Component store: ") + text);

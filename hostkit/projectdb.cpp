@@ -164,6 +164,7 @@ bool ProjectDatabase::fail(const QString &project, const QString &message)
         {QStringLiteral("Project [%1] cannot be opened: ").arg(project), QString()},
         {QStringLiteral("Project [%1] cannot be read: ").arg(project), QStringLiteral("its database cannot be read: ")},
         {QStringLiteral("Project [%1]: ").arg(project), QString()},
+        {QStringLiteral("Project [%1] ").arg(project), QStringLiteral("it ")},
     };
     for (const auto &[named, instead] : lead)
         if (initFailure_.startsWith(named)) {
@@ -263,9 +264,13 @@ bool ProjectDatabase::Init(const QString &project, int16_t)
                                  : QStringLiteral("SELECT table_name FROM information_schema.tables "
                                                   "WHERE table_schema = current_schema()");
         noteStatement(list);
-        if (!q.exec(list))
+        if (!q.exec(list)) {
+            if (const QString damaged = damagedFileText(where, q.lastError());
+                !damaged.isEmpty() && dialectOf(db_) == SqlDialect::SQLite)
+                return fail(project, QStringLiteral("Project [%1]: %2.").arg(project, damaged));
             return fail(project, QStringLiteral("Project [%1] cannot be read: %2 (%3).")
                                      .arg(project, q.lastError().text().trimmed(), where));
+        }
         while (q.next()) tables.append(q.value(0).toString().toLower());
     }
     if (!tables.contains(QStringLiteral("tag_reg"))) {

@@ -49,6 +49,9 @@ QString cleaned(QString text, const QString &password)
 ConnectFault classify(const QString &text)
 {
     const QString t = text.toLower();
+    // The driver manager's words for a data source or driver it cannot resolve.
+    if (t.contains(QLatin1String("data source name not found")) || t.contains(QLatin1String("driver keyword syntax")))
+        return ConnectFault::Settings;
     if (t.contains(QLatin1String("password authentication failed")) || t.contains(QLatin1String("no password supplied"))
         || t.contains(QLatin1String("authentication failed")))
         return ConnectFault::Password;
@@ -66,9 +69,11 @@ ConnectFault classify(const QString &text)
 
 QString ServerConnection::describe() const
 {
-    if (odbc() && !dsn.isEmpty()) return QStringLiteral("%1@%2 (ODBC data source)").arg(user, dsn);
-    return QStringLiteral("%1@%2:%3/%4%5")
-        .arg(user, server)
+    // Without a user the data source's own, or the server's default, applies: no "@" before nothing.
+    const QString as = user.isEmpty() ? QString() : user + QLatin1Char('@');
+    if (odbc() && !dsn.isEmpty()) return QStringLiteral("%1%2 (ODBC data source)").arg(as, dsn);
+    return QStringLiteral("%1%2:%3/%4%5")
+        .arg(as, server)
         .arg(port)
         .arg(database, odbc() ? QStringLiteral(" (ODBC)") : QString());
 }
@@ -113,7 +118,7 @@ bool serverConnectionFrom(const IniFile &settings, ServerConnection *c, QString 
     return true;
 }
 
-bool serverPassword(const ServerConnection &c, QString *password, QString *error)
+bool serverPassword(const ServerConnection &c, QString *password, QString *error, QString *looked)
 {
     password->clear();
     const QByteArray fromEnv = qgetenv("COMPONENTDIALOGS_DB_PASSWORD");
@@ -124,7 +129,12 @@ bool serverPassword(const ServerConnection &c, QString *password, QString *error
     QString file = QString::fromLocal8Bit(qgetenv("COMPONENTDIALOGS_DB_CREDENTIALS"));
     if (file.isEmpty()) file = hostSettingsDir() + QStringLiteral("/credentials");
     const QFileInfo info(file);
-    if (!info.exists()) return true;
+    if (!info.exists()) {
+        if (looked)
+            *looked =
+                QStringLiteral("COMPONENTDIALOGS_DB_PASSWORD is not set and there is no credentials file %1").arg(file);
+        return true;
+    }
     const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
                                             | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
     if (info.permissions() & others) {
@@ -154,6 +164,12 @@ bool serverPassword(const ServerConnection &c, QString *password, QString *error
             return true;
         }
     }
+    if (looked)
+        *looked = byDsn ? QStringLiteral("no line of the credentials file %1 matched data source %2, user %3")
+                              .arg(file, c.dsn, c.user)
+                        : QStringLiteral("no line of the credentials file %1 matched server %2, port %3, "
+                                         "database %4, user %5")
+                              .arg(file, c.server, port, c.database, c.user);
     return true;
 }
 
@@ -162,6 +178,7 @@ bool openServerConnection(const ServerConnection &c, const QString &name, int lo
 {
     QString password;
     QString why;
+    QString looked;
     auto refuse = [&](ConnectFault f, const QString &text) {
         if (out->isValid()) out->close();
         *out = QSqlDatabase();
@@ -170,7 +187,7 @@ bool openServerConnection(const ServerConnection &c, const QString &name, int lo
         if (error) *error = cleaned(text, password);
         return false;
     };
-    if (!serverPassword(c, &password, &why)) return refuse(ConnectFault::Credentials, why);
+    if (!serverPassword(c, &password, &why, &looked)) return refuse(ConnectFault::Credentials, why);
 
     *out = QSqlDatabase::addDatabase(c.odbc() ? QStringLiteral("QODBC") : QStringLiteral("QPSQL"), name);
     if (!out->isValid())
@@ -184,14 +201,21 @@ bool openServerConnection(const ServerConnection &c, const QString &name, int lo
                 return v;
             return QLatin1Char('{') + v.replace(QLatin1Char('}'), QStringLiteral("}}")) + QLatin1Char('}');
         };
-        QString text = c.dsn.isEmpty() ? QStringLiteral("DRIVER=%1;SERVER=%2;PORT=%3;DATABASE=%4")
-                                             .arg(braced(c.odbcDriver), braced(c.server))
-                                             .arg(c.port)
-                                             .arg(braced(c.database))
-                                       : QStringLiteral("DSN=%1").arg(braced(c.dsn));
-        if (!c.user.isEmpty()) text += QStringLiteral(";UID=") + braced(c.user);
-        if (!password.isEmpty()) text += QStringLiteral(";PWD=") + braced(password);
-        out->setDatabaseName(text);
+        if (c.dsn.isEmpty()) {
+            QString text = QStringLiteral("DRIVER=%1;SERVER=%2;PORT=%3;DATABASE=%4")
+                               .arg(braced(c.odbcDriver), braced(c.server))
+                               .arg(c.port)
+                               .arg(braced(c.database));
+            if (!c.user.isEmpty()) text += QStringLiteral(";UID=") + braced(c.user);
+            if (!password.isEmpty()) text += QStringLiteral(";PWD=") + braced(password);
+            out->setDatabaseName(text);
+        } else {
+            // A bare name is what the driver takes as a data source: it writes "DSN=" before it and appends
+            // ";UID=" and ";PWD=" with the user name and password, so those go separately.
+            out->setDatabaseName(braced(c.dsn));
+            out->setUserName(c.user.isEmpty() ? QString() : braced(c.user));
+            out->setPassword(password.isEmpty() ? QString() : braced(password));
+        }
         out->setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=5"));
     } else {
         out->setHostName(c.server);
@@ -207,7 +231,22 @@ bool openServerConnection(const ServerConnection &c, const QString &name, int lo
         const ConnectFault f = classify(text);
         const QString where = c.describe();
         switch (f) {
+        case ConnectFault::Settings:
+            // Without a data source the name that was not found is the driver's.
+            if (c.dsn.isEmpty())
+                return refuse(
+                    ConnectFault::Driver,
+                    QStringLiteral("no ODBC driver %1 is registered (odbcinst.ini) (%2)").arg(c.odbcDriver, text));
+            return refuse(f, QStringLiteral("no ODBC data source %1 with a driver is defined (odbc.ini: $ODBCINI, "
+                                            "~/.odbc.ini or the system's) (%2)")
+                                 .arg(c.dsn, text));
         case ConnectFault::Password:
+            // Not the password's fault when none was found for this connection: say where it was looked for.
+            if (password.isEmpty() && !looked.isEmpty())
+                return refuse(ConnectFault::Credentials,
+                              QStringLiteral("the database server asks for a password of %1 and none was found: %2 "
+                                             "(%3)")
+                                  .arg(where, looked, text));
             return refuse(f, QStringLiteral("the database server refused the password of %1 (%2)").arg(where, text));
         case ConnectFault::MissingDatabase:
             return refuse(f, QStringLiteral("the database server has no database %1 (%2)")

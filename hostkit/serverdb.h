@@ -28,7 +28,7 @@ struct ServerConnection {
     QString odbcDriver = QStringLiteral("PostgreSQL Unicode");
 
     bool odbc() const { return connectType == QLatin1String("ODBC"); }
-    // "user@server:port/database" or "user@DSN": for messages, never with a password.
+    // "user@server:port/database" or "user@DSN" ("user@" only with a user): for messages, never with a password.
     QString describe() const;
 };
 
@@ -46,7 +46,8 @@ bool serverConnectionFrom(const IniFile &settings, ServerConnection *connection,
 // credentials file COMPONENTDIALOGS_DB_CREDENTIALS names (default <host settings folder>/credentials). A file
 // that others than its owner may read or write is refused. No file and no variable: no password (the server
 // may trust local connections). An ODBC data source matches with its name as the server and "*" as the port.
-bool serverPassword(const ServerConnection &connection, QString *password, QString *error);
+// Without a password, *looked (when given) says where one was looked for, for a server that asks for one.
+bool serverPassword(const ServerConnection &connection, QString *password, QString *error, QString *looked = nullptr);
 
 // Opens a connection of the given name and checks it: standard_conforming_strings must be on (text
 // literals double single quotes only), and client text is UTF-8. lockWaitMs bounds every lock wait as

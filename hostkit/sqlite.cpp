@@ -4,6 +4,8 @@
 #include "hostkit/transactions.h"
 
 #include <QSqlDriver>
+#include <QSqlError>
+#include <QUrl>
 #include <QVariant>
 #include <sqlite3.h>
 
@@ -67,6 +69,28 @@ bool transactionOpen(const QSqlDatabase &db)
     if (dialectOf(db) != SqlDialect::SQLite) return serverTransactionOpen(db);
     sqlite3 *h = handleOf(db);
     return h && sqlite3_get_autocommit(h) == 0;
+}
+
+QString damagedFileText(const QString &file, const QSqlError &error)
+{
+    bool ok = false;
+    const int code = error.nativeErrorCode().toInt(&ok) & 0xff; // the primary code of an extended one
+    if (!ok) return {};
+    const QString reason = error.databaseText().trimmed();
+    if (code == SQLITE_CORRUPT) return QStringLiteral("its database %1 is damaged (%2)").arg(file, reason);
+    if (code == SQLITE_NOTADB)
+        return QStringLiteral("its database %1 is damaged or no database at all (%2)").arg(file, reason);
+    return {};
+}
+
+QString damagedFileText(const QSqlDatabase &db, const QSqlError &error)
+{
+    if (db.driverName() != QLatin1String("QSQLITE")) return {};
+    // The connection names its file as a URI with the open mode after '?'.
+    QString name = db.databaseName();
+    const QUrl url(name);
+    if (url.isLocalFile()) name = url.toLocalFile();
+    return damagedFileText(name, error);
 }
 
 } // namespace hostkit

@@ -4,6 +4,8 @@
 #include <QSqlDatabase>
 #include <QString>
 
+class QSqlError;
+
 namespace hostkit {
 
 // cint(x): x rounded half to even to a 16-bit integer; NULL stays NULL; text is read as a number;
@@ -12,5 +14,11 @@ bool registerSqlFunctions(const QSqlDatabase &db, QString *error);
 
 // True while a transaction is open on the connection.
 bool transactionOpen(const QSqlDatabase &db);
+
+// When an error of a SQLite connection says its file is damaged (or is no database at all): the words for
+// that, naming the file and ending in SQLite's own reason; otherwise empty. The statement is left out: it
+// is no help to whoever has to mend or restore the file.
+QString damagedFileText(const QSqlDatabase &db, const QSqlError &error);
+QString damagedFileText(const QString &file, const QSqlError &error);
 
 } // namespace hostkit

@@ -11,7 +11,7 @@ Parsed parseArguments(QCommandLineParser &parser, const QStringList &args, int m
     parser.addOption(help);
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     if (!parser.parse(args)) {
-        printError(QStringLiteral("%1: %2").arg(args.value(0), parser.errorText()));
+        printError(QStringLiteral("%1: %2").arg(args.value(0), asClause(parser.errorText())));
         return Parsed::Error;
     }
     if (parser.isSet(help)) {

@@ -213,6 +213,7 @@ int runEdit(int &argc, char **argv, const QStringList &args)
     }
 
     host::VariablesPtr list = input.list;
+    session.setDataList(*list);
     bool ok;
     hostkit::ProjectDatabase::Edit edit(*opened);
     if (!o.tagType.isEmpty()) {

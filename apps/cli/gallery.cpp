@@ -1,5 +1,7 @@
 #include "gallery.h"
 
+#include "output.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -53,7 +55,7 @@ QString writeGallery(const QString &path, const QList<TabCamera::Shot> &dialogTa
     QSaveFile out(path);
     const QByteArray text = page.toUtf8();
     if (!out.open(QIODevice::WriteOnly) || out.write(text) != text.size() || !out.commit())
-        return QStringLiteral("%1: cannot be written: %2").arg(path, out.errorString());
+        return QStringLiteral("%1: cannot be written: %2").arg(path, asClause(out.errorString()));
     return QString();
 }
 

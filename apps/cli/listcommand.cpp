@@ -34,7 +34,8 @@ int runList(int &argc, char **argv, const QStringList &args)
     }
     const auto rows = hostkit::listComponents(*db, &error);
     if (!error.isEmpty()) {
-        printError(QStringLiteral("list: project \"%1\" cannot be read: %2").arg(parser.value(project), error));
+        printError(
+            QStringLiteral("list: project \"%1\" cannot be read: %2").arg(parser.value(project), asClause(error)));
         return ExitError;
     }
     if (!printOut(hostkit::listingText(rows))) {

@@ -38,7 +38,7 @@ int main(int argc, char **argv)
 
     // Settings the host goes on without are said first, not left to a log nobody reads.
     for (const QString &problem : hostkit::hostSettingsProblems())
-        cli::printError(QStringLiteral("warning: ") + problem);
+        cli::printError(QStringLiteral("warning: ") + cli::asClause(problem));
 
     // Errors the library lets pass end the command with a message, never with a crash.
     try {
@@ -52,7 +52,7 @@ int main(int argc, char **argv)
         cli::printError(QStringLiteral("error %1: %2").arg(e.number()).arg(e.description()));
         return cli::ExitError;
     } catch (const std::exception &e) {
-        cli::printError(QString::fromLocal8Bit(e.what()));
+        cli::printError(cli::asClause(QString::fromLocal8Bit(e.what())));
         return cli::ExitError;
     }
     cli::printError(QStringLiteral("unknown command \"%1\"; see component-dialogs --help").arg(command));

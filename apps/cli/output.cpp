@@ -27,6 +27,14 @@ void printError(const QString &message)
     std::fflush(stderr);
 }
 
+QString asClause(QString sentence)
+{
+    sentence = sentence.trimmed();
+    if (sentence.size() > 1 && sentence[0].isUpper() && sentence[1].isLower()) sentence[0] = sentence[0].toLower();
+    if (sentence.endsWith(QLatin1Char('.')) && !sentence.endsWith(QLatin1String(".."))) sentence.chop(1);
+    return sentence;
+}
+
 QString keepInTemporaryFile(const QByteArray &text, const QString &what)
 {
     QTemporaryFile file(QDir(QDir::tempPath()).filePath(QStringLiteral("component-dialogs-XXXXXX.json")));

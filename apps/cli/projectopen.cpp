@@ -16,11 +16,12 @@ hostkit::ProjectDatabasePtr openProject(const QString &argument, QString *error)
     auto db = std::make_shared<hostkit::ProjectDatabase>();
     if (!db->Init(where.initArgument, 0)) {
         *error = QStringLiteral("cannot open project \"%1\"").arg(argument);
-        if (const QString reason = db->initFailure(); !reason.isEmpty()) *error += QStringLiteral(": ") + reason;
+        if (const QString reason = db->initFailure(); !reason.isEmpty())
+            *error += QStringLiteral(": ") + asClause(reason);
         return {};
     }
     // The project opens with its settings empty; the person hears why.
-    if (!db->settingsProblem().isEmpty()) printError(QStringLiteral("warning: ") + db->settingsProblem());
+    if (!db->settingsProblem().isEmpty()) printError(QStringLiteral("warning: ") + asClause(db->settingsProblem()));
     return db;
 }
 

@@ -93,6 +93,11 @@ int runSampleProject(int &argc, char **argv, const QStringList &args)
                 "sample-project: --server needs --database (the empty database to write the project into)"));
             return ExitError;
         }
+        // A data source may name its user itself; a server connection says whom it connects as.
+        if (connection.dsn.isEmpty() && connection.user.trimmed().isEmpty()) {
+            printError(QStringLiteral("sample-project: --server needs --user (the role to connect as)"));
+            return ExitError;
+        }
     } else if (parser.isSet(database) || parser.isSet(user) || parser.isSet(odbc)) {
         printError(QStringLiteral("sample-project: --database, --user and --odbc go with --server or --dsn"));
         return ExitError;
@@ -106,7 +111,7 @@ int runSampleProject(int &argc, char **argv, const QStringList &args)
             printError(QStringLiteral("sample-project: [%1/%2] %3...").arg(step).arg(steps).arg(text));
         };
     if (!hostkit::createSampleProject(dir, onServer ? &connection : nullptr, progress, &error)) {
-        printError(QStringLiteral("sample-project: %1").arg(error));
+        printError(QStringLiteral("sample-project: %1").arg(asClause(error)));
         return ExitError;
     }
     const QString where = QDir(dir).absolutePath();

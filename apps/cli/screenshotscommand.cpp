@@ -64,7 +64,8 @@ int runScreenshots(int &argc, char **argv, const QStringList &args)
     // A fresh sample project, and host settings of its own, so the pictures never depend on the user's.
     QTemporaryDir home;
     if (!home.isValid()) {
-        printError(QStringLiteral("screenshots: cannot create a temporary folder: %1").arg(home.errorString()));
+        printError(
+            QStringLiteral("screenshots: cannot create a temporary folder: %1").arg(asClause(home.errorString())));
         return ExitError;
     }
     qputenv("COMPONENTDIALOGS_HOME", QFile::encodeName(home.path()));
@@ -81,7 +82,7 @@ int runScreenshots(int &argc, char **argv, const QStringList &args)
 
     QString error;
     if (!hostkit::createSampleProject(home.path(), &error)) {
-        printError(QStringLiteral("screenshots: %1").arg(error));
+        printError(QStringLiteral("screenshots: %1").arg(asClause(error)));
         return ExitError;
     }
     // The language of the pictures is the host language of that fresh project's settings.
@@ -89,16 +90,16 @@ int runScreenshots(int &argc, char **argv, const QStringList &args)
         const QString hostIni = QDir(home.path()).filePath(QStringLiteral("host.ini"));
         hostkit::IniFile settings;
         if (!settings.load(hostIni, &error)) {
-            printError(QStringLiteral("screenshots: %1").arg(error));
+            printError(QStringLiteral("screenshots: %1").arg(asClause(error)));
             return ExitError;
         }
         settings.setValue(QStringLiteral("General"), QStringLiteral("Language"), parser.value(language).trimmed());
         if (!settings.save(hostIni, &error)) {
-            printError(QStringLiteral("screenshots: %1").arg(error));
+            printError(QStringLiteral("screenshots: %1").arg(asClause(error)));
             return ExitError;
         }
         for (const QString &problem : hostkit::hostSettingsProblems()) {
-            printError(QStringLiteral("screenshots: %1").arg(problem));
+            printError(QStringLiteral("screenshots: %1").arg(asClause(problem)));
             return ExitError;
         }
     }
@@ -129,7 +130,7 @@ int runScreenshots(int &argc, char **argv, const QStringList &args)
         }
         host::VariablesPtr list = hostkit::buildDataList(*db, keytag, &error);
         if (!list) {
-            printError(QStringLiteral("screenshots: %1: %2").arg(tagType, error));
+            printError(QStringLiteral("screenshots: %1: %2").arg(tagType, asClause(error)));
             complete = false;
             continue;
         }
@@ -150,7 +151,7 @@ int runScreenshots(int &argc, char **argv, const QStringList &args)
     }
     QStringList promptProblems;
     const QStringList prompts = shootHostPrompts(*db, outDir, &promptProblems);
-    for (const QString &problem : promptProblems) printError(QStringLiteral("screenshots: %1").arg(problem));
+    for (const QString &problem : promptProblems) printError(QStringLiteral("screenshots: %1").arg(asClause(problem)));
     QStringList otherWindows = prompts;
     for (const QString &file : prompts) complete = printOut(file + QLatin1Char('\n')) && complete;
     QStringList documentProblems;
@@ -158,17 +159,19 @@ int runScreenshots(int &argc, char **argv, const QStringList &args)
         otherWindows << file;
         complete = printOut(file + QLatin1Char('\n')) && complete;
     }
-    for (const QString &problem : documentProblems) printError(QStringLiteral("screenshots: %1").arg(problem));
+    for (const QString &problem : documentProblems)
+        printError(QStringLiteral("screenshots: %1").arg(asClause(problem)));
     complete = complete && documentProblems.isEmpty();
     QStringList streamProblems;
     for (const QString &file : shootStreamManager(outDir, &streamProblems)) {
         otherWindows << file;
         complete = printOut(file + QLatin1Char('\n')) && complete;
     }
-    for (const QString &problem : streamProblems) printError(QStringLiteral("screenshots: %1").arg(problem));
+    for (const QString &problem : streamProblems) printError(QStringLiteral("screenshots: %1").arg(asClause(problem)));
     complete = complete && streamProblems.isEmpty();
     complete = complete && promptProblems.isEmpty();
-    for (const QString &problem : camera.problems()) printError(QStringLiteral("screenshots: %1").arg(problem));
+    for (const QString &problem : camera.problems())
+        printError(QStringLiteral("screenshots: %1").arg(asClause(problem)));
     for (const QString &file : camera.written()) complete = printOut(file + QLatin1Char('\n')) && complete;
     if (parser.isSet(gallery)) {
         const QString galleryError = writeGallery(parser.value(gallery), camera.shots(), otherWindows);

@@ -1,5 +1,7 @@
 #include "scriptfile.h"
 
+#include "output.h"
+
 #include "driver/datalistjson.h"
 #include "driver/scriptjson.h"
 
@@ -11,7 +13,7 @@ bool readScriptFile(const QString &path, QJsonArray *steps, QString *error)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        *error = QStringLiteral("%1: cannot read the script: %2").arg(path, file.errorString());
+        *error = QStringLiteral("%1: cannot read the script: %2").arg(path, asClause(file.errorString()));
         return false;
     }
     const QByteArray text = file.read(driver::MaxJsonFileSize + 1);

@@ -232,6 +232,7 @@ QJsonObject Server::edit(const QJsonObject &request)
     }
     hostkit::ProjectDatabase::Edit projectEdit(project_->database());
     host::VariablesPtr list = input.list;
+    session.setDataList(*list);
     bool ok;
     try {
         ok = tagType.isEmpty() ? dialogs_->EditByFormName(formName, list) : dialogs_->EditByTagType(tagType, list);

@@ -45,7 +45,11 @@ void requireUsable(const Control &c)
     QWidget *w = c.widget();
     if (!w) throw StepError{controlLabel(c) + QStringLiteral(" has no window")};
     if (!w->isVisible()) throw StepError{controlLabel(c) + QStringLiteral(" is not visible")};
-    if (!w->isEnabled()) throw StepError{controlLabel(c) + QStringLiteral(" is disabled")};
+    if (!w->isEnabled()) {
+        // A text or list box keeps an empty fed marker when no writable data-list item filled it.
+        const bool unfed = (c.kind() == Kind::TextBox || c.kind() == Kind::ListBox) && c.tag().isEmpty();
+        throw StepError{controlLabel(c) + QStringLiteral(" is disabled"), unfed ? c.name() : QString()};
+    }
 }
 
 bool isList(Kind k) { return k == Kind::ListBox || k == Kind::ComboBox; }

@@ -16,6 +16,8 @@ namespace driver {
 // A step that cannot be done as written; its text goes into the transcript.
 struct StepError {
     QString text;
+    // A field box refused as greyed that no writable item fed: the session can say why.
+    QString greyedField = {};
 };
 
 QString controlLabel(const forms::Control &c);

@@ -207,11 +207,19 @@ DataListRead dataListFromPairs(const QJsonArray &pairs, const QString &source)
     }
 }
 
+// The system's reason in the style of the tool's messages: "no such file or directory".
+static QString reasonOf(const QIODevice &device)
+{
+    QString why = device.errorString();
+    if (why.size() > 1 && why[0].isUpper() && why[1].isLower()) why[0] = why[0].toLower();
+    return why;
+}
+
 DataListRead readDataListFile(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return {nullptr, QStringLiteral("%1: cannot be read: %2").arg(path, file.errorString())};
+        return {nullptr, QStringLiteral("%1: cannot be read: %2").arg(path, reasonOf(file))};
     // Read one byte past the limit, so that a longer file (or an endless device) is told from one at it.
     const QByteArray json = file.read(MaxJsonFileSize + 1);
     if (json.size() > MaxJsonFileSize)
@@ -219,7 +227,7 @@ DataListRead readDataListFile(const QString &path)
                              .arg(path)
                              .arg(MaxJsonFileSize >> 20)};
     if (file.error() != QFileDevice::NoError)
-        return {nullptr, QStringLiteral("%1: cannot be read: %2").arg(path, file.errorString())};
+        return {nullptr, QStringLiteral("%1: cannot be read: %2").arg(path, reasonOf(file))};
     return dataListFromJson(json, path);
 }
 
@@ -250,15 +258,15 @@ QString writeDataListFile(const QString &path, const host::Variables &list)
     if (target.exists() && !target.isFile()) {
         QFile device(path);
         if (!device.open(QIODevice::WriteOnly) || device.write(text) != text.size() || !device.flush())
-            return QStringLiteral("%1: cannot be written: %2").arg(path, device.errorString());
+            return QStringLiteral("%1: cannot be written: %2").arg(path, reasonOf(device));
         device.close();
         if (device.error() != QFileDevice::NoError)
-            return QStringLiteral("%1: cannot be written: %2").arg(path, device.errorString());
+            return QStringLiteral("%1: cannot be written: %2").arg(path, reasonOf(device));
         return QString();
     }
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit())
-        return QStringLiteral("%1: cannot be written: %2").arg(path, file.errorString());
+        return QStringLiteral("%1: cannot be written: %2").arg(path, reasonOf(file));
     return QString();
 }
 

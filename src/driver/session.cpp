@@ -8,6 +8,7 @@
 #include "forms/answerer.h"
 #include "forms/control.h"
 #include "forms/form.h"
+#include "host/variables.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -28,6 +29,28 @@ Session::Session(QObject *parent) : Session(SessionOptions(), parent) {}
 Session::Session(SessionOptions options, QObject *parent) : QObject(parent), options_(options) {}
 
 Session::~Session() { stop(); }
+
+void Session::setDataList(const host::Variables &list)
+{
+    knowsDataList_ = true;
+    writableFields_.clear();
+    readOnlyFields_.clear();
+    for (const host::ItemPtr &item : list.items()) {
+        const QString name = item->name();
+        const bool readOnly = name.startsWith(QLatin1Char('#'));
+        const QString field = name.mid(readOnly ? 1 : 0).section(QLatin1Char('|'), 0, 0).toUpper();
+        (readOnly ? readOnlyFields_ : writableFields_).insert(field);
+    }
+}
+
+QString Session::whyGreyed(const QString &field) const
+{
+    if (field.isEmpty() || !knowsDataList_) return {};
+    const QString key = field.toUpper();
+    if (writableFields_.contains(key)) return {}; // the dialog greyed it itself
+    if (readOnlyFields_.contains(key)) return QStringLiteral(": the data list's %1 item is read-only (#%1)").arg(field);
+    return QStringLiteral(": the data list has no %1 item").arg(field);
+}
 
 bool Session::start(const QByteArray &json, const QString &source)
 {
@@ -292,7 +315,7 @@ void Session::runStep(int i, Form *top)
     try {
         perform(steps_.at(i), top);
     } catch (const StepError &e) {
-        error = e.text;
+        error = e.text + whyGreyed(e.greyedField);
     } catch (const automation::AutomationError &e) {
         error = e.description();
     } catch (const std::exception &e) {

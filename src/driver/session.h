@@ -15,11 +15,16 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <memory>
 
 class QDialog;
+
+namespace host {
+class Variables;
+} // namespace host
 
 namespace forms {
 class Answerer;
@@ -52,6 +57,10 @@ public:
     bool start(const QJsonArray &script);
     // The same from JSON text; source names it in error texts.
     bool start(const QByteArray &json, const QString &source = QString());
+
+    // The data list the dialog is handed, read at once: a step refused on a field the dialog greyed then
+    // says why (the data list has no item of that field, or only a read-only one).
+    void setDataList(const host::Variables &list);
 
     // Ends the session now; steps not run are recorded so. Safe to call more than once.
     void stop();
@@ -91,6 +100,7 @@ private:
     void closeTop(forms::Form *top);
     void finish(const QString &reason);
     bool timedOut() const;
+    QString whyGreyed(const QString &field) const;
 
     SessionOptions options_;
     Phase phase_ = Phase::Idle;
@@ -114,6 +124,9 @@ private:
     QJsonObject snapshots_;
     QStringList errors_;
     QStringList closed_;
+    bool knowsDataList_ = false;
+    QSet<QString> writableFields_; // upper-cased field names of the data list's items
+    QSet<QString> readOnlyFields_;
 };
 
 } // namespace driver

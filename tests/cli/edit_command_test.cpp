@@ -301,8 +301,12 @@ TEST_F(CommandLineTool, AProjectSettingsProblemIsSaidWhenTheProjectOpens)
         const Outcome r = run(program, args);
         EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
         EXPECT_TRUE(r.out.contains(pump_.tagNo.toUtf8()));
-        EXPECT_TRUE(r.err.contains(program + QStringLiteral(": warning: The project settings file is malformed: ")
-                                   + projectIni + QStringLiteral(", line 1")))
+        // The tool's messages start in lower case; the browser's are sentences.
+        const QString says =
+            program == QLatin1String("component-dialogs") ? QStringLiteral("the") : QStringLiteral("The");
+        EXPECT_TRUE(r.err.contains(program + QStringLiteral(": warning: ") + says
+                                   + QStringLiteral(" project settings file is malformed: ") + projectIni
+                                   + QStringLiteral(", line 1")))
             << r.err.toStdString();
     }
 }

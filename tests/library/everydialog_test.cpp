@@ -232,7 +232,7 @@ TEST_P(EveryDialog, TabWalksEachTabRowByRow)
 {
     forms::Form &form = loaded();
     forms::Control *tabs = form.control(QStringLiteral("MainTab"));
-    if (!tabs) GTEST_SKIP() << "no tabs";
+    if (!tabs) GTEST_SKIP() << "this dialog has no tab control to walk";
     form.show();
     // The control that holds the focus (a list's viewport belongs to its list).
     const auto nameOf = [&form](QWidget *focused) {
@@ -270,7 +270,8 @@ TEST_P(EveryDialog, TabWalksEachTabRowByRow)
 // Shown with the host's fonts, no caption is cut: labels hold their text, the tab strip all its tabs.
 TEST_P(EveryDialog, CaptionsAndTabsFitTheirPlaces)
 {
-    if (!loaded().control(QStringLiteral("MainTab"))) GTEST_SKIP() << "a dialog without tabs is never shown";
+    if (!loaded().control(QStringLiteral("MainTab")))
+        GTEST_SKIP() << "a dialog without tabs is never shown, so nothing of it is drawn";
     bool shown = false;
     Person person({[&](forms::Form &form) {
         shown = true;

@@ -42,5 +42,6 @@ QString streamRecordOrder();
 // Skips a test whose subject is the project file itself (its bytes, its locks, its path).
 #define SKIP_ON_SERVER()                                                                                               \
     do {                                                                                                               \
-        if (testsupport::onServer()) GTEST_SKIP() << "the project is on a database server, not in a file";             \
+        if (testsupport::onServer())                                                                                   \
+            GTEST_SKIP() << "tests the project's file, and a project on a database server has none";                   \
     } while (0)
