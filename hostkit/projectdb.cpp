@@ -285,10 +285,14 @@ bool ProjectDatabase::Init(const QString &project, int16_t)
         const QString read = QStringLiteral("SELECT PROJ_ID FROM project LIMIT 1");
         noteStatement(read);
         // Without its id every stream and record written would carry none.
-        if (!q.exec(read))
+        if (!q.exec(read)) {
+            if (const QString damaged = damagedFileText(where, q.lastError());
+                !damaged.isEmpty() && dialectOf(db_) == SqlDialect::SQLite)
+                return fail(project, QStringLiteral("Project [%1]: %2.").arg(project, damaged));
             return fail(project, QStringLiteral("Project [%1] cannot be read: its id (PROJ_ID of table project) "
                                                 "cannot be read: %2 (%3).")
                                      .arg(project, q.lastError().text().trimmed(), where));
+        }
         if (q.next()) projectId_ = q.value(0).toString().trimmed();
     }
 

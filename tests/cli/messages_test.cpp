@@ -112,7 +112,8 @@ TEST_F(ToolMessages, ErrorPathsSayWhatIsWrongInOneStyle)
         {"a project whose first page is damaged", [&] { overwrite(db, 100, 4096, 0x55); }, listSample(), 2,
          QStringLiteral("cannot open project \"Sample\": its database %1 is damaged").arg(db)},
         {"a project whose tables are damaged", [&] { overwrite(db, 4096, 4096 * 40, 0x55); }, listSample(), 2,
-         QStringLiteral("the components cannot be listed: its database %1 is damaged").arg(db)},
+         // Found when the project's id is read at open, or when the listing reads the damaged pages.
+         QStringLiteral("its database %1 is damaged").arg(db)},
         {"a malformed host settings file", [&] { writeFile(hostIni, "[General\n"); }, listSample(), 0,
          QStringLiteral("warning: the host settings file is malformed: %1, line 1").arg(hostIni)},
         {"a malformed project settings file", [&] { writeFile(projectIni, "[Database\n"); }, listSample(), 0,
