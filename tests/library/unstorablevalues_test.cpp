@@ -23,7 +23,7 @@ struct UnstorableCase {
     const char *what;
     const char *tagType;
     QVector<Pair> items;
-    bool renumbered; // the line's number was changed in the dialog, so OK records its relationships
+    bool renumbered;  // the line's number was changed in the dialog, so OK records its relationships
     QStringList said; // what the message names besides "not saved"
 };
 void PrintTo(const UnstorableCase &c, std::ostream *os) { *os << c.what; }
