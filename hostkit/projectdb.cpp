@@ -539,6 +539,13 @@ QString ProjectDatabase::GetDocFilename(QString &docId)
 
 host::TagNumberObjectPtr ProjectDatabase::TagObject()
 {
+    // A project set up as a host without a tag service is: no object at all, so that what a host's
+    // missing component does can be tried on the kit.
+    if (projectSetting(QStringLiteral("Services"), QStringLiteral("TagNumberObject"))
+            .trimmed()
+            .compare(QLatin1String("none"), Qt::CaseInsensitive)
+        == 0)
+        return nullptr;
     // One object for the life of the database: callers set its members one call at a time.
     if (!tagObject_) tagObject_ = makeTagNumberObject(*this);
     return tagObject_;

@@ -74,6 +74,7 @@ public:
     QString getini(const QString &section, const QString &key) override;
     // The document's file (doc_reg LOCATION + DOC_FNAME, relative to the project folder); "" when unknown.
     QString GetDocFilename(QString &docId) override;
+    // Nothing when the project's settings say [Services] TagNumberObject=none.
     host::TagNumberObjectPtr TagObject() override;
     // BEGIN IMMEDIATE: the write lock is taken at once (waiting the busy timeout), so a project another
     // program is writing refuses here, before anything was written.

@@ -19,7 +19,8 @@ enum ErrorNumber : int {
     ErrObjectRequired = 424,
     ErrCannotCreateObject = 429,
     ErrNotSupported = 438,
-    ErrHostCallFailed = 1000, // a host component reported a failure of its own
+    ErrHostCallFailed = 1000,       // a host component reported a failure of its own
+    ErrHostComponentMissing = 1001, // a host component that the call needs is not there: no retry helps
 };
 
 class COMPONENTDIALOGS_EXPORT AutomationError : public std::exception {

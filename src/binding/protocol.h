@@ -1,8 +1,11 @@
 #pragma once
 // What the dispatcher and the binding engine need of every component dialog: its public fields and
 // LocalInitialize. The engine reaches them through this base, as a late-bound caller would by name.
+#include "automation/error.h"
 #include "forms/control.h"
 #include "forms/form.h"
+
+#include <optional>
 
 namespace ZodeUtil {
 
@@ -14,6 +17,9 @@ public:
     bool ClosedWithOK = false;
     bool FocusUpdated = false;
     forms::ControlRef InitialFocus;
+    // What ended the display instead of the person: a host component the dialog needs is missing. The
+    // dispatcher hands it to the caller of the edit.
+    std::optional<automation::AutomationError> failure;
 
     // The dialog's own last preparation; false keeps it from being shown.
     virtual bool LocalInitialize() = 0;

@@ -15,6 +15,7 @@
 #include "core/state.h"
 #include "core/translatemod.h"
 #include "data/sqltext.h"
+#include "host/recordset.h"
 
 namespace ZodeUtil {
 
@@ -39,14 +40,54 @@ struct SavePlan {
     QString relatedLine; // the keytag of a renumbered process line, or empty
 };
 
-// The keytag of the list: the first "KEYTAG" item's value; empty when there is none or it is Null.
-QString keytagOf(const host::VariablesPtr &list)
+// A text the project is to store, refused before anything is written when a statement cannot carry it.
+void checkStorable(const QString &text, const QString &itemName)
 {
-    for (const host::ItemPtr &item : ItemsOf(list))
-        if (FieldNameOf(item->name()).toUpper() == QLatin1String("KEYTAG"))
-            return item->value().isNull() ? QString() : item->value().toText();
-    return QString();
+    if (data::isSqlWritable(text)) return;
+    throw AutomationError(automation::ErrInvalidProcedureCall,
+                          TranslateMod::Translate(QStringLiteral(
+                              "The value holds the character U+0000, which the project database cannot store"))
+                              + QStringLiteral(" [%1].").arg(itemName));
 }
+
+// The keytag of the list: the first "KEYTAG" item's value; empty when there is none or it is Null.
+// Read only where the save needs it, so that an item of the wrong kind stops only the writes it identifies.
+class Keytag {
+public:
+    explicit Keytag(const host::VariablesPtr &list)
+    {
+        for (const host::ItemPtr &item : ItemsOf(list)) {
+            if (FieldNameOf(item->name()).toUpper() == QLatin1String("KEYTAG")) {
+                item_ = item;
+                return;
+            }
+        }
+    }
+
+    QString text() const
+    {
+        if (!item_) return QString();
+        const Variant value = item_->value();
+        if (value.isNull()) return QString();
+        if (value.isObject()) {
+            if (value.typeName() == QLatin1String("Variables"))
+                throw AutomationError(automation::ErrTypeMismatch,
+                                      TranslateMod::Translate(QStringLiteral(
+                                          "The keytag must be a text; the item holds a nested data list"))
+                                          + QStringLiteral(" [%1].").arg(item_->name()));
+            throw AutomationError(
+                automation::ErrTypeMismatch,
+                TranslateMod::Translate(QStringLiteral("The keytag must be a text; the item holds an object"))
+                    + QStringLiteral(" [%1: %2].").arg(item_->name(), value.typeName()));
+        }
+        const QString text = value.toText();
+        checkStorable(text, item_->name());
+        return text;
+    }
+
+private:
+    host::ItemPtr item_;
+};
 
 // Whether the text box shows something else than the engine last put into it: typed by the person, or set
 // by a handler (a new tag number, a picked tag).
@@ -63,9 +104,9 @@ void planPass(forms::Form &dialog, const host::VariablesPtr &list, bool outermos
 {
     if (!list) throw AutomationError::notSet();
     const auto &tags = state().tags;
-    const QString keytag = keytagOf(list);
+    const Keytag keytag(list);
     if (outermost && tags.TagNoChanged && state().entry.CurrentTagType.toUpper() == QLatin1String("QM_PROCESS"))
-        plan.relatedLine = keytag;
+        plan.relatedLine = keytag.text();
 
     const auto &unloaded = state().load.UnloadedItems;
     for (const host::ItemPtr &item : ItemsOf(list)) {
@@ -78,7 +119,12 @@ void planPass(forms::Form &dialog, const host::VariablesPtr &list, bool outermos
         } else if (fieldName == QLatin1String("TAG_CODE")) {
             // A row is changed only when the component and its code are known: no keytag would match every
             // row without one, and a Null code would blank a code that is there.
-            if (!keytag.isEmpty() && !item->value().isNull()) plan.tagCodes.append({item->value().toText(), keytag});
+            if (item->value().isNull()) continue;
+            const QString key = keytag.text();
+            if (key.isEmpty()) continue;
+            const QString code = item->value().toText();
+            checkStorable(code, item->name());
+            plan.tagCodes.append({code, key});
         } else if (fieldName == QLatin1String("PREV_TAG")) {
             if (!tags.PreviousTagNo.isEmpty() && tags.TagNoChanged)
                 plan.items.append({item, Variant(tags.PreviousTagNo)});
@@ -90,15 +136,55 @@ void planPass(forms::Form &dialog, const host::VariablesPtr &list, bool outermos
     }
 }
 
+// The project database offers no tag-number object: no OK can save the tag code, so this is the host's
+// to mend, not the person's.
+AutomationError noTagObject(const QString &cause)
+{
+    QString text = TranslateMod::Translate(
+        QStringLiteral("The project database has no tag-number object (TagObject), which saving the tag code needs"));
+    text += cause.isEmpty() ? QStringLiteral(".") : QStringLiteral(": ") + cause;
+    return AutomationError(automation::ErrHostComponentMissing, text);
+}
+
 QString tagRegisterTable(const host::ProjectDBPtr &db)
 {
-    const host::TagNumberObjectPtr tagObject = db->TagObject();
-    if (!tagObject) throw AutomationError::notSet();
+    host::TagNumberObjectPtr tagObject;
+    try {
+        tagObject = db->TagObject();
+    } catch (const AutomationError &e) {
+        throw noTagObject(e.description());
+    }
+    if (!tagObject) throw noTagObject(QString());
     const QString table = tagObject->tagreg_tab();
     if (!data::isPlainIdentifier(table))
         throw AutomationError(automation::ErrInvalidProcedureCall,
                               QStringLiteral("The tag register table name '%1' is not a plain identifier").arg(table));
     return table;
+}
+
+// Whether the register holds another code for the keytag than the one to write. A code that is there
+// already is not written again, so that an OK without a change needs no write access to the project; a
+// register that cannot be read is written to, and its refusal reported as before.
+bool registerDiffers(const host::ProjectDBPtr &db, const QString &table, const TagCodeWrite &w)
+{
+    Variant result = Variant::nothing();
+    if (!db->ExecuteSQL(QStringLiteral("select TAG_CODE from %1 where Keytag = %2").arg(table, data::sqlText(w.keytag)),
+                        result))
+        return true;
+    const host::RecordsetPtr rs = host::recordsetIn(result);
+    if (!rs) return true;
+    bool differs = false;
+    try {
+        while (!differs && !rs->eof()) {
+            const Variant code = rs->value(QStringLiteral("TAG_CODE"));
+            differs = code.isNull() || code.toText() != w.tagCode;
+            rs->MoveNext();
+        }
+    } catch (const AutomationError &) {
+        differs = true;
+    }
+    automation::step([&] { rs->Close(); });
+    return differs;
 }
 
 // The project's part of the save, in one transaction.
@@ -133,19 +219,24 @@ AutomationError notSaved(const AutomationError &cause)
 void SaveDialog(forms::Form &dialog, const host::ItemPtr &entry)
 {
     SavePlan plan;
-    planPass(dialog, entry ? NestedListOf(entry) : state().load.CurrentDataList, true, plan);
+    try {
+        planPass(dialog, entry ? NestedListOf(entry) : state().load.CurrentDataList, true, plan);
+    } catch (const AutomationError &e) {
+        throw notSaved(e);
+    }
 
-    const bool writesProject = !plan.tagCodes.isEmpty() || !plan.relatedLine.isEmpty();
     const host::ProjectDBPtr db = state().entry.CurrentProjDb;
     QString table;
-    if (writesProject) {
+    if (!plan.tagCodes.isEmpty() || !plan.relatedLine.isEmpty()) {
         try {
             if (!db) throw AutomationError::notSet();
             if (!plan.tagCodes.isEmpty()) table = tagRegisterTable(db);
+            plan.tagCodes.removeIf([&](const TagCodeWrite &w) { return !registerDiffers(db, table, w); });
         } catch (const AutomationError &e) {
             throw notSaved(e);
         }
     }
+    const bool writesProject = !plan.tagCodes.isEmpty() || !plan.relatedLine.isEmpty();
 
     // The data list first, remembering what each item held, so that a refusal of the project undoes it.
     QList<ItemWrite> before;

@@ -11,6 +11,8 @@ QString sqlText(const QString &value)
     return QLatin1Char('\'') + v + QLatin1Char('\'');
 }
 
+bool isSqlWritable(const QString &value) { return !value.contains(QChar(u'\0')); }
+
 bool isPlainIdentifier(const QString &name)
 {
     static const QRegularExpression re(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));

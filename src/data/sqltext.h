@@ -7,6 +7,9 @@ namespace data {
 
 // The value as a SQL text literal: single quotes, inner quotes doubled.
 QString sqlText(const QString &value);
+// Whether sqlText of the value makes a literal a statement can carry: a U+0000 ends a statement's text,
+// so no literal can hold one.
+bool isSqlWritable(const QString &value);
 // Whether a name taken from data can stand in a statement as a plain identifier (a letter or underscore,
 // then letters, digits and underscores).
 bool isPlainIdentifier(const QString &name);

@@ -99,8 +99,9 @@ void ComponentDialog::Form_Paint()
 
 void ComponentDialog::Form_Unload()
 {
-    // Never refuses: a failure is shown and the selections are released all the same.
-    if (!ClosedWithOK) guarded([] { EmptyDataList(); });
+    // Never refuses: a failure is shown and the selections are released all the same. A display that a
+    // missing host component ended hands the data list back as the failed save left it: nothing is lost.
+    if (!ClosedWithOK && !failure) guarded([] { EmptyDataList(); });
     ReleaseSelections();
 }
 
@@ -121,7 +122,15 @@ void ComponentDialog::guarded(const std::function<void()> &handler)
     try {
         handler();
     } catch (const automation::AutomationError &e) {
-        forms::MsgBox(TranslateMod::Translate(e.description()), forms::vbExclamation);
+        if (e.number() != automation::ErrHostComponentMissing) {
+            forms::MsgBox(TranslateMod::Translate(e.description()), forms::vbExclamation);
+            return;
+        }
+        // The person cannot mend a missing host component, so asking again would only repeat the
+        // failure: the display ends and the error goes to the caller of the edit.
+        if (!failure) failure = e;
+        ClosedWithOK = false;
+        hide();
     }
 }
 

@@ -32,7 +32,8 @@ protected:
     void tabChanged(forms::Control &tabControl) override;
 
     // Wires a click handler. An AutomationError that escapes it is shown in a message box (48) instead
-    // of reaching the host's event loop: the person sees what failed and the host carries on.
+    // of reaching the host's event loop: the person sees what failed and the host carries on. A missing
+    // host component (ErrHostComponentMissing) ends the display instead; the edit call then raises it.
     void onClick(const QString &controlName, std::function<void()> handler);
     // The same boundary for handlers the form calls itself (load excepted: its errors are the caller's).
     void guarded(const std::function<void()> &handler);

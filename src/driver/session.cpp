@@ -15,7 +15,9 @@
 #include <QJsonDocument>
 #include <QJsonParseError>
 #include <QTimer>
+#include <functional>
 #include <limits>
+#include <utility>
 
 using forms::Control;
 using forms::Form;
@@ -23,6 +25,28 @@ using forms::Form;
 namespace driver {
 
 using Action = Step::Action;
+
+namespace {
+
+// The script's answers, and word to the session of every message box the script had no answer for: the
+// box gets the answer that changes nothing, so that nothing waits, and the session ends on it.
+class SessionAnswerer : public forms::ScriptedAnswerer {
+public:
+    explicit SessionAnswerer(std::function<void(const QString &text)> unanswered) : unanswered_(std::move(unanswered))
+    {}
+
+    int messageBox(const QString &text, int style, const QString &title) override
+    {
+        const int result = ScriptedAnswerer::messageBox(text, style, title);
+        if (calls().last().data.value(QStringLiteral("unanswered")).toBool()) unanswered_(text);
+        return result;
+    }
+
+private:
+    std::function<void(const QString &)> unanswered_;
+};
+
+} // namespace
 
 Session::Session(QObject *parent) : Session(SessionOptions(), parent) {}
 
@@ -101,7 +125,7 @@ bool Session::start(const QJsonArray &script)
         }
     }
 
-    answerer_ = std::make_shared<forms::ScriptedAnswerer>();
+    answerer_ = std::make_shared<SessionAnswerer>([this](const QString &text) { unansweredMessage(text); });
     previous_ = forms::setAnswerer(answerer_);
     progress_.start();
     clock_.start();
@@ -324,6 +348,8 @@ void Session::runStep(int i, Form *top)
     progress_.restart();
     // A step that blocked in a nested modal loop may be what a closing session waits for.
     wakeAt(1);
+    // A message box without an answer may have failed the step already.
+    if (results_.at(i).state == Result::State::Done) return;
     if (!error.isEmpty()) {
         fail(i, error);
         return;
@@ -346,6 +372,19 @@ void Session::perform(const Step &step, Form *top)
     case Action::Prompt: answerer_->queuePromptAnswer(step.prompt); return;
     case Action::Wait: return; // the timer does the waiting
     }
+}
+
+void Session::unansweredMessage(const QString &text)
+{
+    const QString error = QStringLiteral("a message box the script has no answer for: \"%1\"").arg(text);
+    // The step that brought the box up is the one that failed; a box before any step fails the session.
+    for (int i = int(results_.size()) - 1; i >= 0; --i) {
+        if (results_.at(i).state == Result::State::Running) {
+            fail(i, error);
+            return;
+        }
+    }
+    abort(error);
 }
 
 void Session::fail(int i, const QString &error)

@@ -95,6 +95,8 @@ private:
     bool settle(forms::Form *top);
     void runStep(int i, forms::Form *top);
     void perform(const Step &step, forms::Form *top);
+    // A message box came up that the script had no answer for.
+    void unansweredMessage(const QString &text);
     void fail(int i, const QString &error);
     void abort(const QString &error);
     void closeTop(forms::Form *top);

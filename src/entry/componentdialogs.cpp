@@ -37,7 +37,13 @@ automation::Variant ComponentDialogs::LoadAllForms()
 
 bool ComponentDialogs::EditByFormName(QString &sFormName, host::VariablesPtr &vDataList)
 {
-    const bool result = ZodeUtil::EditComponent(sFormName, vDataList, this);
+    bool result = false;
+    try {
+        result = ZodeUtil::EditComponent(sFormName, vDataList, this);
+    } catch (...) {
+        state().entry.CurrentTagType.clear();
+        throw;
+    }
     state().entry.CurrentTagType.clear();
     return result;
 }

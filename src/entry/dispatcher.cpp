@@ -13,6 +13,9 @@
 #include "streams/streamlists.h"
 #include "tags/tags.h"
 
+#include <optional>
+#include <utility>
+
 namespace ZodeUtil {
 
 using automation::step;
@@ -89,6 +92,7 @@ bool EditComponent(QString dialogName, host::VariablesPtr &dataList, ComponentDi
     step([&] { ShowErrorMessage(dataList, current()); });
     state().docs.DocListFilled = false;
 
+    step([&] { protocolOf(current()).failure.reset(); });
     bool show = true;
     step([&] { show = protocolOf(current()).LocalInitialize(); });
     if (show) {
@@ -101,7 +105,15 @@ bool EditComponent(QString dialogName, host::VariablesPtr &dataList, ComponentDi
     step([&] {
         if (current().isLoaded()) current().unload();
     });
+    std::optional<automation::AutomationError> failure;
+    step([&] { failure = std::exchange(protocolOf(current()).failure, std::nullopt); });
     dispatch.CurrentDialog = nullptr;
+    if (failure) {
+        // Nothing of the display was saved, so its tag-number change must not reach a later save.
+        state().tags.TagNoChanged = false;
+        state().tags.PreviousTagNo.clear();
+        throw *failure;
+    }
     return result;
 }
 

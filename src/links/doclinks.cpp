@@ -393,6 +393,15 @@ void AddDocumentLink(forms::Form &dialog)
         });
         return;
     }
+    // Refused before the person chooses a document: no statement could carry the keytag.
+    if (!data::isSqlWritable(keytag)) {
+        step([] {
+            forms::MsgBox(Translate(QStringLiteral("No document can be linked: the keytag of the current object holds "
+                                                   "the character U+0000, which the project database cannot store.")),
+                          forms::vbExclamation);
+        });
+        return;
+    }
 
     QString docId;
     step([&] {

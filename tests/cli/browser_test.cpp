@@ -136,12 +136,15 @@ TEST_F(ComponentBrowser, AStoreThatFailsSaysSoAndLeavesTheProjectAsItWas)
     {
         WriteLock lock(project_.databaseFile());
         ASSERT_TRUE(lock.locked);
-        EXPECT_FALSE(editWith(R"([{"type": "Edesc", "text": "Blocked change"}, {"click": "btnOk"}])"));
+        // Asked whether to return to the dialog, the person says No.
+        EXPECT_FALSE(
+            editWith(R"([{"type": "Edesc", "text": "Blocked change"}, {"answer": "No"}, {"click": "btnOk"}])"));
     }
-    // The dialog's own write (the tag code) meets the lock first: OK says so and the dialog stays open.
+    // The dialog writes no tag code of its own (the list's is the register's), so the store meets the lock:
+    // the browser says the changes could not be stored.
     const QStringList shown = messagesShown();
     ASSERT_FALSE(shown.isEmpty()) << "the failure is reported to the user";
-    EXPECT_TRUE(shown.last().contains(QStringLiteral("were not saved"))) << shown.last().toStdString();
+    EXPECT_TRUE(shown.last().contains(QStringLiteral("could not be stored"))) << shown.last().toStdString();
     EXPECT_TRUE(shown.last().contains(QStringLiteral("locked"))) << shown.last().toStdString();
     EXPECT_EQ(projectJson(pump_.keytag), before);
 }

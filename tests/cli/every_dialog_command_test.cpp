@@ -51,8 +51,8 @@ TEST_P(EveryDialogCommand, OpensWithItsCaptionAndTabs)
     {
         QFile f(scriptFile);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        // A dialog that is never shown gets no steps to wait for.
-        f.write(expected.tabs.isEmpty() ? "[]" : R"([{"snapshot": "open"}, {"key": "Esc"}])");
+        // A dialog that is never shown gets no steps to wait for, only the answer to its message.
+        f.write(expected.tabs.isEmpty() ? R"([{"answer": "OK"}])" : R"([{"snapshot": "open"}, {"key": "Esc"}])");
     }
     const Outcome r =
         run(QStringLiteral("component-dialogs"),

@@ -121,15 +121,21 @@ TEST_F(CommandLineTool, AListingToAFullDiskExitsTwo)
 
 TEST_F(CommandLineTool, AFailedProjectWriteOfTheDialogExitsTwo)
 {
-    // The project refuses the tag register write the dialog makes on OK.
+    // The register's code changed after the data list was read, so OK writes the list's code back; the
+    // project refuses that write.
     {
         const auto db = project_.open();
+        ASSERT_TRUE(QSqlQuery(db->connection())
+                        .exec(QStringLiteral("UPDATE tag_reg SET TAG_CODE = 'changed elsewhere' WHERE KEYTAG = '%1'")
+                                  .arg(pump_.keytag)));
         ASSERT_TRUE(QSqlQuery(db->connection())
                         .exec("CREATE TRIGGER refuse_codes BEFORE UPDATE OF TAG_CODE ON tag_reg "
                               "BEGIN SELECT RAISE(ABORT, 'the disk refused the write'); END"));
     }
     const QString out = project_.file(QStringLiteral("out.json"));
-    const Outcome r = edit(TypeAndOk, {QStringLiteral("--out"), out});
+    // The person reads the dialog's report of the refusal; the dialog is then left open.
+    const Outcome r = edit(R"([{"type": "Edesc", "text": "Spare feed pump"}, {"answer": "OK"}, {"click": "btnOk"}])",
+                           {QStringLiteral("--out"), out});
     EXPECT_EQ(r.exitCode, 2) << r.err.toStdString();
     const QStringList lines = errorLines(r);
     ASSERT_EQ(lines.size(), 1) << r.err.toStdString();

@@ -463,6 +463,38 @@ TEST_F(SessionTest, AnswersTheScriptQueuedButNobodyAskedForAreReported)
     EXPECT_EQ(errors.at(0).toString(), QStringLiteral("1 message box answer(s) of the script were never asked for"));
 }
 
+TEST_F(SessionTest, AMessageBoxTheScriptHasNoAnswerForEndsTheSessionWithItsText)
+{
+    const struct {
+        const char *what;
+        const char *steps;
+        int failedStep; // from 1
+    } cases[] = {
+        {"no answer at all", R"([{"click": "btnAsk"}, {"type": "txtName", "text": "after"}])", 1},
+        {"the answers used up", R"([{"answer": "Yes"}, {"click": "btnAsk"}, {"click": "btnAsk"}, {"key": "Esc"}])", 3},
+        {"an answer the box has no button for", R"([{"answer": "OK"}, {"click": "btnAsk"}, {"key": "Esc"}])", 2},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto transcript = run(form, script(c.steps));
+        const QJsonArray errors = transcript.value(QStringLiteral("errors")).toArray();
+        ASSERT_FALSE(errors.isEmpty()) << text(transcript);
+        EXPECT_EQ(errors.at(0).toString(),
+                  QStringLiteral("step %1: a message box the script has no answer for: \"Delete the link?\"")
+                      .arg(c.failedStep))
+            << text(transcript);
+        const QJsonArray steps = transcript.value(QStringLiteral("steps")).toArray();
+        EXPECT_FALSE(steps.at(c.failedStep - 1).toObject().value(QStringLiteral("ok")).toBool()) << text(transcript);
+        // Nothing after it runs: the session closes the form instead.
+        for (qsizetype i = c.failedStep; i < steps.size(); ++i)
+            EXPECT_EQ(steps.at(i).toObject().value(QStringLiteral("error")).toString(), QStringLiteral("not run"));
+        // The box got the answer that changes nothing.
+        const QJsonArray messages = transcript.value(QStringLiteral("messages")).toArray();
+        EXPECT_EQ(messages.last().toObject().value(QStringLiteral("answer")).toString(), QStringLiteral("No"));
+        EXPECT_NE(form.isLoaded() ? form.at(QStringLiteral("txtName")).text() : QString(), QStringLiteral("after"));
+    }
+}
+
 TEST_F(SessionTest, TheAnswererInForceBeforeTheSessionComesBack)
 {
     forms::Answerer *before = &forms::answerer();

@@ -262,9 +262,13 @@ TEST_F(ProjectTest, SamplePumpEditedWithOk)
     host::VariablesPtr list = hostkit::buildDataList(*db, keytag);
     ASSERT_NE(list, nullptr);
     int nozzles = 0;
+    QString registered;
     for (const host::ItemPtr &item : list->items()) {
         if (item->name().startsWith(QLatin1String("NOZKEY|"))) ++nozzles;
-        if (item->name() == QLatin1String("TAG_CODE")) item->setValue(Variant("P'101 'A'"));
+        if (item->name() == QLatin1String("TAG_CODE")) {
+            registered = item->value().toText();
+            item->setValue(Variant("P'101 'A'"));
+        }
     }
     ASSERT_GT(nozzles, 0);
 
@@ -282,6 +286,8 @@ TEST_F(ProjectTest, SamplePumpEditedWithOk)
     ASSERT_TRUE(q.exec(QStringLiteral("SELECT TAG_CODE FROM tag_reg WHERE KEYTAG = '%1'").arg(keytag)));
     ASSERT_TRUE(q.next());
     EXPECT_EQ(q.value(0).toString(), QStringLiteral("P'101 'A'"));
+    // The sample is shared by the tests of this program: its code goes back.
+    exec(QStringLiteral("UPDATE tag_reg SET TAG_CODE = '%1' WHERE KEYTAG = '%2'").arg(registered, keytag));
 }
 
 } // namespace

@@ -148,23 +148,37 @@ TEST_F(RoundTripsTest, EveryDialogOpenSendsAFewStatementsAndCancelNone)
     EXPECT_GT(measured, 0);
 }
 
-TEST_F(RoundTripsTest, OkWithoutAnEditWritesInOneTransaction)
+TEST_F(RoundTripsTest, OkWritesTheTagCodeOnlyWhenTheRegisterHoldsAnotherOneAndThenInOneTransaction)
 {
-    const Display d = display(QStringLiteral("QM_PROCESS"), QStringLiteral("btnOk"));
-    ASSERT_FALSE(d.close.isEmpty());
-    EXPECT_TRUE(d.close.first().startsWith(QLatin1String("BEGIN"))) << texts(d.close);
-    EXPECT_EQ(d.close.last(), QStringLiteral("COMMIT")) << texts(d.close);
-    // Without an edit the save writes the tag codes alone; the rest holds the transaction (and on a server
-    // its writer lock and each statement's savepoint).
+    const QString line = QStringLiteral("QM_PROCESS");
+    // The data list carries the register's own code: OK reads it and writes nothing, so that it also
+    // succeeds on a project it may not write.
+    const Display same = display(line, QStringLiteral("btnOk"));
+    ASSERT_FALSE(same.close.isEmpty());
+    for (const QString &s : same.close)
+        EXPECT_TRUE(s.startsWith(QLatin1String("select"), Qt::CaseInsensitive)) << texts(same.close);
+
+    // Another program changes the register's code while the dialog is open: the code of the data list goes
+    // back, alone, in one transaction (on a server with its writer lock and each statement's savepoint).
+    const Display other = display(line, QStringLiteral("btnOk"), [&](forms::Form &) {
+        exec(QStringLiteral("UPDATE tag_reg SET TAG_CODE = 'changed elsewhere' WHERE KEYTAG = '%1'")
+                 .arg(sampleKeytag(line)));
+    });
+    QStringList written;
+    for (const QString &s : other.close)
+        if (!s.startsWith(QLatin1String("select"), Qt::CaseInsensitive)) written << s;
+    ASSERT_FALSE(written.isEmpty()) << texts(other.close);
+    EXPECT_TRUE(written.first().startsWith(QLatin1String("BEGIN"))) << texts(other.close);
+    EXPECT_EQ(written.last(), QStringLiteral("COMMIT")) << texts(other.close);
     int writes = 0;
-    for (const QString &s : d.close) {
+    for (const QString &s : written) {
         if (s.startsWith(QLatin1String("BEGIN")) || s == QLatin1String("COMMIT")
             || s.contains(QLatin1String("SAVEPOINT")) || s.contains(QLatin1String("pg_advisory_xact_lock")))
             continue;
-        EXPECT_TRUE(s.startsWith(QLatin1String("update tag_reg set TAG_CODE"))) << texts(d.close);
+        EXPECT_TRUE(s.startsWith(QLatin1String("update tag_reg set TAG_CODE"))) << texts(other.close);
         ++writes;
     }
-    EXPECT_EQ(writes, 1) << texts(d.close);
+    EXPECT_EQ(writes, 1) << texts(other.close);
 }
 
 TEST_F(RoundTripsTest, OpensSendAsManyStatementsWhenTheProjectHoldsManyMoreRows)
