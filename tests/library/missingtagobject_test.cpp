@@ -120,19 +120,24 @@ TEST_P(MissingTagObjectTest, OkEndsTheEditWithAnErrorNamingTheTagObjectAndWrites
     const auto before = itemsOf(*list);
     const QString code = registerCode();
     bool openAfterOk = true;
-    Person person({[&](forms::Form &form) {
-        typeInto(form, QStringLiteral("Edesc"), QStringLiteral("Typed, never saved"));
-        click(form, QStringLiteral("btnOk"));
-        openAfterOk = form.isVisible();
-    }});
-    expectNamesTheTagObject(failureOf(list));
+    int displays = 0;
+    {
+        // Gone before the next edit, whose window it would otherwise take for one of its own.
+        Person person({[&](forms::Form &form) {
+            typeInto(form, QStringLiteral("Edesc"), QStringLiteral("Typed, never saved"));
+            click(form, QStringLiteral("btnOk"));
+            openAfterOk = form.isVisible();
+        }});
+        expectNamesTheTagObject(failureOf(list));
+        displays = person.displays();
+    }
 
     EXPECT_FALSE(openAfterOk) << "nobody can mend the host from the dialog";
     EXPECT_TRUE(messages().isEmpty()) << messages().join('\n').toStdString();
     EXPECT_EQ(itemsOf(*list), before) << "the data list is handed back as it came";
     EXPECT_EQ(registerCode(), code);
     EXPECT_EQ(ZodeUtil::state().dispatch.CurrentDialog, nullptr);
-    EXPECT_EQ(person.displays(), 1);
+    EXPECT_EQ(displays, 1);
 
     // The library goes on: an edit that needs no tag-number object ends with OK as ever.
     host::VariablesPtr plain = dataList({{"TAG_NO", "P-101A"}, {"KEYTAG", PumpKeytag}, {"Edesc", "Feed"}});
