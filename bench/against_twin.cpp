@@ -13,8 +13,8 @@
 #include "support/twin.h"
 
 #include "core/state.h"
+#include "dialogs/dialogtable.h"
 #include "entry/componentdialogs.h"
-#include "entry/dialogtable.h"
 #include "forms/answerer.h"
 #include "hostkit/register.h"
 
@@ -45,13 +45,13 @@ bool everShown(const QString &tagType)
     return false;
 }
 
-// Every dialog the library has built and shows, in the dispatcher's order, that the sample plant has a
+// Every dialog the library shows, in the dispatcher's order, that the sample plant has a
 // component for.
 QStringList dialogTagTypes(Plant &plant)
 {
     QStringList tagTypes;
     for (const ZodeUtil::DialogEntry &entry : ZodeUtil::dialogTable()) {
-        if (!entry.create || !everShown(entry.dialogName)) continue;
+        if (!everShown(entry.dialogName)) continue;
         if (plant.hasComponent(entry.dialogName))
             tagTypes << entry.dialogName;
         else

@@ -3,7 +3,7 @@
 // Also the register queries that the document and stream lists run.
 #include "binding/binding.h"
 #include "core/state.h"
-#include "entry/dialogtable.h"
+#include "dialogs/dialogtable.h"
 #include "support/plant.h"
 
 #include <benchmark/benchmark.h>

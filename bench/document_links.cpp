@@ -6,7 +6,7 @@
 #include "automation/registry.h"
 #include "binding/binding.h"
 #include "core/state.h"
-#include "entry/dialogtable.h"
+#include "dialogs/dialogtable.h"
 #include "host/progids.h"
 #include "hostkit/projectdb.h"
 #include "hostkit/sampleproject.h"

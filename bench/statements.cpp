@@ -15,8 +15,8 @@
 
 #include "binding/relationships.h"
 #include "core/state.h"
+#include "dialogs/dialogtable.h"
 #include "entry/componentdialogs.h"
-#include "entry/dialogtable.h"
 #include "forms/answerer.h"
 #include "forms/control.h"
 #include "forms/form.h"
@@ -446,7 +446,7 @@ int main(int argc, char **argv)
             if (!dialogs->Init(db, appName)) qFatal("the library does not initialise on the sample project");
 
             for (const ZodeUtil::DialogEntry &entry : ZodeUtil::dialogTable()) {
-                if (!entry.create || !everShown(entry.dialogName) || !plant.hasComponent(entry.dialogName)) continue;
+                if (!everShown(entry.dialogName) || !plant.hasComponent(entry.dialogName)) continue;
                 const Counts c = countDialog(*dialogs, plant, entry.dialogName, o.trace == entry.dialogName);
                 rowOf(entry.dialogName, QStringLiteral("open / OK / Cancel")).figures[backend] = cell(c);
             }

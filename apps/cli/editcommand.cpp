@@ -8,11 +8,11 @@
 #include "watchedproject.h"
 
 #include "automation/error.h"
+#include "dialogs/dialogtable.h"
 #include "driver/datalistjson.h"
 #include "driver/jsontext.h"
 #include "driver/session.h"
 #include "entry/componentdialogs.h"
-#include "entry/dialogtable.h"
 #include "hostkit/register.h"
 
 #include <QApplication>

@@ -9,8 +9,8 @@
 #include "streamshots.h"
 #include "tabcamera.h"
 
+#include "dialogs/dialogtable.h"
 #include "entry/componentdialogs.h"
-#include "entry/dialogtable.h"
 #include "forms/answerer.h"
 #include "hostkit/application.h"
 #include "hostkit/componentstore.h"

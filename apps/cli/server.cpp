@@ -5,13 +5,13 @@
 
 #include "automation/error.h"
 #include "core/state.h"
+#include "dialogs/dialogtable.h"
 #include "driver/datalistjson.h"
 #include "driver/jsonerror.h"
 #include "driver/jsontext.h"
 #include "driver/scriptjson.h"
 #include "driver/session.h"
 #include "entry/componentdialogs.h"
-#include "entry/dialogtable.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

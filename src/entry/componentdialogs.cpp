@@ -5,7 +5,7 @@
 #include "core/translatemod.h"
 #include "data/sqltext.h"
 #include "data/sqlvalue.h"
-#include "entry/dialogtable.h"
+#include "dialogs/dialogtable.h"
 #include "entry/dispatcher.h"
 #include "forms/platform.h"
 #include "host/progids.h"
@@ -28,7 +28,6 @@ void ComponentDialogs::setProjDb(automation::ObjectPtr &db) { projDb_ = db; }
 automation::Variant ComponentDialogs::LoadAllForms()
 {
     for (const ZodeUtil::DialogEntry &entry : ZodeUtil::dialogTable()) {
-        if (!entry.create) continue; // not built yet
         forms::Form &dialog = ZodeUtil::dialogObject(entry);
         if (!dialog.isLoaded()) dialog.load();
     }

@@ -1,7 +1,7 @@
 // Which caption label names which field: read off the dialog's control table the way a person reads the
 // screen, the label that stands nearest left of the box on the same row of the same tab.
+#include "dialogs/dialogtable.h"
 #include "entry/componentdialogs.h"
-#include "entry/dialogtable.h"
 #include "forms/controltable.h"
 #include "links/lookups.h"
 

@@ -4,8 +4,8 @@
 
 #include "browserwindow.h"
 #include "core/state.h"
+#include "dialogs/dialogtable.h"
 #include "driver/session.h"
-#include "entry/dialogtable.h"
 #include "forms/answerer.h"
 
 #include <QJsonArray>

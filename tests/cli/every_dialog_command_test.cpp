@@ -2,20 +2,13 @@
 // list, under its own caption and with its tabs in order; a dialog without tabs only tells its message.
 #include "cli_fixture.h"
 
-#include "entry/dialogtable.h"
+#include "dialogs/dialogtable.h"
 #include "forms/form.h"
+#include "support/dialognames.h"
 
 namespace {
 
 using clitest::Outcome;
-
-QVector<QString> builtDialogs()
-{
-    QVector<QString> names;
-    for (const ZodeUtil::DialogEntry &entry : ZodeUtil::dialogTable())
-        if (entry.create) names << entry.dialogName;
-    return names;
-}
 
 // What the library declares for the dialog: its caption and, when it has a tab control, the tabs.
 struct Declared {
@@ -40,6 +33,7 @@ class EveryDialogCommand : public clitest::CommandLineTool, public ::testing::Wi
 TEST_P(EveryDialogCommand, OpensWithItsCaptionAndTabs)
 {
     const QString name = GetParam();
+    ASSERT_NE(ZodeUtil::findDialog(name), nullptr) << "not in the dialog table";
     const Declared expected = declared(name);
     ASSERT_FALSE(expected.caption.isEmpty());
 
@@ -80,7 +74,7 @@ TEST_P(EveryDialogCommand, OpensWithItsCaptionAndTabs)
     EXPECT_EQ(tabs, expected.tabs);
 }
 
-INSTANTIATE_TEST_SUITE_P(DialogTable, EveryDialogCommand, ::testing::ValuesIn(builtDialogs()),
+INSTANTIATE_TEST_SUITE_P(DialogTable, EveryDialogCommand, ::testing::ValuesIn(testsupport::dialogNames()),
                          [](const auto &test) { return test.param.toStdString(); });
 
 } // namespace

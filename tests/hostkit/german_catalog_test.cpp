@@ -3,7 +3,7 @@
 // code shows, not from a list kept by hand: the dialogs' control tables and captions, and the literal
 // texts the sources hand to the translating calls.
 #include "core/state.h"
-#include "entry/dialogtable.h"
+#include "dialogs/dialogtable.h"
 #include "forms/control.h"
 #include "forms/controltable.h"
 #include "forms/form.h"
@@ -112,7 +112,6 @@ Found textsTheCodeCanShow()
 {
     Found found;
     for (const ZodeUtil::DialogEntry &entry : ZodeUtil::dialogTable()) {
-        if (!entry.create) continue;
         forms::Form &form = ZodeUtil::dialogObject(entry);
         addTable(&found, entry.className, form.caption(), form.table());
     }
@@ -168,7 +167,7 @@ TEST(GermanCatalog, EveryGermanCaptionFitsItsControl)
     ASSERT_TRUE(german.loadLanguage(QStringLiteral("DEU")));
     QList<std::pair<QString, const forms::Form *>> forms;
     for (const ZodeUtil::DialogEntry &entry : ZodeUtil::dialogTable())
-        if (entry.create) forms.append({entry.className, &ZodeUtil::dialogObject(entry)});
+        forms.append({entry.className, &ZodeUtil::dialogObject(entry)});
     ZodeUtil::frmStreamManager streams;
     forms.append({QStringLiteral("frmStreamManager"), &streams});
     forms.append({QStringLiteral("frmSelectDocFromReg"), &ZodeUtil::selectDocFromReg()});

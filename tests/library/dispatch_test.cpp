@@ -3,8 +3,9 @@
 #include "librarytest.h"
 
 #include "core/state.h"
-#include "entry/dialogtable.h"
+#include "dialogs/dialogtable.h"
 #include "forms/platform.h"
+#include "support/dialognames.h"
 
 using namespace librarytest;
 using automation::Variant;
@@ -83,9 +84,10 @@ TEST_F(DispatchTest, LoadAllFormsPreloadsEveryDialogHidden)
 {
     EXPECT_TRUE(dialogs().LoadAllForms().isEmpty());
     const auto &objects = ZodeUtil::state().dialogs.byClass;
-    qsizetype built = 0;
-    for (const ZodeUtil::DialogEntry &entry : ZodeUtil::dialogTable()) built += entry.create ? 1 : 0;
+    const qsizetype built = testsupport::DialogClasses.size();
     ASSERT_EQ(objects.size(), built);
+    for (const QString &className : testsupport::DialogClasses)
+        EXPECT_TRUE(objects.contains(className)) << className.toStdString() << " is not preloaded";
     for (const auto &dialog : objects) {
         EXPECT_TRUE(dialog->isLoaded()) << dialog->name().toStdString();
         EXPECT_FALSE(dialog->isVisible()) << dialog->name().toStdString();

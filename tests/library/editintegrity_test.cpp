@@ -7,10 +7,11 @@
 #include "core/state.h"
 #include "dialogs/componentdialog.h"
 #include "dialogs/declared.h"
+#include "dialogs/dialogtable.h"
 #include "dialogs/standardlayout.h"
-#include "entry/dialogtable.h"
 #include "forms/control.h"
 #include "forms/platform.h"
+#include "support/dialognames.h"
 #include "support/sqlitewritelock.h"
 
 #include <QDialog>
@@ -72,11 +73,16 @@ using RoundTripTest = LibraryTest;
 TEST_F(RoundTripTest, EveryTextBoxOfEveryDialogHandsBackWhatItLoaded)
 {
     int dialogsSeen = 0;
-    for (const ZodeUtil::DialogEntry &entry : ZodeUtil::dialogTable()) {
-        if (!entry.create) continue;
+    for (const QString &name : testsupport::dialogNames()) {
+        const ZodeUtil::DialogEntry *found = ZodeUtil::findDialog(name);
+        ASSERT_NE(found, nullptr) << name.toStdString() << " is not in the dialog table";
+        const ZodeUtil::DialogEntry &entry = *found;
         const QStringList boxes = textBoxesOf(entry);
         // The reducer's dialog has no fields at all: it is never shown and hands nothing back.
-        if (entry.className == QLatin1String("Qm_Pid_Reducer")) continue;
+        if (entry.className == QLatin1String("Qm_Pid_Reducer")) {
+            EXPECT_TRUE(boxes.isEmpty()) << boxes.join(QLatin1Char(' ')).toStdString();
+            continue;
+        }
         ++dialogsSeen;
         ASSERT_FALSE(boxes.isEmpty()) << entry.className.toStdString();
         for (const ValueForm &form : valueForms) {

@@ -1,15 +1,18 @@
-// Facts that hold for every dialog the dispatcher opens, checked over the whole dialog table so that a new
-// dialog is covered the day it is registered: nothing overlaps or sticks out of its container, captions
+// Facts that hold for every dialog the dispatcher opens, checked for each of the library's dialogs: the table
+// holds exactly them, each under its class name; nothing overlaps or sticks out of its container, captions
 // stand left of what they caption, Tab walks each tab row by row, and every item of the sample project's
 // data list for the dialog's tag type lands in a control or is one the protocol carries past the controls.
 #include "librarytest.h"
 
+#include "automation/error.h"
 #include "binding/binding.h"
-#include "entry/dialogtable.h"
+#include "dialogs/dialogtable.h"
 #include "forms/control.h"
+#include "forms/platform.h"
 #include "hostkit/componentstore.h"
 #include "hostkit/projectdb.h"
 #include "hostkit/projects.h"
+#include "support/dialognames.h"
 
 #include <QDialog>
 #include <QDir>
@@ -71,14 +74,6 @@ const QStringList ProtocolItems{
     "NOZTAG",
 };
 const QStringList TagFrameItems{"TAG_NO", "PROJ_STAT"};
-
-QVector<QString> builtDialogs()
-{
-    QVector<QString> names;
-    for (const ZodeUtil::DialogEntry &entry : ZodeUtil::dialogTable())
-        if (entry.create) names << entry.dialogName;
-    return names;
-}
 
 QRect rectOf(const forms::ControlDef &d) { return QRect(d.left, d.top, d.width, d.height); }
 
@@ -149,6 +144,35 @@ QStringList namesOf(const QList<forms::Control *> &controls)
     QStringList names;
     for (forms::Control *c : controls) names << c->name();
     return names;
+}
+
+// ---- the table itself
+
+using DialogTableTest = LibraryTest;
+
+// The table holds the library's dialogs and no other, in the dispatcher's order, each named after its class
+// and creating a dialog of that class.
+TEST_F(DialogTableTest, HoldsEveryDialogUnderItsClassName)
+{
+    QStringList classes;
+    for (const ZodeUtil::DialogEntry &entry : ZodeUtil::dialogTable()) {
+        classes << entry.className;
+        EXPECT_EQ(entry.dialogName, entry.className.toUpper());
+        EXPECT_EQ(ZodeUtil::dialogObject(entry).name(), entry.className);
+        EXPECT_EQ(ZodeUtil::findDialog(entry.className), &entry) << entry.className.toStdString();
+    }
+    EXPECT_EQ(classes, testsupport::DialogClasses);
+}
+
+// A dialog name without a factory is refused where it is made, so no name can be known that opens nothing.
+TEST_F(DialogTableTest, AnEntryWithoutAFactoryIsRefusedAndItsNameStaysUnknown)
+{
+    EXPECT_THROW(ZodeUtil::addDialog({QStringLiteral("QM_NOFACTORY"), QStringLiteral("Qm_NoFactory"), {}}),
+                 automation::AutomationError);
+    EXPECT_EQ(ZodeUtil::findDialog(QStringLiteral("QM_NOFACTORY")), nullptr);
+    EXPECT_FALSE(editByName(QStringLiteral("QM_NOFACTORY"), dataList({})));
+    EXPECT_EQ(messages(),
+              QStringList{QStringLiteral("0|%1|Form [QM_NOFACTORY] not found.").arg(forms::defaultTitle())});
 }
 
 class EveryDialog : public LibraryTest, public ::testing::WithParamInterface<QString> {
@@ -227,12 +251,11 @@ TEST_P(EveryDialog, CaptionsStandLeftOfWhatTheyCaptionOnTheSameRow)
 }
 
 // On every tab, Tab goes from control to control row by row, left before right, and then leaves the tab
-// for the button row.
+// for the button row; on a dialog without tabs it walks the controls of the form the same way.
 TEST_P(EveryDialog, TabWalksEachTabRowByRow)
 {
     forms::Form &form = loaded();
     forms::Control *tabs = form.control(QStringLiteral("MainTab"));
-    if (!tabs) GTEST_SKIP() << "this dialog has no tab control to walk";
     form.show();
     // The control that holds the focus (a list's viewport belongs to its list).
     const auto nameOf = [&form](QWidget *focused) {
@@ -244,9 +267,11 @@ TEST_P(EveryDialog, TabWalksEachTabRowByRow)
         }
         return holder ? holder->name() : QStringLiteral("(other)");
     };
-    for (int tab = 0; tab < tabs->tabs(); ++tab) {
-        SCOPED_TRACE(tabs->tabCaption(tab).toStdString());
-        tabs->setTab(tab);
+    // Without a tab control the form itself is the one page, its controls on no tab.
+    const int firstTab = tabs ? 0 : -1, endTab = tabs ? tabs->tabs() : 0;
+    for (int tab = firstTab; tab < endTab; ++tab) {
+        SCOPED_TRACE(tabs ? tabs->tabCaption(tab).toStdString() : std::string("the form"));
+        if (tabs) tabs->setTab(tab);
         QList<forms::Control *> onTab;
         for (forms::Control *control : form.controls()) {
             QWidget *w = control->widget();
@@ -267,13 +292,13 @@ TEST_P(EveryDialog, TabWalksEachTabRowByRow)
     form.hide();
 }
 
-// Shown with the host's fonts, no caption is cut: labels hold their text, the tab strip all its tabs.
+// Shown with the host's fonts, no caption is cut: labels hold their text, the tab strip all its tabs. A
+// dialog without tabs is never shown, so nothing of it is drawn: it only tells its message.
 TEST_P(EveryDialog, CaptionsAndTabsFitTheirPlaces)
 {
-    if (!loaded().control(QStringLiteral("MainTab")))
-        GTEST_SKIP() << "a dialog without tabs is never shown, so nothing of it is drawn";
+    const bool hasTabs = loaded().control(QStringLiteral("MainTab")) != nullptr;
     bool shown = false;
-    Person person({[&](forms::Form &form) {
+    const Person::Action look = [&](forms::Form &form) {
         shown = true;
         for (forms::Control *control : form.controls()) {
             const forms::ControlDef &d = control->definition();
@@ -296,12 +321,17 @@ TEST_P(EveryDialog, CaptionsAndTabsFitTheirPlaces)
             }
         }
         click(form, QStringLiteral("btnCancel"));
-    }});
+    };
+    Person person(hasTabs ? QList<Person::Action>{look} : QList<Person::Action>{});
     editByName(GetParam(), dataList({}));
-    EXPECT_TRUE(shown);
+    EXPECT_EQ(shown, hasTabs);
+    // A dialog without tabs tells its message instead.
+    if (!hasTabs) {
+        EXPECT_EQ(messages().size(), 1) << messages().join(QLatin1Char('\n')).toStdString();
+    }
 }
 
-INSTANTIATE_TEST_SUITE_P(DialogTable, EveryDialog, ::testing::ValuesIn(builtDialogs()),
+INSTANTIATE_TEST_SUITE_P(DialogTable, EveryDialog, ::testing::ValuesIn(testsupport::dialogNames()),
                          [](const auto &test) { return test.param.toStdString(); });
 
 // ---- the sample project's data lists
@@ -368,7 +398,7 @@ TEST_P(SampleDataList, EveryItemIsShownOrCarriedByTheProtocol)
     EXPECT_GT(components, 0) << "the sample project has no component of this tag type";
 }
 
-INSTANTIATE_TEST_SUITE_P(DialogTable, SampleDataList, ::testing::ValuesIn(builtDialogs()),
+INSTANTIATE_TEST_SUITE_P(DialogTable, SampleDataList, ::testing::ValuesIn(testsupport::dialogNames()),
                          [](const auto &test) { return test.param.toStdString(); });
 
 } // namespace

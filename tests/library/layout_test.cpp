@@ -2,7 +2,7 @@
 // the shared frame, buttons and document tab, and a layout in which nothing overlaps or sticks out.
 #include "librarytest.h"
 
-#include "entry/dialogtable.h"
+#include "dialogs/dialogtable.h"
 #include "forms/control.h"
 
 #include <QDialog>

@@ -4,11 +4,12 @@
 #include "projectcopy.h"
 
 #include "core/state.h"
-#include "entry/dialogtable.h"
+#include "dialogs/dialogtable.h"
 #include "forms/control.h"
 #include "hostkit/componentstore.h"
 #include "hostkit/statements.h"
 #include "streams/frmstreammanager.h"
+#include "support/dialognames.h"
 
 #include <QApplication>
 
@@ -136,14 +137,17 @@ protected:
 TEST_F(RoundTripsTest, EveryDialogOpenSendsAFewStatementsAndCancelNone)
 {
     int measured = 0;
-    for (const ZodeUtil::DialogEntry &entry : ZodeUtil::dialogTable()) {
-        if (!entry.create || !hasTabControl(entry)) continue;
-        if (sampleKeytag(entry.dialogName).isEmpty()) continue;
+    for (const QString &name : testsupport::dialogNames()) {
+        const ZodeUtil::DialogEntry *entry = ZodeUtil::findDialog(name);
+        ASSERT_NE(entry, nullptr) << name.toStdString() << " is not in the dialog table";
+        // A dialog without tabs is never shown.
+        if (!hasTabControl(*entry)) continue;
+        if (sampleKeytag(name).isEmpty()) continue;
         ++measured;
-        const Display d = display(entry.dialogName);
-        EXPECT_GE(d.open.size(), 1) << entry.dialogName.toStdString() << ": the dialog's name is looked up";
-        EXPECT_LE(d.open.size(), OpenBound) << entry.dialogName.toStdString() << "\n" << texts(d.open);
-        EXPECT_TRUE(d.close.isEmpty()) << entry.dialogName.toStdString() << "\n" << texts(d.close);
+        const Display d = display(name);
+        EXPECT_GE(d.open.size(), 1) << name.toStdString() << ": the dialog's name is looked up";
+        EXPECT_LE(d.open.size(), OpenBound) << name.toStdString() << "\n" << texts(d.open);
+        EXPECT_TRUE(d.close.isEmpty()) << name.toStdString() << "\n" << texts(d.close);
     }
     EXPECT_GT(measured, 0);
 }

@@ -2,8 +2,8 @@
 // A component dialog with a stream tab, as a process line has one: the stream list, the two
 // operating-mode lists, the 14 detail labels, the three hidden fields and the stream manager button.
 #include "dialogs/componentdialog.h"
+#include "dialogs/dialogtable.h"
 #include "dialogs/standardlayout.h"
-#include "entry/dialogtable.h"
 #include "streams/frmstreammanager.h"
 #include "streams/streamlists.h"
 
