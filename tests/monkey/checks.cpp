@@ -56,16 +56,32 @@ struct Explanations {
     bool linked = false;
     bool streams = false;
     QSet<QString> chosenEntries;
+    QStringList comboTexts; // typed into the combo boxes of a lookup family, which show a hidden field
+    QSet<QString> shownTags; // tag numbers of the keys the data list holds, which reference fields show
+    bool spaced = false;     // Space pressed: a space typed into whatever had the focus
+    QSet<QString> keyedEntries; // Up or Down pressed: any list entry may have become the current one
 
     bool explains(const QString &name, const QJsonValue *old, const QJsonValue &now) const
     {
         const QString base = baseName(name);
         if (touched.contains(base)) return true;
-        if (renumbered && (base == QLatin1String("tag_no") || base == QLatin1String("tag_code") || base == QLatin1String("prev_tag")))
+        if (renumbered
+            && (base == QLatin1String("tag_no") || base == QLatin1String("tag_code") || base == QLatin1String("prev_tag")
+                || base == QLatin1String("proj_stat")))
             return true;
+        // The dialog hands back the component's document links as entries of their own.
+        if (base == QLatin1String("doc_id")) return true;
+        if (now.isString())
+            for (const QString &typed : comboTexts)
+                if (typed == now.toString() || typed.trimmed() == now.toString()
+                    || (!now.toString().isEmpty() && typed.startsWith(now.toString())))
+                    return true;
         if (now.isString() && (picked.contains(now.toString()) || chosenEntries.contains(now.toString()))) return true;
         if (linked && base.startsWith(QLatin1String("doc"))) return true;
-        if (streams && base.startsWith(QLatin1String("stream"))) return true;
+        if (streams && (base.startsWith(QLatin1String("stream")) || base.startsWith(QLatin1String("strcond"))))
+            return true;
+        if (now.isString() && (shownTags.contains(now.toString()) || keyedEntries.contains(now.toString()))) return true;
+        if (spaced && old && asText(*old).trimmed() == asText(now).trimmed()) return true;
         if (old && !old->isArray() && !now.isArray() && asText(*old) == asText(now)) return true;
         return false;
     }
@@ -120,6 +136,13 @@ Explanations explanationsOf(const CheckInput &in, const QJsonObject &transcript)
 {
     Explanations why;
     QSet<QString> chosen;
+    bool keyed = false;
+    QHash<QString, QString> tagNoOf;
+    for (auto it = in.keytagsByTagNo.begin(); it != in.keytagsByTagNo.end(); ++it) tagNoOf.insert(it.value(), it.key());
+    for (const QJsonValue &v : in.request.value(QStringLiteral("dataList")).toArray()) {
+        const QJsonValue value = v.toArray().at(1);
+        if (value.isString() && tagNoOf.contains(value.toString())) why.shownTags.insert(tagNoOf.value(value.toString()));
+    }
     for (const QJsonValue &v : in.request.value(QStringLiteral("script")).toArray()) {
         const QJsonObject step = v.toObject();
         for (const char *key : {"type", "choose", "doubleClick"})
@@ -127,12 +150,19 @@ Explanations explanationsOf(const CheckInput &in, const QJsonObject &transcript)
                 const QString control = step.value(QLatin1String(key)).toString();
                 why.touched.insert(control.toLower());
                 if (QLatin1String(key) != QLatin1String("type")) chosen.insert(control);
+                else if (control.startsWith(QLatin1String("cmb"), Qt::CaseInsensitive))
+                    why.comboTexts << step.value(QStringLiteral("text")).toString();
             }
         for (const char *key : {"type", "choose", "doubleClick", "click"}) {
             const QString control = step.value(QLatin1String(key)).toString().toLower();
             if (control.contains(QLatin1String("link"))) why.linked = true;
-            if (control.contains(QLatin1String("stream"))) why.streams = true;
+            if (control.contains(QLatin1String("stream")) || control.contains(QLatin1String("cond"))
+                || control.contains(QLatin1String("oper_mode")))
+                why.streams = true;
         }
+        const QString key = step.value(QStringLiteral("key")).toString();
+        if (key == QLatin1String("Space")) why.spaced = true;
+        if (key == QLatin1String("Up") || key == QLatin1String("Down")) keyed = true;
     }
     for (const QJsonValue &v : transcript.value(QStringLiteral("messages")).toArray()) {
         const QJsonObject m = v.toObject();
@@ -152,10 +182,11 @@ Explanations explanationsOf(const CheckInput &in, const QJsonObject &transcript)
         for (const FormMap &f : in.dialog->subForms) forms << &f;
         for (const FormMap *f : forms)
             for (const ControlInfo &c : f->controls)
-                if (chosen.contains(c.name))
+                if (chosen.contains(c.name) || keyed)
                     for (const QString &entry : c.list) {
-                        why.chosenEntries.insert(entry);
-                        why.chosenEntries.insert(entry.section(QLatin1Char(' '), 0, 0));
+                        QSet<QString> &into = chosen.contains(c.name) ? why.chosenEntries : why.keyedEntries;
+                        into.insert(entry);
+                        into.insert(entry.section(QLatin1Char(' '), 0, 0));
                     }
     }
     return why;

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <cstdio>
 
 namespace monkey {
 
@@ -104,6 +105,10 @@ SessionOutcome Monkey::runOn(ServeProcess &serve, const QJsonObject &request, bo
     outcome.problems = checkSession(in);
     outcome.ok = in.answer.response.value(QStringLiteral("ok")).toBool();
     outcome.result = in.answer.response.value(QStringLiteral("result")).toBool();
+    const QJsonArray errors =
+        in.answer.response.value(QStringLiteral("transcript")).toObject().value(QStringLiteral("errors")).toArray();
+    outcome.note = errors.isEmpty() ? in.answer.response.value(QStringLiteral("error")).toString()
+                                    : errors.first().toString();
     return outcome;
 }
 
@@ -147,6 +152,9 @@ RunSummary Monkey::runRandom(const QString &tagType)
         summary.steps += outcome.steps;
         summary.okPressed += outcome.result ? 1 : 0;
         summary.answeredOk += outcome.ok ? 1 : 0;
+        if (qEnvironmentVariableIsSet("MONKEY_VERBOSE"))
+            std::printf("%s %d: %s%s %s\n", qPrintable(tagType), n, outcome.result ? "OK" : "cancel",
+                        outcome.problems.isEmpty() ? "" : " FAILING", qPrintable(outcome.note.left(160)));
         if (outcome.problems.isEmpty()) continue;
         // Whether the request fails on its own, in a serve that saw nothing before it.
         ServeProcess fresh(plant_.home(), options_.timeoutMs);

@@ -7,6 +7,7 @@
 //   MONKEY_LOCKED    percent of sessions on a project another program holds locked (default 0)
 //   MONKEY_TIMEOUT   milliseconds an answer may take before the edit counts as hung (default 120000)
 //   MONKEY_OUT       the folder for failing sessions (default monkey-failures next to the test program)
+//   MONKEY_VERBOSE   print each session's outcome
 #include "dialogmap.h"
 #include "sampleplant.h"
 #include "serveprocess.h"
@@ -34,6 +35,7 @@ struct SessionOutcome {
     bool ok = false;     // the answer's "ok"
     bool result = false; // OK pressed
     int steps = 0;
+    QString note; // the answer's error, or the session's first error
 };
 
 struct RunSummary {

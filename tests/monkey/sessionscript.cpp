@@ -68,7 +68,8 @@ public:
 private:
     void onForm(const FormMap &form, int depth)
     {
-        tabs_ = form.initialTab;
+        // A dialog object outlives an edit: the tab in front is whichever the last edit left there.
+        tabs_.clear();
         const int actions = depth == 0 ? rng_.between(0, 14) : rng_.between(0, 5);
         for (int i = 0; i < actions; ++i) act(form, depth);
     }
@@ -84,8 +85,8 @@ private:
     // A person brings the control's tab to the front first, nearly always.
     void reach(const ControlInfo &c)
     {
-        if (c.tabControl.isEmpty() || tabs_.value(c.tabControl, 0) == c.tab || rng_.chance(0.08)) return;
-        steps_ << tabStepsFor(c);
+        if (c.tabControl.isEmpty() || tabs_.value(c.tabControl, -1) == c.tab || rng_.chance(0.08)) return;
+        for (const QJsonValue &step : tabStepsFor(c)) steps_ << step;
         tabs_.insert(c.tabControl, c.tab);
     }
 
