@@ -11,19 +11,27 @@ namespace monkey {
 namespace {
 
 // Texts of errors that mean a fault reached the person as it was raised, not a message of the dialogs.
-const QStringList RawErrors{QStringLiteral("Type mismatch"),         QStringLiteral("unrecognized token"),
-                            QStringLiteral("Invalid use of Null"),   QStringLiteral("Subscript out of range"),
-                            QStringLiteral("Object variable"),       QStringLiteral("Invalid procedure call"),
-                            QStringLiteral("Overflow"),              QStringLiteral("syntax error"),
-                            QStringLiteral("no such column"),        QStringLiteral("no such table"),
-                            QStringLiteral("Object doesn't support"), QStringLiteral("Unable to fetch row"),
+const QStringList RawErrors{QStringLiteral("Type mismatch"),
+                            QStringLiteral("unrecognized token"),
+                            QStringLiteral("Invalid use of Null"),
+                            QStringLiteral("Subscript out of range"),
+                            QStringLiteral("Object variable"),
+                            QStringLiteral("Invalid procedure call"),
+                            QStringLiteral("Overflow"),
+                            QStringLiteral("syntax error"),
+                            QStringLiteral("no such column"),
+                            QStringLiteral("no such table"),
+                            QStringLiteral("Object doesn't support"),
+                            QStringLiteral("Unable to fetch row"),
                             QStringLiteral("Parameter count mismatch")};
 
 QString shown(const QJsonValue &value)
 {
-    QString text = value.isString() ? QStringLiteral("\"%1\"").arg(value.toString())
-                   : value.isArray() ? QString::fromUtf8(QJsonDocument(value.toArray()).toJson(QJsonDocument::Compact))
-                                     : QString::fromUtf8(QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact)).mid(1).chopped(1);
+    QString text =
+        value.isString() ? QStringLiteral("\"%1\"").arg(value.toString())
+        : value.isArray()
+            ? QString::fromUtf8(QJsonDocument(value.toArray()).toJson(QJsonDocument::Compact))
+            : QString::fromUtf8(QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact)).mid(1).chopped(1);
     if (text.size() > 90) text = text.left(87) + QStringLiteral("...");
     text.replace(QChar(0), QStringLiteral("\\u0000"));
     return text;
@@ -56,9 +64,9 @@ struct Explanations {
     bool linked = false;
     bool streams = false;
     QSet<QString> chosenEntries;
-    QStringList comboTexts; // typed into the combo boxes of a lookup family, which show a hidden field
-    QSet<QString> shownTags; // tag numbers of the keys the data list holds, which reference fields show
-    bool spaced = false;     // Space pressed: a space typed into whatever had the focus
+    QStringList comboTexts;     // typed into the combo boxes of a lookup family, which show a hidden field
+    QSet<QString> shownTags;    // tag numbers of the keys the data list holds, which reference fields show
+    bool spaced = false;        // Space pressed: a space typed into whatever had the focus
     QSet<QString> keyedEntries; // Up or Down pressed: any list entry may have become the current one
 
     bool explains(const QString &name, const QJsonValue *old, const QJsonValue &now) const
@@ -66,8 +74,8 @@ struct Explanations {
         const QString base = baseName(name);
         if (touched.contains(base)) return true;
         if (renumbered
-            && (base == QLatin1String("tag_no") || base == QLatin1String("tag_code") || base == QLatin1String("prev_tag")
-                || base == QLatin1String("proj_stat")))
+            && (base == QLatin1String("tag_no") || base == QLatin1String("tag_code")
+                || base == QLatin1String("prev_tag") || base == QLatin1String("proj_stat")))
             return true;
         // The dialog hands back the component's document links as entries of their own.
         if (base == QLatin1String("doc_id")) return true;
@@ -80,7 +88,8 @@ struct Explanations {
         if (linked && base.startsWith(QLatin1String("doc"))) return true;
         if (streams && (base.startsWith(QLatin1String("stream")) || base.startsWith(QLatin1String("strcond"))))
             return true;
-        if (now.isString() && (shownTags.contains(now.toString()) || keyedEntries.contains(now.toString()))) return true;
+        if (now.isString() && (shownTags.contains(now.toString()) || keyedEntries.contains(now.toString())))
+            return true;
         if (spaced && old && asText(*old).trimmed() == asText(now).trimmed()) return true;
         if (old && !old->isArray() && !now.isArray() && asText(*old) == asText(now)) return true;
         return false;
@@ -141,7 +150,8 @@ Explanations explanationsOf(const CheckInput &in, const QJsonObject &transcript)
     for (auto it = in.keytagsByTagNo.begin(); it != in.keytagsByTagNo.end(); ++it) tagNoOf.insert(it.value(), it.key());
     for (const QJsonValue &v : in.request.value(QStringLiteral("dataList")).toArray()) {
         const QJsonValue value = v.toArray().at(1);
-        if (value.isString() && tagNoOf.contains(value.toString())) why.shownTags.insert(tagNoOf.value(value.toString()));
+        if (value.isString() && tagNoOf.contains(value.toString()))
+            why.shownTags.insert(tagNoOf.value(value.toString()));
     }
     for (const QJsonValue &v : in.request.value(QStringLiteral("script")).toArray()) {
         const QJsonObject step = v.toObject();
@@ -149,7 +159,8 @@ Explanations explanationsOf(const CheckInput &in, const QJsonObject &transcript)
             if (step.contains(QLatin1String(key))) {
                 const QString control = step.value(QLatin1String(key)).toString();
                 why.touched.insert(control.toLower());
-                if (QLatin1String(key) != QLatin1String("type")) chosen.insert(control);
+                if (QLatin1String(key) != QLatin1String("type"))
+                    chosen.insert(control);
                 else if (control.startsWith(QLatin1String("cmb"), Qt::CaseInsensitive))
                     why.comboTexts << step.value(QStringLiteral("text")).toString();
             }
@@ -167,7 +178,8 @@ Explanations explanationsOf(const CheckInput &in, const QJsonObject &transcript)
     for (const QJsonValue &v : transcript.value(QStringLiteral("messages")).toArray()) {
         const QJsonObject m = v.toObject();
         const QJsonObject answer = m.value(QStringLiteral("answer")).toObject();
-        if (m.value(QStringLiteral("what")).toString() != QLatin1String("prompt") || answer.contains(QStringLiteral("cancel")))
+        if (m.value(QStringLiteral("what")).toString() != QLatin1String("prompt")
+            || answer.contains(QStringLiteral("cancel")))
             continue;
         if (m.value(QStringLiteral("kind")).toString() == QLatin1String("tag-number")) why.renumbered = true;
         const QString tagNo = answer.value(QStringLiteral("tagno")).toString();
@@ -207,7 +219,8 @@ QStringList checkSession(const CheckInput &in)
     const QJsonValue ok = r.value(QStringLiteral("ok"));
     if (!ok.isBool()) problems << QStringLiteral("the answer has no \"ok\"");
     const QString error = r.value(QStringLiteral("error")).toString();
-    if (ok.isBool() && !ok.toBool() && error.trimmed().isEmpty()) problems << QStringLiteral("a failure without an error text");
+    if (ok.isBool() && !ok.toBool() && error.trimmed().isEmpty())
+        problems << QStringLiteral("a failure without an error text");
     if (error.startsWith(QLatin1String("error ")))
         problems << QStringLiteral("an error of the library escaped the edit: ") + error.left(300);
     for (const QString &raw : RawErrors)

@@ -15,7 +15,7 @@ struct CheckInput {
     QJsonObject request; // {"request": "edit", "tagType", "dataList", "script"}
     Answer answer;
     QString projectFolder;
-    const DialogMap *dialog = nullptr;         // the lists of the controls, when known
+    const DialogMap *dialog = nullptr;      // the lists of the controls, when known
     QHash<QString, QString> keytagsByTagNo; // for the keys a tag picker writes
 };
 

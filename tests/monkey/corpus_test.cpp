@@ -12,14 +12,16 @@ namespace {
 
 QStringList corpusFiles()
 {
-    QStringList files = QDir(QStringLiteral(MONKEY_CORPUS_DIR)).entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name);
+    QStringList files =
+        QDir(QStringLiteral(MONKEY_CORPUS_DIR)).entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name);
     return files;
 }
 
 std::string testName(const ::testing::TestParamInfo<QString> &info)
 {
     std::string name;
-    for (const QChar c : info.param.chopped(5)) name += c.isLetterOrNumber() && c.unicode() < 128 ? char(c.unicode()) : '_';
+    for (const QChar c : info.param.chopped(5))
+        name += c.isLetterOrNumber() && c.unicode() < 128 ? char(c.unicode()) : '_';
     return name;
 }
 

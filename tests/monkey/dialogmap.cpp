@@ -8,8 +8,8 @@ namespace monkey {
 
 namespace {
 
-const QSet<QString> Closers{QStringLiteral("btnok"), QStringLiteral("btncancel"), QStringLiteral("cmdok"),
-                            QStringLiteral("cmdcancel"), QStringLiteral("okbutton"), QStringLiteral("cancelbutton")};
+const QSet<QString> Closers{QStringLiteral("btnok"),     QStringLiteral("btncancel"), QStringLiteral("cmdok"),
+                            QStringLiteral("cmdcancel"), QStringLiteral("okbutton"),  QStringLiteral("cancelbutton")};
 
 bool closes(const QString &name) { return Closers.contains(name.toLower()); }
 
@@ -84,8 +84,8 @@ DialogMap probeDialog(ServeProcess &serve, const QString &projectFolder, const Q
         map.error = QStringLiteral("init failed: ") + init.problem;
         return map;
     }
-    const Answer opened = serve.request(
-        editRequest(tagType, dataList, QJsonArray{QJsonObject{{QStringLiteral("snapshot"), QStringLiteral("opened")}}}));
+    const Answer opened = serve.request(editRequest(
+        tagType, dataList, QJsonArray{QJsonObject{{QStringLiteral("snapshot"), QStringLiteral("opened")}}}));
     const QJsonObject snapshot = opened.response.value(QStringLiteral("transcript"))
                                      .toObject()
                                      .value(QStringLiteral("snapshots"))
@@ -100,7 +100,8 @@ DialogMap probeDialog(ServeProcess &serve, const QString &projectFolder, const Q
     QSet<QString> names;
     for (const ControlInfo &c : map.main.controls) names.insert(c.name);
     for (const ControlInfo &c : map.main.controls) {
-        if (c.kind != QLatin1String("CommandButton") || closes(c.name) || c.name.compare(QLatin1String("btnHelp"), Qt::CaseInsensitive) == 0)
+        if (c.kind != QLatin1String("CommandButton") || closes(c.name)
+            || c.name.compare(QLatin1String("btnHelp"), Qt::CaseInsensitive) == 0)
             continue;
         QJsonObject click{{QStringLiteral("click"), c.name}};
         if (c.index >= 0) click.insert(QStringLiteral("index"), c.index);
@@ -116,7 +117,8 @@ DialogMap probeDialog(ServeProcess &serve, const QString &projectFolder, const Q
                 const QString kind = message.value(QStringLiteral("kind")).toString();
                 effect.prompts << kind;
                 for (const QJsonValue &t : request.value(QStringLiteral("tags")).toArray())
-                    effect.offered << (t.isObject() ? t.toObject().value(QStringLiteral("tagno")).toString() : t.toString());
+                    effect.offered << (t.isObject() ? t.toObject().value(QStringLiteral("tagno")).toString()
+                                                    : t.toString());
             } else if (message.contains(QStringLiteral("style"))) {
                 ++effect.boxes;
             }

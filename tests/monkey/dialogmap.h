@@ -38,10 +38,10 @@ FormMap formFromSnapshot(const QJsonObject &snapshot);
 
 // What pressing a button once brought up.
 struct ButtonEffect {
-    QStringList prompts;  // host prompt kinds: "tag-number", "tag-picker", "document-viewer"
-    int boxes = 0;        // message boxes
-    QString subForm;      // the nested form that came up on top, by name
-    QStringList offered;  // tag numbers a tag picker offered
+    QStringList prompts; // host prompt kinds: "tag-number", "tag-picker", "document-viewer"
+    int boxes = 0;       // message boxes
+    QString subForm;     // the nested form that came up on top, by name
+    QStringList offered; // tag numbers a tag picker offered
 };
 
 struct DialogMap {

@@ -50,8 +50,7 @@ RunOptions RunOptions::fromEnvironment()
 Monkey::Monkey(const SamplePlant &plant, RunOptions options)
     : plant_(plant), options_(std::move(options)),
       serve_(std::make_unique<ServeProcess>(plant.home(), options_.timeoutMs))
-{
-}
+{}
 
 Monkey::~Monkey() = default;
 
@@ -107,8 +106,8 @@ SessionOutcome Monkey::runOn(ServeProcess &serve, const QJsonObject &request, bo
     outcome.result = in.answer.response.value(QStringLiteral("result")).toBool();
     const QJsonArray errors =
         in.answer.response.value(QStringLiteral("transcript")).toObject().value(QStringLiteral("errors")).toArray();
-    outcome.note = errors.isEmpty() ? in.answer.response.value(QStringLiteral("error")).toString()
-                                    : errors.first().toString();
+    outcome.note =
+        errors.isEmpty() ? in.answer.response.value(QStringLiteral("error")).toString() : errors.first().toString();
     return outcome;
 }
 
@@ -182,13 +181,15 @@ QString Monkey::writeFailure(const QString &tagType, int session, const QJsonObj
         json.write(QJsonDocument(line).toJson(QJsonDocument::Compact) + '\n');
     QFile notes(base + QStringLiteral(".txt"));
     if (notes.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
-        QString text = QStringLiteral("MONKEY_SEED=%1, %2 session %3%4\ndata list: %5\nfails %6\n\n")
-                           .arg(options_.seed)
-                           .arg(tagType)
-                           .arg(session)
-                           .arg(locked ? QStringLiteral(", on a locked project") : QString())
-                           .arg(what.isEmpty() ? QStringLiteral("as in the sample project") : what.join(QStringLiteral("; ")))
-                           .arg(alone ? QStringLiteral("on its own as well") : QStringLiteral("only after the sessions before it"));
+        QString text =
+            QStringLiteral("MONKEY_SEED=%1, %2 session %3%4\ndata list: %5\nfails %6\n\n")
+                .arg(options_.seed)
+                .arg(tagType)
+                .arg(session)
+                .arg(locked ? QStringLiteral(", on a locked project") : QString())
+                .arg(what.isEmpty() ? QStringLiteral("as in the sample project") : what.join(QStringLiteral("; ")))
+                .arg(alone ? QStringLiteral("on its own as well")
+                           : QStringLiteral("only after the sessions before it"));
         text += outcome.problems.join(QStringLiteral("\n")) + QLatin1Char('\n');
         notes.write(text.toUtf8());
     }

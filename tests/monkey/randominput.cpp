@@ -6,7 +6,8 @@ namespace monkey {
 
 uint64_t sessionSeed(uint64_t runSeed, const QString &tagType, int session)
 {
-    const QByteArray key = QByteArray::number(quint64(runSeed)) + '/' + tagType.toUtf8() + '/' + QByteArray::number(session);
+    const QByteArray key =
+        QByteArray::number(quint64(runSeed)) + '/' + tagType.toUtf8() + '/' + QByteArray::number(session);
     const QByteArray hash = QCryptographicHash::hash(key, QCryptographicHash::Sha256);
     uint64_t seed = 0;
     for (int i = 0; i < 8; ++i) seed = (seed << 8) | uchar(hash.at(i));
@@ -15,12 +16,12 @@ uint64_t sessionSeed(uint64_t runSeed, const QString &tagType, int session)
 
 namespace {
 
-const QStringList Words{QStringLiteral("Feed"),     QStringLiteral("pump"),    QStringLiteral("spare"),
-                        QStringLiteral("Vessel"),   QStringLiteral("CS3"),     QStringLiteral("R1"),
-                        QStringLiteral("N2"),       QStringLiteral("relined"), QStringLiteral("Cooling water"),
-                        QStringLiteral("P-101A"),   QStringLiteral("V-101"),   QStringLiteral("4-P-1001-CS1"),
-                        QStringLiteral("D0001"),    QStringLiteral("K000001"), QStringLiteral("AREA-1"),
-                        QStringLiteral("Inlet"),    QStringLiteral("2\""),     QStringLiteral("150#")};
+const QStringList Words{QStringLiteral("Feed"),   QStringLiteral("pump"),    QStringLiteral("spare"),
+                        QStringLiteral("Vessel"), QStringLiteral("CS3"),     QStringLiteral("R1"),
+                        QStringLiteral("N2"),     QStringLiteral("relined"), QStringLiteral("Cooling water"),
+                        QStringLiteral("P-101A"), QStringLiteral("V-101"),   QStringLiteral("4-P-1001-CS1"),
+                        QStringLiteral("D0001"),  QStringLiteral("K000001"), QStringLiteral("AREA-1"),
+                        QStringLiteral("Inlet"),  QStringLiteral("2\""),     QStringLiteral("150#")};
 
 const QStringList Hostile{
     QStringLiteral("O'Brien's \"best\""),
@@ -191,7 +192,8 @@ QJsonArray mutateDataList(Rng &rng, QJsonArray list, const QStringList &names, Q
             list = editAt(list, path, 0, [&rng, &names](QJsonArray &l, int i) {
                 QJsonArray pair = l.at(i).toArray();
                 QJsonValue inner = pair.at(1);
-                if (!inner.isArray()) inner = QJsonArray{QJsonArray{names.isEmpty() ? QStringLiteral("X") : rng.pick(names), inner}};
+                if (!inner.isArray())
+                    inner = QJsonArray{QJsonArray{names.isEmpty() ? QStringLiteral("X") : rng.pick(names), inner}};
                 pair[1] = QJsonArray{QJsonArray{pair.at(0).toString(), inner}};
                 l[i] = pair;
             });

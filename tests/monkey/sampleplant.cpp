@@ -79,8 +79,7 @@ QString SamplePlant::freshCopy(QString *error) const
     QDir(folder).removeRecursively();
     if (!copyFolder(QDir(dir_.path()).filePath(QStringLiteral("Sample")), folder, error)) return {};
     // The copy before the one just made is no longer open in any session.
-    if (copies_ > 2)
-        QDir(QDir(dir_.path()).filePath(QStringLiteral("copies/%1").arg(copies_ - 2))).removeRecursively();
+    if (copies_ > 2) QDir(QDir(dir_.path()).filePath(QStringLiteral("copies/%1").arg(copies_ - 2))).removeRecursively();
     return folder;
 }
 
@@ -124,8 +123,7 @@ struct ProjectLock::Impl {
 
 ProjectLock::ProjectLock(const QString &projectFolder)
     : d(std::make_unique<Impl>(QDir(projectFolder).filePath(QStringLiteral("project.db"))))
-{
-}
+{}
 
 ProjectLock::~ProjectLock() = default;
 

@@ -9,9 +9,7 @@ namespace monkey {
 
 QString toolPath() { return QCoreApplication::applicationDirPath() + QStringLiteral("/component-dialogs"); }
 
-ServeProcess::ServeProcess(QString home, int answerTimeoutMs) : home_(std::move(home)), timeoutMs_(answerTimeoutMs)
-{
-}
+ServeProcess::ServeProcess(QString home, int answerTimeoutMs) : home_(std::move(home)), timeoutMs_(answerTimeoutMs) {}
 
 ServeProcess::~ServeProcess() { stop(); }
 
@@ -94,10 +92,10 @@ Answer ServeProcess::request(QJsonObject request)
         } else {
             answer.outcome = Answer::Outcome::Crashed;
             process_->waitForFinished(5000);
-            answer.problem = process_->exitStatus() == QProcess::CrashExit
-                                 ? QStringLiteral("serve crashed (%1)").arg(process_->errorString())
-                                 : QStringLiteral("serve ended with exit code %1 without answering")
-                                       .arg(process_->exitCode());
+            answer.problem =
+                process_->exitStatus() == QProcess::CrashExit
+                    ? QStringLiteral("serve crashed (%1)").arg(process_->errorString())
+                    : QStringLiteral("serve ended with exit code %1 without answering").arg(process_->exitCode());
         }
         answer.problem += QStringLiteral("\n--- stderr (tail) ---\n") + stderrTail();
         process_.reset();
@@ -111,7 +109,8 @@ Answer ServeProcess::request(QJsonObject request)
     if (error.error != QJsonParseError::NoError || !doc.isObject()
         || doc.object().value(QStringLiteral("id")).toInt(-1) != id) {
         answer.outcome = Answer::Outcome::Garbled;
-        answer.problem = QStringLiteral("not the answer to request %1: %2").arg(id).arg(QString::fromUtf8(line.left(2000)));
+        answer.problem =
+            QStringLiteral("not the answer to request %1: %2").arg(id).arg(QString::fromUtf8(line.left(2000)));
         stop();
         return answer;
     }

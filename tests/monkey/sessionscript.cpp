@@ -29,8 +29,7 @@ class Writer {
 public:
     Writer(Rng &rng, const DialogMap &dialog, const ScriptContext &context)
         : rng_(rng), dialog_(dialog), context_(context)
-    {
-    }
+    {}
 
     QJsonArray session()
     {
@@ -100,7 +99,8 @@ private:
             if (boxes.isEmpty()) return;
             const ControlInfo &c = rng_.pick(boxes);
             reach(c);
-            steps_ << withIndex(QJsonObject{{QStringLiteral("type"), c.name}, {QStringLiteral("text"), randomText(rng_)}}, c);
+            steps_ << withIndex(
+                QJsonObject{{QStringLiteral("type"), c.name}, {QStringLiteral("text"), randomText(rng_)}}, c);
         } else if (roll < 58) {
             const auto lists = usable(form, isList);
             if (lists.isEmpty()) return;
@@ -130,8 +130,8 @@ private:
             steps_ << QJsonObject{{QStringLiteral("tab"), tab}, {QStringLiteral("control"), control}};
             tabs_.insert(control, tab);
         } else if (roll < 95) {
-            static const QStringList Keys{QStringLiteral("Tab"), QStringLiteral("Shift+Tab"), QStringLiteral("F2"),
-                                          QStringLiteral("Space"), QStringLiteral("Up"), QStringLiteral("Down")};
+            static const QStringList Keys{QStringLiteral("Tab"),   QStringLiteral("Shift+Tab"), QStringLiteral("F2"),
+                                          QStringLiteral("Space"), QStringLiteral("Up"),        QStringLiteral("Down")};
             if (rng_.chance(0.3)) answerBox();
             key(rng_.chance(0.04) ? QStringLiteral("Enter") : rng_.pick(Keys));
         } else if (roll < 98) {
@@ -200,7 +200,8 @@ private:
             answer.insert(QStringLiteral("cancel"), true);
         } else if (kind == QLatin1String("tag-picker")) {
             const QStringList &from = offered.isEmpty() ? context_.allTagNos : offered;
-            answer.insert(QStringLiteral("tagno"), rng_.chance(0.85) && !from.isEmpty() ? rng_.pick(from) : randomText(rng_));
+            answer.insert(QStringLiteral("tagno"),
+                          rng_.chance(0.85) && !from.isEmpty() ? rng_.pick(from) : randomText(rng_));
         } else {
             QString tagNo;
             const int how = rng_.below(10);
