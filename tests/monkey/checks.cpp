@@ -22,8 +22,15 @@ const QStringList RawErrors{QStringLiteral("Type mismatch"),
                             QStringLiteral("no such column"),
                             QStringLiteral("no such table"),
                             QStringLiteral("Object doesn't support"),
-                            QStringLiteral("Unable to fetch row"),
                             QStringLiteral("Parameter count mismatch")};
+// Errors of SQL that was built from the values as text: a value broke the statement. A write that failed
+// for a lock is reported with the driver's text, which is no fault.
+const QStringList BrokenSql{QStringLiteral("unrecognized token"), QStringLiteral("syntax error"),
+                            QStringLiteral("no such column"), QStringLiteral("no such table"),
+                            QStringLiteral("Parameter count mismatch")};
+// A message that tells of a failure; the answer must not then say all went well.
+const QStringList FailureMessages{QStringLiteral("could not be"), QStringLiteral("were not saved"),
+                                  QStringLiteral("was not saved")};
 
 QString shown(const QJsonValue &value)
 {
@@ -90,7 +97,9 @@ struct Explanations {
             return true;
         if (now.isString() && (shownTags.contains(now.toString()) || keyedEntries.contains(now.toString())))
             return true;
-        if (spaced && old && asText(*old).trimmed() == asText(now).trimmed()) return true;
+        // Space types a space into the focused box, over its text when Tab selected it.
+        if (spaced && old && (asText(*old).trimmed() == asText(now).trimmed() || asText(now).trimmed().isEmpty()))
+            return true;
         if (old && !old->isArray() && !now.isArray() && asText(*old) == asText(now)) return true;
         return false;
     }
@@ -173,7 +182,8 @@ Explanations explanationsOf(const CheckInput &in, const QJsonObject &transcript)
         }
         const QString key = step.value(QStringLiteral("key")).toString();
         if (key == QLatin1String("Space")) why.spaced = true;
-        if (key == QLatin1String("Up") || key == QLatin1String("Down")) keyed = true;
+        // Up and Down move the selection of the focused list, a stream list's too.
+        if (key == QLatin1String("Up") || key == QLatin1String("Down")) keyed = why.streams = true;
     }
     for (const QJsonValue &v : transcript.value(QStringLiteral("messages")).toArray()) {
         const QJsonObject m = v.toObject();
@@ -223,7 +233,7 @@ QStringList checkSession(const CheckInput &in)
         problems << QStringLiteral("a failure without an error text");
     if (error.startsWith(QLatin1String("error ")))
         problems << QStringLiteral("an error of the library escaped the edit: ") + error.left(300);
-    for (const QString &raw : RawErrors)
+    for (const QString &raw : BrokenSql)
         if (error.contains(raw)) {
             problems << QStringLiteral("the answer reports a raw error: \"%1\"").arg(error.left(300));
             break;
@@ -236,14 +246,21 @@ QStringList checkSession(const CheckInput &in)
                 problems << QStringLiteral("a message box shows a raw error: \"%1\"").arg(text.left(300));
                 break;
             }
+        for (const QString &failed : FailureMessages)
+            if (text.contains(failed) && ok.toBool()) {
+                problems << QStringLiteral("the answer says ok after the message \"%1\"").arg(text.left(300));
+                break;
+            }
     }
     if (r.contains(QStringLiteral("result"))) {
         const QJsonValue list = r.value(QStringLiteral("dataList"));
         if (!list.isArray()) {
             problems << QStringLiteral("the answer has no data list");
         } else if (!r.value(QStringLiteral("result")).toBool()) {
-            if (!list.toArray().isEmpty())
-                problems << QStringLiteral("Cancel handed back a data list of %1 items").arg(list.toArray().size());
+            // Cancel empties the list; a dialog that did not show leaves it as it was given.
+            if (!list.toArray().isEmpty() && list.toArray() != in.request.value(QStringLiteral("dataList")).toArray())
+                problems
+                    << QStringLiteral("Cancel handed back a changed data list of %1 items").arg(list.toArray().size());
         } else {
             compareLists(in.request.value(QStringLiteral("dataList")).toArray(), list.toArray(), QString(),
                          explanationsOf(in, transcript), &problems);

@@ -92,10 +92,13 @@ DialogMap probeDialog(ServeProcess &serve, const QString &projectFolder, const Q
                                      .toObject()
                                      .value(QStringLiteral("opened"))
                                      .toObject();
-    if (snapshot.isEmpty()) {
-        map.error = QStringLiteral("no snapshot of %1: %2").arg(tagType, opened.problem);
+    if (opened.outcome != Answer::Outcome::Answered) {
+        map.error = QStringLiteral("%1 did not open: %2").arg(tagType, opened.problem);
         return map;
     }
+    // A dialog that only says something and shows no window has no controls to act on; the sessions
+    // still hand it data lists and answer its message.
+    if (snapshot.isEmpty()) return map;
     map.main = formFromSnapshot(snapshot);
     QSet<QString> names;
     for (const ControlInfo &c : map.main.controls) names.insert(c.name);

@@ -64,11 +64,22 @@ const SamplePlant *SamplePlant::instance(QString *error)
     for (const ZodeUtil::DialogEntry &entry : ZodeUtil::dialogTable())
         if (entry.create) made->tagTypes_ << entry.dialogName;
     for (const hostkit::ComponentRow &row : hostkit::listComponents(db)) {
-        made->keytags_.insert(row.tagNo, row.keytag);
         made->tagNos_[row.tagType] << row.tagNo;
         if (const host::VariablesPtr list = hostkit::buildDataList(db, row.keytag))
             made->lists_[row.tagType] << driver::dataListToJson(*list);
     }
+    // Every tag of the register, streams included: the keys a tag picker hands over.
+    {
+        QSqlDatabase tags = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("monkey-tags"));
+        tags.setDatabaseName(QDir(made->dir_.path()).filePath(QStringLiteral("Sample/project.db")));
+        if (tags.open()) {
+            QSqlQuery q(tags);
+            if (q.exec(QStringLiteral("SELECT TAG_NO, KEYTAG FROM tag_reg")))
+                while (q.next()) made->keytags_.insert(q.value(0).toString(), q.value(1).toString());
+        }
+        tags.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("monkey-tags"));
     plant = std::move(made);
     return plant.get();
 }
