@@ -98,7 +98,9 @@ struct Explanations {
         if (now.isString() && (shownTags.contains(now.toString()) || keyedEntries.contains(now.toString())))
             return true;
         // Space types a space into the focused box, over its text when Tab selected it.
-        if (spaced && old && (asText(*old).trimmed() == asText(now).trimmed() || asText(now).trimmed().isEmpty()))
+        if (spaced && old
+            && (asText(*old).remove(QLatin1Char(' ')) == asText(now).remove(QLatin1Char(' '))
+                || asText(now).trimmed().isEmpty()))
             return true;
         if (old && !old->isArray() && !now.isArray() && asText(*old) == asText(now)) return true;
         return false;

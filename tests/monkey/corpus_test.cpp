@@ -10,10 +10,16 @@
 
 namespace {
 
+// MONKEY_CORPUS replays another folder instead: the failing sessions of a long run, say.
+QString corpusDir()
+{
+    const QString other = qEnvironmentVariable("MONKEY_CORPUS");
+    return other.isEmpty() ? QStringLiteral(MONKEY_CORPUS_DIR) : other;
+}
+
 QStringList corpusFiles()
 {
-    QStringList files =
-        QDir(QStringLiteral(MONKEY_CORPUS_DIR)).entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name);
+    QStringList files = QDir(corpusDir()).entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name);
     return files;
 }
 
@@ -29,7 +35,7 @@ class Corpus : public ::testing::TestWithParam<QString> {};
 
 TEST_P(Corpus, EndsWithAWellFormedAnswerAndASoundProject)
 {
-    QFile file(QDir(QStringLiteral(MONKEY_CORPUS_DIR)).filePath(GetParam()));
+    QFile file(QDir(corpusDir()).filePath(GetParam()));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << GetParam().toStdString();
     QJsonParseError error;
     QJsonObject request = QJsonDocument::fromJson(file.readAll(), &error).object();
