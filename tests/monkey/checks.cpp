@@ -29,8 +29,11 @@ const QStringList BrokenSql{QStringLiteral("unrecognized token"), QStringLiteral
                             QStringLiteral("no such column"), QStringLiteral("no such table"),
                             QStringLiteral("Parameter count mismatch")};
 // A message that tells of a failure; the answer must not then say all went well.
-const QStringList FailureMessages{QStringLiteral("could not be"), QStringLiteral("were not saved"),
-                                  QStringLiteral("was not saved")};
+// A write that failed: the answer must not say ok after it.
+const QStringList FailureMessages{QStringLiteral("could not be")};
+// A save that did not happen: the edit must not end as if it had (a refusal before anything is written,
+// followed by Cancel, is a cancelled edit and answered so).
+const QStringList UnsavedMessages{QStringLiteral("were not saved"), QStringLiteral("was not saved")};
 
 QString shown(const QJsonValue &value)
 {
@@ -251,6 +254,13 @@ QStringList checkSession(const CheckInput &in)
         for (const QString &failed : FailureMessages)
             if (text.contains(failed) && ok.toBool()) {
                 problems << QStringLiteral("the answer says ok after the message \"%1\"").arg(text.left(300));
+                break;
+            }
+        // The person may try OK again after a refused save: only the last save of an edit counts.
+        for (const QString &unsaved : UnsavedMessages)
+            if (text.contains(unsaved) && ok.toBool() && r.value(QStringLiteral("result")).toBool()
+                && v == transcript.value(QStringLiteral("messages")).toArray().last()) {
+                problems << QStringLiteral("the edit ended with OK after the message \"%1\"").arg(text.left(300));
                 break;
             }
     }

@@ -3,20 +3,14 @@
 // docs/random-sessions.md). A failing session is written down as a request serve replays.
 #include "monkeyrun.h"
 
-#include "entry/dialogtable.h"
+#include "support/dialognames.h"
 
 #include <cstdio>
 #include <gtest/gtest.h>
 
 namespace {
 
-QVector<QString> tagTypes()
-{
-    QVector<QString> types;
-    for (const ZodeUtil::DialogEntry &entry : ZodeUtil::dialogTable())
-        if (entry.create) types << entry.dialogName;
-    return types;
-}
+QVector<QString> tagTypes() { return testsupport::dialogNames(); }
 
 class RandomSessions : public ::testing::TestWithParam<QString> {};
 

@@ -1,10 +1,10 @@
 #include "sampleplant.h"
 
 #include "driver/datalistjson.h"
-#include "entry/dialogtable.h"
 #include "hostkit/componentstore.h"
 #include "hostkit/projectdb.h"
 #include "hostkit/sampleproject.h"
+#include "support/dialognames.h"
 #include "support/sqlitewritelock.h"
 
 #include <QDir>
@@ -61,8 +61,7 @@ const SamplePlant *SamplePlant::instance(QString *error)
         *error = failure = QStringLiteral("the sample project does not open");
         return nullptr;
     }
-    for (const ZodeUtil::DialogEntry &entry : ZodeUtil::dialogTable())
-        if (entry.create) made->tagTypes_ << entry.dialogName;
+    made->tagTypes_ = testsupport::dialogNames();
     for (const hostkit::ComponentRow &row : hostkit::listComponents(db)) {
         made->tagNos_[row.tagType] << row.tagNo;
         if (const host::VariablesPtr list = hostkit::buildDataList(db, row.keytag))
