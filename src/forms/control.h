@@ -144,6 +144,7 @@ private:
     friend class Form;
     friend class FormBuilder;
     friend class HeldNotifications;
+    friend class KindAdapter;
     Control(Form *form, const ControlDef &def);
     struct Impl;
     std::unique_ptr<Impl> d;
