@@ -146,9 +146,8 @@ protected:
     QString cellText(int row, int col) const override
     {
         if (row == 0)
-            return headers.value(col,
-                                 col > 0 ? proxy_->headerData(col - 1, Qt::Horizontal, Qt::DisplayRole).toString()
-                                         : QString());
+            return headers.value(col, col > 0 ? proxy_->headerData(col - 1, Qt::Horizontal, Qt::DisplayRole).toString()
+                                              : QString());
         if (col == 0) return QString();
         return proxy_->index(row - 1, col - 1).data(Qt::DisplayRole).toString();
     }

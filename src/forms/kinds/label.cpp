@@ -1,8 +1,8 @@
 // The label: a caption, or with a border a value shown sunken; it may size itself to its caption.
 #include "forms/kinds/adapter.h"
 #include "forms/kinds/registry.h"
-#include "forms/units.h"
 #include "forms/readable.h"
+#include "forms/units.h"
 
 #include <QLabel>
 
