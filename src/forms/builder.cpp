@@ -2,24 +2,11 @@
 #include "forms/controlimpl.h"
 #include "forms/form.h"
 #include "forms/formimpl.h"
-#include "forms/readable.h"
-#include "forms/textboxes.h"
+#include "forms/kinds/adapter.h"
+#include "forms/kinds/registry.h"
 #include "forms/widgets.h"
 
-#include <QComboBox>
-#include <QGroupBox>
-#include <QHeaderView>
-#include <QLabel>
-#include <QLineEdit>
-#include <QListView>
 #include <QMouseEvent>
-#include <QPlainTextEdit>
-#include <QPushButton>
-#include <QStatusBar>
-#include <QTableView>
-#include <QTableWidget>
-#include <QTimer>
-#include <limits>
 
 namespace forms {
 
@@ -84,16 +71,13 @@ protected:
                 FormBuilder::fireSurface(*form, type == QEvent::MouseButtonRelease ? Event::Click : Event::DblClick);
             return false;
         }
-        const Kind kind = target->kind();
+        const KindAdapter &kind = FormBuilder::kindOf(*target);
         if (type == QEvent::MouseMove) {
             FormBuilder::fire(target, Event::MouseMove);
         } else if (type == QEvent::MouseButtonRelease) {
             // The document grid clicks wherever it is clicked, its heading row and empty rows too.
-            if (mouse->button() == Qt::LeftButton
-                && (kind == Kind::Label || kind == Kind::Frame || kind == Kind::DocGrid))
-                FormBuilder::fire(target, Event::Click);
-        } else if (mouse->button() == Qt::LeftButton && kind != Kind::ListBox && kind != Kind::DocGrid
-                   && kind != Kind::DataGrid && kind != Kind::CommandButton) {
+            if (mouse->button() == Qt::LeftButton && kind.clicksOnRelease()) FormBuilder::fire(target, Event::Click);
+        } else if (mouse->button() == Qt::LeftButton && kind.doubleClicksByMouse()) {
             FormBuilder::fire(target, Event::DblClick);
         }
         return false;
@@ -119,12 +103,6 @@ MouseFilter *mouseWatcher(QPointer<QObject> &kept, QWidget *window)
     return static_cast<MouseFilter *>(kept.data());
 }
 
-bool paintsOnBase(Kind kind)
-{
-    return kind == Kind::TextBox || kind == Kind::ListBox || kind == Kind::ComboBox || kind == Kind::DocGrid
-           || kind == Kind::DataGrid;
-}
-
 } // namespace
 
 Control *FormBuilder::create(Form &form, const ControlDef &def)
@@ -142,17 +120,20 @@ Control *FormBuilder::create(Form &form, const ControlDef &def)
     d.enabled = !(def.flags & Disabled);
     d.visible = !(def.flags & Hidden);
     d.autoSize = def.flags & AutoSizeFlag;
-    d.backColor = paintsOnBase(def.kind) ? SysWindowBackground : SysButtonFace;
+    d.kind = kindEntry(def.kind).make(*control);
+    const bool onBase = d.kind->surface() == KindAdapter::Surface::Base;
+    d.backColor = onBase ? SysWindowBackground : SysButtonFace;
 
-    createWidget(*control, parent);
-    QWidget *w = d.widget;
-    if (auto *window = qobject_cast<DialogWindow *>(form.window())) window->markControlWidget(w);
+    auto *window = qobject_cast<DialogWindow *>(form.window());
+    QWidget *w = d.kind->create({parent, window});
+    d.widget = w;
+    if (window) window->markControlWidget(w);
     w->setObjectName(def.index >= 0 ? QStringLiteral("%1(%2)").arg(def.name).arg(def.index) : def.name);
-    if (paintsOnBase(def.kind)) d.applyBackColorWhenGreyed();
+    if (onBase) d.applyBackColorWhenGreyed();
     w->setEnabled(d.enabled);
     d.applyGeometry();
-    d.applyAutoSize();
-    wire(*control);
+    d.kind->applyAutoSize();
+    d.kind->wire();
 
     if (!d.visible)
         w->setVisible(false);
@@ -165,6 +146,10 @@ Control *FormBuilder::create(Form &form, const ControlDef &def)
 void FormBuilder::fire(Control *control, Event event) { Control::Impl::fire(control, event); }
 
 void FormBuilder::fireSurface(Form &form, Event event) { form.d->dispatchSurface(event); }
+
+void FormBuilder::tabChanged(Control &control) { control.form()->d->tabChanged(&control); }
+
+const KindAdapter &FormBuilder::kindOf(const Control &control) { return *control.d->kind; }
 
 void FormBuilder::greyed(Control &control)
 {
@@ -184,214 +169,14 @@ QWidget *FormBuilder::parentFor(Form &form, const ControlDef &def, Control *&con
         return form.window();
     }
     container = holder;
-    if (holder->d->tabs) {
-        tab = qBound(0, def.tab, holder->d->tabs->count() - 1);
-        return holder->d->tabs->page(tab);
-    }
-    if (holder->d->frame) return holder->d->frame;
-    return holder->widget();
+    tab = def.tab;
+    return holder->d->kind->holderFor(tab);
 }
 
-void FormBuilder::createWidget(Control &control, QWidget *parent)
+void FormBuilder::watchMouse(Control &control, QWidget *widget)
 {
-    Control::Impl &d = *control.d;
-    const ControlDef &def = d.def;
-    auto *window = qobject_cast<DialogWindow *>(control.form()->window());
-    MouseFilter *watcher = mouseWatcher(control.form()->d->mouseWatcher, control.form()->window());
-    auto watchMouse = [watcher](Control &c, QWidget *widget) {
-        widget->setMouseTracking(true);
-        watcher->watch(c, widget);
-    };
-    switch (def.kind) {
-    case Kind::TextBox:
-        if (def.flags & MultiLine) {
-            auto *multi = new TextBoxMulti(parent);
-            multi->setUserLimit(def.maxLength);
-            d.multi = multi;
-            d.multi->setTabChangesFocus(true);
-            d.widget = d.multi;
-            watchMouse(control, d.multi->viewport());
-        } else {
-            auto *line = new TextBoxLine(parent);
-            line->setUserLimit(def.maxLength);
-            d.line = line;
-            if (def.flags & RightAlign) d.line->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            d.widget = d.line;
-            watchMouse(control, d.line);
-        }
-        break;
-    case Kind::Label:
-        d.label = (def.flags & Border) ? new ValueLabelWidget(parent) : new QLabel(parent);
-        d.label->setTextFormat(Qt::PlainText);
-        d.label->setWordWrap(true);
-        d.label->setAlignment(((def.flags & RightAlign) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop);
-        d.label->setText(def.caption);
-        d.widget = d.label;
-        watchMouse(control, d.label);
-        break;
-    case Kind::ComboBox:
-        // The box's own model at first: giving every box a model of its own costs as much as a hundred
-        // entries do. A long lookup list changes it to plain texts (Control::addItems).
-        d.combo = new ComboBoxWidget(parent);
-        d.combo->setEditable(!(def.flags & DropDownList));
-        d.combo->setInsertPolicy(QComboBox::NoInsert);
-        d.combo->setMaxVisibleItems(8);
-        if (d.combo->lineEdit()) {
-            d.combo->setCompleter(nullptr);
-            // Qt's default limit of 32767 would cut a long value set by code.
-            d.combo->lineEdit()->setMaxLength(std::numeric_limits<int>::max());
-            watchMouse(control, d.combo->lineEdit());
-        }
-        d.widget = d.combo;
-        watchMouse(control, d.combo);
-        break;
-    case Kind::ListBox:
-        d.list = new ListBoxWidget(parent);
-        d.list->setColumns(def.columns);
-        d.widget = d.list;
-        watchMouse(control, d.list->viewport());
-        break;
-    case Kind::CommandButton:
-        d.button = new QPushButton(def.caption, parent);
-        d.button->setAutoDefault(false);
-        if (window && (def.flags & DefaultButton)) {
-            d.button->setDefault(true);
-            window->defaultButton = d.button;
-        }
-        if (window && (def.flags & CancelButton)) window->cancelButton = d.button;
-        d.widget = d.button;
-        watchMouse(control, d.button);
-        break;
-    case Kind::Frame:
-        d.frame = new FrameWidget(def.caption, parent);
-        d.widget = d.frame;
-        watchMouse(control, d.frame);
-        break;
-    case Kind::Line: {
-        auto *line = new QFrame(parent);
-        line->setFrameShape(def.height > def.width ? QFrame::VLine : QFrame::HLine);
-        line->setFrameShadow(QFrame::Sunken);
-        d.widget = line;
-        break;
-    }
-    case Kind::TabControl:
-        d.tabs = new TabControlWidget(def.caption.split(QLatin1Char('|')), parent);
-        d.widget = d.tabs;
-        watchMouse(control, d.tabs);
-        watchMouse(control, d.tabs->bar());
-        for (int i = 0; i < d.tabs->count(); ++i) watchMouse(control, d.tabs->page(i));
-        break;
-    case Kind::DocGrid:
-        d.docGrid = new DocGridWidget(0, 0, parent);
-        d.docGrid->verticalHeader()->hide();
-        d.docGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
-        d.docGrid->setSelectionMode(QAbstractItemView::SingleSelection);
-        d.docGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        d.docGrid->setWordWrap(false);
-        d.docGrid->horizontalHeader()->setHighlightSections(false);
-        d.docGrid->verticalHeader()->setDefaultSectionSize(d.docGrid->fontMetrics().height() + 4);
-        d.widget = d.docGrid;
-        watchMouse(control, d.docGrid->viewport());
-        watchMouse(control, d.docGrid->horizontalHeader()->viewport());
-        break;
-    case Kind::DataGrid:
-        d.dataGrid = new DataGridWidget(parent);
-        d.proxy = new GridHeaderProxy(d.dataGrid);
-        d.dataGrid->setModel(d.proxy);
-        d.writes = new GridWriteDelegate(d.dataGrid);
-        d.dataGrid->setItemDelegate(d.writes);
-        d.dataGrid->setSelectionMode(QAbstractItemView::SingleSelection);
-        d.dataGrid->setSelectionBehavior(QAbstractItemView::SelectItems);
-        d.dataGrid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
-                                    | QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
-        d.dataGrid->verticalHeader()->setDefaultSectionSize(d.dataGrid->fontMetrics().height() + 4);
-        d.dataGrid->verticalHeader()->setMinimumWidth(12);
-        d.dataGrid->setWordWrap(false);
-        d.widget = d.dataGrid;
-        watchMouse(control, d.dataGrid->viewport());
-        break;
-    case Kind::StatusBar: {
-        d.status = new QStatusBar(parent);
-        d.status->setSizeGripEnabled(false);
-        auto *panel = new QLabel(d.status);
-        d.status->addWidget(panel, 1);
-        d.panels.append(panel);
-        d.widget = d.status;
-        watchMouse(control, d.status);
-        break;
-    }
-    }
-}
-
-void FormBuilder::wire(Control &control)
-{
-    Control::Impl &d = *control.d;
-    QPointer<Control> c(&control);
-    auto fire = [c](Event event) {
-        if (c) FormBuilder::fire(c, event);
-    };
-    if (d.line) {
-        QObject::connect(d.line, &QLineEdit::textChanged, &control, [c, fire] {
-            if (!c->d->quietChange) fire(Event::Change);
-        });
-    }
-    if (d.multi) {
-        QObject::connect(d.multi, &QPlainTextEdit::textChanged, &control, [c, fire] {
-            if (!c->d->settingText) c->d->textFromCode = false;
-            if (!c->d->quietChange) fire(Event::Change);
-        });
-    }
-    if (d.combo) {
-        QObject::connect(d.combo, &QComboBox::currentIndexChanged, &control, [c, fire](int index) {
-            if (!c->d->quietClick && index >= 0) fire(Event::Click);
-        });
-        if (d.combo->isEditable()) {
-            QObject::connect(d.combo, &QComboBox::editTextChanged, &control, [c, fire] {
-                if (!c->d->quietChange) fire(Event::Change);
-            });
-        }
-    }
-    if (d.list) {
-        QObject::connect(d.list, &QListWidget::currentRowChanged, &control, [c, fire](int row) {
-            if (!c->d->quietClick && row >= 0) fire(Event::Click);
-        });
-        // A click on the current row is a Click too: it reloads that entry's values.
-        QObject::connect(d.list, &ListBoxWidget::currentRowPressed, &control, [c, fire] {
-            if (!c->d->quietClick) fire(Event::Click);
-        });
-        QObject::connect(d.list, &QListWidget::itemDoubleClicked, &control, [fire] { fire(Event::DblClick); });
-    }
-    if (d.button) QObject::connect(d.button, &QPushButton::clicked, &control, [fire] { fire(Event::Click); });
-    if (d.tabs) {
-        QObject::connect(d.tabs, &TabControlWidget::currentChanged, &control, [c] {
-            if (c) c->form()->d->tabChanged(c);
-        });
-    }
-    if (d.docGrid) {
-        QObject::connect(d.docGrid, &QTableWidget::cellDoubleClicked, &control, [fire] { fire(Event::DblClick); });
-    }
-    if (d.dataGrid) {
-        // A refused write is the grid's Error, raised once the editor has closed.
-        d.writes->onWriteFailed = [c](const QString &message) {
-            QTimer::singleShot(0, c, [c, message] {
-                if (!c) return;
-                c->d->errorText = message;
-                FormBuilder::fire(c, Event::Error);
-            });
-        };
-        // A cell becoming current is the grid's Click.
-        QObject::connect(d.dataGrid->selectionModel(), &QItemSelectionModel::currentChanged, &control,
-                         [c, fire](const QModelIndex &current) {
-                             if (current.isValid() && !c->d->quietClick) fire(Event::Click);
-                         });
-        QObject::connect(d.dataGrid, &QTableView::doubleClicked, &control, [fire] { fire(Event::DblClick); });
-        QObject::connect(d.proxy, &QAbstractItemModel::modelReset, &control, [c] {
-            if (c) c->d->applyDataGridColumns();
-        });
-        QObject::connect(d.proxy, &QAbstractItemModel::columnsInserted, &control, [c] {
-            if (c) c->d->applyDataGridColumns();
-        });
-    }
+    widget->setMouseTracking(true);
+    mouseWatcher(control.form()->d->mouseWatcher, control.form()->window())->watch(control, widget);
 }
 
 } // namespace forms

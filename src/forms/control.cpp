@@ -1,27 +1,15 @@
-// Identity, common properties, geometry, focus and text selection of a control.
+// Identity, common properties and geometry of a control; the rest goes to its kind's adapter.
 #include "forms/control.h"
 
 #include "automation/error.h"
 #include "forms/controlimpl.h"
 #include "forms/form.h"
 #include "forms/formimpl.h"
+#include "forms/kinds/adapter.h"
 #include "forms/readable.h"
-#include "forms/textboxes.h"
 #include "forms/units.h"
-#include "forms/widgets.h"
 
 #include <QApplication>
-#include <QComboBox>
-#include <QGroupBox>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPlainTextEdit>
-#include <QPushButton>
-#include <QStatusBar>
-#include <QTableView>
-#include <QTableWidget>
-#include <QTextBlock>
-#include <QTextDocument>
 
 namespace forms {
 
@@ -46,27 +34,16 @@ Control::~Control() = default;
 
 // ---- Impl
 
-bool Control::Impl::onHiddenTab() const
-{
-    return container && container->d->tabs && container->d->tabs->current() != containerTab;
-}
+Control::Impl::Impl() = default;
+Control::Impl::~Impl() = default;
+
+bool Control::Impl::onHiddenTab() const { return container && !container->d->kind->showsTab(containerTab); }
 
 void Control::Impl::applyGeometry()
 {
     if (!widget) return;
     widget->setGeometry(twipsToPixels(left), twipsToPixels(top), twipsToPixels(width), twipsToPixels(height));
-    if (list) list->updateGrid();
-}
-
-void Control::Impl::applyAutoSize()
-{
-    if (!autoSize || !label) return;
-    label->setWordWrap(false);
-    const QMargins margins = label->contentsMargins();
-    const int pixels =
-        label->fontMetrics().horizontalAdvance(label->text()) + margins.left() + margins.right() + 2 * label->margin();
-    width = pixelsToTwips(pixels);
-    applyGeometry();
+    kind->placed();
 }
 
 void Control::Impl::applyBackColor()
@@ -75,14 +52,10 @@ void Control::Impl::applyBackColor()
     if (!widget) return;
     const QColor colour = colourOf(backColor, QApplication::palette());
     QPalette::ColorRole role = QPalette::Window;
-    switch (def.kind) {
-    case Kind::TextBox:
-    case Kind::ListBox:
-    case Kind::ComboBox:
-    case Kind::DocGrid:
-    case Kind::DataGrid: role = QPalette::Base; break;
-    case Kind::CommandButton: role = QPalette::Button; break;
-    default: widget->setAutoFillBackground(true); break;
+    switch (kind->surface()) {
+    case KindAdapter::Surface::Base: role = QPalette::Base; break;
+    case KindAdapter::Surface::Button: role = QPalette::Button; break;
+    case KindAdapter::Surface::Window: widget->setAutoFillBackground(true); break;
     }
     const QPalette base = widget->palette();
     Form::Impl &owner = *form->d;
@@ -144,119 +117,21 @@ QWidget *Control::widget() const { return d->widget; }
 QString Control::tag() const { return d->tag; }
 void Control::setTag(const QString &tag) { d->tag = tag; }
 
-QString Control::text() const
-{
-    if (d->line) return d->line->text();
-    if (d->multi) return d->multiText();
-    if (d->combo) return d->combo->currentText();
-    if (d->list) {
-        const int row = d->list->currentRow();
-        return row >= 0 ? d->list->item(row)->text() : QString();
-    }
-    notSupported();
-}
-
-void Control::setText(const QString &text)
-{
-    if (d->line) {
-        d->line->setText(text);
-        // A value set by code shows from its start, as a text box does (Qt leaves the caret at the end).
-        d->line->setCursorPosition(0);
-        return;
-    }
-    if (d->multi) {
-        if (d->multiText() == text) return;
-        // Set first: a Change handler run by the new text reads it back.
-        d->codeText = text;
-        d->textFromCode = true;
-        d->settingText = true;
-        static_cast<TextBoxMulti *>(d->multi)->setCrLf(text.contains(QLatin1String("\r\n")));
-        d->multi->setPlainText(text);
-        d->settingText = false;
-        return;
-    }
-    if (d->combo) {
-        if (d->combo->isEditable()) {
-            d->combo->setEditText(text);
-            return;
-        }
-        // A choice-only combo box takes a text only when it is one of its entries.
-        const int found = d->combo->findText(text, Qt::MatchFixedString | Qt::MatchCaseSensitive);
-        if (found < 0) throw automation::AutomationError(383, QStringLiteral("'Text' property is read-only"));
-        d->combo->setCurrentIndex(found);
-        return;
-    }
-    if (d->list) {
-        for (int i = 0; i < d->list->count(); ++i) {
-            if (d->list->item(i)->text() == text) {
-                d->list->setCurrentRow(i);
-                return;
-            }
-        }
-        return;
-    }
-    notSupported();
-}
-
-void Control::typeText(const QString &text)
-{
-    if (auto *line = qobject_cast<TextBoxLine *>(d->line)) {
-        line->typeReplacing(text);
-        return;
-    }
-    if (auto *multi = qobject_cast<TextBoxMulti *>(d->multi)) {
-        multi->typeReplacing(text);
-        return;
-    }
-    if (d->combo && d->combo->lineEdit()) {
-        d->combo->lineEdit()->selectAll();
-        d->combo->lineEdit()->insert(text);
-        return;
-    }
-    notSupported();
-}
-
-QString Control::caption() const
-{
-    switch (d->def.kind) {
-    case Kind::Label:
-    case Kind::CommandButton:
-    case Kind::Frame: return d->caption;
-    case Kind::TabControl: return d->tabs->bar()->tabText(d->tabs->current());
-    default: notSupported();
-    }
-}
-
-void Control::setCaption(const QString &caption)
-{
-    switch (d->def.kind) {
-    case Kind::Label:
-        d->caption = caption;
-        d->label->setText(caption);
-        d->applyAutoSize();
-        return;
-    case Kind::CommandButton:
-        d->caption = caption;
-        d->button->setText(caption);
-        return;
-    case Kind::Frame:
-        d->caption = caption;
-        d->frame->setTitle(caption);
-        return;
-    case Kind::TabControl: setTabCaption(d->tabs->current(), caption); return;
-    default: notSupported();
-    }
-}
+QString Control::text() const { return d->kind->text(); }
+void Control::setText(const QString &text) { d->kind->setText(text); }
+void Control::typeText(const QString &text) { d->kind->typeText(text); }
+QString Control::caption() const { return d->kind->caption(); }
+void Control::setCaption(const QString &caption) { d->kind->setCaption(caption); }
 
 QString Control::toolTipText() const
 {
-    if (d->def.kind == Kind::Line) notSupported();
+    if (!d->kind->hasToolTip()) notSupported();
     return d->toolTip;
 }
 
 void Control::setToolTipText(const QString &tip)
 {
-    if (d->def.kind == Kind::Line) notSupported();
+    if (!d->kind->hasToolTip()) notSupported();
     d->toolTip = tip;
     // A tip is plain text: project values that look like markup are shown as they are, never rendered.
     d->widget->setToolTip(Qt::mightBeRichText(tip) ? Qt::convertFromPlainText(tip, Qt::WhiteSpaceNormal) : tip);
@@ -280,13 +155,13 @@ void Control::setVisible(bool on)
 
 uint32_t Control::backColor() const
 {
-    if (d->def.kind == Kind::Line || d->def.kind == Kind::StatusBar) notSupported();
+    if (!d->kind->hasBackColor()) notSupported();
     return d->backColor;
 }
 
 void Control::setBackColor(uint32_t colour)
 {
-    if (d->def.kind == Kind::Line || d->def.kind == Kind::StatusBar) notSupported();
+    if (!d->kind->hasBackColor()) notSupported();
     d->backColor = colour;
     d->applyBackColor();
 }
@@ -327,21 +202,8 @@ void Control::setHeight(int twips)
     d->applyGeometry();
 }
 
-bool Control::autoSize() const
-{
-    if (d->def.kind != Kind::Label) notSupported();
-    return d->autoSize;
-}
-
-void Control::setAutoSize(bool on)
-{
-    if (d->def.kind != Kind::Label) notSupported();
-    d->autoSize = on;
-    if (on)
-        d->applyAutoSize();
-    else
-        d->label->setWordWrap(true);
-}
+bool Control::autoSize() const { return d->kind->autoSize(); }
+void Control::setAutoSize(bool on) { d->kind->setAutoSize(on); }
 
 void Control::move(int left, int top, int width, int height)
 {
@@ -355,104 +217,89 @@ void Control::move(int left, int top, int width, int height)
 
 void Control::bringToFront() { d->widget->raise(); }
 
+// ---- list and combo boxes
+
+void Control::clear() { d->kind->clear(); }
+void Control::addItem(const QString &item, int index) { d->kind->addItem(item, index); }
+void Control::addItems(const QStringList &items) { d->kind->addItems(items); }
+void Control::removeItem(int index) { d->kind->removeItem(index); }
+int Control::listIndex() const { return d->kind->listIndex(); }
+void Control::setListIndex(int index) { d->kind->setListIndex(index); }
+int Control::listCount() const { return d->kind->listCount(); }
+QString Control::list(int index) const { return d->kind->list(index); }
+bool Control::selected(int index) const { return d->kind->selected(index); }
+void Control::setSelected(int index, bool on) { d->kind->setSelected(index, on); }
+void Control::setTabStop(int dialogUnits) { d->kind->setTabStop(dialogUnits); }
+
 // ---- focus and text selection
 
 void Control::setFocus()
 {
-    switch (d->def.kind) {
-    case Kind::Label:
-    case Kind::Frame:
-    case Kind::Line:
-    case Kind::StatusBar: notSupported();
-    default: break;
-    }
+    if (!d->kind->takesFocus()) notSupported();
     if (!d->enabled || !d->visible) invalidCall();
     d->widget->setFocus(Qt::OtherFocusReason);
 }
 
-QString Control::Impl::multiText() const
-{
-    if (textFromCode) return codeText;
-    QString text = multi->toPlainText();
-    if (static_cast<const TextBoxMulti *>(multi)->crlf()) text.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
-    return text;
-}
-
-QLineEdit *Control::Impl::lineEdit() const
-{
-    if (line) return line;
-    if (combo && combo->lineEdit()) return combo->lineEdit();
-    return nullptr;
-}
-
-int Control::selStart() const
-{
-    if (QLineEdit *edit = d->lineEdit())
-        return edit->hasSelectedText() ? edit->selectionStart() : edit->cursorPosition();
-    if (d->multi) return d->multi->textCursor().selectionStart();
-    notSupported();
-}
+int Control::selStart() const { return d->kind->selStart(); }
 
 void Control::setSelStart(int start)
 {
     if (start < 0) throw invalidValue();
-    if (QLineEdit *edit = d->lineEdit()) {
-        edit->setCursorPosition(qMin(start, int(edit->text().size())));
-        return;
-    }
-    if (d->multi) {
-        QTextCursor cursor = d->multi->textCursor();
-        cursor.setPosition(qMin(start, int(d->multi->toPlainText().size())));
-        d->multi->setTextCursor(cursor);
-        return;
-    }
-    notSupported();
+    d->kind->setSelStart(start);
 }
 
-int Control::selLength() const
-{
-    if (QLineEdit *edit = d->lineEdit()) return int(edit->selectedText().size());
-    if (d->multi) {
-        const QTextCursor cursor = d->multi->textCursor();
-        return cursor.selectionEnd() - cursor.selectionStart();
-    }
-    notSupported();
-}
+int Control::selLength() const { return d->kind->selLength(); }
 
 void Control::setSelLength(int length)
 {
     if (length < 0) throw invalidValue();
-    if (QLineEdit *edit = d->lineEdit()) {
-        const int start = edit->hasSelectedText() ? edit->selectionStart() : edit->cursorPosition();
-        const int end = qMin(start + length, int(edit->text().size()));
-        if (end > start)
-            edit->setSelection(start, end - start);
-        else
-            edit->setCursorPosition(start);
-        return;
-    }
-    if (d->multi) {
-        QTextCursor cursor = d->multi->textCursor();
-        const int start = cursor.selectionStart();
-        cursor.setPosition(start);
-        cursor.setPosition(qMin(start + length, int(d->multi->toPlainText().size())), QTextCursor::KeepAnchor);
-        d->multi->setTextCursor(cursor);
-        return;
-    }
-    notSupported();
+    d->kind->setSelLength(length);
 }
 
-void Control::setSelText(const QString &text)
+void Control::setSelText(const QString &text) { d->kind->setSelText(text); }
+
+// ---- the tab control
+
+int Control::tab() const { return d->kind->tab(); }
+void Control::setTab(int index) { d->kind->setTab(index); }
+int Control::tabs() const { return d->kind->tabs(); }
+QString Control::tabCaption(int index) const { return d->kind->tabCaption(index); }
+void Control::setTabCaption(int index, const QString &caption) { d->kind->setTabCaption(index, caption); }
+
+// ---- grids
+
+void Control::setFormatString(const QString &format) { d->kind->setFormatString(format); }
+
+void Control::setColWidth(int col, int twips)
 {
-    if (QLineEdit *edit = d->lineEdit()) {
-        edit->insert(text);
-        return;
-    }
-    if (d->multi) {
-        d->multi->insertPlainText(text);
-        return;
-    }
-    notSupported();
+    if (twips < 0) invalidCall();
+    d->kind->setColWidth(col, twips);
 }
+
+int Control::colWidth(int col) const { return d->kind->colWidth(col); }
+int Control::rows() const { return d->kind->rows(); }
+int Control::cols() const { return d->kind->cols(); }
+int Control::row() const { return d->kind->row(); }
+void Control::setRow(int row) { d->kind->setRow(row); }
+QString Control::textMatrix(int row, int col) const { return d->kind->textMatrix(row, col); }
+void Control::setDataSource(QAbstractItemModel *model) { d->kind->setDataSource(model); }
+QAbstractItemModel *Control::dataSource() const { return d->kind->dataSource(); }
+void Control::setColHidden(int col, bool hidden) { d->kind->setColHidden(col, hidden); }
+bool Control::colHidden(int col) const { return d->kind->colHidden(col); }
+int Control::col() const { return d->kind->col(); }
+
+void Control::setCol(int col)
+{
+    if (col < 0 || col >= cols()) invalidCall();
+    d->kind->setCol(col);
+}
+
+void Control::editCurrentCell() { d->kind->editCurrentCell(); }
+QString Control::errorText() const { return d->kind->errorText(); }
+
+// ---- the status bar
+
+QString Control::panelText(int panel) const { return d->kind->panelText(panel); }
+void Control::setPanelText(int panel, const QString &text) { d->kind->setPanelText(panel, text); }
 
 } // namespace forms

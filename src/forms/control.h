@@ -1,6 +1,9 @@
 #pragma once
 // A control of a loaded form: the properties and operations the dialogs use, over a real Qt widget.
 // An operation that a kind does not support raises AutomationError ("Object doesn't support ...").
+// A host reaches a control's identity, its common properties and its captions (to translate a form and
+// set its fonts); the list, selection, grid and status bar operations are the library's own and are not
+// exported.
 #include "componentdialogs_export.h"
 #include "forms/controltable.h"
 
@@ -54,7 +57,7 @@ public:
     void setText(const QString &text);
     // Replaces the text as a person typing it would: a text box's maximum length applies and the
     // result is the person's edit (text boxes and combo boxes that take typing).
-    void typeText(const QString &text);
+    COMPONENTDIALOGS_NO_EXPORT void typeText(const QString &text);
     QString caption() const; // label, button, frame
     void setCaption(const QString &caption);
     QString toolTipText() const;
@@ -80,26 +83,27 @@ public:
     void bringToFront(); // ZOrder 0
 
     // List and combo boxes.
-    void clear();
-    void addItem(const QString &item, int index = -1);
+    COMPONENTDIALOGS_NO_EXPORT void clear();
+    COMPONENTDIALOGS_NO_EXPORT void addItem(const QString &item, int index = -1);
     // Appends the entries in order, as addItem one by one would, in one step (list and combo boxes).
-    void addItems(const QStringList &items);
-    void removeItem(int index);
-    int listIndex() const;
-    void setListIndex(int index); // -1 selects nothing
-    int listCount() const;
-    QString list(int index) const;
-    bool selected(int index) const;
-    void setSelected(int index, bool on);
-    void setTabStop(int dialogUnits); // where text after a tab character starts, in dialog units
+    COMPONENTDIALOGS_NO_EXPORT void addItems(const QStringList &items);
+    COMPONENTDIALOGS_NO_EXPORT void removeItem(int index);
+    COMPONENTDIALOGS_NO_EXPORT int listIndex() const;
+    COMPONENTDIALOGS_NO_EXPORT void setListIndex(int index); // -1 selects nothing
+    COMPONENTDIALOGS_NO_EXPORT int listCount() const;
+    COMPONENTDIALOGS_NO_EXPORT QString list(int index) const;
+    COMPONENTDIALOGS_NO_EXPORT bool selected(int index) const;
+    COMPONENTDIALOGS_NO_EXPORT void setSelected(int index, bool on);
+    COMPONENTDIALOGS_NO_EXPORT void
+    setTabStop(int dialogUnits); // where text after a tab character starts, in dialog units
 
     // Focus and text selection.
     void setFocus();
-    int selStart() const;
-    void setSelStart(int start);
-    int selLength() const;
-    void setSelLength(int length);
-    void setSelText(const QString &text);
+    COMPONENTDIALOGS_NO_EXPORT int selStart() const;
+    COMPONENTDIALOGS_NO_EXPORT void setSelStart(int start);
+    COMPONENTDIALOGS_NO_EXPORT int selLength() const;
+    COMPONENTDIALOGS_NO_EXPORT void setSelLength(int length);
+    COMPONENTDIALOGS_NO_EXPORT void setSelText(const QString &text);
 
     // The tab control.
     int tab() const;
@@ -109,29 +113,30 @@ public:
     void setTabCaption(int index, const QString &caption);
 
     // The select-document grid (DocGrid).
-    void setFormatString(const QString &format); // "|<Head A|<Head B": '|' starts a column, '<' '>' '^' align
-    void setColWidth(int col, int twips);
-    int colWidth(int col) const;
-    int rows() const; // including the header row
-    int cols() const;
-    int row() const; // current row
-    void setRow(int row);
-    QString textMatrix(int row, int col) const;
+    COMPONENTDIALOGS_NO_EXPORT void
+    setFormatString(const QString &format); // "|<Head A|<Head B": '|' starts a column, '<' '>' '^' align
+    COMPONENTDIALOGS_NO_EXPORT void setColWidth(int col, int twips);
+    COMPONENTDIALOGS_NO_EXPORT int colWidth(int col) const;
+    COMPONENTDIALOGS_NO_EXPORT int rows() const; // including the header row
+    COMPONENTDIALOGS_NO_EXPORT int cols() const;
+    COMPONENTDIALOGS_NO_EXPORT int row() const; // current row
+    COMPONENTDIALOGS_NO_EXPORT void setRow(int row);
+    COMPONENTDIALOGS_NO_EXPORT QString textMatrix(int row, int col) const;
     // DocGrid: appends a row of tab-separated cell texts.
     // DataGrid: the data source and its columns.
-    void setDataSource(QAbstractItemModel *model); // nullptr unbinds
-    QAbstractItemModel *dataSource() const;
-    void setColHidden(int col, bool hidden);
-    bool colHidden(int col) const;
-    int col() const;
-    void setCol(int col);
-    void editCurrentCell();
+    COMPONENTDIALOGS_NO_EXPORT void setDataSource(QAbstractItemModel *model); // nullptr unbinds
+    COMPONENTDIALOGS_NO_EXPORT QAbstractItemModel *dataSource() const;
+    COMPONENTDIALOGS_NO_EXPORT void setColHidden(int col, bool hidden);
+    COMPONENTDIALOGS_NO_EXPORT bool colHidden(int col) const;
+    COMPONENTDIALOGS_NO_EXPORT int col() const;
+    COMPONENTDIALOGS_NO_EXPORT void setCol(int col);
+    COMPONENTDIALOGS_NO_EXPORT void editCurrentCell();
     // Why the last write of an edited cell failed; empty until one fails.
-    QString errorText() const;
+    COMPONENTDIALOGS_NO_EXPORT QString errorText() const;
 
     // The status bar.
-    QString panelText(int panel) const; // panels count from 1
-    void setPanelText(int panel, const QString &text);
+    COMPONENTDIALOGS_NO_EXPORT QString panelText(int panel) const; // panels count from 1
+    COMPONENTDIALOGS_NO_EXPORT void setPanelText(int panel, const QString &text);
 
 signals:
     void clicked(forms::Control *control);
@@ -144,7 +149,8 @@ private:
     friend class Form;
     friend class FormBuilder;
     friend class HeldNotifications;
-    Control(Form *form, const ControlDef &def);
+    friend class KindAdapter;
+    COMPONENTDIALOGS_NO_EXPORT Control(Form *form, const ControlDef &def);
     struct Impl;
     std::unique_ptr<Impl> d;
 };

@@ -1,5 +1,6 @@
 #pragma once
 // The inside of a Form, and the builder that turns control table rows into widgets.
+#include "componentdialogs_export.h"
 #include "forms/form.h"
 
 #include <QHash>
@@ -11,8 +12,9 @@ class QEventLoop;
 namespace forms {
 
 class DialogWindow;
+class KindAdapter;
 
-struct Form::Impl {
+struct COMPONENTDIALOGS_NO_EXPORT Form::Impl {
     Form *q = nullptr;
     QString name;
     FormDef def;
@@ -97,11 +99,14 @@ public:
     static void fireSurface(Form &form, Event event);
     // The control's widget was greyed: a box still due its derived palette gets it now.
     static void greyed(Control &control);
+    // The tab control's tab changed: the form's tabChanged, then the control's Click.
+    static void tabChanged(Control &control);
+    static const KindAdapter &kindOf(const Control &control);
+    // Mouse input on the widget (the control's own or an inner one) is the control's.
+    static void watchMouse(Control &control, QWidget *widget);
 
 private:
     static QWidget *parentFor(Form &form, const ControlDef &def, Control *&container, int &tab);
-    static void createWidget(Control &control, QWidget *parent);
-    static void wire(Control &control);
 };
 
 } // namespace forms

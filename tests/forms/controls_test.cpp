@@ -3,6 +3,7 @@
 #include "testform.h"
 
 #include "automation/error.h"
+#include "forms/kinds/registry.h"
 #include "forms/platform.h"
 
 #include <QApplication>
@@ -11,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QTextDocument>
+#include <cstring>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -87,6 +89,58 @@ TEST_F(FormsControls, UnsupportedOperationsAndBadIndexesRaise)
         SCOPED_TRACE(test.name);
         EXPECT_EQ(errorOf([&] { test.op(*this); }), test.error);
     }
+}
+
+// Which of the kind-specific operations each kind has; every other one raises 438. The letters: t Text,
+// c Caption, l ListCount, C Clear, s SelStart, a AutoSize, b tab, r grid Rows, e the record grid's error,
+// p a status panel, T ToolTipText, B BackColor, f SetFocus.
+TEST_F(FormsControls, EveryKindHasItsNameAndAnswersWhatItHasAndRaisesForTheRest)
+{
+    const struct {
+        Kind kind;
+        const char *name;
+        const char *has;
+    } kinds[] = {
+        {Kind::TextBox, "TextBox", "tsTBf"},
+        {Kind::Label, "Label", "caTB"},
+        {Kind::ComboBox, "ComboBox", "tlCsTBf"},
+        {Kind::ListBox, "ListBox", "tlCTBf"},
+        {Kind::CommandButton, "CommandButton", "cTBf"},
+        {Kind::Frame, "Frame", "cTB"},
+        {Kind::Line, "Line", ""},
+        {Kind::TabControl, "SSTab", "cbTBf"},
+        {Kind::DocGrid, "MSFlexGrid", "CrTBf"},
+        {Kind::DataGrid, "VSFlexGrid", "reTBf"},
+        {Kind::StatusBar, "StatusBar", "pT"},
+    };
+    const std::pair<char, std::function<void(Control &)>> operations[] = {
+        {'t', [](Control &c) { c.text(); }},        {'c', [](Control &c) { c.caption(); }},
+        {'l', [](Control &c) { c.listCount(); }},   {'C', [](Control &c) { c.clear(); }},
+        {'s', [](Control &c) { c.selStart(); }},    {'a', [](Control &c) { c.autoSize(); }},
+        {'b', [](Control &c) { c.tab(); }},         {'r', [](Control &c) { c.rows(); }},
+        {'e', [](Control &c) { c.errorText(); }},   {'p', [](Control &c) { c.panelText(1); }},
+        {'T', [](Control &c) { c.toolTipText(); }}, {'B', [](Control &c) { c.backColor(); }},
+        {'f', [](Control &c) { c.setFocus(); }},
+    };
+    ASSERT_EQ(std::size(kinds), std::size_t(Kind::StatusBar) + 1);
+    form.show();
+    int added = 0;
+    for (const auto &kind : kinds) {
+        SCOPED_TRACE(kind.name);
+        ControlDef def = controlRow(kind.kind, QStringLiteral("added%1").arg(++added), "", -1, 120, 5200, 900, 315);
+        def.caption = "One|Two";
+        Control *control = form.addControl(def);
+        ASSERT_NE(control, nullptr);
+        EXPECT_EQ(control->kindName(), kind.name);
+        const KindEntry *entry = kindEntry(QString::fromLatin1(kind.name));
+        ASSERT_NE(entry, nullptr);
+        EXPECT_EQ(entry->kind, kind.kind);
+        for (const auto &[letter, operation] : operations) {
+            SCOPED_TRACE(letter);
+            EXPECT_EQ(errorOf([&] { operation(*control); }), std::strchr(kind.has, letter) ? 0 : 438);
+        }
+    }
+    EXPECT_EQ(kindEntry(u"Shape"), nullptr);
 }
 
 TEST_F(FormsControls, LookupByNameIgnoresCaseAndReportsWhatThereIs)

@@ -26,6 +26,26 @@ if(run_output MATCHES "Qt6Test")
   message(FATAL_ERROR "the installed library links QtTest:\n${run_output}")
 endif()
 
+# The library exports what a host programs against, not its insides: no Impl of a form or control, no widget
+# kind's adapter, none of the list, grid and selection operations its own dialogs use on their controls.
+find_program(nm_program nm REQUIRED)
+run("listing the exported symbols" ${nm_program} -DC --defined-only ${library})
+set(exported "${run_output}")
+foreach(inside "::Impl::" "forms::KindAdapter" "forms::Control::addItem(" "forms::Control::setFormatString(")
+  string(FIND "${exported}" "${inside}" at)
+  if(NOT at EQUAL -1)
+    message(FATAL_ERROR "the installed library exports what is private to it: ${inside}")
+  endif()
+endforeach()
+# What a host's translator and fonts reach of a form's controls.
+foreach(reached "forms::Control::setCaption(" "forms::Control::setTabCaption(" "forms::Control::setToolTipText("
+                "forms::Control::widget() const")
+  string(FIND "${exported}" "${reached}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "the installed library does not export ${reached}")
+  endif()
+endforeach()
+
 foreach(private core/state.h entry/dialogtable.h forms/formimpl.h forms/controlimpl.h forms/widgets.h driver/session.h)
   if(EXISTS ${prefix}/include/ComponentDialogs/${private})
     message(FATAL_ERROR "a header private to the library was installed: ${private}")

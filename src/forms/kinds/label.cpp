@@ -1,0 +1,71 @@
+// The label: a caption, or with a border a value shown sunken; it may size itself to its caption.
+#include "forms/kinds/adapter.h"
+#include "forms/kinds/registry.h"
+#include "forms/readable.h"
+#include "forms/units.h"
+
+#include <QLabel>
+
+namespace forms {
+
+namespace {
+
+class LabelAdapter final : public KindAdapter {
+public:
+    using KindAdapter::KindAdapter;
+
+    QWidget *create(const WidgetPlace &place) override
+    {
+        const ControlDef &def = d.def;
+        label_ = (def.flags & Border) ? new ValueLabelWidget(place.parent) : new QLabel(place.parent);
+        label_->setTextFormat(Qt::PlainText);
+        label_->setWordWrap(true);
+        label_->setAlignment(((def.flags & RightAlign) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop);
+        label_->setText(def.caption);
+        watchMouse(label_);
+        return label_;
+    }
+
+    bool takesFocus() const override { return false; }
+    bool clicksOnRelease() const override { return true; }
+
+    QString caption() const override { return d.caption; }
+
+    void setCaption(const QString &caption) override
+    {
+        d.caption = caption;
+        label_->setText(caption);
+        applyAutoSize();
+    }
+
+    bool autoSize() const override { return d.autoSize; }
+
+    void setAutoSize(bool on) override
+    {
+        d.autoSize = on;
+        if (on)
+            applyAutoSize();
+        else
+            label_->setWordWrap(true);
+    }
+
+    void applyAutoSize() override
+    {
+        if (!d.autoSize) return;
+        label_->setWordWrap(false);
+        const QMargins margins = label_->contentsMargins();
+        const int pixels = label_->fontMetrics().horizontalAdvance(label_->text()) + margins.left() + margins.right()
+                           + 2 * label_->margin();
+        d.width = pixelsToTwips(pixels);
+        d.applyGeometry();
+    }
+
+private:
+    QLabel *label_ = nullptr;
+};
+
+} // namespace
+
+std::unique_ptr<KindAdapter> makeLabel(Control &control) { return std::make_unique<LabelAdapter>(control); }
+
+} // namespace forms

@@ -1,0 +1,75 @@
+// The tab control: a page per tab that holds its controls; a change of tab is the form's tab change and
+// the control's Click.
+#include "forms/formimpl.h"
+#include "forms/kinds/adapter.h"
+#include "forms/kinds/registry.h"
+#include "forms/widgets.h"
+
+#include <QTabBar>
+
+namespace forms {
+
+namespace {
+
+class TabControlAdapter final : public KindAdapter {
+public:
+    using KindAdapter::KindAdapter;
+
+    QWidget *create(const WidgetPlace &place) override
+    {
+        tabs_ = new TabControlWidget(d.def.caption.split(QLatin1Char('|')), place.parent);
+        watchMouse(tabs_);
+        watchMouse(tabs_->bar());
+        for (int i = 0; i < tabs_->count(); ++i) watchMouse(tabs_->page(i));
+        return tabs_;
+    }
+
+    void wire() override
+    {
+        QObject::connect(tabs_, &TabControlWidget::currentChanged, &control,
+                         [this] { FormBuilder::tabChanged(control); });
+    }
+
+    QWidget *holderFor(int &tab) override
+    {
+        tab = qBound(0, tab, tabs_->count() - 1);
+        return tabs_->page(tab);
+    }
+
+    bool showsTab(int tab) const override { return tabs_->current() == tab; }
+
+    QString caption() const override { return tabs_->bar()->tabText(tabs_->current()); }
+    void setCaption(const QString &caption) override { setTabCaption(tabs_->current(), caption); }
+
+    int tab() const override { return tabs_->current(); }
+
+    void setTab(int index) override
+    {
+        checkRow(index, tabs_->count());
+        tabs_->setCurrent(index);
+    }
+
+    int tabs() const override { return tabs_->count(); }
+
+    QString tabCaption(int index) const override
+    {
+        checkRow(index, tabs_->count());
+        return tabs_->bar()->tabText(index);
+    }
+
+    void setTabCaption(int index, const QString &caption) override
+    {
+        checkRow(index, tabs_->count());
+        tabs_->bar()->setTabText(index, caption);
+        tabs_->update();
+    }
+
+private:
+    TabControlWidget *tabs_ = nullptr;
+};
+
+} // namespace
+
+std::unique_ptr<KindAdapter> makeTabControl(Control &control) { return std::make_unique<TabControlAdapter>(control); }
+
+} // namespace forms
