@@ -12,25 +12,6 @@ namespace {
 
 constexpr int BoxWidth = 1392;
 
-DialogDecl dialog(const char *className, const char *caption, DialogFrame frame, QVector<TabDecl> tabs)
-{
-    DialogDecl d;
-    d.className = QString::fromLatin1(className);
-    d.caption = QString::fromLatin1(caption);
-    d.frame = frame;
-    d.tabs = std::move(tabs);
-    return d;
-}
-
-TabDecl tab(const char *caption, QVector<CaptionColumn> captions, QVector<FieldRow> rows)
-{
-    TabDecl t;
-    t.caption = QString::fromLatin1(caption);
-    t.captions = std::move(captions);
-    t.rows = std::move(rows);
-    return t;
-}
-
 // The run the item sits in and the data of its process line, the same for nozzles and run terminators.
 TabDecl runData()
 {
