@@ -5,6 +5,7 @@
 
 namespace ZodeUtil::declared {
 
+using fields::multiLine;
 using fields::text;
 using fields::value;
 
@@ -97,8 +98,7 @@ DialogDecl Qm_Pid_ToFrom()
 
 DialogDecl Qm_Spec_Item()
 {
-    Field longDesc = text("Long_desc", "Long Description", 200);
-    longDesc.kind = FieldKind::MultiLineTextBox;
+    const Field longDesc = multiLine(QStringLiteral("Long_desc"), "Long Description", 200);
     return dialog(
         "Qm_Spec_Item", "Specialty Item Data", DialogFrame{},
         {
@@ -117,8 +117,7 @@ DialogDecl Qm_Spec_Item()
 
 DialogDecl Qm_TieIn()
 {
-    Field comments = text("Comments", "Comments", 100);
-    comments.kind = FieldKind::MultiLineTextBox;
+    const Field comments = multiLine(QStringLiteral("Comments"), "Comments", 100);
     return dialog("Qm_TieIn", "Tie-In Data", DialogFrame{},
                   {
                       tab("", {{120, 1572}},
