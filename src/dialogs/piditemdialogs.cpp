@@ -99,20 +99,19 @@ DialogDecl Qm_Pid_ToFrom()
 DialogDecl Qm_Spec_Item()
 {
     const Field longDesc = multiLine(QStringLiteral("Long_desc"), "Long Description", 200);
-    return dialog(
-        "Qm_Spec_Item", "Specialty Item Data", DialogFrame{},
-        {
-            tab("", {{120, 1452}},
-                {
-                    place(text("Descript", "Description", 30), 1620, 480, 4332),
-                    place(longDesc, 1620, 900, 4332).withHeight(732),
-                    place(text("Manufact", "Manufacturer", 20), 1620, 1740, 1272),
-                    place(text("Model_no", "Model Number", 20), 1620, 2160, 1272),
-                    // Any component may be the associated one: an empty filter admits every tag type.
-                    place(text("Atag", "Associated Tag", 24), 1620, 2580, 1272)
-                        .withPicker({QStringLiteral("cmdATag"), QStringLiteral("ASSOC_KEY"), QString(), 3000, 2580}),
-                }),
-        });
+    return dialog("Qm_Spec_Item", "Specialty Item Data", DialogFrame{},
+                  {
+                      tab("", {{120, 1452}},
+                          {
+                              place(text("Descript", "Description", 30), 1620, 480, 4332),
+                              place(longDesc, 1620, 900, 4332).withHeight(732),
+                              place(text("Manufact", "Manufacturer", 20), 1620, 1740, 1272),
+                              place(text("Model_no", "Model Number", 20), 1620, 2160, 1272),
+                              // Any component may be the associated one: an empty filter admits every tag type.
+                              place(text(Atag, "Associated Tag", 24), 1620, 2580, 1272)
+                                  .withPicker({QStringLiteral("cmdATag"), ASSOC_KEY, QString(), 3000, 2580}),
+                          }),
+                  });
 }
 
 DialogDecl Qm_TieIn()
