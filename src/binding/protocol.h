@@ -21,6 +21,9 @@ public:
     // dispatcher hands it to the caller of the edit.
     std::optional<automation::AutomationError> failure;
 
+    // Fills the lists that show the project rather than the data list (the stream lists), once the data
+    // list is loaded and before the field state is applied.
+    virtual void FillProjectLists() {}
     // The dialog's own last preparation; false keeps it from being shown.
     virtual bool LocalInitialize() = 0;
 };

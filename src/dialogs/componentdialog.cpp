@@ -8,7 +8,10 @@
 #include "forms/platform.h"
 #include "help/dialoghelp.h"
 #include "links/doclinks.h"
+#include "streams/streamlists.h"
 #include "tags/tags.h"
+
+#include <QHash>
 
 namespace ZodeUtil {
 
@@ -46,9 +49,14 @@ ComponentDialog::ComponentDialog(const DialogDecl &decl)
 
 void ComponentDialog::wireDeclared(const DialogDecl &decl)
 {
+    optionErrors_ = decl.optionErrors;
+    QHash<QString, bool> declaredFamilies; // family -> whether it follows the current entry
+    bool streamLists = false;
     for (const TabDecl &tab : decl.tabs) {
         for (const FieldRow &row : tab.rows) {
             const QString field = row.field.name;
+            if (row.field.kind == FieldKind::ComboFamily) declaredFamilies.insert(field, row.followsEntry);
+            if (field == streamfields::StreamNoList) streamLists = true;
             if (!row.selects.isEmpty())
                 onClick(field, [this, nested = row.selects, field] { selectListRow(nested, field); });
             if (row.picker.name.isEmpty()) continue;
@@ -58,6 +66,19 @@ void ComponentDialog::wireDeclared(const DialogDecl &decl)
             });
         }
     }
+    for (const ComboFamily &family : ComboFamilies()) {
+        const auto found = declaredFamilies.constFind(family.family);
+        if (found == declaredFamilies.cend()) continue;
+        families_.append(DeclaredFamily{family, *found});
+        ConnectComboFamily(*this, family);
+    }
+    if (streamLists) ConnectStreamLists(*this);
+}
+
+void ComponentDialog::FillProjectLists()
+{
+    // Any dialog with the stream's hidden field shows the stream lists, declared or put together by hand.
+    if (control(streamfields::Stream_no)) FillStreamList(*this);
 }
 
 bool ComponentDialog::LocalInitialize()
@@ -65,7 +86,32 @@ bool ComponentDialog::LocalInitialize()
     ClosedWithOK = false;
     FocusUpdated = false;
     for (const PickerOf &picker : pickers_) at(picker.button).setEnabled(at(picker.textBox).enabled());
+    if (families_.isEmpty()) return true;
+    if (optionErrors_ == LoadErrors::Raised) {
+        // The failure passes to the caller, which shows the dialog with its families unfilled.
+        ReadEditOptions();
+    } else {
+        // Options that cannot be read keep their last values; the families are filled all the same, so
+        // that the stored values are shown rather than empty lists.
+        try {
+            ReadEditOptions();
+        } catch (const automation::AutomationError &) {
+        }
+    }
+    fillLookupFamilies(false);
     return true;
+}
+
+void ComponentDialog::fillLookupFamilies(bool onlyThoseFollowingEntry)
+{
+    QStringList shown;
+    for (const bool following : {false, true}) {
+        if (onlyThoseFollowingEntry && !following) continue;
+        for (const DeclaredFamily &declared : families_)
+            if (declared.followsEntry == following) FillComboFamily(*this, declared.family);
+    }
+    for (const DeclaredFamily &declared : families_) shown << declared.family.family;
+    ShowComboFamilyMembers(*this, shown);
 }
 
 void ComponentDialog::Form_Load()
@@ -107,9 +153,10 @@ void ComponentDialog::Form_Unload()
 
 void ComponentDialog::tabChanged(forms::Control &)
 {
-    if (!documentsTab_) return;
     // The first time the documents tab comes to the front in a display, its list is filled.
-    guarded([this] { ShowDocumentLinks(*this); });
+    if (documentsTab_) guarded([this] { ShowDocumentLinks(*this); });
+    // Another tab in front: no combo box text stays highlighted, and a choice made stands.
+    if (!families_.isEmpty()) guarded([this] { ClearComboSelections(*this); });
 }
 
 void ComponentDialog::onClick(const QString &controlName, std::function<void()> handler)

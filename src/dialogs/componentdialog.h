@@ -4,6 +4,7 @@
 #include "binding/protocol.h"
 #include "dialogs/declaration.h"
 #include "forms/controltable.h"
+#include "links/lookups.h"
 
 #include <QString>
 #include <QVector>
@@ -20,9 +21,12 @@ public:
     ComponentDialog(QString className, forms::FormDef def, forms::ControlTable table,
                     LoadErrors loadErrors = LoadErrors::Ignored);
 
+    // The stream lists, when the dialog has them (a declared stream list is also wired to its handlers).
+    void FillProjectLists() override;
     // Resets the per-display fields and makes each picker button usable exactly when its text box is:
     // the field state has been applied by then, so a read-only or missing field disables its picker.
-    // Dialogs add their own steps after calling it.
+    // Then reads the edit options and fills the declared lookup families. Dialogs add their own steps
+    // after calling it.
     bool LocalInitialize() override;
 
 protected:
@@ -47,6 +51,9 @@ protected:
     void btnDeleteLink_Click();
     // Makes the chosen row's entry of a nested list the current one.
     void selectListRow(const QString &fieldName, const QString &listName);
+    // Fills the declared lookup families in the order of ComboFamilies(), those that follow the current
+    // entry last (or alone), and shows the member of each that the edit options call for.
+    void fillLookupFamilies(bool onlyThoseFollowingEntry);
 
 private:
     // Without a documents tab neither the tab change nor the document-link controls have handlers.
@@ -58,9 +65,15 @@ private:
         QString button;
         QString textBox;
     };
+    struct DeclaredFamily {
+        ComboFamily family;
+        bool followsEntry = false;
+    };
     LoadErrors loadErrors_;
+    LoadErrors optionErrors_ = LoadErrors::Ignored;
     bool documentsTab_;
     QVector<PickerOf> pickers_;
+    QVector<DeclaredFamily> families_;
 };
 
 } // namespace ZodeUtil

@@ -68,6 +68,13 @@ FieldRow FieldRow::member(int arrayIndex) const
     return r;
 }
 
+FieldRow FieldRow::followingEntry() const
+{
+    FieldRow r = *this;
+    r.followsEntry = true;
+    return r;
+}
+
 FieldRow place(const Field &field, int left, int top, int width)
 {
     FieldRow r;
@@ -76,6 +83,25 @@ FieldRow place(const Field &field, int left, int top, int width)
     r.top = top;
     r.width = width;
     return r;
+}
+
+TabDecl tab(const char *caption, QVector<CaptionColumn> captions, QVector<FieldRow> rows)
+{
+    TabDecl t;
+    t.caption = QString::fromLatin1(caption);
+    t.captions = std::move(captions);
+    t.rows = std::move(rows);
+    return t;
+}
+
+DialogDecl dialog(const char *className, const char *caption, DialogFrame frame, QVector<TabDecl> tabs)
+{
+    DialogDecl d;
+    d.className = QString::fromLatin1(className);
+    d.caption = QString::fromLatin1(caption);
+    d.frame = std::move(frame);
+    d.tabs = std::move(tabs);
+    return d;
 }
 
 DialogFrame frameWithoutTagNumber()

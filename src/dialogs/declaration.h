@@ -58,6 +58,9 @@ struct FieldRow {
     int listColumns = 0;
     bool isHidden = false; // a text field the person does not see (a combo family's value)
     int index = -1;        // a member of a control array (the rules of a table); -1 for none
+    // A lookup family whose value belongs to the current entry of a nested list (a process line's run):
+    // filled again whenever that entry changes, and after the dialog's other families.
+    bool followsEntry = false;
 
     FieldRow withCaption(const QString &caption) const;
     FieldRow withMaxLength(int maxLength) const;
@@ -67,6 +70,7 @@ struct FieldRow {
     FieldRow captionAt(int left, int width) const;
     FieldRow hidden() const;
     FieldRow member(int arrayIndex) const;
+    FieldRow followingEntry() const;
 };
 
 // A field at its place.
@@ -130,7 +134,8 @@ struct DialogFrame {
 // The frame of the dialogs without a tag number: shorter, the tab control at the top.
 DialogFrame frameWithoutTagNumber();
 
-// Whether a failure to translate the dialog at load is ignored or ends the loading.
+// Whether a failure of a preparation step (the translation at load, the reading of the edit options) is
+// ignored or ends that step and passes to the caller.
 enum class LoadErrors { Ignored, Raised };
 
 struct DialogDecl {
@@ -139,7 +144,15 @@ struct DialogDecl {
     DialogFrame frame;
     QVector<TabDecl> tabs; // the data tabs in order; the documents tab follows when the frame has one
     LoadErrors loadErrors = LoadErrors::Ignored;
+    // Whether a failure to read the edit options before the lookup families are filled is ignored (the
+    // families are filled all the same) or ends the dialog's preparation (the families stay unfilled).
+    LoadErrors optionErrors = LoadErrors::Ignored;
 };
+
+// The one way a declaration is written, as the dialog reads on the screen: the dialog of its tabs, each
+// tab of its caption columns and its rows.
+TabDecl tab(const char *caption, QVector<CaptionColumn> captions, QVector<FieldRow> rows);
+DialogDecl dialog(const char *className, const char *caption, DialogFrame frame, QVector<TabDecl> tabs);
 
 // The tab captions in order, the documents tab included.
 QStringList tabCaptions(const DialogDecl &decl);

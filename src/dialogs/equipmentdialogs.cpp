@@ -27,17 +27,17 @@ QVector<FieldRow> pair(int top, const Field &left, const Field &right)
 // pushes the maker's fields down to row 3000.
 TabDecl equipmentTab(const Field &ownLeft = {}, const Field &ownRight = {})
 {
-    TabDecl tab;
-    tab.rows << place(Edesc, LeftBox, 480, AcrossBoth);
-    tab.rows << pair(900, Eserv, Earea) << pair(1320, Ematl, text("Eopp", "Oper Press", 8))
-             << pair(1740, Eins, text("Eopt", "Oper Temp", 8)) << pair(2160, Ereqno, text("Edwgpipe", "Pipe Dwg.", 16));
+    TabDecl first = tab("", {{120, 1032}, {3420, 1092}}, {place(Edesc, LeftBox, 480, AcrossBoth)});
+    first.rows << pair(900, Eserv, Earea) << pair(1320, Ematl, text("Eopp", "Oper Press", 8))
+               << pair(1740, Eins, text("Eopt", "Oper Temp", 8))
+               << pair(2160, Ereqno, text("Edwgpipe", "Pipe Dwg.", 16));
     int makerRow = 2580;
     if (!ownLeft.name.isEmpty()) {
-        tab.rows << pair(2580, ownLeft, ownRight);
+        first.rows << pair(2580, ownLeft, ownRight);
         makerRow = 3000;
     }
-    tab.rows << pair(makerRow, Manufact, Model);
-    return tab;
+    first.rows << pair(makerRow, Manufact, Model);
+    return first;
 }
 
 const Field Elng = text("Elng", "Length", 8);
@@ -46,11 +46,9 @@ const Field Edia = text("Edia", "Diameter", 8);
 DialogDecl equipment(const char *className, const char *caption, TabDecl first, int nozzleListHeight,
                      LoadErrors loadErrors = LoadErrors::Ignored)
 {
-    DialogDecl d;
-    d.className = QString::fromLatin1(className);
-    d.caption = QString::fromLatin1(caption);
-    d.tabs << first;
-    if (nozzleListHeight > 0) d.tabs << tabs::nozzles(nozzleListHeight);
+    QVector<TabDecl> tabs{std::move(first)};
+    if (nozzleListHeight > 0) tabs << tabs::nozzles(nozzleListHeight);
+    DialogDecl d = dialog(className, caption, DialogFrame{}, std::move(tabs));
     d.loadErrors = loadErrors;
     return d;
 }
@@ -91,16 +89,17 @@ DialogDecl Qm_EqMix() { return equipment("Qm_EqMix", "Mixer Data", equipmentTab(
 // The motor names the equipment it drives instead of carrying nozzles; its right-hand captions are wider.
 DialogDecl Qm_Motor()
 {
-    TabDecl tab;
-    tab.captions = {{120, 1032}, {3300, 1212}};
-    tab.rows << place(Edesc, LeftBox, 480, AcrossBoth)
-             << place(text("Etag", "Driven Equip", 24), LeftBox, 900, BoxWidth)
-                    .withPicker(tabs::assocEquipmentPicker(QStringLiteral("EQUIP_ID"), 2840, 900))
-             << place(Earea, RightBox, 900, BoxWidth);
-    tab.rows << pair(1320, Eserv, Epow) << pair(1740, Ematl, text("Evolt", "Voltage", 8))
-             << pair(2160, Eins, text("Eamp", "Amps", 8)) << pair(2580, Ereqno, text("Enclass", "Enclosure Class", 16))
-             << pair(3000, Manufact, Model);
-    return equipment("Qm_Motor", "Motor Data", tab, 0);
+    TabDecl first = tab("", {{120, 1032}, {3300, 1212}},
+                        {
+                            place(Edesc, LeftBox, 480, AcrossBoth),
+                            place(text(QStringLiteral("Etag"), "Driven Equip", 24), LeftBox, 900, BoxWidth)
+                                .withPicker(tabs::assocEquipmentPicker(QStringLiteral("EQUIP_ID"), 2840, 900)),
+                            place(Earea, RightBox, 900, BoxWidth),
+                        });
+    first.rows << pair(1320, Eserv, Epow) << pair(1740, Ematl, text("Evolt", "Voltage", 8))
+               << pair(2160, Eins, text("Eamp", "Amps", 8))
+               << pair(2580, Ereqno, text("Enclass", "Enclosure Class", 16)) << pair(3000, Manufact, Model);
+    return equipment("Qm_Motor", "Motor Data", first, 0);
 }
 
 } // namespace ZodeUtil::declared

@@ -16,21 +16,10 @@ constexpr int AcrossBoth = 4572;
 constexpr int NarrowBox = 1392;
 constexpr int WideBox = 1632;
 
-// Caption columns of a first tab: left at 120, right a little left of the right-hand boxes.
-TabDecl firstTab(int rightCaptionLeft = 3420)
+// The first tab, its caption columns left at 120 and right a little left of the right-hand boxes.
+TabDecl firstTab(QVector<FieldRow> rows, int rightCaptionLeft = 3420)
 {
-    TabDecl tab;
-    tab.captions = {{120, 1212}, {rightCaptionLeft, 1092}};
-    return tab;
-}
-
-DialogDecl dialog(const char *className, const char *caption, QVector<TabDecl> tabs)
-{
-    DialogDecl d;
-    d.className = QString::fromLatin1(className);
-    d.caption = QString::fromLatin1(caption);
-    d.tabs = std::move(tabs);
-    return d;
+    return tab("", {{120, 1212}, {rightCaptionLeft, 1092}}, std::move(rows));
 }
 
 // Description, service and size, maker, alarm, model, area, requisition: the rows the flow instruments
@@ -48,22 +37,20 @@ QVector<FieldRow> instrumentRows(const Field &size)
 // The orifice and the flow instrument: the same fields at the same places.
 DialogDecl flowElement(const char *className, const char *caption)
 {
-    TabDecl first = firstTab();
-    first.rows = instrumentRows(text("Isize", "Size", 15));
+    TabDecl first = firstTab(instrumentRows(text(QStringLiteral("Isize"), "Size", 15)));
     first.rows << place(Prev_tag, LeftBox, 2580, WideBox)
                << place(Assoc_eq, LeftBox, 3000, WideBox)
                       .withPicker(tabs::assocEquipmentPicker(QStringLiteral("ASSOC_EQ"), 3120, 3000));
-    return dialog(className, caption, {first, tabs::loopData(), tabs::pipeRuns()});
+    return dialog(className, caption, DialogFrame{}, {first, tabs::loopData(), tabs::pipeRuns()});
 }
 
 } // namespace
 
 DialogDecl Qm_Hvalve()
 {
-    TabDecl first = firstTab();
     const auto left = [](const Field &f, int top) { return place(f, LeftBox, top, NarrowBox); };
     const auto right = [](const Field &f, int top) { return place(f, RightBox, top, NarrowBox); };
-    first.rows = {
+    const TabDecl first = firstTab({
         place(text("Vtyp", "Type", 16), LeftBox, 480, AcrossBoth),
         left(text("Varea", "Area", 4), 900),
         right(text("Vsize", "Size", 10), 900),
@@ -75,27 +62,25 @@ DialogDecl Qm_Hvalve()
         right(text("Vdwgpipe", "Pipe Drawing", 16), 2160),
         left(Manufact, 2580),
         right(Model, 2580),
-    };
+    });
     // The hand valve's run list is taller than the others'.
-    return dialog("Qm_Hvalve", "Hand Valve Data", {first, tabs::pipeRuns(2700, 1035)});
+    return dialog("Qm_Hvalve", "Hand Valve Data", DialogFrame{}, {first, tabs::pipeRuns(2700, 1035)});
 }
 
 DialogDecl Qm_Inst_Cs()
 {
-    TabDecl first = firstTab();
-    first.rows = {
+    const TabDecl first = firstTab({
         place(Iserv, LeftBox, 480, WideBox),
         place(Cvsize, RightBox, 480, NarrowBox),
         place(Prev_tag, LeftBox, 900, WideBox),
         place(Iarea, RightBox, 900, NarrowBox),
-    };
-    return dialog("Qm_Inst_Cs", "Chemical Seal Data", {first});
+    });
+    return dialog("Qm_Inst_Cs", "Chemical Seal Data", DialogFrame{}, {first});
 }
 
 DialogDecl Qm_Inst_()
 {
-    TabDecl first = firstTab();
-    first.rows = {
+    const TabDecl first = firstTab({
         place(Inst_desc, LeftBox, 480, AcrossBoth),
         place(Iserv, LeftBox, 900, WideBox),
         place(Ialarm, RightBox, 900, NarrowBox),
@@ -108,31 +93,28 @@ DialogDecl Qm_Inst_()
         place(Prev_tag, LeftBox, 2580, WideBox).withMaxLength(20),
         place(Assoc_eq, LeftBox, 3000, WideBox)
             .withPicker(tabs::assocEquipmentPicker(QStringLiteral("ASSOC_EQ"), 3120, 3000)),
-    };
-    return dialog("Qm_Inst_", "Instrument Data", {first, tabs::loopData()});
+    });
+    return dialog("Qm_Inst_", "Instrument Data", DialogFrame{}, {first, tabs::loopData()});
 }
 
 // The relief valve is wider than the other dialogs, for its associated equipment in the right column.
 DialogDecl Qm_Psv()
 {
-    TabDecl first = firstTab();
-    first.rows = instrumentRows(Cvsize);
+    TabDecl first = firstTab(instrumentRows(Cvsize));
     first.rows << place(Assoc_eq, RightBox, 2160, NarrowBox)
                       .withPicker(tabs::assocEquipmentPicker(QStringLiteral("ASSOC_EQ"), 6000, 2160))
                << place(Prev_tag, LeftBox, 2580, WideBox) << place(Fail_mode, RightBox, 2580, NarrowBox);
-    TabDecl settings;
-    settings.caption = QStringLiteral("PSV Settings");
-    settings.captions = {{120, 1212}};
-    settings.rows = {
-        place(text("Ipsv", "PSV Type", 16), LeftBox, 480, 1332),
-        place(text("Isetpoint", "Set Point", 16), LeftBox, 900, 1332),
-    };
-    DialogDecl d = dialog("Qm_Psv", "PSV Data", {first, settings, tabs::loopData(), tabs::pipeRuns(2760, 840)});
-    d.frame.width = 6735;
-    d.frame.contentWidth = 6495;
-    d.frame.tagNoWidth = 3555;
-    d.frame.statusLeft = 4980;
-    return d;
+    const TabDecl settings = tab("PSV Settings", {{120, 1212}},
+                                 {
+                                     place(text(QStringLiteral("Ipsv"), "PSV Type", 16), LeftBox, 480, 1332),
+                                     place(text(QStringLiteral("Isetpoint"), "Set Point", 16), LeftBox, 900, 1332),
+                                 });
+    DialogFrame wide;
+    wide.width = 6735;
+    wide.contentWidth = 6495;
+    wide.tagNoWidth = 3555;
+    wide.statusLeft = 4980;
+    return dialog("Qm_Psv", "PSV Data", wide, {first, settings, tabs::loopData(), tabs::pipeRuns(2760, 840)});
 }
 
 DialogDecl Qm_Inst_Orf() { return flowElement("Qm_Inst_Orf", "Orifice Data"); }
@@ -144,22 +126,23 @@ DialogDecl Qm_Cvalve()
 {
     constexpr int Right = 4620;
     constexpr int RightWidth = 1332;
-    TabDecl first = firstTab(3480);
-    first.rows = {
-        place(Inst_desc, LeftBox, 480, AcrossBoth),
-        place(Iserv, LeftBox, 900, WideBox),
-        place(Cvsize, Right, 900, RightWidth),
-        place(Manufact, LeftBox, 1320, WideBox),
-        place(Ialarm, Right, 1320, RightWidth),
-        place(ModelNumber, LeftBox, 1740, WideBox),
-        place(Iarea, Right, 1740, RightWidth),
-        place(Req_no, LeftBox, 2160, WideBox),
-        place(Prev_tag, Right, 2160, RightWidth).withCaption(QStringLiteral("Prev. Tag")),
-        place(Assoc_eq, LeftBox, 2580, WideBox)
-            .withPicker(tabs::assocEquipmentPicker(QStringLiteral("ASSOC_EQ"), 3050, 2600)),
-        place(Fail_mode, Right, 2580, RightWidth),
-    };
-    return dialog("Qm_Cvalve", "Control Valve Data", {first, tabs::loopData(), tabs::pipeRuns()});
+    const TabDecl first = firstTab(
+        {
+            place(Inst_desc, LeftBox, 480, AcrossBoth),
+            place(Iserv, LeftBox, 900, WideBox),
+            place(Cvsize, Right, 900, RightWidth),
+            place(Manufact, LeftBox, 1320, WideBox),
+            place(Ialarm, Right, 1320, RightWidth),
+            place(ModelNumber, LeftBox, 1740, WideBox),
+            place(Iarea, Right, 1740, RightWidth),
+            place(Req_no, LeftBox, 2160, WideBox),
+            place(Prev_tag, Right, 2160, RightWidth).withCaption(QStringLiteral("Prev. Tag")),
+            place(Assoc_eq, LeftBox, 2580, WideBox)
+                .withPicker(tabs::assocEquipmentPicker(QStringLiteral("ASSOC_EQ"), 3050, 2600)),
+            place(Fail_mode, Right, 2580, RightWidth),
+        },
+        3480);
+    return dialog("Qm_Cvalve", "Control Valve Data", DialogFrame{}, {first, tabs::loopData(), tabs::pipeRuns()});
 }
 
 } // namespace ZodeUtil::declared

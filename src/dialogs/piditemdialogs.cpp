@@ -5,31 +5,13 @@
 
 namespace ZodeUtil::declared {
 
+using fields::multiLine;
 using fields::text;
 using fields::value;
 
 namespace {
 
 constexpr int BoxWidth = 1392;
-
-DialogDecl dialog(const char *className, const char *caption, DialogFrame frame, QVector<TabDecl> tabs)
-{
-    DialogDecl d;
-    d.className = QString::fromLatin1(className);
-    d.caption = QString::fromLatin1(caption);
-    d.frame = frame;
-    d.tabs = std::move(tabs);
-    return d;
-}
-
-TabDecl tab(const char *caption, QVector<CaptionColumn> captions, QVector<FieldRow> rows)
-{
-    TabDecl t;
-    t.caption = QString::fromLatin1(caption);
-    t.captions = std::move(captions);
-    t.rows = std::move(rows);
-    return t;
-}
 
 // The run the item sits in and the data of its process line, the same for nozzles and run terminators.
 TabDecl runData()
@@ -116,28 +98,25 @@ DialogDecl Qm_Pid_ToFrom()
 
 DialogDecl Qm_Spec_Item()
 {
-    Field longDesc = text("Long_desc", "Long Description", 200);
-    longDesc.kind = FieldKind::MultiLineTextBox;
-    return dialog(
-        "Qm_Spec_Item", "Specialty Item Data", DialogFrame{},
-        {
-            tab("", {{120, 1452}},
-                {
-                    place(text("Descript", "Description", 30), 1620, 480, 4332),
-                    place(longDesc, 1620, 900, 4332).withHeight(732),
-                    place(text("Manufact", "Manufacturer", 20), 1620, 1740, 1272),
-                    place(text("Model_no", "Model Number", 20), 1620, 2160, 1272),
-                    // Any component may be the associated one: an empty filter admits every tag type.
-                    place(text("Atag", "Associated Tag", 24), 1620, 2580, 1272)
-                        .withPicker({QStringLiteral("cmdATag"), QStringLiteral("ASSOC_KEY"), QString(), 3000, 2580}),
-                }),
-        });
+    const Field longDesc = multiLine(QStringLiteral("Long_desc"), "Long Description", 200);
+    return dialog("Qm_Spec_Item", "Specialty Item Data", DialogFrame{},
+                  {
+                      tab("", {{120, 1452}},
+                          {
+                              place(text("Descript", "Description", 30), 1620, 480, 4332),
+                              place(longDesc, 1620, 900, 4332).withHeight(732),
+                              place(text("Manufact", "Manufacturer", 20), 1620, 1740, 1272),
+                              place(text("Model_no", "Model Number", 20), 1620, 2160, 1272),
+                              // Any component may be the associated one: an empty filter admits every tag type.
+                              place(text(Atag, "Associated Tag", 24), 1620, 2580, 1272)
+                                  .withPicker({QStringLiteral("cmdATag"), ASSOC_KEY, QString(), 3000, 2580}),
+                          }),
+                  });
 }
 
 DialogDecl Qm_TieIn()
 {
-    Field comments = text("Comments", "Comments", 100);
-    comments.kind = FieldKind::MultiLineTextBox;
+    const Field comments = multiLine(QStringLiteral("Comments"), "Comments", 100);
     return dialog("Qm_TieIn", "Tie-In Data", DialogFrame{},
                   {
                       tab("", {{120, 1572}},

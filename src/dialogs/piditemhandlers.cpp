@@ -24,12 +24,12 @@ bool Qm_Spec_Item::LocalInitialize()
 void Qm_Spec_Item::ShowAssociatedTag()
 {
     try {
-        forms::Control &atag = at(QStringLiteral("Atag"));
+        forms::Control &atag = at(declared::Atag);
         if (!atag.text().isEmpty()) return;
         const host::VariablesPtr list = state().load.CurrentDataList;
         if (!list) return;
         for (const host::ItemPtr &item : list->items()) {
-            if (item->name() != QLatin1String("ASSOC_KEY")) continue;
+            if (item->name() != declared::ASSOC_KEY) continue;
             const automation::Variant key = item->value();
             // An empty or Null key names no component.
             if (key.isEmpty() || key.isNull() || key.toText().isEmpty()) return;

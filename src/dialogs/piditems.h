@@ -16,6 +16,10 @@ DialogDecl Qm_Spec_Item();
 DialogDecl Qm_TieIn();
 DialogDecl Qm_Dwg_Name();
 
+// The specialty item's associated tag and the data list item that holds the tag's key.
+inline const QString Atag = QStringLiteral("Atag");
+inline const QString ASSOC_KEY = QStringLiteral("ASSOC_KEY");
+
 } // namespace declared
 
 // A specialty item names the component it belongs with: the data list carries that component's key in

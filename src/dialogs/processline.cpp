@@ -6,8 +6,8 @@
 #include "binding/binding.h"
 #include "binding/kinds.h"
 #include "core/state.h"
+#include "dialogs/sharedfields.h"
 #include "dialogs/standardlayout.h"
-#include "links/lookups.h"
 #include "streams/frmstreammanager.h"
 #include "streams/streamlists.h"
 
@@ -26,53 +26,22 @@ Qm_Process::Qm_Process() : ComponentDialog(declared::Qm_Process())
 {
     CurrentRunIndex = -1;
     // The to/from rows carry the direction before a tab and the connected tag after it.
-    keepSetting(QStringLiteral("ToFromList"), QStringLiteral("tab stop"),
+    keepSetting(fields::ToFromList.name, QStringLiteral("tab stop"),
                 [](forms::Control &list) { SetListTabStop(list, 24); });
-    ConnectStreamLists(*this);
-    for (const ComboFamily &family : ComboFamilies()) ConnectComboFamily(*this, family);
-    onClick(QStringLiteral("Run_name"), [this] { Run_name_Click(); });
-    onClick(QStringLiteral("btnStreamManager"), [this] { btnStreamManager_Click(); });
-}
-
-bool Qm_Process::LocalInitialize()
-{
-    ComponentDialog::LocalInitialize();
-    // Without the edit options the families stay unfilled; the dialog is shown all the same.
-    ReadEditOptions();
-    FillProcessLookups(true);
-    return true;
-}
-
-void Qm_Process::FillProcessLookups(bool all)
-{
-    if (all) {
-        FillComboFamilyFromSpecServer(*this, QStringLiteral("cmbPspecNom"), QStringLiteral("Pspec_nom"));
-        FillComboFamilyFromQuery(*this, QStringLiteral("cmbService"), QStringLiteral("Pserv"), ServiceQuery,
-                                 QStringLiteral("NAME"));
-    }
-    FillComboFamilyFromSpecServer(*this, QStringLiteral("cmbSpecs"), QStringLiteral("Pspec"));
-    FillComboFamilyFromQuery(*this, QStringLiteral("cmbAreas"), QStringLiteral("Parea"), AreaQuery,
-                             QStringLiteral("NAME"));
-    ShowComboFamilyMembers(*this, {QStringLiteral("cmbSpecs"), QStringLiteral("cmbPspecNom"),
-                                   QStringLiteral("cmbAreas"), QStringLiteral("cmbService")});
-}
-
-void Qm_Process::tabChanged(forms::Control &tabControl)
-{
-    ComponentDialog::tabChanged(tabControl);
-    guarded([this] { ClearComboSelections(*this); });
+    onClick(fields::RunList.name, [this] { Run_name_Click(); });
+    onClick(declared::StreamManagerButton, [this] { btnStreamManager_Click(); });
 }
 
 void Qm_Process::Run_name_Click()
 {
-    forms::Control &runs = at(QStringLiteral("Run_name"));
+    forms::Control &runs = at(fields::RunList.name);
     // Only a person's choice saves: while the dialog is prepared none of its controls has the focus, and
     // the fields then hold nothing typed for any run.
     if (activeControl() != nullptr && CurrentRunIndex >= 0) SaveRunFields(CurrentRunIndex);
     const int16_t chosen = automation::toInt16(runs.listIndex());
     SelectListEntry(RunField, QString(), QString(), chosen);
     CurrentRunIndex = chosen;
-    FillProcessLookups(false);
+    fillLookupFamilies(true);
 }
 
 void Qm_Process::SaveRunFields(int16_t run)

@@ -12,29 +12,23 @@ namespace ZodeUtil {
 
 namespace declared {
 DialogDecl Qm_Process();
+// The button that opens the stream manager, beside the stream list.
+inline const QString StreamManagerButton = QStringLiteral("btnStreamManager");
 } // namespace declared
 
 class Qm_Process : public ComponentDialog {
 public:
     Qm_Process();
-    // The standard resets, then the edit options and all four lookup families.
-    bool LocalInitialize() override;
 
     // The position in Run_name of the run selected last; -1 until a run has been selected. It is not
     // reset between displays: the loading of the next data list selects its first run.
     int16_t CurrentRunIndex = -1;
 
-    // Fills the spec and area families (all: the nominal spec and service families too) and shows the
-    // member of each family that the edit options call for.
-    void FillProcessLookups(bool all);
     // Puts the text of every text box on the tab control into run entry n of the data list.
     void SaveRunFields(int16_t run);
     // Sets the first item of run entry n whose name is the field name (letter case aside) to the text.
     // A field that the run entry does not hold is stored nowhere; nothing is added.
     void StoreRunField(const QString &fieldName, const QString &text, int16_t run);
-
-protected:
-    void tabChanged(forms::Control &tabControl) override;
 
 private:
     void Run_name_Click();

@@ -2,18 +2,37 @@
 // Fields that several dialogs show: the data list item, the caption and the maximum length, named once.
 // A dialog that captions or limits one differently says so where it places it.
 #include "dialogs/declaration.h"
+#include "links/lookups.h"
 
 namespace ZodeUtil::fields {
 
-inline Field text(const char *name, const char *caption, int maxLength)
+// Fields by kind; a name is a data list item or a control's name.
+inline Field text(const QString &name, const char *caption, int maxLength)
 {
-    return Field{FieldKind::TextBox, QString::fromLatin1(name), QString::fromLatin1(caption), maxLength};
+    return Field{FieldKind::TextBox, name, QString::fromLatin1(caption), maxLength};
 }
-inline Field value(const char *name, const char *caption)
+inline Field multiLine(const QString &name, const char *caption, int maxLength)
 {
-    return Field{FieldKind::ValueLabel, QString::fromLatin1(name), QString::fromLatin1(caption), 0};
+    return Field{FieldKind::MultiLineTextBox, name, QString::fromLatin1(caption), maxLength};
 }
-inline Field list(const char *name) { return Field{FieldKind::ListBox, QString::fromLatin1(name), QString(), 0}; }
+inline Field value(const QString &name, const char *caption)
+{
+    return Field{FieldKind::ValueLabel, name, QString::fromLatin1(caption), 0};
+}
+inline Field list(const QString &name) { return Field{FieldKind::ListBox, name, QString(), 0}; }
+inline Field choice(const QString &name, const char *caption)
+{
+    return Field{FieldKind::DropDownList, name, QString::fromLatin1(caption), 0};
+}
+inline Field heading(const QString &name, const char *caption)
+{
+    return Field{FieldKind::Heading, name, QString::fromLatin1(caption), 0};
+}
+inline Field button(const QString &name, const char *caption)
+{
+    return Field{FieldKind::Button, name, QString::fromLatin1(caption), 0};
+}
+inline Field line(const QString &name) { return Field{FieldKind::Line, name, QString(), 0}; }
 
 // Equipment and motors.
 inline const Field Edesc = text("Edesc", "Description", 35);
@@ -40,15 +59,18 @@ inline const Field Prev_tag = text("Prev_tag", "Previous Tag", 24);
 inline const Field Assoc_eq = text("Assoc_eq", "Assoc Equip", 50);
 inline const Field Fail_mode = text("Fail_mode", "Fail Mode", 50);
 
+// The pipe runs a component sits in, and the runs of a process line.
+inline const Field RunList = list(QStringLiteral("Run_name"));
+
 // Pipe runs and process lines. The spec, nominal spec, area and service are lookup families, each
 // editing a text box that holds the value and is placed hidden.
-inline Field family(const char *name, const char *caption)
+inline Field family(const ComboFamily &family, const char *caption)
 {
-    return Field{FieldKind::ComboFamily, QString::fromLatin1(name), QString::fromLatin1(caption), 0};
+    return Field{FieldKind::ComboFamily, family.family, QString::fromLatin1(caption), 0};
 }
-inline Field hidden(const char *name, int maxLength)
+inline Field hidden(const QString &name, int maxLength)
 {
-    return Field{FieldKind::TextBox, QString::fromLatin1(name), QString(), maxLength};
+    return Field{FieldKind::TextBox, name, QString(), maxLength};
 }
 inline const Field Psz = text("Psz", "Size", 10);
 inline const Field Pclass = text("Pclass", "Class", 10);
@@ -62,14 +84,14 @@ inline const Field Ptestp = text("Ptestp", "Test Press", 8);
 inline const Field Pmatl = text("Pmatl", "Material", 10);
 inline const Field Pins = text("Pins", "Insulation", 12);
 inline const Field Ptrc = text("Ptrc", "Trace", 8);
-inline const Field cmbSpecs = family("cmbSpecs", "Spec");
-inline const Field cmbPspecNom = family("cmbPspecNom", "Nom Spec");
-inline const Field cmbAreas = family("cmbAreas", "Area");
-inline const Field cmbService = family("cmbService", "Service");
-inline const Field Pspec = hidden("Pspec", 10);
-inline const Field Pspec_nom = hidden("Pspec_nom", 10);
-inline const Field Parea = hidden("Parea", 4);
-inline const Field Pserv = hidden("Pserv", 20);
+inline const Field cmbSpecs = family(SpecFamily, "Spec");
+inline const Field cmbPspecNom = family(NominalSpecFamily, "Nom Spec");
+inline const Field cmbAreas = family(AreaFamily, "Area");
+inline const Field cmbService = family(ServiceFamily, "Service");
+inline const Field Pspec = hidden(SpecFamily.hiddenField, 10);
+inline const Field Pspec_nom = hidden(NominalSpecFamily.hiddenField, 10);
+inline const Field Parea = hidden(AreaFamily.hiddenField, 4);
+inline const Field Pserv = hidden(ServiceFamily.hiddenField, 20);
 inline const Field ToFromList = Field{FieldKind::ListBox, QStringLiteral("ToFromList"), QStringLiteral("To/From"), 0};
 
 } // namespace ZodeUtil::fields

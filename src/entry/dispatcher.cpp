@@ -10,7 +10,6 @@
 #include "dialogs/placement.h"
 #include "forms/platform.h"
 #include "host/progids.h"
-#include "streams/streamlists.h"
 #include "tags/tags.h"
 
 #include <optional>
@@ -85,9 +84,7 @@ bool EditComponent(QString dialogName, host::VariablesPtr &dataList, ComponentDi
     step([&] { FindToFromList(current()); });
     step([&] { LoadDataList(dataList, current()); });
     step([&] { AddTagNumberButton(); });
-    step([&] {
-        if (current().control(QStringLiteral("stream_no"))) FillStreamList(current());
-    });
+    step([&] { protocolOf(current()).FillProjectLists(); });
     step([&] { ApplyFieldState(current()); });
     step([&] { ShowErrorMessage(dataList, current()); });
     state().docs.DocListFilled = false;

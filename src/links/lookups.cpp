@@ -121,12 +121,7 @@ struct Closing {
 
 const QVector<ComboFamily> &ComboFamilies()
 {
-    static const QVector<ComboFamily> families{
-        {QStringLiteral("cmbSpecs"), QStringLiteral("Pspec"), QStringLiteral("cmbPspecNom")},
-        {QStringLiteral("cmbPspecNom"), QStringLiteral("Pspec_nom"), QStringLiteral("cmbSpecs")},
-        {QStringLiteral("cmbAreas"), QStringLiteral("Parea"), QString()},
-        {QStringLiteral("cmbService"), QStringLiteral("Pserv"), QString()},
-    };
+    static const QVector<ComboFamily> families{SpecFamily, NominalSpecFamily, AreaFamily, ServiceFamily};
     return families;
 }
 
@@ -212,6 +207,14 @@ void FillComboFamilyFromSpecServer(forms::Form &dialog, const QString &family, c
         ShowFieldInComboFamily(dialog, family, hiddenField);
     } catch (const AutomationError &) {
     }
+}
+
+void FillComboFamily(forms::Form &dialog, const ComboFamily &family)
+{
+    if (family.query.isEmpty())
+        FillComboFamilyFromSpecServer(dialog, family.family, family.hiddenField);
+    else
+        FillComboFamilyFromQuery(dialog, family.family, family.hiddenField, family.query, DefaultColumn);
 }
 
 void ShowFieldInComboFamily(forms::Form &dialog, const QString &family, const QString &hiddenField)

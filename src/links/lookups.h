@@ -12,20 +12,30 @@
 
 namespace ZodeUtil {
 
-// A family and the hidden field it shows; partner is the family kept in step with it (or empty).
+inline const QString AreaQuery = QStringLiteral("select name from AREA3D order by name");
+inline const QString ServiceQuery = QStringLiteral("select name from SERVICE3D order by name");
+
+// A family and the hidden field it shows; partner is the family kept in step with it (or empty); query
+// lists its entries (column "NAME"), empty for the names of the project's piping specs.
 struct ComboFamily {
     QString family;
     QString hiddenField;
     QString partner;
+    QString query;
 };
+
+// The families, named once here: the declarations place them, the dialogs fill them in this order.
+inline const ComboFamily SpecFamily{QStringLiteral("cmbSpecs"), QStringLiteral("Pspec"), QStringLiteral("cmbPspecNom"),
+                                    QString()};
+inline const ComboFamily NominalSpecFamily{QStringLiteral("cmbPspecNom"), QStringLiteral("Pspec_nom"),
+                                           QStringLiteral("cmbSpecs"), QString()};
+inline const ComboFamily AreaFamily{QStringLiteral("cmbAreas"), QStringLiteral("Parea"), QString(), AreaQuery};
+inline const ComboFamily ServiceFamily{QStringLiteral("cmbService"), QStringLiteral("Pserv"), QString(), ServiceQuery};
 
 // cmbSpecs / Pspec, cmbPspecNom / Pspec_nom, cmbAreas / Parea, cmbService / Pserv.
 const QVector<ComboFamily> &ComboFamilies();
 // The hidden field of a family, empty when the name is no family's.
 QString HiddenFieldOf(const QString &family);
-
-inline const QString AreaQuery = QStringLiteral("select name from AREA3D order by name");
-inline const QString ServiceQuery = QStringLiteral("select name from SERVICE3D order by name");
 
 // Reads "NoEditOfZodePullDownList" and "SpecFieldsInSyncInZode" of section "General" into the two flags.
 // A failing read passes to the caller; the flag it was for keeps its value.
@@ -37,6 +47,8 @@ void FillComboFamilyFromQuery(forms::Form &dialog, const QString &family, const 
                               const QString &query, const QString &column = QString());
 // The same with the names of the project's piping specs from a new spec server, in its order.
 void FillComboFamilyFromSpecServer(forms::Form &dialog, const QString &family, const QString &hiddenField);
+// The family's fill: from its query, or from the spec server when it has none.
+void FillComboFamily(forms::Form &dialog, const ComboFamily &family);
 // Member 0 takes the hidden field's text; member 1 selects the first entry equal to it (letter case
 // counts), or gets it added as the last entry and selected. An empty value leaves member 1 unselected.
 void ShowFieldInComboFamily(forms::Form &dialog, const QString &family, const QString &hiddenField);

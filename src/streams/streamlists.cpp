@@ -13,9 +13,7 @@ using automation::Variant;
 
 namespace {
 
-const QString StreamListName = QStringLiteral("StreamNoList");
-const QString DesignCaseName = QStringLiteral("DesignCondition");
-const QString ModeListName = QStringLiteral("Oper_mode");
+using namespace streamfields;
 
 QString noneEntry() { return TranslateMod::Translate(QStringLiteral("<None>")); }
 
@@ -54,19 +52,14 @@ struct Closing {
 
 const QStringList &StreamDetailFields()
 {
-    static const QStringList fields{
-        QStringLiteral("Mode_desc"),  QStringLiteral("Fluid_code"), QStringLiteral("Fluid_desc"),
-        QStringLiteral("Flow_norm"),  QStringLiteral("Oper_press"), QStringLiteral("Oper_temp"),
-        QStringLiteral("Fluid_phas"), QStringLiteral("Flow_liq"),   QStringLiteral("Dens_liq"),
-        QStringLiteral("Visc_liq"),   QStringLiteral("Flow_vap"),   QStringLiteral("Dens_vap"),
-        QStringLiteral("Visc_vap"),   QStringLiteral("Mw_vap"),
-    };
+    static const QStringList fields{Mode_desc, Fluid_code, Fluid_desc, Flow_norm, Oper_press, Oper_temp, Fluid_phas,
+                                    Flow_liq,  Dens_liq,   Visc_liq,   Flow_vap,  Dens_vap,   Visc_vap,  Mw_vap};
     return fields;
 }
 
 void FillStreamList(forms::Form &dialog)
 {
-    forms::Control *streams = dialog.control(StreamListName);
+    forms::Control *streams = dialog.control(StreamNoList);
     if (!streams) return;
     auto &lists = state().streams;
     lists.FillingStreamLists = true;
@@ -109,7 +102,7 @@ void FillStreamList(forms::Form &dialog)
     }
 
     step([&] {
-        const QString streamNo = dialog.at(QStringLiteral("Stream_no")).text();
+        const QString streamNo = dialog.at(Stream_no).text();
         if (streamNo.isEmpty()) return;
         for (int i = 1; i < streams->listCount(); ++i) {
             if (streams->list(i) == streamNo) {
@@ -139,8 +132,8 @@ void FillOperatingModes(forms::Form &dialog, const QString &streamId)
 {
     FillGuard filling;
     auto &lists = state().streams;
-    forms::Control &modes = dialog.at(ModeListName);
-    forms::Control &designCase = dialog.at(DesignCaseName);
+    forms::Control &modes = dialog.at(Oper_mode);
+    forms::Control &designCase = dialog.at(DesignCondition);
     modes.clear();
     designCase.clear();
     designCase.addItem(noneEntry());
@@ -161,7 +154,7 @@ void FillOperatingModes(forms::Form &dialog, const QString &streamId)
     bool listed = false;
     if (rs) {
         Closing closing{rs};
-        const QString designKeytag = dialog.at(QStringLiteral("StrCond_ID")).text();
+        const QString designKeytag = dialog.at(StrCond_ID).text();
         while (!rs->eof()) {
             const QString mode = FieldText(rs->value(QStringLiteral("Oper_mode")));
             const QString keytag = FieldText(rs->value(QStringLiteral("Keytag")));
@@ -206,30 +199,30 @@ void StreamChosen(forms::Form &dialog)
     if (lists.FillingStreamLists) return;
     bool changed = false;
     int chosen = -1;
-    step([&] { chosen = dialog.at(StreamListName).listIndex(); });
+    step([&] { chosen = dialog.at(StreamNoList).listIndex(); });
 
     if (chosen == 0) {
         step([&] {
-            forms::Control &streamId = dialog.at(QStringLiteral("Stream_id"));
+            forms::Control &streamId = dialog.at(Stream_id);
             if (streamId.text().isEmpty()) return;
             streamId.setText(QString());
-            dialog.at(QStringLiteral("Stream_no")).setText(QString());
+            dialog.at(Stream_no).setText(QString());
             changed = true;
         });
     } else if (chosen >= 1) {
         step([&] {
             if (chosen > lists.StreamKeytags.size()) throw automation::AutomationError::invalidCall();
             const QString keytag = lists.StreamKeytags.at(chosen - 1);
-            forms::Control &streamId = dialog.at(QStringLiteral("Stream_id"));
+            forms::Control &streamId = dialog.at(Stream_id);
             if (keytag == streamId.text()) return;
             streamId.setText(keytag);
-            dialog.at(QStringLiteral("Stream_no")).setText(dialog.at(StreamListName).list(chosen));
+            dialog.at(Stream_no).setText(dialog.at(StreamNoList).list(chosen));
             changed = true;
         });
     }
     if (!changed) return;
-    step([&] { dialog.at(QStringLiteral("StrCond_ID")).setText(QString()); });
-    step([&] { FillOperatingModes(dialog, dialog.at(QStringLiteral("Stream_id")).text()); });
+    step([&] { dialog.at(StrCond_ID).setText(QString()); });
+    step([&] { FillOperatingModes(dialog, dialog.at(Stream_id).text()); });
 }
 
 void DesignCaseChosen(forms::Form &dialog)
@@ -237,8 +230,8 @@ void DesignCaseChosen(forms::Form &dialog)
     auto &lists = state().streams;
     if (lists.FillingStreamLists) return;
     step([&] {
-        const int chosen = dialog.at(DesignCaseName).listIndex();
-        forms::Control &designKeytag = dialog.at(QStringLiteral("StrCond_ID"));
+        const int chosen = dialog.at(DesignCondition).listIndex();
+        forms::Control &designKeytag = dialog.at(StrCond_ID);
         if (chosen <= 0) {
             designKeytag.setText(QString());
             return;
@@ -256,7 +249,7 @@ void OperatingModeChosen(forms::Form &dialog)
     if (lists.FillingStreamLists) return;
     QString keytag;
     if (!step([&] {
-            const int chosen = dialog.at(ModeListName).listIndex();
+            const int chosen = dialog.at(Oper_mode).listIndex();
             if (chosen < 0 || chosen >= lists.ModeKeytags.size()) throw automation::AutomationError::invalidCall();
             keytag = lists.ModeKeytags.at(chosen);
         }))
@@ -281,9 +274,9 @@ void OperatingModeChosen(forms::Form &dialog)
 void ConnectStreamLists(forms::Form &dialog)
 {
     forms::Form *form = &dialog;
-    dialog.on(StreamListName, forms::Event::Click, [form] { StreamChosen(*form); });
-    dialog.on(DesignCaseName, forms::Event::Click, [form] { DesignCaseChosen(*form); });
-    dialog.on(ModeListName, forms::Event::Click, [form] { OperatingModeChosen(*form); });
+    dialog.on(StreamNoList, forms::Event::Click, [form] { StreamChosen(*form); });
+    dialog.on(DesignCondition, forms::Event::Click, [form] { DesignCaseChosen(*form); });
+    dialog.on(Oper_mode, forms::Event::Click, [form] { OperatingModeChosen(*form); });
 }
 
 } // namespace ZodeUtil

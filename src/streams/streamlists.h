@@ -13,6 +13,31 @@
 
 namespace ZodeUtil {
 
+// The controls of the lists, named once here: the declarations place them, the lists find them by name.
+namespace streamfields {
+inline const QString StreamNoList = QStringLiteral("StreamNoList");
+inline const QString DesignCondition = QStringLiteral("DesignCondition");
+inline const QString Oper_mode = QStringLiteral("Oper_mode");
+inline const QString Stream_no = QStringLiteral("Stream_no");
+inline const QString Stream_id = QStringLiteral("Stream_id");
+inline const QString StrCond_ID = QStringLiteral("StrCond_ID");
+// The detail labels, each named after the stream column it shows.
+inline const QString Mode_desc = QStringLiteral("Mode_desc");
+inline const QString Fluid_code = QStringLiteral("Fluid_code");
+inline const QString Fluid_desc = QStringLiteral("Fluid_desc");
+inline const QString Flow_norm = QStringLiteral("Flow_norm");
+inline const QString Oper_press = QStringLiteral("Oper_press");
+inline const QString Oper_temp = QStringLiteral("Oper_temp");
+inline const QString Fluid_phas = QStringLiteral("Fluid_phas");
+inline const QString Flow_liq = QStringLiteral("Flow_liq");
+inline const QString Dens_liq = QStringLiteral("Dens_liq");
+inline const QString Visc_liq = QStringLiteral("Visc_liq");
+inline const QString Flow_vap = QStringLiteral("Flow_vap");
+inline const QString Dens_vap = QStringLiteral("Dens_vap");
+inline const QString Visc_vap = QStringLiteral("Visc_vap");
+inline const QString Mw_vap = QStringLiteral("Mw_vap");
+} // namespace streamfields
+
 // The stream columns the detail labels show, in the order they are filled; each label bears its name.
 const QStringList &StreamDetailFields();
 
