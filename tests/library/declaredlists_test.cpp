@@ -6,7 +6,7 @@
 #include "binding/project.h"
 #include "core/state.h"
 #include "dialogs/componentdialog.h"
-#include "entry/dialogtable.h"
+#include "dialogs/dialogtable.h"
 #include "forms/control.h"
 #include "streams/streamlists.h"
 
