@@ -6,8 +6,8 @@
 #include "binding/protocol.h"
 #include "core/state.h"
 #include "core/translatemod.h"
-#include "dialogs/placement.h"
 #include "entry/dialogtable.h"
+#include "forms/placement.h"
 #include "forms/platform.h"
 #include "host/progids.h"
 #include "streams/streamlists.h"
@@ -96,7 +96,7 @@ bool EditComponent(QString dialogName, host::VariablesPtr &dataList, ComponentDi
     bool show = true;
     step([&] { show = protocolOf(current()).LocalInitialize(); });
     if (show) {
-        step([&] { CentreOnScreen(current()); });
+        step([&] { forms::CentreOnScreen(current()); });
         step([&] { current().showModal(); });
     }
 

@@ -1,8 +1,8 @@
 #pragma once
 // A control of a loaded form: the properties and operations the dialogs use, over a real Qt widget.
 // An operation that a kind does not support raises AutomationError ("Object doesn't support ...").
-#include "componentdialogs_export.h"
-#include "forms/controltable.h"
+#include <ComponentDialogs/componentdialogs_export.h>
+#include <ComponentDialogs/forms/controltable.h>
 
 #include <QObject>
 #include <QPointer>
