@@ -32,6 +32,24 @@ foreach(private core/state.h entry/dialogtable.h forms/formimpl.h forms/controli
   endif()
 endforeach()
 
+# The installed headers are exactly the reviewed list.
+file(STRINGS ${SOURCE_DIR}/tests/package/installed-headers.txt allowed REGEX "^[^#]")
+file(GLOB_RECURSE installed RELATIVE ${prefix}/include/ComponentDialogs ${prefix}/include/ComponentDialogs/*)
+foreach(header ${installed})
+  if(NOT header IN_LIST allowed)
+    message(FATAL_ERROR "installed but not in tests/package/installed-headers.txt: ${header}")
+  endif()
+endforeach()
+foreach(header ${allowed})
+  if(NOT header IN_LIST installed)
+    message(FATAL_ERROR "in tests/package/installed-headers.txt but not installed: ${header}")
+  endif()
+endforeach()
+file(GLOB outside RELATIVE ${prefix}/include ${prefix}/include/*)
+if(NOT outside STREQUAL "ComponentDialogs")
+  message(FATAL_ERROR "headers installed outside include/ComponentDialogs/: ${outside}")
+endif()
+
 # The C++ host of the integration guide, built against the installed package: it edits a data list and prints it.
 run("configuring the guide's host" ${CMAKE_COMMAND} -S ${SOURCE_DIR}/docs/examples/cpp-host -B ${WORK_DIR}/guide-host
     -G ${GENERATOR} -DCMAKE_PREFIX_PATH=${prefix} -DCMAKE_BUILD_TYPE=RelWithDebInfo ${HOST_FLAGS})
