@@ -9,10 +9,10 @@ namespace layers {
 
 const QStringList &libraryLayers()
 {
-    static const QStringList layers{
-        QStringLiteral("entry"), QStringLiteral("dialogs"), QStringLiteral("streams"), QStringLiteral("tags"),
-        QStringLiteral("links"), QStringLiteral("help"),    QStringLiteral("binding"), QStringLiteral("core"),
-        QStringLiteral("host"),  QStringLiteral("data"),    QStringLiteral("forms"),   QStringLiteral("automation")};
+    static const QStringList layers{QStringLiteral("entry"),   QStringLiteral("dialogs"), QStringLiteral("streams"),
+                                    QStringLiteral("tags"),    QStringLiteral("links"),   QStringLiteral("help"),
+                                    QStringLiteral("binding"), QStringLiteral("core"),    QStringLiteral("host"),
+                                    QStringLiteral("data"),    QStringLiteral("forms"),   QStringLiteral("automation")};
     return layers;
 }
 
@@ -87,19 +87,21 @@ QString layerBreach(const QString &from, const QString &to)
     const int a = libraryLayers().indexOf(from);
     const int b = libraryLayers().indexOf(to);
     if (b < a)
-        return QStringLiteral("%1/ is above %2/ in the layer table; a layer includes only the layers below it").arg(to, from);
+        return QStringLiteral("%1/ is above %2/ in the layer table; a layer includes only the layers below it")
+            .arg(to, from);
     return {};
 }
 
 } // namespace
 
-QString breach(const Include &include, const QSet<QString> &installed, const std::function<bool(const QString &)> &exists)
+QString breach(const Include &include, const QSet<QString> &installed,
+               const std::function<bool(const QString &)> &exists)
 {
     QString layer;
     const Part part = partOf(include.file, &layer);
     const QString &target = include.target;
-    const bool installedHeader = include.file.startsWith(QLatin1String("src/"))
-                                 && installed.contains(include.file.mid(4));
+    const bool installedHeader =
+        include.file.startsWith(QLatin1String("src/")) && installed.contains(include.file.mid(4));
 
     if (include.angled) {
         if (!target.startsWith(Prefix)) return {}; // Qt, the standard library, the frameworks
@@ -144,8 +146,7 @@ QString breach(const Include &include, const QSet<QString> &installed, const std
     }
     // A header of the folder's own: next to the file, or under the program's or the benchmarks' folder.
     const QString dir = include.file.section(QLatin1Char('/'), 0, -2);
-    if (exists(dir + QLatin1Char('/') + target) || exists(ownRoot(include.file) + QLatin1Char('/') + target))
-        return {};
+    if (exists(dir + QLatin1Char('/') + target) || exists(ownRoot(include.file) + QLatin1Char('/') + target)) return {};
     return QStringLiteral("\"%1\" is none of the tree's own headers").arg(target);
 }
 

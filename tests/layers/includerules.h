@@ -24,6 +24,7 @@ QList<Include> includesUnder(const QString &sourceRoot, const QString &folder);
 
 // Why the include breaks the rule; empty when it keeps it. exists tells whether a file (relative to the
 // source root) is there, for includes of a folder's own headers.
-QString breach(const Include &include, const QSet<QString> &installed, const std::function<bool(const QString &)> &exists);
+QString breach(const Include &include, const QSet<QString> &installed,
+               const std::function<bool(const QString &)> &exists);
 
 } // namespace layers

@@ -125,7 +125,8 @@ QStringList tableLayers(const QString &page, const QString &section)
     const qsizetype start = text.indexOf(QStringLiteral("\n## ") + section);
     if (start < 0) return {};
     const qsizetype end = text.indexOf(QLatin1String("\n## "), start + 1);
-    static const QRegularExpression row(QStringLiteral("^\\| `src/([a-z]+)/` \\|"), QRegularExpression::MultilineOption);
+    static const QRegularExpression row(QStringLiteral("^\\| `src/([a-z]+)/` \\|"),
+                                        QRegularExpression::MultilineOption);
     QStringList found;
     for (auto it = row.globalMatch(text.mid(start, end < 0 ? -1 : end - start)); it.hasNext();) {
         const QString folder = it.next().captured(1);
@@ -149,7 +150,8 @@ TEST_P(LayerTable, StatesTheOrderTheIncludesKeep)
 }
 
 INSTANTIATE_TEST_SUITE_P(Pages, LayerTable,
-                         testing::Values(StatedOrder{"README.md", "Layout"}, StatedOrder{"docs/architecture.md", "Layers"}),
+                         testing::Values(StatedOrder{"README.md", "Layout"},
+                                         StatedOrder{"docs/architecture.md", "Layers"}),
                          [](const auto &page) {
                              return QFileInfo(QString::fromLatin1(page.param.page)).baseName().toStdString();
                          });
@@ -164,7 +166,8 @@ TEST(LayerTable, TheBuildListsTheSourcesInTheSameOrder)
     const auto m = loop.match(text);
     ASSERT_TRUE(m.hasMatch()) << "no foreach(layer ...) in src/CMakeLists.txt";
     EXPECT_EQ(m.captured(1).split(QLatin1Char(' ')), layers::libraryLayers());
-    static const QRegularExpression set(QStringLiteral("^set\\(([a-z]+)_sources$"), QRegularExpression::MultilineOption);
+    static const QRegularExpression set(QStringLiteral("^set\\(([a-z]+)_sources$"),
+                                        QRegularExpression::MultilineOption);
     QStringList lists;
     for (auto it = set.globalMatch(text); it.hasNext();) {
         const QString name = it.next().captured(1);

@@ -3,6 +3,7 @@
 # into the library, headers private to it, test or benchmark frameworks needed to configure it as a subproject.
 #   cmake -DBUILD_DIR=... -DSOURCE_DIR=... -DWORK_DIR=... -DGENERATOR=... [-DHOST_FLAGS=...] -P install_and_build.cmake
 # HOST_FLAGS: the compiler and flags of the library's build (a sanitizer build's host must link the same way).
+cmake_policy(SET CMP0057 NEW) # if(IN_LIST)
 file(REMOVE_RECURSE ${WORK_DIR})
 set(prefix ${WORK_DIR}/prefix)
 
