@@ -1,12 +1,13 @@
 #include "hostkit/application.h"
 
-#include "forms/units.h"
+#include <ComponentDialogs/forms/units.h>
 
-#include "forms/form.h"
 #include "hostkit/diagnostics.h"
 #include "hostkit/inifile.h"
 #include "hostkit/paths.h"
 #include "hostkit/translator.h"
+
+#include <ComponentDialogs/forms/form.h>
 
 #include <QDialog>
 #include <QFileInfo>

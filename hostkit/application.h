@@ -1,6 +1,6 @@
 #pragma once
 // The host application object: its translator, the dialog font, the host settings and the shared folder.
-#include "host/application.h"
+#include <ComponentDialogs/host/application.h>
 
 #include <QFont>
 #include <QString>

@@ -1,7 +1,7 @@
 #pragma once
 // What the component store's reading and writing share: statements that throw on failure, and the
 // component's own row. Internal to the host kit.
-#include "host/variables.h"
+#include <ComponentDialogs/host/variables.h>
 
 #include <QSqlDatabase>
 #include <QSqlQuery>

@@ -2,12 +2,13 @@
 // the same items meanwhile.
 #include "hostkit/componentstore.h"
 
-#include "automation/error.h"
 #include "hostkit/componentsql.h"
 #include "hostkit/diagnostics.h"
 #include "hostkit/itemvalues.h"
 #include "hostkit/tagformat.h"
 #include "hostkit/tagnumberkey.h"
+
+#include <ComponentDialogs/automation/error.h>
 
 #include <QSqlError>
 #include <QVariant>

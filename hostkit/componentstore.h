@@ -8,8 +8,9 @@
 // Storing is optimistic: the store compares the edited list with the one it handed out, writes only the
 // items this edit changed, and refuses the whole store when another program changed any of those items
 // in the project meanwhile. Two edits of different fields of one component therefore both survive.
-#include "host/variables.h"
 #include "hostkit/projectdb.h"
+
+#include <ComponentDialogs/host/variables.h>
 
 #include <QHash>
 #include <QList>

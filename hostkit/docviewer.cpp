@@ -1,8 +1,9 @@
 #include "hostkit/docviewer.h"
 
-#include "forms/answerer.h"
-#include "forms/platform.h"
 #include "hostkit/translator.h"
+
+#include <ComponentDialogs/forms/answerer.h>
+#include <ComponentDialogs/forms/platform.h>
 
 #include <QDesktopServices>
 #include <QFile>

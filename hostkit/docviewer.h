@@ -1,6 +1,6 @@
 #pragma once
 // The host's document viewer: hands a document file to the desktop's application for its type.
-#include "host/application.h"
+#include <ComponentDialogs/host/application.h>
 
 namespace hostkit {
 

@@ -1,10 +1,11 @@
 #include "hostkit/helpviewer.h"
 
-#include "forms/answerer.h"
-#include "forms/platform.h"
 #include "hostkit/helpfile.h"
 #include "hostkit/helpwindow.h"
 #include "hostkit/translator.h"
+
+#include <ComponentDialogs/forms/answerer.h>
+#include <ComponentDialogs/forms/platform.h>
 
 #include <QDir>
 #include <QFileInfo>

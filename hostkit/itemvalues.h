@@ -3,7 +3,7 @@
 // meanwhile. A path names an item by its field (case-insensitive, without a read-only "#"), its occurrence
 // among items of that field, and the entry it sits in: "NOZKEY|K000012/NDIRECT#0". Values are compared as
 // stored text: Null and Empty read back as "", so they equal "".
-#include "host/variables.h"
+#include <ComponentDialogs/host/variables.h>
 
 #include <QHash>
 #include <QString>

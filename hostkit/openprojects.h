@@ -2,7 +2,7 @@
 // The project databases that are open in this process, by project id. Host services that are handed
 // only a project id (the tag picker) find the project's database here. A project database registers
 // itself when its Init succeeds and unregisters when it closes or is destroyed.
-#include "host/projectdb.h"
+#include <ComponentDialogs/host/projectdb.h>
 
 #include <QString>
 

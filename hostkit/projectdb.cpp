@@ -1,9 +1,5 @@
 #include "hostkit/projectdb.h"
 
-#include "automation/error.h"
-#include "data/recordset.h"
-#include "data/sqltext.h"
-#include "forms/form.h"
 #include "hostkit/diagnostics.h"
 #include "hostkit/inifile.h"
 #include "hostkit/openprojects.h"
@@ -14,6 +10,11 @@
 #include "hostkit/statements.h"
 #include "hostkit/tagnumber.h"
 #include "hostkit/transactions.h"
+
+#include <ComponentDialogs/automation/error.h>
+#include <ComponentDialogs/data/recordset.h>
+#include <ComponentDialogs/data/sqltext.h>
+#include <ComponentDialogs/forms/form.h>
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 #pragma once
 // The recordset a project database query hands back: the rows read at once, read forward by the caller.
-#include "data/recordset.h"
-#include "host/recordset.h"
+#include <ComponentDialogs/data/recordset.h>
+#include <ComponentDialogs/host/recordset.h>
 
 #include <memory>
 

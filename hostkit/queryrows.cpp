@@ -1,7 +1,7 @@
 #include "hostkit/queryrows.h"
 
-#include "automation/error.h"
-#include "host/recordset.h"
+#include <ComponentDialogs/automation/error.h>
+#include <ComponentDialogs/host/recordset.h>
 
 namespace hostkit {
 

@@ -1,6 +1,6 @@
 #pragma once
 // A query through the project database interface, read into plain rows.
-#include "host/projectdb.h"
+#include <ComponentDialogs/host/projectdb.h>
 
 #include <QList>
 #include <QString>

@@ -1,7 +1,5 @@
 #include "hostkit/register.h"
 
-#include "automation/registry.h"
-#include "host/progids.h"
 #include "hostkit/application.h"
 #include "hostkit/docviewer.h"
 #include "hostkit/helpviewer.h"
@@ -10,6 +8,9 @@
 #include "hostkit/specserver.h"
 #include "hostkit/tagpicker.h"
 #include "hostkit/variables.h"
+
+#include <ComponentDialogs/automation/registry.h>
+#include <ComponentDialogs/host/progids.h>
 
 namespace hostkit {
 

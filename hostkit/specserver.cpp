@@ -1,6 +1,6 @@
 #include "hostkit/specserver.h"
 
-#include "host/recordset.h"
+#include <ComponentDialogs/host/recordset.h>
 
 namespace hostkit {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The host's piping-spec server: the project's piping specs in their listing order.
-#include "host/application.h"
-#include "host/projectdb.h"
+#include <ComponentDialogs/host/application.h>
+#include <ComponentDialogs/host/projectdb.h>
 
 namespace hostkit {
 

@@ -1,7 +1,8 @@
 #include "hostkit/sqlite.h"
 
-#include "automation/variant.h"
 #include "hostkit/transactions.h"
+
+#include <ComponentDialogs/automation/variant.h>
 
 #include <QSqlDriver>
 #include <QSqlError>

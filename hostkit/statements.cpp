@@ -1,6 +1,6 @@
 #include "hostkit/statements.h"
 
-#include "data/statements.h"
+#include <ComponentDialogs/data/statements.h>
 
 #include <QMutex>
 #include <QVector>

@@ -1,6 +1,6 @@
 #include "hostkit/tagformat.h"
 
-#include "data/sqltext.h"
+#include <ComponentDialogs/data/sqltext.h>
 
 #include <QRegularExpression>
 #include <QSet>

@@ -2,10 +2,6 @@
 #include "hostkit/sqlite.h"
 #include "hostkit/transactions.h"
 
-#include "data/sqltext.h"
-#include "forms/answerer.h"
-#include "forms/platform.h"
-#include "host/recordset.h"
 #include "hostkit/diagnostics.h"
 #include "hostkit/projectdb.h"
 #include "hostkit/queryrows.h"
@@ -13,6 +9,11 @@
 #include "hostkit/tagnumberkey.h"
 #include "hostkit/tagprompt.h"
 #include "hostkit/translator.h"
+
+#include <ComponentDialogs/data/sqltext.h>
+#include <ComponentDialogs/forms/answerer.h>
+#include <ComponentDialogs/forms/platform.h>
+#include <ComponentDialogs/host/recordset.h>
 
 #include <QApplication>
 #include <QJsonArray>

@@ -8,8 +8,9 @@
 // PromptMode: 0 takes the number as set without asking, 1 asks only when that number cannot be taken,
 // 2 always asks. AdvanceTagNo proposes the next free number of the number's digits part. CreateTagLink
 // is passed to the prompt as it was set.
-#include "host/projectdb.h"
 #include "hostkit/tagformat.h"
+
+#include <ComponentDialogs/host/projectdb.h>
 
 #include <QSet>
 #include <QString>

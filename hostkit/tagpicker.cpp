@@ -1,12 +1,13 @@
 #include "hostkit/tagpicker.h"
 
-#include "forms/answerer.h"
-#include "forms/platform.h"
-#include "host/recordset.h"
 #include "hostkit/application.h"
 #include "hostkit/diagnostics.h"
 #include "hostkit/openprojects.h"
 #include "hostkit/translator.h"
+
+#include <ComponentDialogs/forms/answerer.h>
+#include <ComponentDialogs/forms/platform.h>
+#include <ComponentDialogs/host/recordset.h>
 
 #include <QApplication>
 #include <QDialogButtonBox>

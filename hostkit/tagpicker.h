@@ -1,8 +1,8 @@
 #pragma once
 // The host's tag-number service: a picker over the project's tag register, limited to the tag types
 // that match a filter of comma-separated "*" patterns.
-#include "host/application.h"
-#include "host/projectdb.h"
+#include <ComponentDialogs/host/application.h>
+#include <ComponentDialogs/host/projectdb.h>
 
 #include <QAbstractTableModel>
 #include <QDialog>

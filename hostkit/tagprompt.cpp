@@ -1,8 +1,9 @@
 #include "hostkit/tagprompt.h"
 
-#include "forms/platform.h"
 #include "hostkit/application.h"
 #include "hostkit/translator.h"
+
+#include <ComponentDialogs/forms/platform.h>
 
 #include <QDialogButtonBox>
 #include <QGridLayout>

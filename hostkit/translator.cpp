@@ -1,12 +1,13 @@
 #include "hostkit/translator.h"
 
-#include "forms/control.h"
-#include "forms/form.h"
-#include "forms/platform.h"
 #include "hostkit/application.h"
 #include "hostkit/diagnostics.h"
 #include "hostkit/paths.h"
 #include "hostkit/resources.h"
+
+#include <ComponentDialogs/forms/control.h>
+#include <ComponentDialogs/forms/form.h>
+#include <ComponentDialogs/forms/platform.h>
 
 #include <QCoreApplication>
 #include <QFile>

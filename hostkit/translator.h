@@ -1,6 +1,6 @@
 #pragma once
 // The host's translator: English texts to the host language by a message catalog (docs/translation.md).
-#include "host/application.h"
+#include <ComponentDialogs/host/application.h>
 
 #include <QHash>
 #include <QString>

@@ -1,6 +1,6 @@
 #pragma once
 // The host's data list, in memory: ordered, names repeating freely.
-#include "host/variables.h"
+#include <ComponentDialogs/host/variables.h>
 
 #include <QList>
 

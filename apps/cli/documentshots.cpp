@@ -1,10 +1,11 @@
 #include "documentshots.h"
 
-#include "forms/control.h"
+#include "driver/windows.h"
 #include "hostkit/application.h"
 #include "hostkit/helpviewer.h"
 #include "hostkit/helpwindow.h"
-#include "links/frmselectdocfromreg.h"
+
+#include <ComponentDialogs/forms/control.h>
 
 #include <QApplication>
 #include <QDialog>
@@ -33,7 +34,7 @@ QStringList shootDocumentWindows(const QString &outDir, QStringList *problems)
     const QDir out(outDir);
 
     // The register as Add Link offers it, one document chosen.
-    ZodeUtil::frmSelectDocFromReg &select = ZodeUtil::selectDocFromReg();
+    forms::Form &select = driver::documentRegister();
     select.load();
     if (QDialog *window = select.window()) {
         select.show();

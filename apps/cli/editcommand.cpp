@@ -7,13 +7,13 @@
 #include "scriptfile.h"
 #include "watchedproject.h"
 
-#include "automation/error.h"
-#include "dialogs/dialogtable.h"
 #include "driver/datalistjson.h"
 #include "driver/jsontext.h"
 #include "driver/session.h"
-#include "entry/componentdialogs.h"
 #include "hostkit/register.h"
+
+#include <ComponentDialogs/automation/error.h>
+#include <ComponentDialogs/entry/componentdialogs.h>
 
 #include <QApplication>
 #include <QDir>
@@ -185,7 +185,7 @@ int runEdit(int &argc, char **argv, const QStringList &args)
 
     // A name no dialog answers to is an error of the command, not a cancelled edit.
     const QString dialogName = o.tagType.isEmpty() ? o.formName : dialogs.dialogNameFor(o.tagType);
-    if (!ZodeUtil::findDialog(dialogName)) {
+    if (!ComponentDialogs::hasDialog(dialogName)) {
         printError(o.tagType.isEmpty()
                        ? QStringLiteral("edit: there is no dialog named \"%1\"").arg(o.formName)
                        : QStringLiteral("edit: there is no dialog for tag type \"%1\" (dialog name \"%2\")")

@@ -1,11 +1,12 @@
 #include "hostpromptshots.h"
 
-#include "forms/answerer.h"
-#include "forms/platform.h"
 #include "hostkit/tagnumber.h"
 #include "hostkit/tagpicker.h"
 #include "hostkit/tagprompt.h"
 #include "hostkit/translator.h"
+
+#include <ComponentDialogs/forms/answerer.h>
+#include <ComponentDialogs/forms/platform.h>
 
 #include <QApplication>
 #include <QDir>

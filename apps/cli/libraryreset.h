@@ -1,7 +1,7 @@
 #pragma once
 // The library keeps its dialogs (Qt objects) in its module state; they must go while the application
 // object still exists. Declare one right after the application object.
-#include "core/state.h"
+#include <ComponentDialogs/entry/componentdialogs.h>
 
 namespace cli {
 
@@ -9,7 +9,7 @@ struct LibraryReset {
     LibraryReset() = default;
     LibraryReset(const LibraryReset &) = delete;
     LibraryReset &operator=(const LibraryReset &) = delete;
-    ~LibraryReset() { ZodeUtil::resetState(); }
+    ~LibraryReset() { ComponentDialogs::releaseDialogs(); }
 };
 
 } // namespace cli

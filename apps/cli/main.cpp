@@ -2,10 +2,11 @@
 #include "commands.h"
 #include "output.h"
 
-#include "automation/error.h"
 #include "hostkit/application.h"
 #include "hostkit/diagnostics.h"
 #include "hostkit/runtimedir.h"
+
+#include <ComponentDialogs/automation/error.h>
 
 #include <csignal>
 #include <cstdio>

@@ -9,15 +9,15 @@
 #include "streamshots.h"
 #include "tabcamera.h"
 
-#include "dialogs/dialogtable.h"
-#include "entry/componentdialogs.h"
-#include "forms/answerer.h"
 #include "hostkit/application.h"
 #include "hostkit/componentstore.h"
 #include "hostkit/inifile.h"
 #include "hostkit/projectdb.h"
 #include "hostkit/register.h"
 #include "hostkit/sampleproject.h"
+
+#include <ComponentDialogs/entry/componentdialogs.h>
+#include <ComponentDialogs/forms/answerer.h>
 
 #include <QApplication>
 #include <QDir>
@@ -28,13 +28,7 @@ namespace cli {
 namespace {
 
 // Every dialog the library has, by the tag type that opens it (its dialog name).
-QStringList builtTagTypes()
-{
-    QStringList tagTypes;
-    for (const ZodeUtil::DialogEntry &entry : ZodeUtil::dialogTable())
-        if (entry.create) tagTypes << entry.dialogName;
-    return tagTypes;
-}
+QStringList builtTagTypes() { return ComponentDialogs::dialogNames(); }
 
 QString firstComponentOf(const QList<hostkit::ComponentRow> &rows, const QString &tagType)
 {

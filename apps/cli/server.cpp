@@ -3,15 +3,14 @@
 #include "membertext.h"
 #include "projectopen.h"
 
-#include "automation/error.h"
-#include "core/state.h"
-#include "dialogs/dialogtable.h"
 #include "driver/datalistjson.h"
 #include "driver/jsonerror.h"
 #include "driver/jsontext.h"
 #include "driver/scriptjson.h"
 #include "driver/session.h"
-#include "entry/componentdialogs.h"
+
+#include <ComponentDialogs/automation/error.h>
+#include <ComponentDialogs/entry/componentdialogs.h>
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -215,7 +214,7 @@ QJsonObject Server::edit(const QJsonObject &request)
         return failure(QStringLiteral("edit: ") + error);
 
     const QString dialogName = tagType.isEmpty() ? formName : dialogs_->dialogNameFor(tagType);
-    if (!ZodeUtil::findDialog(dialogName))
+    if (!ComponentDialogs::hasDialog(dialogName))
         return failure(tagType.isEmpty()
                            ? QStringLiteral("edit: there is no dialog named \"%1\"").arg(formName)
                            : QStringLiteral("edit: there is no dialog for tag type \"%1\" (dialog name \"%2\")")

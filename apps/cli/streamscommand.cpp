@@ -8,13 +8,11 @@
 #include "scriptfile.h"
 #include "watchedproject.h"
 
-#include "automation/registry.h"
-#include "core/state.h"
 #include "driver/jsontext.h"
 #include "driver/session.h"
-#include "host/progids.h"
 #include "hostkit/register.h"
-#include "streams/frmstreammanager.h"
+
+#include <ComponentDialogs/entry/componentdialogs.h>
 
 #include <QApplication>
 #include <QJsonDocument>
@@ -62,10 +60,6 @@ int runStreams(int &argc, char **argv, const QStringList &args)
         return ExitError;
     }
     const auto db = std::make_shared<WatchedProject>(opened);
-    ZodeUtil::state().entry.CurrentProjDb = db;
-    // The host application applies its fonts to the stream manager as it does to every dialog.
-    ZodeUtil::state().dispatch.HostApp =
-        std::dynamic_pointer_cast<host::Application>(automation::createObject(host::progid::Application));
 
     // The stream manager on a platform that draws nowhere would wait for a person who cannot see it.
     if (!scripted && !platformShowsWindows()) {
@@ -83,7 +77,7 @@ int runStreams(int &argc, char **argv, const QStringList &args)
     QStringList failedWrites;
     {
         hostkit::ProjectDatabase::Edit edit(*opened);
-        ZodeUtil::ShowStreamManager();
+        ComponentDialogs::showStreamManager(db);
         failedWrites = edit.failedWrites();
     }
     // Every change of the stream manager is written at once; one that failed is missing from the project.

@@ -1,7 +1,8 @@
 #include "streamshots.h"
 
-#include "forms/control.h"
-#include "streams/frmstreammanager.h"
+#include "driver/windows.h"
+
+#include <ComponentDialogs/forms/control.h>
 
 #include <QApplication>
 #include <QDialog>
@@ -39,7 +40,7 @@ QStringList shootStreamManager(const QString &outDir, QStringList *problems)
 {
     QStringList written;
     const QDir out(outDir);
-    ZodeUtil::frmStreamManager &manager = ZodeUtil::streamManager();
+    forms::Form &manager = driver::streamManager();
     manager.load();
     QDialog *window = manager.window();
     if (!window) {

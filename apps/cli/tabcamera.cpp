@@ -1,7 +1,7 @@
 #include "tabcamera.h"
 
-#include "automation/error.h"
-#include "forms/form.h"
+#include <ComponentDialogs/automation/error.h>
+#include <ComponentDialogs/forms/form.h>
 
 #include <QAbstractButton>
 #include <QCoreApplication>

@@ -8,11 +8,12 @@
 #include "tagcaptions.h"
 #include "uitext.h"
 
-#include "automation/error.h"
-#include "entry/componentdialogs.h"
-#include "forms/platform.h"
 #include "hostkit/projects.h"
 #include "hostkit/sampleproject.h"
+
+#include <ComponentDialogs/automation/error.h>
+#include <ComponentDialogs/entry/componentdialogs.h>
+#include <ComponentDialogs/forms/platform.h>
 
 #include <QApplication>
 #include <QColor>

@@ -1,6 +1,6 @@
 #pragma once
 // A data list as a tree: one row per item (name, value), nested lists as expandable children.
-#include "host/variables.h"
+#include <ComponentDialogs/host/variables.h>
 
 #include <QHash>
 

@@ -2,12 +2,13 @@
 #include "browserwindow.h"
 #include "uitext.h"
 
-#include "core/state.h"
-#include "forms/platform.h"
 #include "hostkit/application.h"
 #include "hostkit/diagnostics.h"
 #include "hostkit/register.h"
 #include "hostkit/runtimedir.h"
+
+#include <ComponentDialogs/entry/componentdialogs.h>
+#include <ComponentDialogs/forms/platform.h>
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -94,6 +95,6 @@ int main(int argc, char **argv)
         }
     }
     // The library's dialogs are Qt objects: they go while the application still exists.
-    ZodeUtil::resetState();
+    ComponentDialogs::releaseDialogs();
     return status;
 }

@@ -1,9 +1,10 @@
 #include "projectrows.h"
 
-#include "automation/error.h"
-#include "data/sqltext.h"
-#include "host/recordset.h"
 #include "hostkit/queryrows.h"
+
+#include <ComponentDialogs/automation/error.h>
+#include <ComponentDialogs/data/sqltext.h>
+#include <ComponentDialogs/host/recordset.h>
 
 #include <QHash>
 

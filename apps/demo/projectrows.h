@@ -1,7 +1,7 @@
 #pragma once
 // What the project holds about a component besides its data list: the documents linked to it and the
 // relationship rows that name it, as the dialogs write them.
-#include "host/projectdb.h"
+#include <ComponentDialogs/host/projectdb.h>
 
 #include <QList>
 #include <QString>

@@ -1,6 +1,6 @@
 #pragma once
 // What a person calls each tag type: the caption the project gives it (pid_tagdef), "Pump" for QM_EQPMP.
-#include "host/projectdb.h"
+#include <ComponentDialogs/host/projectdb.h>
 
 #include <QHash>
 #include <QString>

@@ -1,7 +1,7 @@
 #pragma once
 // By-reference arguments are plain C++ references: a callee that changes its argument changes the
 // caller's variable, as the host expects (the upper-cased tag type, the recordset out-variable, ...).
-#include "automation/variant.h"
+#include <ComponentDialogs/automation/variant.h>
 
 namespace automation {
 

@@ -1,6 +1,6 @@
 #pragma once
 // The one error that host calls and facade operations raise.
-#include "componentdialogs_export.h"
+#include <ComponentDialogs/componentdialogs_export.h>
 
 #include <QString>
 #include <exception>

@@ -1,6 +1,6 @@
 #pragma once
 // Base of every automation object: host components, data lists, recordsets.
-#include "componentdialogs_export.h"
+#include <ComponentDialogs/componentdialogs_export.h>
 
 #include <QString>
 #include <memory>

@@ -1,7 +1,7 @@
 #pragma once
 // Creation of objects by ProgID. The host fills the registry; the library only asks it.
-#include "automation/object.h"
-#include "componentdialogs_export.h"
+#include <ComponentDialogs/automation/object.h>
+#include <ComponentDialogs/componentdialogs_export.h>
 
 #include <QHash>
 #include <QString>

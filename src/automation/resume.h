@@ -1,8 +1,8 @@
 #pragma once
 // "Errors ignored step by step": each step runs through step(); an AutomationError it raises is dropped
 // and the next step runs. Nothing else is caught: a logic error in our own code still surfaces.
-#include "automation/error.h"
-#include "componentdialogs_export.h"
+#include <ComponentDialogs/automation/error.h>
+#include <ComponentDialogs/componentdialogs_export.h>
 
 #include <QString>
 #include <functional>

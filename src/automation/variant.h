@@ -1,8 +1,8 @@
 #pragma once
 // The automation variant: what data list values, recordset fields and late-bound arguments hold.
-#include "automation/error.h"
-#include "automation/object.h"
-#include "componentdialogs_export.h"
+#include <ComponentDialogs/automation/error.h>
+#include <ComponentDialogs/automation/object.h>
+#include <ComponentDialogs/componentdialogs_export.h>
 
 #include <QString>
 #include <cstdint>

@@ -3,7 +3,8 @@
 // The rows are read when it opens; an edit is written back at once to the row it came from, matched on
 // the row's key and on the value it had when read, so a row changed or removed by someone else since
 // is reported as a conflict (AutomationError), never silently overwritten.
-#include "automation/variant.h"
+#include <ComponentDialogs/automation/variant.h>
+#include <ComponentDialogs/componentdialogs_export.h>
 
 #include <QSqlDatabase>
 #include <QString>
@@ -17,7 +18,7 @@ enum class CursorType { Static };
 // ReadOnly: rows to read forward only; nothing is prepared for writing them back.
 enum class LockType { Optimistic, ReadOnly };
 
-class Recordset {
+class COMPONENTDIALOGS_EXPORT Recordset {
 public:
     Recordset();
     ~Recordset();

@@ -1,6 +1,8 @@
 #pragma once
 // What a recordset sends to its connection is reported here before it goes, so that the program owning the
 // connection can count (and trace) its statements in one place, those of recordsets included.
+#include <ComponentDialogs/componentdialogs_export.h>
+
 #include <QString>
 
 namespace data {
@@ -9,7 +11,7 @@ namespace data {
 using StatementObserver = void (*)(const QString &sql);
 
 // Installs the observer (nullptr: none); a program sets it once, before it opens recordsets.
-void setStatementObserver(StatementObserver observer);
-void reportStatement(const QString &sql);
+COMPONENTDIALOGS_EXPORT void setStatementObserver(StatementObserver observer);
+COMPONENTDIALOGS_EXPORT void reportStatement(const QString &sql);
 
 } // namespace data

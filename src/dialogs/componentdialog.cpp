@@ -3,8 +3,8 @@
 #include "automation/error.h"
 #include "binding/binding.h"
 #include "core/translatemod.h"
-#include "dialogs/placement.h"
 #include "dialogs/standardlayout.h"
+#include "forms/placement.h"
 #include "forms/platform.h"
 #include "help/dialoghelp.h"
 #include "links/doclinks.h"
@@ -27,7 +27,7 @@ ComponentDialog::ComponentDialog(QString className, forms::FormDef def, forms::C
 {
     // Creation runs once per dialog object; later displays keep the place the dialog was given.
     ClosedWithOK = false;
-    CentreOnScreen(*this);
+    forms::CentreOnScreen(*this);
 
     onClick(QStringLiteral("btnOk"), [this] { btnOk_Click(); });
     onClick(QStringLiteral("btnCancel"), [this] { btnCancel_Click(); });

@@ -11,6 +11,7 @@
 #include "host/progids.h"
 #include "host/projectdb.h"
 #include "host/recordset.h"
+#include "streams/frmstreammanager.h"
 
 #include <QSqlRecord>
 
@@ -129,6 +130,29 @@ bool ComponentDialogs::EditByTagType(QString &sTagType, host::VariablesPtr &vDat
     }
     return ZodeUtil::EditComponent(dialogNameFor(sTagType), vDataList, this);
 }
+
+QStringList ComponentDialogs::dialogNames()
+{
+    QStringList names;
+    for (const ZodeUtil::DialogEntry &entry : ZodeUtil::dialogTable())
+        if (entry.create) names << entry.dialogName;
+    return names;
+}
+
+bool ComponentDialogs::hasDialog(const QString &dialogName) { return ZodeUtil::findDialog(dialogName) != nullptr; }
+
+void ComponentDialogs::showStreamManager(const host::ProjectDBPtr &project)
+{
+    auto &s = state();
+    s.entry.CurrentProjDb = project;
+    // The host application applies its fonts to the stream manager as it does to every dialog.
+    if (!s.dispatch.HostApp)
+        s.dispatch.HostApp =
+            std::dynamic_pointer_cast<host::Application>(automation::createObject(host::progid::Application));
+    ZodeUtil::ShowStreamManager();
+}
+
+void ComponentDialogs::releaseDialogs() { ZodeUtil::resetState(); }
 
 QString ComponentDialogs::dialogNameFor(const QString &tagType) const
 {

@@ -1,12 +1,14 @@
 #pragma once
 // The host's whole entry to the library: one object, initialised once with the project database, then
 // asked for one component dialog per call, by tag type or by dialog name.
-#include "automation/object.h"
-#include "automation/variant.h"
-#include "componentdialogs_export.h"
-#include "host/variables.h"
+#include <ComponentDialogs/automation/object.h>
+#include <ComponentDialogs/automation/variant.h>
+#include <ComponentDialogs/componentdialogs_export.h>
+#include <ComponentDialogs/host/projectdb.h>
+#include <ComponentDialogs/host/variables.h>
 
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 class COMPONENTDIALOGS_EXPORT ComponentDialogs : public automation::Object {
@@ -46,6 +48,17 @@ public:
     // The captioned fields of the dialog of that name (any case), in the dialog's own order; empty for a
     // name no dialog has. The captions are the dialog's English texts; the host translates them as it shows them.
     static QVector<FieldLabel> fieldLabels(const QString &dialogName);
+
+    // The dialog names EditByFormName knows, in the order they are compared (the order LoadAllForms loads them).
+    static QStringList dialogNames();
+    // Whether EditByFormName has a dialog of that name (any case).
+    static bool hasDialog(const QString &dialogName);
+    // The stream manager on the project, modal, as the process line's Streams button opens it; returns when it
+    // has closed. Every change is written to the project at once. The project stays the library's current one.
+    static void showStreamManager(const host::ProjectDBPtr &project);
+    // Destroys every dialog the library keeps and forgets its state (the current project, the host objects it
+    // created). The dialogs are Qt objects: a host calls this while its QApplication still exists.
+    static void releaseDialogs();
 
 private:
     QString dialogNameOf(const QString &tagType) const;

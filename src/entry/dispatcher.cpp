@@ -7,7 +7,7 @@
 #include "core/state.h"
 #include "core/translatemod.h"
 #include "dialogs/dialogtable.h"
-#include "dialogs/placement.h"
+#include "forms/placement.h"
 #include "forms/platform.h"
 #include "host/progids.h"
 #include "tags/tags.h"
@@ -93,7 +93,7 @@ bool EditComponent(QString dialogName, host::VariablesPtr &dataList, ComponentDi
     bool show = true;
     step([&] { show = protocolOf(current()).LocalInitialize(); });
     if (show) {
-        step([&] { CentreOnScreen(current()); });
+        step([&] { forms::CentreOnScreen(current()); });
         step([&] { current().showModal(); });
     }
 

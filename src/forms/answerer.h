@@ -1,7 +1,7 @@
 #pragma once
 // Whatever a person answers: message boxes, host prompts, the help viewer. Real Qt windows by default;
 // a scripted answerer (queue of answers, record of calls) in tests and scripted sessions.
-#include "componentdialogs_export.h"
+#include <ComponentDialogs/componentdialogs_export.h>
 
 #include <QJsonArray>
 #include <QJsonObject>

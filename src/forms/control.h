@@ -4,8 +4,8 @@
 // A host reaches a control's identity, its common properties and its captions (to translate a form and
 // set its fonts); the list, selection, grid and status bar operations are the library's own and are not
 // exported.
-#include "componentdialogs_export.h"
-#include "forms/controltable.h"
+#include <ComponentDialogs/componentdialogs_export.h>
+#include <ComponentDialogs/forms/controltable.h>
 
 #include <QObject>
 #include <QPointer>

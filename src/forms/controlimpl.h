@@ -1,7 +1,7 @@
 #pragma once
 // The inside of a Control: its definition, its place in twips, what every kind shares, and its kind's adapter.
-#include "componentdialogs_export.h"
 #include "forms/control.h"
+#include <ComponentDialogs/componentdialogs_export.h>
 
 #include <QPointer>
 #include <memory>

@@ -1,6 +1,6 @@
 #pragma once
 // Control tables: a dialog's controls as data, one row per control, geometry in twips.
-#include "componentdialogs_export.h"
+#include <ComponentDialogs/componentdialogs_export.h>
 
 #include <QString>
 #include <QVector>

@@ -1,8 +1,8 @@
 #pragma once
 // A form: the dialog object that lives on, and the window with its controls that loads and unloads.
-#include "componentdialogs_export.h"
-#include "forms/control.h"
-#include "forms/controltable.h"
+#include <ComponentDialogs/componentdialogs_export.h>
+#include <ComponentDialogs/forms/control.h>
+#include <ComponentDialogs/forms/controltable.h>
 
 #include <QList>
 #include <QObject>

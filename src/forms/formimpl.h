@@ -1,7 +1,7 @@
 #pragma once
 // The inside of a Form, and the builder that turns control table rows into widgets.
-#include "componentdialogs_export.h"
 #include "forms/form.h"
+#include <ComponentDialogs/componentdialogs_export.h>
 
 #include <QHash>
 #include <QPalette>

@@ -1,7 +1,7 @@
 #pragma once
 // The few platform calls outside the forms: message boxes, screen, mouse pointer, keystrokes, help.
 // The ones a person answers go through the current Answerer.
-#include "componentdialogs_export.h"
+#include <ComponentDialogs/componentdialogs_export.h>
 
 #include <QString>
 #include <functional>

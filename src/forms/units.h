@@ -1,5 +1,7 @@
 #pragma once
 // Twips and colour values of the control tables, and the dialog font the layouts were drawn for.
+#include <ComponentDialogs/componentdialogs_export.h>
+
 #include <QColor>
 #include <QFont>
 #include <QPalette>
@@ -10,13 +12,13 @@ namespace forms {
 constexpr int TwipsPerPixel = 15;
 
 // The one conversion between table units and logical pixels; Qt's high-DPI scaling does the rest.
-int twipsToPixels(int twips);
-int pixelsToTwips(int pixels);
+COMPONENTDIALOGS_EXPORT int twipsToPixels(int twips);
+COMPONENTDIALOGS_EXPORT int pixelsToTwips(int pixels);
 
 // 0x00BBGGRR, or a system colour (high bit set, low byte the system colour index) from the palette.
-QColor colourOf(uint32_t value, const QPalette &palette);
+COMPONENTDIALOGS_EXPORT QColor colourOf(uint32_t value, const QPalette &palette);
 
 // An 8-point sans-serif face at 15 twips per pixel.
-QFont dialogFont();
+COMPONENTDIALOGS_EXPORT QFont dialogFont();
 
 } // namespace forms

@@ -1,7 +1,7 @@
 #pragma once
 // The host application object, its translator, and the other host services the dialogs call.
-#include "automation/variant.h"
-#include "componentdialogs_export.h"
+#include <ComponentDialogs/automation/variant.h>
+#include <ComponentDialogs/componentdialogs_export.h>
 
 #include <QList>
 #include <QString>

@@ -1,8 +1,8 @@
 #pragma once
 // The project database, its connection description and its tag-number object.
-#include "automation/variant.h"
-#include "componentdialogs_export.h"
-#include "host/recordset.h"
+#include <ComponentDialogs/automation/variant.h>
+#include <ComponentDialogs/componentdialogs_export.h>
+#include <ComponentDialogs/host/recordset.h>
 
 #include <QList>
 #include <QSqlDatabase>

@@ -1,7 +1,7 @@
 #pragma once
 // A forward-read result of a project database query.
-#include "automation/variant.h"
-#include "componentdialogs_export.h"
+#include <ComponentDialogs/automation/variant.h>
+#include <ComponentDialogs/componentdialogs_export.h>
 
 #include <QString>
 #include <memory>

@@ -1,7 +1,7 @@
 #pragma once
 // The data list: the host's ordered collection of named values for one component.
-#include "automation/variant.h"
-#include "componentdialogs_export.h"
+#include <ComponentDialogs/automation/variant.h>
+#include <ComponentDialogs/componentdialogs_export.h>
 
 #include <QList>
 #include <QString>

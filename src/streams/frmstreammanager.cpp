@@ -4,7 +4,7 @@
 #include "core/state.h"
 #include "core/translatemod.h"
 #include "data/sqltext.h"
-#include "dialogs/placement.h"
+#include "forms/placement.h"
 #include "forms/platform.h"
 #include "help/helputilities.h"
 #include "links/doclinks.h"
@@ -143,7 +143,7 @@ void frmStreamManager::Form_Load()
     step([this] {
         forms::Form *owner = forms::Form::activeModal();
         if (!owner || owner == this) {
-            CentreOnScreen(*this);
+            forms::CentreOnScreen(*this);
             return;
         }
         move(owner->left() + (owner->width() - width()) / 2, owner->top() + (owner->height() - height()) / 2);

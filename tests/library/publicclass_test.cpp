@@ -9,6 +9,7 @@
 #include "hostkit/componentstore.h"
 #include "hostkit/projectdb.h"
 
+#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -291,3 +292,26 @@ TEST_F(ProjectTest, SamplePumpEditedWithOk)
 }
 
 } // namespace
+
+// What the programs need of the library's state is the public class's: the dialog names EditByFormName knows,
+// each found in any case, and a release that leaves the library as it started.
+TEST_F(ProjectTest, TheDialogNamesAreTheOnesEditByFormNameFinds)
+{
+    const QStringList names = ComponentDialogs::dialogNames();
+    ASSERT_FALSE(names.isEmpty());
+    EXPECT_EQ(names.first(), QStringLiteral("QM_EQDRM")); // the table's comparison order
+    EXPECT_EQ(QSet<QString>(names.begin(), names.end()).size(), names.size()) << names.join(' ').toStdString();
+    for (const QString &name : names) {
+        EXPECT_TRUE(ComponentDialogs::hasDialog(name)) << name.toStdString();
+        EXPECT_TRUE(ComponentDialogs::hasDialog(name.toLower())) << name.toStdString();
+    }
+    for (const char *none : {"", "QM_NOSUCH", "QM_EQPMP "})
+        EXPECT_FALSE(ComponentDialogs::hasDialog(QString::fromLatin1(none))) << '"' << none << '"';
+
+    Variant obj(db);
+    ASSERT_TRUE(init(obj));
+    ASSERT_NE(ZodeUtil::state().entry.CurrentProjDb, nullptr);
+    ComponentDialogs::releaseDialogs();
+    EXPECT_EQ(ZodeUtil::state().entry.CurrentProjDb, nullptr);
+    EXPECT_EQ(ComponentDialogs::dialogNames(), names);
+}

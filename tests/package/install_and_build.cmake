@@ -3,6 +3,7 @@
 # into the library, headers private to it, test or benchmark frameworks needed to configure it as a subproject.
 #   cmake -DBUILD_DIR=... -DSOURCE_DIR=... -DWORK_DIR=... -DGENERATOR=... [-DHOST_FLAGS=...] -P install_and_build.cmake
 # HOST_FLAGS: the compiler and flags of the library's build (a sanitizer build's host must link the same way).
+cmake_policy(SET CMP0057 NEW) # if(IN_LIST)
 file(REMOVE_RECURSE ${WORK_DIR})
 set(prefix ${WORK_DIR}/prefix)
 
@@ -46,11 +47,29 @@ foreach(reached "forms::Control::setCaption(" "forms::Control::setTabCaption(" "
   endif()
 endforeach()
 
-foreach(private core/state.h entry/dialogtable.h forms/formimpl.h forms/controlimpl.h forms/widgets.h driver/session.h)
+foreach(private core/state.h dialogs/dialogtable.h forms/formimpl.h forms/controlimpl.h forms/widgets.h driver/session.h)
   if(EXISTS ${prefix}/include/ComponentDialogs/${private})
     message(FATAL_ERROR "a header private to the library was installed: ${private}")
   endif()
 endforeach()
+
+# The installed headers are exactly the reviewed list.
+file(STRINGS ${SOURCE_DIR}/tests/package/installed-headers.txt allowed REGEX "^[^#]")
+file(GLOB_RECURSE installed RELATIVE ${prefix}/include/ComponentDialogs ${prefix}/include/ComponentDialogs/*)
+foreach(header ${installed})
+  if(NOT header IN_LIST allowed)
+    message(FATAL_ERROR "installed but not in tests/package/installed-headers.txt: ${header}")
+  endif()
+endforeach()
+foreach(header ${allowed})
+  if(NOT header IN_LIST installed)
+    message(FATAL_ERROR "in tests/package/installed-headers.txt but not installed: ${header}")
+  endif()
+endforeach()
+file(GLOB outside RELATIVE ${prefix}/include ${prefix}/include/*)
+if(NOT outside STREQUAL "ComponentDialogs")
+  message(FATAL_ERROR "headers installed outside include/ComponentDialogs/: ${outside}")
+endif()
 
 # The C++ host of the integration guide, built against the installed package: it edits a data list and prints it.
 run("configuring the guide's host" ${CMAKE_COMMAND} -S ${SOURCE_DIR}/docs/examples/cpp-host -B ${WORK_DIR}/guide-host

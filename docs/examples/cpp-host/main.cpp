@@ -1,12 +1,12 @@
 // A host of its own in C++: it registers its data list and application object under the host's ProgIDs,
 // edits a vessel's data list in the vessel dialog by its dialog name, and prints what OK hands back.
 // Here a timer plays the person: it types a new description and presses OK.
-#include "automation/registry.h"
-#include "entry/componentdialogs.h"
-#include "forms/form.h"
-#include "host/application.h"
-#include "host/progids.h"
-#include "host/variables.h"
+#include <ComponentDialogs/automation/registry.h>
+#include <ComponentDialogs/entry/componentdialogs.h>
+#include <ComponentDialogs/forms/form.h>
+#include <ComponentDialogs/host/application.h>
+#include <ComponentDialogs/host/progids.h>
+#include <ComponentDialogs/host/variables.h>
 
 #include <QApplication>
 #include <QDir>
