@@ -2,6 +2,7 @@
 // dialog is covered the day it is registered: nothing overlaps or sticks out of its container, captions
 // stand left of what they caption, Tab walks each tab row by row, and every item of the sample project's
 // data list for the dialog's tag type lands in a control or is one the protocol carries past the controls.
+#include "support/dialogtable.h"
 #include "support/librarytest.h"
 
 #include "binding/binding.h"
@@ -24,6 +25,11 @@
 #include <algorithm>
 
 using namespace librarytest;
+using testsupport::builtDialogs;
+using testsupport::containersOf;
+using testsupport::loadedDialog;
+using testsupport::placeOf;
+using testsupport::rectOf;
 
 namespace {
 
@@ -71,19 +77,6 @@ const QStringList ProtocolItems{
     "NOZTAG",
 };
 const QStringList TagFrameItems{"TAG_NO", "PROJ_STAT"};
-
-QVector<QString> builtDialogs()
-{
-    QVector<QString> names;
-    for (const ZodeUtil::DialogEntry &entry : ZodeUtil::dialogTable())
-        if (entry.create) names << entry.dialogName;
-    return names;
-}
-
-QRect rectOf(const forms::ControlDef &d) { return QRect(d.left, d.top, d.width, d.height); }
-
-// One container: the form, a frame, or one tab of the tab control.
-QString placeOf(const forms::ControlDef &d) { return d.container + QLatin1Char('/') + QString::number(d.tab); }
 
 bool focusable(const forms::ControlDef &d)
 {
@@ -153,28 +146,13 @@ QStringList namesOf(const QList<forms::Control *> &controls)
 
 class EveryDialog : public LibraryTest, public ::testing::WithParamInterface<QString> {
 protected:
-    forms::Form &loaded()
-    {
-        const ZodeUtil::DialogEntry *entry = ZodeUtil::findDialog(GetParam());
-        if (!entry) throw std::runtime_error("dialog name not in the table");
-        forms::Form &form = ZodeUtil::dialogObject(*entry);
-        if (!form.isLoaded()) form.load();
-        return form;
-    }
+    forms::Form &loaded() { return loadedDialog(GetParam()); }
 };
 
 TEST_P(EveryDialog, ControlsStayInsideTheirContainerAndApart)
 {
     forms::Form &form = loaded();
-    QHash<QString, QRect> containers{{QStringLiteral("/-1"), QRect(0, 0, form.width(), form.height())}};
-    for (forms::Control *control : form.controls()) {
-        const forms::ControlDef &d = control->definition();
-        if (d.kind == forms::Kind::Frame)
-            containers.insert(d.name + QStringLiteral("/-1"), QRect(0, 0, d.width, d.height));
-        if (d.kind == forms::Kind::TabControl)
-            for (int tab = 0; tab < control->tabs(); ++tab)
-                containers.insert(d.name + QLatin1Char('/') + QString::number(tab), QRect(0, 0, d.width, d.height));
-    }
+    const QHash<QString, QRect> containers = containersOf(form);
     QList<forms::Control *> visible;
     for (forms::Control *control : form.controls())
         if (!(control->definition().flags & forms::Hidden)) visible << control;
