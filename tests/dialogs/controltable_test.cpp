@@ -106,7 +106,8 @@ QStringList differences(const QString &where, const QJsonObject &kept, const QJs
     for (const QString &key : keys) {
         if (key == QLatin1String("controls")) continue;
         if (kept.value(key) != built.value(key))
-            lines << QStringLiteral("%1.%2: %3 -> %4").arg(where, key, compact(kept.value(key)), compact(built.value(key)));
+            lines << QStringLiteral("%1.%2: %3 -> %4")
+                         .arg(where, key, compact(kept.value(key)), compact(built.value(key)));
     }
     return lines;
 }
@@ -121,8 +122,8 @@ QStringList differences(const QJsonObject &kept, const QJsonObject &built)
     for (const QJsonValue &c : a) keptNames << keyOf(c.toObject());
     for (const QJsonValue &c : b) builtNames << keyOf(c.toObject());
     if (keptNames != builtNames)
-        lines << QStringLiteral("controls: %1 -> %2").arg(keptNames.join(QLatin1Char(' ')),
-                                                          builtNames.join(QLatin1Char(' ')));
+        lines << QStringLiteral("controls: %1 -> %2")
+                     .arg(keptNames.join(QLatin1Char(' ')), builtNames.join(QLatin1Char(' ')));
     for (qsizetype i = 0; i < a.size(); ++i) {
         const qsizetype j = builtNames.indexOf(keptNames[i]);
         if (j >= 0) lines << differences(keptNames[i], a[i].toObject(), b[j].toObject());
@@ -143,9 +144,8 @@ TEST_P(ControlTable, IsTheReviewedOne)
         std::cout << "wrote " << file.fileName().toStdString() << '\n';
         return;
     }
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly))
-        << "no control table " << file.fileName().toStdString()
-        << " (COMPONENTDIALOGS_WRITE_CONTROLTABLES=1 writes it)";
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << "no control table " << file.fileName().toStdString()
+                                                << " (COMPONENTDIALOGS_WRITE_CONTROLTABLES=1 writes it)";
     QJsonParseError error;
     const QJsonDocument kept = QJsonDocument::fromJson(file.readAll(), &error);
     ASSERT_EQ(error.error, QJsonParseError::NoError) << error.errorString().toStdString();

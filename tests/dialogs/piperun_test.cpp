@@ -1,6 +1,7 @@
 // The pipe run dialog through the public class on the sample project: its frame and tabs, the four lookup
 // families filled in their order and showing the run's values by the project's edit options, the specs
 // kept in step or not when the person chooses or types one, the to/from list, and what a tab change does.
+#include "support/controls.h"
 #include "support/librarytest.h"
 
 #include "automation/error.h"
@@ -24,6 +25,7 @@
 
 using namespace librarytest;
 using automation::Variant;
+using testsupport::entriesOf;
 
 namespace {
 
@@ -70,13 +72,6 @@ private:
 const QStringList Specs{"CS1", "CS3", "SS1", "SS3", "LT1"}; // the spec server's order
 const QStringList Areas{"100", "200", "300", "OSBL"};
 const QStringList Services{"Cooling Water", "Drain", "Flare", "Instrument Air", "LP Steam", "Nitrogen", "Process"};
-
-QStringList entriesOf(forms::Control &c)
-{
-    QStringList entries;
-    for (int i = 0; i < c.listCount(); ++i) entries << c.list(i);
-    return entries;
-}
 
 QString chosenIn(forms::Control &c) { return c.listIndex() >= 0 ? c.list(c.listIndex()) : QStringLiteral("<none>"); }
 

@@ -1,6 +1,7 @@
 // The process line dialog on a copy of the sample project: the run switch keeps what the person typed
 // in the run it was typed for, the lookup families follow the runs and the edit options, the stream
 // manager's changes reach the stream list, and a renumbered line records its relationships once.
+#include "support/controls.h"
 #include "support/projectcopy.h"
 
 #include "core/state.h"
@@ -18,15 +19,9 @@
 
 using namespace librarytest;
 using automation::Variant;
+using testsupport::entriesOf;
 
 namespace {
-
-QStringList entriesOf(forms::Control &list)
-{
-    QStringList entries;
-    for (int i = 0; i < list.listCount(); ++i) entries << list.list(i);
-    return entries;
-}
 
 // The n-th run entry of a data list.
 host::VariablesPtr runEntry(const host::Variables &list, int n)

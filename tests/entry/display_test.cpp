@@ -1,5 +1,6 @@
 // One display of an equipment dialog from the host's call to its return: what the person sees, and what
 // the host gets back after OK, Cancel, Esc, Enter and the close box.
+#include "support/controls.h"
 #include "support/librarytest.h"
 
 #include "binding/protocol.h"
@@ -41,10 +42,7 @@ QString textOf(forms::Form &form, const char *name) { return form.at(QString::fr
 QString captionOf(forms::Form &form, const char *name) { return form.at(QString::fromLatin1(name)).caption(); }
 QStringList rowsOf(forms::Form &form, const char *name)
 {
-    forms::Control &list = form.at(QString::fromLatin1(name));
-    QStringList rows;
-    for (int i = 0; i < list.listCount(); ++i) rows << list.list(i);
-    return rows;
+    return testsupport::entriesOf(form.at(QString::fromLatin1(name)));
 }
 
 using DisplayTest = LibraryTest;

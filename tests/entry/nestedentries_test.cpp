@@ -1,5 +1,6 @@
 // Entries nested inside entries, deeper than a dialog shows: the list they feed is filled once, its first
 // row chosen once, and the dialog opens and closes as for any data list.
+#include "support/controls.h"
 #include "support/librarytest.h"
 
 #include "driver/datalistjson.h"
@@ -20,13 +21,7 @@ struct NestedCase {
 };
 void PrintTo(const NestedCase &c, std::ostream *os) { *os << c.what; }
 
-QStringList rowsOf(forms::Form &form, const QString &name)
-{
-    forms::Control &list = form.at(name);
-    QStringList rows;
-    for (int i = 0; i < list.listCount(); ++i) rows << list.list(i);
-    return rows;
-}
+QStringList rowsOf(forms::Form &form, const QString &name) { return testsupport::entriesOf(form.at(name)); }
 
 class NestedEntriesTest : public LibraryTest, public ::testing::WithParamInterface<NestedCase> {
 protected:

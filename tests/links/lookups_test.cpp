@@ -1,6 +1,7 @@
 // Lookup families on a real project database: the edit options read from the project's settings, the
 // area, service and spec lists filled and showing the stored value, the spec fields kept in step or
 // not, and fills that fail part-way.
+#include "support/controls.h"
 #include "support/librarytest.h"
 
 #include "automation/error.h"
@@ -25,6 +26,7 @@
 #include <QTextStream>
 
 using namespace librarytest;
+using testsupport::entriesOf;
 using namespace forms;
 
 namespace {
@@ -98,13 +100,6 @@ public:
         for (const ZodeUtil::ComboFamily &f : ZodeUtil::ComboFamilies()) ZodeUtil::ConnectComboFamily(*this, f);
     }
 };
-
-QStringList entriesOf(Control &c)
-{
-    QStringList entries;
-    for (int i = 0; i < c.listCount(); ++i) entries << c.list(i);
-    return entries;
-}
 
 bool shownAndActive(Form &form)
 {

@@ -2,6 +2,7 @@
 // streams listed by kind of database, the component's stream and design case chosen, the details shown,
 // and the user's choices kept in the hidden fields that OK saves.
 #include "streamdialog.h"
+#include "support/controls.h"
 #include "support/librarytest.h"
 
 #include "binding/project.h"
@@ -12,15 +13,9 @@
 
 using namespace librarytest;
 using automation::Variant;
+using testsupport::entriesOf;
 
 namespace {
-
-QStringList entriesOf(forms::Control &list)
-{
-    QStringList entries;
-    for (int i = 0; i < list.listCount(); ++i) entries << list.list(i);
-    return entries;
-}
 
 // What the stream tab shows.
 struct Shown {

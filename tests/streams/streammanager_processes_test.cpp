@@ -4,21 +4,18 @@
 // what happened.
 #include "streamdialog.h"
 #include "support/projectcopy.h"
+#include "support/secondprogram.h"
 
 #include "data/recordset.h"
 #include "forms/control.h"
 #include "support/testbackend.h"
 
 #include <QApplication>
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
-#include <QFileInfo>
 #include <QLineEdit>
 #include <QProcess>
 #include <QTableView>
 #include <QTest>
-#include <QThread>
 #include <iostream>
 
 using namespace librarytest;
@@ -41,12 +38,7 @@ void editAsSecondProgram()
     records.open(QStringLiteral("select oper_mode, keytag, stream_id from stream where stream_id = '%1'")
                      .arg(qEnvironmentVariable(StreamVariable)),
                  project.databasepaths(QStringLiteral("projdata"))->DB());
-    say(QStringLiteral("ready"));
-    const QString go = qEnvironmentVariable(GoVariable);
-    QElapsedTimer waited;
-    waited.start();
-    while (!QFileInfo::exists(go) && waited.elapsed() < 60000) QThread::msleep(2);
-    ASSERT_TRUE(QFileInfo::exists(go));
+    ASSERT_TRUE(testsupport::sayReadyAndWait(qEnvironmentVariable(GoVariable), 60000));
     const QString value = qEnvironmentVariable(ValueVariable);
     try {
         records.setValueAt(0, 0, automation::Variant(value));
@@ -101,19 +93,16 @@ TEST_F(StreamManagerProcessesTest, TwoProgramsEditingOneRecordLoseNeitherValue)
         exec(QString("UPDATE stream SET OPER_MODE = 'Normal' WHERE STREAM_ID = '%1'").arg(stream));
         const QString go = dir.filePath(QStringLiteral("go-%1").arg(c.secondWritesFirst));
         QProcess second;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(ProjectVariable, dbFile);
-        env.insert(StreamVariable, stream);
-        env.insert(ValueVariable, QStringLiteral("Theirs"));
-        env.insert(GoVariable, go);
-        second.setProcessEnvironment(env);
-        second.start(
-            QCoreApplication::applicationFilePath(),
-            {QStringLiteral("--gtest_filter=StreamManagerProcessesTest.TwoProgramsEditingOneRecordLoseNeitherValue")});
+        testsupport::startThisProgram(
+            second, QStringLiteral("StreamManagerProcessesTest.TwoProgramsEditingOneRecordLoseNeitherValue"),
+            {{ProjectVariable, dbFile},
+             {StreamVariable, stream},
+             {ValueVariable, QStringLiteral("Theirs")},
+             {GoVariable, go}});
         ASSERT_TRUE(second.waitForStarted()) << second.errorString().toStdString();
         QByteArray output;
         const auto finishSecond = [&] {
-            QFile(go).open(QIODevice::WriteOnly);
+            EXPECT_TRUE(testsupport::letGo(go));
             EXPECT_TRUE(second.waitForFinished(60000));
             output += second.readAllStandardOutput();
         };
@@ -121,9 +110,7 @@ TEST_F(StreamManagerProcessesTest, TwoProgramsEditingOneRecordLoseNeitherValue)
         Person person({[&](forms::Form &form) {
             chooseRow(form, "lbStreams", form.at("lbStreams").listCount() - 2); // S-104
             ASSERT_EQ(form.at("lbStreams").text(), "S-104");
-            while (!output.contains("ready") && second.state() == QProcess::Running)
-                if (second.waitForReadyRead(60000)) output += second.readAllStandardOutput();
-            ASSERT_TRUE(output.contains("ready")) << second.readAllStandardError().toStdString();
+            ASSERT_TRUE(testsupport::waitUntilReady(second, output)) << second.readAllStandardError().toStdString();
             if (c.secondWritesFirst) finishSecond();
             typeIntoFirstCell(form, "Mine");
             if (!c.secondWritesFirst) finishSecond();

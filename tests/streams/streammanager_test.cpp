@@ -1,6 +1,7 @@
 // The stream manager on a private copy of the sample project: its states, each button, records edited
 // in the grid and written at once, and edits that cross another program's change or a locked project.
 #include "streamdialog.h"
+#include "support/controls.h"
 #include "support/projectcopy.h"
 
 #include "binding/project.h"
@@ -17,19 +18,13 @@
 #include <QTest>
 
 using namespace librarytest;
+using testsupport::entriesOf;
 
 namespace {
 
 void flush()
 {
     for (int i = 0; i < 5; ++i) QApplication::processEvents();
-}
-
-QStringList entriesOf(forms::Control &list)
-{
-    QStringList entries;
-    for (int i = 0; i < list.listCount(); ++i) entries << list.list(i);
-    return entries;
 }
 
 // The lower half: grid shown, then btnRemove, cmdAddRec and cmdRemoveRec enabled.

@@ -1,6 +1,7 @@
 #pragma once
 // A person at the "Associated Docs" tab: bringing it to the front, reading its list and the document
 // entries of the data list, and picking a document in the select-document dialog that Add Link opens.
+#include "controls.h"
 #include "librarytest.h"
 
 #include "forms/control.h"
@@ -14,13 +15,7 @@
 
 namespace librarytest {
 
-inline QStringList entriesOf(forms::Form &form, const QString &name)
-{
-    forms::Control &list = form.at(name);
-    QStringList entries;
-    for (int i = 0; i < list.listCount(); ++i) entries << list.list(i);
-    return entries;
-}
+inline QStringList entriesOf(forms::Form &form, const QString &name) { return testsupport::entriesOf(form.at(name)); }
 
 inline QString captionOf(forms::Form &form, const char *name) { return form.at(QString::fromLatin1(name)).caption(); }
 
