@@ -214,12 +214,7 @@ TEST_P(EveryDialog, TabWalksEachTabRowByRow)
     form.show();
     // The control that holds the focus (a list's viewport belongs to its list).
     const auto nameOf = [&form](QWidget *focused) {
-        const forms::Control *holder = nullptr;
-        for (forms::Control *control : form.controls()) {
-            QWidget *w = control->widget();
-            if (!focused || !w || (w != focused && !w->isAncestorOf(focused))) continue;
-            if (!holder || holder->widget()->isAncestorOf(w)) holder = control;
-        }
+        const forms::Control *holder = testsupport::focusHolder(form, focused);
         return holder ? holder->name() : QStringLiteral("(other)");
     };
     for (int tab = 0; tab < tabs->tabs(); ++tab) {

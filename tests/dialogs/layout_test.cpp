@@ -82,12 +82,7 @@ TEST_P(EquipmentLayout, TabWalksTheFieldsInRowOrder)
 
     // The control whose widget has the focus, or the innermost one that holds it (a list's viewport).
     const auto nameOf = [&form](QWidget *focused) {
-        const forms::Control *holder = nullptr;
-        for (forms::Control *control : form.controls()) {
-            QWidget *w = control->widget();
-            if (!focused || !w || (w != focused && !w->isAncestorOf(focused))) continue;
-            if (!holder || holder->widget()->isAncestorOf(w)) holder = control;
-        }
+        const forms::Control *holder = testsupport::focusHolder(form, focused);
         if (holder) return holder->name();
         return focused ? QStringLiteral("(%1)").arg(QString::fromLatin1(focused->metaObject()->className()))
                        : QStringLiteral("(nothing)");

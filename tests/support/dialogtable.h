@@ -9,6 +9,7 @@
 #include <QRect>
 #include <QString>
 #include <QVector>
+#include <QWidget>
 #include <stdexcept>
 
 namespace testsupport {
@@ -50,6 +51,19 @@ inline QHash<QString, QRect> containersOf(forms::Form &form)
                 containers.insert(d.name + QLatin1Char('/') + QString::number(tab), QRect(0, 0, d.width, d.height));
     }
     return containers;
+}
+
+// The control whose widget has the focus, or the innermost one that holds it (a list's viewport belongs
+// to its list); nullptr when no control holds it.
+inline const forms::Control *focusHolder(forms::Form &form, const QWidget *focused)
+{
+    const forms::Control *holder = nullptr;
+    for (forms::Control *control : form.controls()) {
+        QWidget *w = control->widget();
+        if (!focused || !w || (w != focused && !w->isAncestorOf(focused))) continue;
+        if (!holder || holder->widget()->isAncestorOf(w)) holder = control;
+    }
+    return holder;
 }
 
 } // namespace testsupport
