@@ -6,6 +6,7 @@
 #include "core/state.h"
 #include "forms/answerer.h"
 #include "hostkit/variables.h"
+#include "support/controls.h"
 #include "support/datalists.h"
 
 #include <gtest/gtest.h>
@@ -151,12 +152,7 @@ inline QString valueOf(const host::VariablesPtr &list, const QString &name)
     return item ? item->value().toTextOr(QStringLiteral("<not text>")) : QString();
 }
 
-inline QStringList rowsOf(const forms::Control &list)
-{
-    QStringList rows;
-    for (int i = 0; i < list.listCount(); ++i) rows << list.list(i);
-    return rows;
-}
+inline QStringList rowsOf(const forms::Control &list) { return testsupport::entriesOf(list); }
 
 // A loaded test dialog, a fresh library state and a scripted answerer per test.
 class BindingFixture : public ::testing::Test {

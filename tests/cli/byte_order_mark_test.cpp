@@ -9,15 +9,6 @@ using clitest::Outcome;
 
 class ByteOrderMark : public CommandLineTool {
 protected:
-    QString write(const QString &name, const QByteArray &text) const
-    {
-        const QString path = project_.file(name);
-        QFile f(path);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(text);
-        return path;
-    }
-
     static QByteArray readAll(const QString &path)
     {
         QFile f(path);
@@ -28,7 +19,7 @@ protected:
     {
         return run(QStringLiteral("component-dialogs"),
                    {"edit", "--project", "Sample", "--tag-type", "QM_EQPMP", "--data-list", listFile, "--script",
-                    write(QStringLiteral("script.json"), script), "--out", outFile});
+                    writeFile(QStringLiteral("script.json"), script), "--out", outFile});
     }
 };
 
@@ -37,10 +28,10 @@ TEST_F(ByteOrderMark, EditKeepsALeadingByteOrderMarkInEveryText)
     const QString bom(QChar(0xFEFF));
     const QByteArray tag = pump_.tagNo.toUtf8();
     // A mark before the document, as an editor may save it, is no part of any text; the ones inside are.
-    const QString list = write(QStringLiteral("marked.json"),
-                               "\xEF\xBB\xBF[[\"TAG_NO\", \"" + tag
-                                   + "\"], [\"Edesc\", \"\xEF\xBB\xBFraw\"], [\"Remarks\", \"\\ufeffescaped\"], "
-                                     "[\"\xEF\xBB\xBFNOTE\", \"\\ufeff\"]]");
+    const QString list = writeFile(QStringLiteral("marked.json"),
+                                   "\xEF\xBB\xBF[[\"TAG_NO\", \"" + tag
+                                       + "\"], [\"Edesc\", \"\xEF\xBB\xBFraw\"], [\"Remarks\", \"\\ufeffescaped\"], "
+                                         "[\"\xEF\xBB\xBFNOTE\", \"\\ufeff\"]]");
     const QString out = project_.file(QStringLiteral("out.json"));
 
     const Outcome first = editPump(list, "[{\"snapshot\": \"\xEF\xBB\xBFopened\"}, {\"click\": \"btnOk\"}]", out);

@@ -31,33 +31,63 @@ protected:
         ASSERT_EQ(driver::writeDataListFile(pumpList_, *hostkit::buildDataList(*db, pump_.keytag)), QString());
     }
 
-    Outcome run(const QString &program, const QStringList &args, bool withDisplay = true) const
+    // The tool's environment: the sample project's home, no other project list or host settings, the
+    // platform given (none: no display at all).
+    QProcessEnvironment toolEnvironment(const QString &platform = QStringLiteral("offscreen")) const
     {
-        QProcess process;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("COMPONENTDIALOGS_HOME"), project_.home());
         env.remove(QStringLiteral("COMPONENTDIALOGS_PROJECTS"));
         env.remove(QStringLiteral("COMPONENTDIALOGS_HOST_INI"));
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        if (!withDisplay)
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
+        if (platform.isEmpty())
             for (const char *name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
                 env.remove(QString::fromLatin1(name));
         if (!tempDir_.isEmpty()) env.insert(QStringLiteral("TMPDIR"), tempDir_);
-        process.setProcessEnvironment(env);
-        if (!stdoutFile_.isEmpty()) process.setStandardOutputFile(stdoutFile_);
-        process.start(QCoreApplication::applicationDirPath() + QLatin1Char('/') + program, args);
-        Outcome r;
-        // Long enough for any machine; a hang is a fault of its own, reported below.
-        if (!process.waitForFinished(180000)) {
-            process.kill();
-            process.waitForFinished();
-            ADD_FAILURE() << program.toStdString() << " did not finish: " << args.join(' ').toStdString();
-            return r;
+        return env;
+    }
+
+    Outcome run(const QString &program, const QStringList &args, bool withDisplay = true) const
+    {
+        return runWith(program, args, withDisplay ? QStringLiteral("offscreen") : QString(), nullptr);
+    }
+
+    // serve on the given request lines, on the platform given.
+    Outcome serve(const QByteArray &input, const QString &platform = QStringLiteral("offscreen")) const
+    {
+        return runWith(QStringLiteral("component-dialogs"), {QStringLiteral("serve")}, platform, &input);
+    }
+    Outcome serve(const QList<QJsonObject> &requests) const { return serve(requestLines(requests)); }
+
+    // One compact JSON line a request.
+    static QByteArray requestLines(const QList<QJsonObject> &requests)
+    {
+        QByteArray input;
+        for (const QJsonObject &r : requests) input += QJsonDocument(r).toJson(QJsonDocument::Compact) + '\n';
+        return input;
+    }
+    // The response lines of serve's output, each a JSON object.
+    static QList<QJsonObject> responsesOf(const QByteArray &out)
+    {
+        QList<QJsonObject> responses;
+        for (const QByteArray &text : out.split('\n')) {
+            if (text.isEmpty()) continue;
+            QJsonParseError error;
+            const QJsonDocument doc = QJsonDocument::fromJson(text, &error);
+            EXPECT_EQ(error.error, QJsonParseError::NoError) << "not a JSON response line: " << text.toStdString();
+            responses << doc.object();
         }
-        r.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-        r.out = process.readAllStandardOutput();
-        r.err = QString::fromUtf8(process.readAllStandardError());
-        return r;
+        return responses;
+    }
+
+    // A file of the project's folder with the text.
+    QString writeFile(const QString &name, const QByteArray &text) const
+    {
+        const QString path = project_.file(name);
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(text);
+        return path;
     }
 
     Outcome edit(const QByteArray &script, const QStringList &extra = {}) const
@@ -95,6 +125,33 @@ protected:
     QString tempDir_;    // the tool's temporary folder, when set
     hostkit::ComponentRow pump_;
     QString pumpList_;
+
+private:
+    // Runs a program next to the test binary, the input on its stdin when given, and waits for it.
+    Outcome runWith(const QString &program, const QStringList &args, const QString &platform,
+                    const QByteArray *input) const
+    {
+        QProcess process;
+        process.setProcessEnvironment(toolEnvironment(platform));
+        if (!stdoutFile_.isEmpty()) process.setStandardOutputFile(stdoutFile_);
+        process.start(QCoreApplication::applicationDirPath() + QLatin1Char('/') + program, args);
+        if (input) {
+            process.write(*input);
+            process.closeWriteChannel();
+        }
+        Outcome r;
+        // Long enough for any machine; a hang is a fault of its own, reported below.
+        if (!process.waitForFinished(180000)) {
+            process.kill();
+            process.waitForFinished();
+            ADD_FAILURE() << program.toStdString() << " did not finish: " << args.join(' ').toStdString();
+            return r;
+        }
+        r.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+        r.out = process.readAllStandardOutput();
+        r.err = QString::fromUtf8(process.readAllStandardError());
+        return r;
+    }
 };
 
 } // namespace clitest

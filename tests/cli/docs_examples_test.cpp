@@ -4,6 +4,8 @@
 // where a line "..." stands for any number of lines and the folder of PLANT reads as /tmp/plant. Its
 // exit status is 0 unless a line "# exit status: N" says otherwise. Settings files and catalogs are read
 // by the host kit's own readers; JSON files are JSON, but for bad-*.json, which show a malformed one.
+#include "support/sourcedir.h"
+
 #include "hostkit/inifile.h"
 #include "hostkit/translator.h"
 #include "support/testbackend.h"
@@ -21,10 +23,7 @@
 
 namespace {
 
-QString sourceRoot()
-{
-    return QFileInfo(QStringLiteral(__FILE__)).absoluteDir().absoluteFilePath(QStringLiteral("../.."));
-}
+QString sourceRoot() { return testsupport::sourceDir(); }
 
 QString examplesDir() { return QDir(sourceRoot()).filePath(QStringLiteral("docs/examples")); }
 

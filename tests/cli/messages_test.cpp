@@ -58,7 +58,7 @@ void overwrite(const QString &path, qint64 from, qint64 to, char byte)
     ASSERT_EQ(f.write(bytes), bytes.size());
 }
 
-void writeFile(const QString &path, const QByteArray &text)
+void writeAt(const QString &path, const QByteArray &text)
 {
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -105,7 +105,7 @@ TEST_F(ToolMessages, ErrorPathsSayWhatIsWrongInOneStyle)
          "sample-project: --server needs --user",
          "@db.example.org"},
         {"a file that is no database",
-         [&] { writeFile(notes, "meeting notes\n"); },
+         [&] { writeAt(notes, "meeting notes\n"); },
          {"list", "--project", notes},
          2,
          QStringLiteral("its database %1 is damaged or no database at all").arg(notes)},
@@ -114,9 +114,9 @@ TEST_F(ToolMessages, ErrorPathsSayWhatIsWrongInOneStyle)
         {"a project whose tables are damaged", [&] { overwrite(db, 4096, 4096 * 40, 0x55); }, listSample(), 2,
          // Found when the project's id is read at open, or when the listing reads the damaged pages.
          QStringLiteral("its database %1 is damaged").arg(db)},
-        {"a malformed host settings file", [&] { writeFile(hostIni, "[General\n"); }, listSample(), 0,
+        {"a malformed host settings file", [&] { writeAt(hostIni, "[General\n"); }, listSample(), 0,
          QStringLiteral("warning: the host settings file is malformed: %1, line 1").arg(hostIni)},
-        {"a malformed project settings file", [&] { writeFile(projectIni, "[Database\n"); }, listSample(), 0,
+        {"a malformed project settings file", [&] { writeAt(projectIni, "[Database\n"); }, listSample(), 0,
          QStringLiteral("warning: the project settings file is malformed: %1, line 1").arg(projectIni)},
     };
     // Each case on the sample as it was made.
@@ -128,7 +128,7 @@ TEST_F(ToolMessages, ErrorPathsSayWhatIsWrongInOneStyle)
     }
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        for (auto it = made.cbegin(); it != made.cend(); ++it) writeFile(it.key(), it.value());
+        for (auto it = made.cbegin(); it != made.cend(); ++it) writeAt(it.key(), it.value());
         c.prepare();
         const Outcome r = run(QStringLiteral("component-dialogs"), c.args);
         EXPECT_EQ(r.exitCode, c.exitCode) << r.err.toStdString();
@@ -163,7 +163,7 @@ TEST_F(ToolMessages, AStepOnAGreyedFieldSaysWhyItIsGreyed)
             else if (!c.renamedTo.isEmpty())
                 list.append(QJsonArray{c.renamedTo, pair.toArray().at(1)});
         }
-        writeFile(pumpList_, QJsonDocument(list).toJson());
+        writeAt(pumpList_, QJsonDocument(list).toJson());
         const Outcome r = edit(R"([{"type": "Edesc", "text": "Spare feed pump"}, {"click": "btnOk"}])");
         EXPECT_EQ(r.exitCode, 2) << r.err.toStdString();
         const QJsonArray steps = transcriptOf(r).value(QStringLiteral("steps")).toArray();

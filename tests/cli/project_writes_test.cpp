@@ -35,42 +35,6 @@ protected:
         EXPECT_TRUE(q.exec(sql) && q.next()) << sql.toStdString() << ": " << q.lastError().text().toStdString();
         return q.value(0).toInt();
     }
-    QString writeFile(const QString &name, const QByteArray &text) const
-    {
-        const QString path = project_.file(name);
-        QFile f(path);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(text);
-        return path;
-    }
-    Outcome serve(const QList<QJsonObject> &requests) const
-    {
-        QByteArray input;
-        for (const QJsonObject &r : requests) input += QJsonDocument(r).toJson(QJsonDocument::Compact) + '\n';
-        const QString in = writeFile(QStringLiteral("requests.jsonl"), input);
-        QProcess process;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("COMPONENTDIALOGS_HOME"), project_.home());
-        env.remove(QStringLiteral("COMPONENTDIALOGS_PROJECTS"));
-        env.remove(QStringLiteral("COMPONENTDIALOGS_HOST_INI"));
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        process.setProcessEnvironment(env);
-        process.setStandardInputFile(in);
-        process.start(QCoreApplication::applicationDirPath() + QStringLiteral("/component-dialogs"),
-                      {QStringLiteral("serve")});
-        Outcome r;
-        // A bound that only stops a hang.
-        if (!process.waitForFinished(180000)) {
-            process.kill();
-            process.waitForFinished();
-            ADD_FAILURE() << "serve did not finish";
-            return r;
-        }
-        r.exitCode = process.exitCode();
-        r.out = process.readAllStandardOutput();
-        r.err = QString::fromUtf8(process.readAllStandardError());
-        return r;
-    }
     // The response to the last request.
     static QJsonObject lastResponse(const Outcome &r)
     {

@@ -1,18 +1,16 @@
 // The README's layout table is where a newcomer learns the tree: every folder it names must exist, and every
 // folder of the library and of the tests must be in it.
+#include "support/sourcedir.h"
+
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
 #include <gtest/gtest.h>
 
 namespace {
 
-QString sourceRoot()
-{
-    return QFileInfo(QStringLiteral(__FILE__)).absoluteDir().absoluteFilePath(QStringLiteral("../.."));
-}
+QString sourceRoot() { return testsupport::sourceDir(); }
 
 // The folders named in backquotes in the README's "Layout" section.
 QSet<QString> layoutFolders()

@@ -11,18 +11,6 @@ using clitest::Outcome;
 
 QByteArray line(const QJsonObject &request) { return QJsonDocument(request).toJson(QJsonDocument::Compact) + '\n'; }
 
-QList<QJsonObject> responsesOf(const QByteArray &out)
-{
-    QList<QJsonObject> responses;
-    for (const QByteArray &text : out.split('\n')) {
-        if (text.isEmpty()) continue;
-        QJsonParseError error;
-        const QJsonDocument doc = QJsonDocument::fromJson(text, &error);
-        EXPECT_EQ(error.error, QJsonParseError::NoError) << "not a JSON response line: " << text.toStdString();
-        responses << doc.object();
-    }
-    return responses;
-}
 
 // One edit of the sequence: a component of a tag type and what the person does in its dialog.
 struct EditCase {
@@ -32,33 +20,6 @@ struct EditCase {
 
 class ServeCommand : public CommandLineTool {
 protected:
-    Outcome serve(const QByteArray &input, const QString &platform = QStringLiteral("offscreen")) const
-    {
-        QProcess process;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("COMPONENTDIALOGS_HOME"), project_.home());
-        env.remove(QStringLiteral("COMPONENTDIALOGS_PROJECTS"));
-        env.remove(QStringLiteral("COMPONENTDIALOGS_HOST_INI"));
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
-        process.setProcessEnvironment(env);
-        process.start(QCoreApplication::applicationDirPath() + QStringLiteral("/component-dialogs"),
-                      {QStringLiteral("serve")});
-        process.write(input);
-        process.closeWriteChannel();
-        Outcome r;
-        // Long enough for any machine; a hang is a fault of its own.
-        if (!process.waitForFinished(180000)) {
-            process.kill();
-            process.waitForFinished();
-            ADD_FAILURE() << "serve did not finish";
-            return r;
-        }
-        r.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-        r.out = process.readAllStandardOutput();
-        r.err = QString::fromUtf8(process.readAllStandardError());
-        return r;
-    }
-
     QJsonArray dataListOf(const clitest::SampleProject &project, const hostkit::ComponentRow &row) const
     {
         const auto db = project.open();

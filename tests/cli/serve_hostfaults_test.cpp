@@ -13,32 +13,11 @@ using clitest::Outcome;
 class ServeHostFaults : public clitest::CommandLineTool {
 protected:
     // Runs serve on the requests, one JSON line each; the responses in order.
-    QList<QJsonObject> serve(const QList<QJsonObject> &requests)
+    QList<QJsonObject> serve(const QList<QJsonObject> &requests) const
     {
-        QByteArray input;
-        for (const QJsonObject &r : requests) input += QJsonDocument(r).toJson(QJsonDocument::Compact) + '\n';
-        QProcess process;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("COMPONENTDIALOGS_HOME"), project_.home());
-        env.remove(QStringLiteral("COMPONENTDIALOGS_PROJECTS"));
-        env.remove(QStringLiteral("COMPONENTDIALOGS_HOST_INI"));
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        process.setProcessEnvironment(env);
-        process.start(QCoreApplication::applicationDirPath() + QStringLiteral("/component-dialogs"),
-                      {QStringLiteral("serve")});
-        process.write(input);
-        process.closeWriteChannel();
-        // Only stops a hang, which is the fault these tests are about.
-        if (!process.waitForFinished(180000)) {
-            process.kill();
-            process.waitForFinished();
-            ADD_FAILURE() << "serve did not finish";
-            return {};
-        }
-        EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
-        QList<QJsonObject> responses;
-        for (const QByteArray &text : process.readAllStandardOutput().split('\n'))
-            if (!text.isEmpty()) responses << QJsonDocument::fromJson(text).object();
+        const Outcome r = CommandLineTool::serve(requests);
+        EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+        const QList<QJsonObject> responses = responsesOf(r.out);
         EXPECT_EQ(responses.size(), requests.size());
         return responses;
     }

@@ -2,6 +2,8 @@
 // messages can show is in the German catalog, and no entry is blank. The texts are gathered from what the
 // code shows, not from a list kept by hand: the dialogs' control tables and captions, and the literal
 // texts the sources hand to the translating calls.
+#include "support/sourcedir.h"
+
 #include "core/state.h"
 #include "dialogs/dialogtable.h"
 #include "forms/control.h"
@@ -18,7 +20,6 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
-#include <QFileInfo>
 #include <QFontMetrics>
 #include <QMap>
 #include <QRegularExpression>
@@ -28,11 +29,7 @@
 
 namespace {
 
-// The checkout this test was built from: two folders up from this file.
-QString sourceRoot()
-{
-    return QFileInfo(QStringLiteral(__FILE__)).absoluteDir().absoluteFilePath(QStringLiteral("../.."));
-}
+QString sourceRoot() { return testsupport::sourceDir(); }
 
 // A text worth translating: it has a letter ("|", ":" and "..." alone are not words).
 bool hasWords(const QString &text)

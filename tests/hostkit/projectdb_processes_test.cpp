@@ -1,16 +1,13 @@
 // New keytags taken by two programs at once on one project. The programs are this test program run
 // again as keytag writers: with the writer variables set, the test below takes keytags instead.
 #include "projectdb_fixture.h"
+#include "support/secondprogram.h"
 #include "support/testbackend.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
-#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
-#include <QThread>
 #include <iostream>
 #include <memory>
 #include <vector>
@@ -22,7 +19,6 @@ const char ProjectVariable[] = "HOSTKIT_TEST_KEYTAG_PROJECT";
 const char CountVariable[] = "HOSTKIT_TEST_KEYTAG_COUNT";
 const char StartVariable[] = "HOSTKIT_TEST_KEYTAG_START";
 const QString Prefix = QStringLiteral("keytag ");
-const QString Ready = QStringLiteral("ready");
 
 // The writer: opens the project, says it is ready and waits for the start file, so that both writers
 // take their keytags at the same time; then prints them.
@@ -31,12 +27,7 @@ void takeKeytags()
     hostkit::ProjectDatabase project;
     project.setBusyTimeout(30000);
     ASSERT_TRUE(project.Init(qEnvironmentVariable(ProjectVariable), 0)); // the reason goes to stderr
-    std::cout << Ready.toStdString() << std::endl;
-    const QString start = qEnvironmentVariable(StartVariable);
-    QElapsedTimer waited;
-    waited.start();
-    while (!QFileInfo::exists(start) && waited.elapsed() < 30000) QThread::msleep(1);
-    ASSERT_TRUE(QFileInfo::exists(start));
+    ASSERT_TRUE(testsupport::sayReadyAndWait(qEnvironmentVariable(StartVariable), 30000));
 
     const int count = qEnvironmentVariableIntValue(CountVariable);
     for (int i = 0; i < count; ++i)
@@ -58,26 +49,18 @@ TEST_F(ProjectDbTest, NewKeytagsAreUniqueAcrossProcesses)
     std::vector<std::unique_ptr<QProcess>> writers;
     for (int i = 0; i < Writers; ++i) {
         auto writer = std::make_unique<QProcess>();
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(ProjectVariable, dbFile);
-        env.insert(CountVariable, QString::number(Count));
-        env.insert(StartVariable, start);
-        writer->setProcessEnvironment(env);
-        writer->start(QCoreApplication::applicationFilePath(),
-                      {QStringLiteral("--gtest_filter=ProjectDbTest.NewKeytagsAreUniqueAcrossProcesses")});
+        testsupport::startThisProgram(
+            *writer, QStringLiteral("ProjectDbTest.NewKeytagsAreUniqueAcrossProcesses"),
+            {{ProjectVariable, dbFile}, {CountVariable, QString::number(Count)}, {StartVariable, start}});
         ASSERT_TRUE(writer->waitForStarted()) << writer->errorString().toStdString();
         writers.push_back(std::move(writer));
     }
     QList<QByteArray> output(Writers);
     for (int i = 0; i < Writers; ++i) {
         QProcess &writer = *writers[i];
-        while (!output[i].contains(Ready.toUtf8()) && writer.state() == QProcess::Running)
-            if (writer.waitForReadyRead(60000)) output[i] += writer.readAllStandardOutput();
-        ASSERT_TRUE(output[i].contains(Ready.toUtf8())) << writer.readAllStandardError().toStdString();
+        ASSERT_TRUE(testsupport::waitUntilReady(writer, output[i])) << writer.readAllStandardError().toStdString();
     }
-    QFile go(start);
-    ASSERT_TRUE(go.open(QIODevice::WriteOnly));
-    go.close();
+    ASSERT_TRUE(testsupport::letGo(start));
 
     static const QRegularExpression format(QStringLiteral("^K\\d{6}$"));
     QSet<QString> seen;

@@ -2,16 +2,13 @@
 // once, and the program that comes second is told so. The programs are this test program run again as
 // registrars: with the registrar variables set, the tests below register numbers instead.
 #include "services_fixture.h"
+#include "support/secondprogram.h"
 
 #include "hostkit/tagnumber.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
-#include <QFileInfo>
 #include <QHash>
 #include <QProcess>
-#include <QThread>
 #include <iostream>
 #include <memory>
 #include <vector>
@@ -24,7 +21,6 @@ const char ProjectVariable[] = "HOSTKIT_TEST_TAG_RACE_PROJECT";
 const char StartVariable[] = "HOSTKIT_TEST_TAG_RACE_START";
 const char SpellingVariable[] = "HOSTKIT_TEST_TAG_RACE_FULL_WIDTH"; // set: the registrar asks in full-width letters
 constexpr int Numbers = 60;
-const QString Ready = QStringLiteral("ready");
 const QString Took = QStringLiteral("took ");
 const QString Refused = QStringLiteral("refused ");
 
@@ -39,12 +35,7 @@ void registerNumbers(forms::ScriptedAnswerer &answers)
     hostkit::ProjectDatabase project;
     project.setBusyTimeout(30000);
     ASSERT_TRUE(project.Init(qEnvironmentVariable(ProjectVariable), 0));
-    std::cout << Ready.toStdString() << std::endl;
-    const QString start = qEnvironmentVariable(StartVariable);
-    QElapsedTimer waited;
-    waited.start();
-    while (!QFileInfo::exists(start) && waited.elapsed() < 30000) QThread::msleep(1);
-    ASSERT_TRUE(QFileInfo::exists(start));
+    ASSERT_TRUE(testsupport::sayReadyAndWait(qEnvironmentVariable(StartVariable), 30000));
 
     const bool fullWidth = qEnvironmentVariableIsSet(SpellingVariable);
     for (int i = 0; i < Numbers; ++i) {
@@ -78,25 +69,18 @@ protected:
         std::vector<std::unique_ptr<QProcess>> registrars;
         for (int i = 0; i < 2; ++i) {
             auto p = std::make_unique<QProcess>();
-            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-            env.insert(ProjectVariable, dbFile);
-            env.insert(StartVariable, start);
-            if (i == 1 && secondInFullWidth) env.insert(SpellingVariable, QStringLiteral("1"));
-            p->setProcessEnvironment(env);
-            p->start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=TagRaceTest.") + test});
+            QList<std::pair<QString, QString>> variables{{ProjectVariable, dbFile}, {StartVariable, start}};
+            if (i == 1 && secondInFullWidth) variables.append({SpellingVariable, QStringLiteral("1")});
+            testsupport::startThisProgram(*p, QStringLiteral("TagRaceTest.") + test, variables);
             ASSERT_TRUE(p->waitForStarted()) << p->errorString().toStdString();
             registrars.push_back(std::move(p));
         }
         QList<QByteArray> output(2);
         for (int i = 0; i < 2; ++i) {
             QProcess &p = *registrars[i];
-            while (!output[i].contains(Ready.toUtf8()) && p.state() == QProcess::Running)
-                if (p.waitForReadyRead(60000)) output[i] += p.readAllStandardOutput();
-            ASSERT_TRUE(output[i].contains(Ready.toUtf8())) << p.readAllStandardError().toStdString();
+            ASSERT_TRUE(testsupport::waitUntilReady(p, output[i])) << p.readAllStandardError().toStdString();
         }
-        QFile go(start);
-        ASSERT_TRUE(go.open(QIODevice::WriteOnly));
-        go.close();
+        ASSERT_TRUE(testsupport::letGo(start));
 
         QHash<QString, int> took, refused;
         for (int i = 0; i < 2; ++i) {

@@ -34,6 +34,18 @@ protected:
         tag->setTagCode(QStringLiteral("QM_EQPMP|P|101|A"));
         return tag;
     }
+    // P-101A advanced to the next free pump number without a prompt, the register row made when asked.
+    host::TagNumberObjectPtr advancePump(bool createRecord)
+    {
+        auto tag = db->TagObject();
+        tag->setTagType(QStringLiteral("QM_EQPMP"));
+        tag->setTagno(QStringLiteral("P-101A"));
+        tag->setAdvanceTagNo(true);
+        tag->setCreateRecord(createRecord);
+        tag->setExistingTag(false);
+        tag->setPromptMode(0);
+        return tag;
+    }
     host::TagNumberObjectPtr newStream()
     {
         auto tag = db->TagObject();
@@ -182,13 +194,7 @@ TEST_F(TagNumberTest, TheAdvancedNumberStepsOverLookAlikesInUse)
 {
     exec(QString::fromUtf8("insert into tag_reg (KEYTAG, TAG_NO, TAG_TYPE) values ('K000050', 'P-102A', 'QM_EQPMP'), "
                            "('K000051', '\uFF30-103A', 'QM_EQPMP'), ('K000052', 'P-104A\u200B', 'QM_EQPMP')"));
-    auto tag = db->TagObject();
-    tag->setTagType(QStringLiteral("QM_EQPMP"));
-    tag->setTagno(QStringLiteral("P-101A"));
-    tag->setAdvanceTagNo(true);
-    tag->setCreateRecord(true);
-    tag->setExistingTag(false);
-    tag->setPromptMode(0);
+    auto tag = advancePump(true);
     tag->CreateTagNo();
     EXPECT_TRUE(messages().isEmpty()) << messages().join(u'\n').toStdString();
     EXPECT_TRUE(tag->TagCreated());
@@ -261,13 +267,7 @@ TEST_F(TagNumberTest, QuotesInNumbersAndKeytagsStayData)
 TEST_F(TagNumberTest, WithoutPromptTheAdvancedNumberIsTaken)
 {
     exec(QStringLiteral("insert into tag_reg (KEYTAG, TAG_NO, TAG_TYPE) values ('K000050', 'P-102A', 'QM_EQPMP')"));
-    auto tag = db->TagObject();
-    tag->setTagType(QStringLiteral("QM_EQPMP"));
-    tag->setTagno(QStringLiteral("P-101A"));
-    tag->setAdvanceTagNo(true);
-    tag->setCreateRecord(true);
-    tag->setExistingTag(false);
-    tag->setPromptMode(0);
+    auto tag = advancePump(true);
     tag->CreateTagNo();
     EXPECT_TRUE(answers->calls().isEmpty());
     EXPECT_TRUE(tag->TagCreated());
@@ -282,13 +282,7 @@ TEST_F(TagNumberTest, TheAdvancedNumberStepsOverALongRunInUseInAFewQueries)
     for (int n = 102; n <= 801; ++n) rows << QStringLiteral("('KR%1', 'P-%1A', 'QM_EQPMP')").arg(n);
     rows << QStringLiteral("('KR802', 'p-802a', 'QM_EQPMP')") << QStringLiteral("('KR803', 'P-803A ', 'QM_EQPMP')");
     exec(QStringLiteral("insert into tag_reg (KEYTAG, TAG_NO, TAG_TYPE) values ") + rows.join(QLatin1Char(',')));
-    auto tag = db->TagObject();
-    tag->setTagType(QStringLiteral("QM_EQPMP"));
-    tag->setTagno(QStringLiteral("P-101A"));
-    tag->setAdvanceTagNo(true);
-    tag->setCreateRecord(false);
-    tag->setExistingTag(false);
-    tag->setPromptMode(0);
+    auto tag = advancePump(false);
     hostkit::StatementLog log;
     tag->CreateTagNo();
     EXPECT_EQ(tag->tagno(), QStringLiteral("P-803A"));

@@ -2,15 +2,12 @@
 // variables set, the test below plays that editor instead: it opens the pump for an edit, says it is
 // ready, waits for the go file, changes its field, stores, and prints what happened.
 #include "projectdb_fixture.h"
+#include "support/secondprogram.h"
 
 #include "hostkit/componentstore.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
-#include <QFileInfo>
 #include <QProcess>
-#include <QThread>
 #include <iostream>
 
 namespace projectdb_test {
@@ -43,12 +40,7 @@ void editAsSecondProgram()
     const QString field = qEnvironmentVariable(FieldVariable);
     host::VariablesPtr list = store.open(keytag);
     ASSERT_TRUE(list);
-    say(QStringLiteral("ready"));
-    const QString go = qEnvironmentVariable(GoVariable);
-    QElapsedTimer waited;
-    waited.start();
-    while (!QFileInfo::exists(go) && waited.elapsed() < 60000) QThread::msleep(2);
-    ASSERT_TRUE(QFileInfo::exists(go));
+    ASSERT_TRUE(testsupport::sayReadyAndWait(qEnvironmentVariable(GoVariable), 60000));
 
     ASSERT_TRUE(itemOf(list, field));
     itemOf(list, field)->setValue(Variant(qEnvironmentVariable(ValueVariable)));
@@ -89,20 +81,16 @@ TEST_F(ProjectDbTest, TwoProgramsEditingOneComponentLoseNeitherEdit)
         exec("UPDATE component_field SET VALUE = 'Process' WHERE KEYTAG = '" + pump + "' AND NAME = 'Eserv'");
         const QString go = home.filePath(QStringLiteral("go-%1").arg(c.secondField));
         QProcess second;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(ProjectVariable, dbFile);
-        env.insert(KeytagVariable, pump);
-        env.insert(FieldVariable, c.secondField);
-        env.insert(ValueVariable, QString::fromUtf8(c.secondValue));
-        env.insert(GoVariable, go);
-        second.setProcessEnvironment(env);
-        second.start(QCoreApplication::applicationFilePath(),
-                     {QStringLiteral("--gtest_filter=ProjectDbTest.TwoProgramsEditingOneComponentLoseNeitherEdit")});
+        testsupport::startThisProgram(second,
+                                      QStringLiteral("ProjectDbTest.TwoProgramsEditingOneComponentLoseNeitherEdit"),
+                                      {{ProjectVariable, dbFile},
+                                       {KeytagVariable, pump},
+                                       {FieldVariable, c.secondField},
+                                       {ValueVariable, QString::fromUtf8(c.secondValue)},
+                                       {GoVariable, go}});
         ASSERT_TRUE(second.waitForStarted()) << second.errorString().toStdString();
         QByteArray output;
-        while (!output.contains("ready") && second.state() == QProcess::Running)
-            if (second.waitForReadyRead(60000)) output += second.readAllStandardOutput();
-        ASSERT_TRUE(output.contains("ready")) << second.readAllStandardError().toStdString();
+        ASSERT_TRUE(testsupport::waitUntilReady(second, output)) << second.readAllStandardError().toStdString();
 
         // This program edits the description after the second one began its edit, and stores first.
         hostkit::ComponentStore store(*db);
@@ -112,7 +100,7 @@ TEST_F(ProjectDbTest, TwoProgramsEditingOneComponentLoseNeitherEdit)
         const hostkit::StoreResult first = store.store(pump, *list);
         ASSERT_TRUE(first.ok) << first.error.toStdString();
 
-        QFile(go).open(QIODevice::WriteOnly);
+        ASSERT_TRUE(testsupport::letGo(go));
         ASSERT_TRUE(second.waitForFinished(60000));
         const QString text = QString::fromUtf8(output + second.readAllStandardOutput());
         EXPECT_EQ(second.exitCode(), 0) << text.toStdString() << second.readAllStandardError().toStdString();
