@@ -57,7 +57,10 @@ struct FieldRow {
     int captionWidth = -1;
     int listColumns = 0;
     bool isHidden = false; // a text field the person does not see (a combo family's value)
-    int index = -1;        // a member of a control array (the rules of a table); -1 for none
+    // A list the dialog fills itself from the project to edit other fields (the stream lists): no field of
+    // its own, so an item of its name is neither shown nor changes anything.
+    bool showsOtherFields = false;
+    int index = -1; // a member of a control array (the rules of a table); -1 for none
 
     FieldRow withCaption(const QString &caption) const;
     FieldRow withMaxLength(int maxLength) const;
@@ -66,6 +69,7 @@ struct FieldRow {
     FieldRow selecting(const QString &nestedItem) const;
     FieldRow captionAt(int left, int width) const;
     FieldRow hidden() const;
+    FieldRow showingOtherFields() const;
     FieldRow member(int arrayIndex) const;
 };
 
