@@ -61,6 +61,13 @@ FieldRow FieldRow::hidden() const
     return r;
 }
 
+FieldRow FieldRow::showingOtherFields() const
+{
+    FieldRow r = *this;
+    r.showsOtherFields = true;
+    return r;
+}
+
 FieldRow FieldRow::member(int arrayIndex) const
 {
     FieldRow r = *this;
@@ -224,7 +231,10 @@ static void addTab(forms::ControlTable &table, const TabDecl &tab, int index)
             table << layout::label(at, captionLabelName(row.field.name), row.field.caption, column.left,
                                    row.top + (boxed(row.field.kind) ? CaptionDrop : 0), column.width);
         }
-        table << controls(at, row);
+        forms::ControlTable made = controls(at, row);
+        if (row.showsOtherFields)
+            for (forms::ControlDef &d : made) d.flags |= forms::ShowsOtherField;
+        table << made;
         if (!row.picker.name.isEmpty())
             table << layout::button(at, row.picker.name, QStringLiteral("..."), row.picker.left, row.picker.top,
                                     PickerWidth, PickerHeight);

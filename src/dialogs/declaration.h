@@ -61,6 +61,9 @@ struct FieldRow {
     // A lookup family whose value belongs to the current entry of a nested list (a process line's run):
     // filled again whenever that entry changes, and after the dialog's other families.
     bool followsEntry = false;
+    // A list the dialog fills itself from the project to edit other fields (the stream lists): no field of
+    // its own, so an item of its name is neither shown nor changes anything.
+    bool showsOtherFields = false;
 
     FieldRow withCaption(const QString &caption) const;
     FieldRow withMaxLength(int maxLength) const;
@@ -69,6 +72,7 @@ struct FieldRow {
     FieldRow selecting(const QString &nestedItem) const;
     FieldRow captionAt(int left, int width) const;
     FieldRow hidden() const;
+    FieldRow showingOtherFields() const;
     FieldRow member(int arrayIndex) const;
     FieldRow followingEntry() const;
 };

@@ -86,8 +86,9 @@ QString ComponentDialogs::dialogNameOf(const QString &tagType) const
             apps->Close();
         }
     }
-    // The view name comes from data: anything but a plain name could change the statement.
-    if (view.isEmpty() || !data::isPlainIdentifier(view)) return QString();
+    // The view name comes from data: anything but a plain name could change the statement. A tag type that
+    // no statement can carry has no row in the view.
+    if (view.isEmpty() || !data::isPlainIdentifier(view) || !data::isSqlWritable(tagType)) return QString();
 
     const QString viewQuery =
         QStringLiteral("select * from ") + view + QStringLiteral(" where tag_type = ") + data::sqlText(tagType);

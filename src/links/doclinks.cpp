@@ -319,7 +319,8 @@ void ShowDocumentLinks(forms::Form &dialog)
     QString keytag;
     const bool haveKeytag = findKeytag(&keytag);
     AdjustDocTabLayout(dialog);
-    if (!haveKeytag) return;
+    // No link row can hold a keytag that no statement can carry.
+    if (!haveKeytag || !data::isSqlWritable(keytag)) return;
 
     const host::RecordsetPtr links =
         query(QStringLiteral("SELECT * FROM doc_link WHERE keytag = %1").arg(data::sqlText(keytag)));
@@ -445,16 +446,6 @@ void DeleteDocumentLink(forms::Form &dialog)
     step([&] { docId = dialog.at(QStringLiteral("Doc_id")).caption(); });
     if (!list || docId.isEmpty()) return;
 
-    QString shownName;
-    step([&] { shownName = list->text(); });
-    int answer = forms::vbNo;
-    step([&] {
-        answer =
-            forms::MsgBox(Translate(QStringLiteral("Delete document link to [")) + shownName + QStringLiteral("]?"),
-                          forms::vbYesNo + forms::vbInformation);
-    });
-    if (answer != forms::vbYes) return;
-
     // The entries of the list, in list order, and the selected one's link row: the row holds the id as
     // it was written, which may differ from the trimmed id the entry shows.
     int current = -1;
@@ -474,6 +465,28 @@ void DeleteDocumentLink(forms::Form &dialog)
     });
     const bool selectedEntry = current >= 0 && current < positions.size();
     const QString linkId = selectedEntry && linkIds[current] ? *linkIds[current] : docId;
+
+    // Refused before the person is asked: no statement could carry the value, so no row can hold it.
+    if (!data::isSqlWritable(keytag) || !data::isSqlWritable(linkId)) {
+        const QString why =
+            !data::isSqlWritable(keytag)
+                ? Translate(QStringLiteral("No document link can be deleted: the keytag of the current object holds "
+                                           "the character U+0000, which the project database cannot store."))
+                : Translate(QStringLiteral("The document link cannot be deleted: its document id holds the character "
+                                           "U+0000, which the project database cannot store."));
+        step([&] { forms::MsgBox(why, forms::vbExclamation); });
+        return;
+    }
+
+    QString shownName;
+    step([&] { shownName = list->text(); });
+    int answer = forms::vbNo;
+    step([&] {
+        answer =
+            forms::MsgBox(Translate(QStringLiteral("Delete document link to [")) + shownName + QStringLiteral("]?"),
+                          forms::vbYesNo + forms::vbInformation);
+    });
+    if (answer != forms::vbYes) return;
 
     const QString condition =
         QStringLiteral("where keytag = %1 and doc_id = %2").arg(data::sqlText(keytag), data::sqlText(linkId));

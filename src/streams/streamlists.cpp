@@ -149,8 +149,11 @@ void FillOperatingModes(forms::Form &dialog, const QString &streamId)
     designCase.setEnabled(true);
     modes.setEnabled(true);
 
+    // No record can belong to a stream id that no statement can carry.
     const host::RecordsetPtr rs =
-        query(QStringLiteral("select * from stream where stream_id = %1").arg(data::sqlText(streamId)));
+        data::isSqlWritable(streamId)
+            ? query(QStringLiteral("select * from stream where stream_id = %1").arg(data::sqlText(streamId)))
+            : nullptr;
     bool listed = false;
     if (rs) {
         Closing closing{rs};

@@ -160,7 +160,8 @@ void SetDataListValue(const QString &name, const QString &value)
 
 QString ReadTagCode(const QString &keytag)
 {
-    if (keytag.isEmpty()) return QString();
+    // No register row can hold a keytag that no statement can carry.
+    if (keytag.isEmpty() || !data::isSqlWritable(keytag)) return QString();
     try {
         const host::ProjectDBPtr db = state().entry.CurrentProjDb;
         if (!db) return QString();

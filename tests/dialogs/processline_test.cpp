@@ -444,6 +444,78 @@ TEST_F(ProcessLineTest, AnItemNamedAfterAFamilysComboLeavesTheHiddenFieldAlone)
     }
 }
 
+// The stream tab's lists are filled from the project and only edit the line's stream fields: an item named
+// after one of them, in the line or in a run, is no field. The run switch that loads the run's entry does
+// not choose in them, so OK hands the line's stream back as it came, and the item as given; a person's
+// choice in the stream list afterwards still sets the stream.
+TEST_F(ProcessLineTest, AnItemNamedAfterAStreamListLeavesTheLinesStreamAlone)
+{
+    const struct {
+        int run; // -1: an item of the line
+        const char *item;
+        Variant value;
+        bool choose; // the person then chooses S-102 in the stream list
+    } cases[] = {
+        {0, "StreamNoList", Variant("X"), false},
+        {0, "StreamNoList", Variant("S-101"), false},
+        {1, "streamnolist", Variant("<None>"), false},
+        {0, "StreamNoList", Variant::null(), false},
+        {0, "DesignCondition", Variant("Turndown"), false},
+        {1, "DESIGNCONDITION", Variant("<None>"), false},
+        {0, "Oper_mode", Variant("Max"), false},
+        {-1, "StreamNoList", Variant("S-101"), false},
+        {-1, "DesignCondition", Variant("X"), false},
+        {0, "StreamNoList", Variant("X"), true},
+        {-1, "StreamNoList", Variant("S-101"), true},
+    };
+    const QStringList streamItems{QStringLiteral("STREAM_NO"), QStringLiteral("STREAM_ID"),
+                                  QStringLiteral("STRCOND_ID")};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(QString("run %1, %2 %3%4")
+                         .arg(c.run)
+                         .arg(c.item, c.value.toTextOr(QStringLiteral("<null>")),
+                              c.choose ? QStringLiteral(", then S-102 chosen") : QString())
+                         .toStdString());
+        answers().clear();
+        host::VariablesPtr list = line("4-P-1001-CS1");
+        QStringList given;
+        for (const QString &name : streamItems) given << text(*list, name);
+        ASSERT_FALSE(given.first().isEmpty()) << "the sample line has a stream";
+        ASSERT_NE(given.first(), QStringLiteral("S-102"));
+        host::VariablesPtr holder = c.run < 0 ? list : runEntry(*list, c.run);
+        ASSERT_TRUE(holder);
+        holder->add(QString::fromLatin1(c.item), c.value);
+
+        QString shownStream;
+        Person person({[&](forms::Form &form) {
+            showRuns(form);
+            const int held = qMax(c.run, 0);
+            chooseRow(form, QStringLiteral("Run_name"), 1 - held);
+            chooseRow(form, QStringLiteral("Run_name"), held);
+            shownStream = form.at(QStringLiteral("StreamNoList")).text();
+            if (c.choose) {
+                forms::Control &streams = form.at(QStringLiteral("StreamNoList"));
+                form.at(QStringLiteral("MainTab")).setTab(2);
+                const int s102 = int(entriesOf(streams).indexOf(QStringLiteral("S-102")));
+                ASSERT_GT(s102, 0);
+                streams.setListIndex(s102);
+            }
+            click(form, QStringLiteral("btnOk"));
+        }});
+        EXPECT_TRUE(edit(list));
+        EXPECT_EQ(shownStream, given.first());
+        QStringList handedBack;
+        for (const QString &name : streamItems) handedBack << text(*list, name);
+        const QStringList expected = c.choose ? QStringList{"S-102", "K000066", ""} : given;
+        EXPECT_EQ(handedBack, expected);
+        const host::ItemPtr item = holder->item(holder->count());
+        EXPECT_EQ(item->name(), QString::fromLatin1(c.item));
+        EXPECT_EQ(item->value().typeName(), c.value.typeName());
+        EXPECT_EQ(item->value().toTextOr(QStringLiteral("<null>")), c.value.toTextOr(QStringLiteral("<null>")));
+        EXPECT_TRUE(messages().isEmpty()) << messages().join('\n').toStdString();
+    }
+}
+
 TEST_F(ProcessLineTest, BringingAnotherTabToTheFrontLeavesNoComboTextHighlighted)
 {
     settings("0", "0");

@@ -1,14 +1,16 @@
 // Values an OK cannot write to the project: a keytag that is no text, a keytag or tag code that holds a
 // U+0000 (which no statement can carry). OK says which item is wrong and writes nothing, and Cancel still
 // leaves. A tag code that the register holds already is not written again, so OK also succeeds on a
-// project that another program is writing.
+// project that another program is writing. A read keyed by such a value finds nothing without a statement.
 #include "support/doclinkactions.h"
 #include "support/projectcopy.h"
 
 #include "core/state.h"
 #include "hostkit/componentstore.h"
+#include "hostkit/diagnostics.h"
 #include "support/sqlitewritelock.h"
 
+#include <QJsonObject>
 #include <QTimer>
 
 using namespace librarytest;
@@ -141,6 +143,71 @@ TEST_F(KeytagKindTest, AddLinkRefusesAKeytagWithANulBeforeADocumentIsChosen)
     EXPECT_TRUE(messages().first().contains(QStringLiteral("U+0000")));
     EXPECT_FALSE(selectOpened) << "no document is chosen for a link that cannot be written";
     EXPECT_EQ(scalar("SELECT count(*) FROM doc_link").toInt(), links);
+}
+
+// The failed statements the project reported since the log was last cleared.
+QStringList failedStatements()
+{
+    QStringList failed = hostkit::diagnostics().entries();
+    failed.removeIf([](const QString &entry) { return !entry.contains(QLatin1String("statement failed")); });
+    return failed;
+}
+
+// What the dialogs read by a value of the data list or of the host, when the value holds a U+0000: no row
+// can hold it, so the read finds nothing and sends no statement that the project would refuse.
+TEST_F(KeytagKindTest, AReadByAValueWithANulFindsNothingAndSendsNoStatement)
+{
+    const struct {
+        const char *what;
+        QString tagType;
+        QVector<Pair> items;
+        std::function<void(forms::Form &)> look; // null: no dialog opens
+    } cases[] = {
+        {"the documents tab, by the keytag",
+         "QM_EQPMP",
+         {{"TAG_NO", "P-101A"}, {"KEYTAG", PumpKeytag + Nul}},
+         [](forms::Form &form) {
+             showDocs(form);
+             EXPECT_EQ(entriesOf(form, "Doc_name"), QStringList());
+         }},
+        {"the operating modes, by the stream id",
+         "QM_PROCESS",
+         {{"Tag_no", "4-P-1001-CS1"}, {"STREAM_NO", "S-101"}, {"STREAM_ID", "K000062" + Nul}},
+         [](forms::Form &form) {
+             EXPECT_EQ(form.at(QStringLiteral("StreamNoList")).text(), QStringLiteral("S-101"));
+             EXPECT_EQ(entriesOf(form, "Oper_mode"), QStringList());
+         }},
+        {"the tag code the tag-number prompt starts from, by the keytag",
+         "QM_EQPMP",
+         {{"TAG_NO", "P-101A"}, {"KEYTAG", PumpKeytag + Nul}},
+         [](forms::Form &form) { click(form, QStringLiteral("ctrlbtn")); }},
+        {"the dialog of a tag type", "QM_EQPMP" + Nul, {{"TAG_NO", "P-101A"}}, nullptr},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        answers().clear();
+        hostkit::diagnostics().clear();
+        answers().queuePromptAnswer(QJsonObject{{"cancel", true}});
+        host::VariablesPtr list = dataListOf(c.items);
+        QString tagType = c.tagType;
+        if (c.look) {
+            Person person({[&](forms::Form &form) {
+                c.look(form);
+                click(form, QStringLiteral("btnCancel"));
+            }});
+            EXPECT_FALSE(dialogs().EditByTagType(tagType, list));
+            EXPECT_EQ(person.displays(), 1);
+        } else {
+            EXPECT_FALSE(dialogs().EditByTagType(tagType, list));
+            ASSERT_EQ(messages().size(), 1);
+            EXPECT_TRUE(messages().first().contains(QStringLiteral("not found")));
+        }
+        EXPECT_EQ(failedStatements(), QStringList());
+        for (const auto &call : answers().calls()) {
+            if (call.what != QLatin1String("prompt")) continue;
+            EXPECT_EQ(call.data.value("request").toObject().value("tagCode").toString(), QString());
+        }
+    }
 }
 
 // Another program holds the project's write lock: an OK whose tag code is the register's writes nothing

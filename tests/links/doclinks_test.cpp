@@ -6,6 +6,7 @@
 #include "core/state.h"
 #include "forms/control.h"
 #include "forms/platform.h"
+#include "hostkit/diagnostics.h"
 #include "links/doclinks.h"
 #include "support/sqlitewritelock.h"
 #include "support/testbackend.h"
@@ -450,6 +451,62 @@ TEST_F(DocLinksTest, ALinkThatCannotBeWrittenOrDeletedIsNotShownAsDone)
                   QStringLiteral("68|%1|Delete document link to [PID-001]?").arg(title),
                   QStringLiteral("48|%1|The document link could not be deleted from the project database.").arg(title),
               }));
+}
+
+// The failed statements the project reported since the log was last cleared.
+QStringList failedStatements()
+{
+    QStringList failed = hostkit::diagnostics().entries();
+    failed.removeIf([](const QString &entry) { return !entry.contains(QLatin1String("statement failed")); });
+    return failed;
+}
+
+// A keytag or a shown document id that holds a U+0000 can be in no link row, and no statement can carry
+// it: Delete Link says which before it asks, and nothing reaches the project.
+TEST_F(DocLinksTest, DeleteLinkRefusesAValueWithANulBeforeItAsks)
+{
+    const QString nul(QChar(u'\0'));
+    const QString keytagText = QStringLiteral(
+        "No document link can be deleted: the keytag of the current object holds the character U+0000, which the "
+        "project database cannot store.");
+    const QString docIdText = QStringLiteral("The document link cannot be deleted: its document id holds the "
+                                             "character U+0000, which the project database cannot store.");
+    const struct {
+        const char *what;
+        QString keytag; // empty: the pump's own
+        const char *docItem;
+        QString docId;
+        QString said;
+    } cases[] = {
+        {"a document id item of the list", QString(), "DOC_ID", "N" + nul + "2", docIdText},
+        {"a read-only document id item", QString(), "#DOC_ID|1", nul, docIdText},
+        {"the keytag", "K000005" + nul, "DOC_ID", QStringLiteral("D0001"), keytagText},
+        {"the keytag and the document id", "K" + nul, "DOC_ID", "D" + nul, keytagText},
+    };
+    linkPump({});
+    const int links = scalar(QStringLiteral("SELECT count(*) FROM doc_link")).toInt();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        answers().clear();
+        hostkit::diagnostics().clear();
+        auto list = dataList({{"Tag_no", "P-101A"},
+                              {"KEYTAG", c.keytag.isEmpty() ? pumpKey : c.keytag},
+                              {QString::fromLatin1(c.docItem), c.docId}});
+        Person person({[&](forms::Form &form) {
+            showDocs(form);
+            EXPECT_EQ(entriesOf(form, "Doc_name"), QStringList());
+            EXPECT_EQ(captionOf(form, "Doc_id"), c.docId);
+            answers().queueMessageAnswer(QStringLiteral("Yes"));
+            click(form, QStringLiteral("btnDeleteLink"));
+            EXPECT_EQ(captionOf(form, "Doc_id"), c.docId);
+            click(form, QStringLiteral("btnCancel"));
+        }});
+        editPump(list);
+        // Only the refusal, no question: the queued Yes would otherwise let the delete run.
+        EXPECT_EQ(messages(), QStringList{QStringLiteral("48|%1|%2").arg(forms::defaultTitle(), c.said)});
+        EXPECT_EQ(failedStatements(), QStringList());
+        EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM doc_link")).toInt(), links);
+    }
 }
 
 TEST_F(DocLinksTest, DeleteLinkSelectsTheNextEntryAndGreysTheEmptyList)
