@@ -135,7 +135,9 @@ TEST_F(FormsControls, EveryKindHasItsNameAndAnswersWhatItHasAndRaisesForTheRest)
         const KindEntry *entry = kindEntry(QString::fromLatin1(kind.name));
         ASSERT_NE(entry, nullptr);
         EXPECT_EQ(entry->kind, kind.kind);
-        for (const auto &[letter, operation] : operations) {
+        for (const auto &entryOperation : operations) {
+            const char letter = entryOperation.first;
+            const auto &operation = entryOperation.second;
             SCOPED_TRACE(letter);
             EXPECT_EQ(errorOf([&] { operation(*control); }), std::strchr(kind.has, letter) ? 0 : 438);
         }
