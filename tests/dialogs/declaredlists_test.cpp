@@ -3,12 +3,12 @@
 // one, a choice in the family or the stream list reaches the hidden field that OK hands back.
 #include "support/librarytest.h"
 
-#include "binding/project.h"
 #include "core/state.h"
 #include "dialogs/componentdialog.h"
 #include "dialogs/dialogtable.h"
 #include "forms/control.h"
 #include "streams/streamlists.h"
+#include "support/testproject.h"
 
 #include <QApplication>
 #include <QTest>
@@ -64,7 +64,7 @@ protected:
     void SetUp() override
     {
         LibraryTest::SetUp();
-        project = std::make_unique<bindingtest::TestProject>();
+        project = std::make_unique<testsupport::TestProject>();
         project->exec("INSERT INTO AREA3D (NAME) VALUES ('A300'), ('A100'), ('A200')");
         project->exec("INSERT INTO tag_reg (KEYTAG, TAG_NO, TAG_TYPE) VALUES ('KS1', 'S-1', 'QM_STREAM')");
         project->exec("INSERT INTO stream (KEYTAG, STREAM_ID, OPER_MODE) VALUES ('M1', 'KS1', 'Normal')");
@@ -80,7 +80,7 @@ protected:
         project.reset();
     }
 
-    std::unique_ptr<bindingtest::TestProject> project;
+    std::unique_ptr<testsupport::TestProject> project;
 };
 
 TEST_F(DeclaredListsTest, TheCommonDialogFillsAndWiresTheListsTheDeclarationPlaces)

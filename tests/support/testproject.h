@@ -16,7 +16,7 @@
 #include <QTextStream>
 #include <memory>
 
-namespace bindingtest {
+namespace testsupport {
 
 class TestProject {
 public:
@@ -26,14 +26,14 @@ public:
     {
         const QString file = dir_.filePath("project.db");
         {
-            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "binding-test-schema");
+            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "test-project-schema");
             db.setDatabaseName(file);
             QString error;
             EXPECT_TRUE(db.open());
             EXPECT_TRUE(hostkit::createSchema(db, &error)) << error.toStdString();
             db.close();
         }
-        QSqlDatabase::removeDatabase("binding-test-schema");
+        QSqlDatabase::removeDatabase("test-project-schema");
         if (!connectType.isEmpty()) {
             QFile ini(dir_.filePath("project.ini"));
             EXPECT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Text));
@@ -74,4 +74,4 @@ private:
     std::shared_ptr<hostkit::ProjectDatabase> db_;
 };
 
-} // namespace bindingtest
+} // namespace testsupport
