@@ -1,6 +1,7 @@
 // A dialog that only declares a lookup family and the stream lists gets them filled and wired by the
 // common dialog, on a real project database: the family lists the project's areas and shows the stored
 // one, a choice in the family or the stream list reaches the hidden field that OK hands back.
+#include "support/controls.h"
 #include "support/librarytest.h"
 
 #include "core/state.h"
@@ -52,12 +53,7 @@ ZodeUtil::DialogDecl declaredLists()
     return decl;
 }
 
-QStringList entriesOf(forms::Control &c)
-{
-    QStringList entries;
-    for (int i = 0; i < c.listCount(); ++i) entries << c.list(i);
-    return entries;
-}
+using testsupport::entriesOf;
 
 class DeclaredListsTest : public LibraryTest {
 protected:
