@@ -1,6 +1,6 @@
 // Relationship instances of a process line whose tag number changed.
 #include "fixture.h"
-#include "project.h"
+#include "support/testproject.h"
 
 #include "binding/relationships.h"
 #include "hostkit/diagnostics.h"
@@ -17,7 +17,10 @@ protected:
     void SetUp() override { ZodeUtil::resetState(); }
     void TearDown() override { ZodeUtil::resetState(); }
 
-    void open(const QString &connectType = QString()) { project = std::make_unique<TestProject>(connectType); }
+    void open(const QString &connectType = QString())
+    {
+        project = std::make_unique<testsupport::TestProject>(connectType);
+    }
     void relate(const QString &id, int type, const QString &id1, const QString &id2)
     {
         project->exec(QString("INSERT INTO RelationshipInstance VALUES ('%1', %2, '%3', %4)")
@@ -33,7 +36,7 @@ protected:
                              "ORDER BY CAST(RELATIONSHIPID AS INTEGER)");
     }
 
-    std::unique_ptr<TestProject> project;
+    std::unique_ptr<testsupport::TestProject> project;
 };
 
 TEST_F(RelationshipTest, EachRelatedComponentGetsOneRowInOrderOfFirstAppearance)
@@ -203,7 +206,7 @@ protected:
     void SetUp() override
     {
         BindingFixture::SetUp();
-        project = std::make_unique<TestProject>();
+        project = std::make_unique<testsupport::TestProject>();
         project->exec("INSERT INTO RelationshipInstance VALUES ('1', 2, 'L1', 'E-1'), ('2', 2, 'R1', 'E-2')");
     }
     void TearDown() override
@@ -230,7 +233,7 @@ protected:
         ZodeUtil::SaveDialog(*dialog, nullptr);
     }
 
-    std::unique_ptr<TestProject> project;
+    std::unique_ptr<testsupport::TestProject> project;
 };
 
 TEST_F(ProcessLineSaveTest, AChangedProcessLineRecordsItsOwnRelationsOnce)

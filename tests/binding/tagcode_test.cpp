@@ -1,6 +1,6 @@
 // The save writes the component's tag code into its tag register row.
 #include "fixture.h"
-#include "project.h"
+#include "support/testproject.h"
 
 namespace bindingtest {
 namespace {
@@ -10,7 +10,7 @@ protected:
     void SetUp() override
     {
         BindingFixture::SetUp();
-        project = std::make_unique<TestProject>();
+        project = std::make_unique<testsupport::TestProject>();
         project->exec("INSERT INTO tag_reg (KEYTAG, TAG_NO, TAG_TYPE, TAG_CODE) VALUES "
                       "('K1', 'P-101', 'QM_EQPMP', 'old'), ('K''2', 'P-102', 'QM_EQPMP', 'old'), "
                       "('', 'P-103', 'QM_EQPMP', 'old')");
@@ -22,7 +22,7 @@ protected:
     }
     QList<QStringList> codes() { return project->rows("SELECT KEYTAG, TAG_CODE FROM tag_reg ORDER BY TAG_NO"); }
 
-    std::unique_ptr<TestProject> project;
+    std::unique_ptr<testsupport::TestProject> project;
 };
 
 TEST_F(TagCodeTest, TheTagCodeReachesTheRowOfTheKeytagIntact)

@@ -92,11 +92,7 @@ protected:
 
     Outcome edit(const QByteArray &script, const QStringList &extra = {}) const
     {
-        const QString scriptFile = project_.file(QStringLiteral("script.json"));
-        QFile f(scriptFile);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(script);
-        f.close();
+        const QString scriptFile = writeFile(QStringLiteral("script.json"), script);
         return run(QStringLiteral("component-dialogs"),
                    QStringList{QStringLiteral("edit"), QStringLiteral("--project"), QStringLiteral("Sample"),
                                QStringLiteral("--tag-type"), QStringLiteral("QM_EQPMP"), QStringLiteral("--data-list"),

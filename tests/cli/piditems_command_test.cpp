@@ -15,11 +15,7 @@ protected:
         const hostkit::ComponentRow row = project_.first(dialogName);
         const QString list = project_.file(dialogName.toLower() + QStringLiteral(".json"));
         EXPECT_EQ(driver::writeDataListFile(list, *hostkit::buildDataList(*project_.open(), row.keytag)), QString());
-        const QString scriptFile = project_.file(QStringLiteral("script.json"));
-        QFile f(scriptFile);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(script);
-        f.close();
+        const QString scriptFile = writeFile(QStringLiteral("script.json"), script);
         return run(QStringLiteral("component-dialogs"),
                    {QStringLiteral("edit"), QStringLiteral("--project"), QStringLiteral("Sample"),
                     QStringLiteral("--form"), dialogName, QStringLiteral("--data-list"), list,

@@ -1,6 +1,7 @@
 // How many statements a person's actions send to the project database: a few per dialog open and none on
 // Cancel, however many rows the project holds; a long document list reads the register a few hundred
 // documents to a query.
+#include "support/doclinkactions.h"
 #include "support/projectcopy.h"
 
 #include "core/state.h"
@@ -79,14 +80,6 @@ protected:
             sent = log.texts();
         });
         return sent;
-    }
-
-    void showTab(forms::Form &form, const QString &caption)
-    {
-        forms::Control &tabs = form.at(QStringLiteral("MainTab"));
-        for (int i = 0; i < tabs.tabs(); ++i)
-            if (tabs.tabCaption(i) == caption) return tabs.setTab(i);
-        ADD_FAILURE() << "no tab " << caption.toStdString();
     }
 
     // count more streams, each with two operating-mode records, and as many links of the sample's process
@@ -219,9 +212,8 @@ TEST_F(RoundTripsTest, AThousandLinksReadTheRegisterInAHandfulOfQueriesInLinkOrd
 
     QStringList listed;
     const QStringList sent = during(QStringLiteral("QM_EQPMP"), [&](forms::Form &form) {
-        showTab(form, QStringLiteral("Associated Docs"));
-        forms::Control &list = form.at(QStringLiteral("Doc_name"));
-        for (int i = 0; i < list.listCount(); ++i) listed << list.list(i);
+        librarytest::showDocs(form);
+        listed = librarytest::entriesOf(form, QStringLiteral("Doc_name"));
     });
     EXPECT_EQ(listed, expected);
     int registerQueries = 0;

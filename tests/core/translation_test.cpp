@@ -2,7 +2,7 @@
 // and without a host application there is no library object at all.
 #include "support/librarytest.h"
 
-#include "binding/project.h"
+#include "support/testproject.h"
 
 #include "automation/registry.h"
 #include "core/state.h"
@@ -38,7 +38,7 @@ TEST_F(GermanHostTest, MessagesAndDialogsAreTranslated)
 // The message of a save the project refused, in the host's language.
 TEST_F(GermanHostTest, AFailedSaveIsReportedTranslated)
 {
-    bindingtest::TestProject project;
+    testsupport::TestProject project;
     project.exec("INSERT INTO tag_reg (KEYTAG, TAG_NO, TAG_TYPE, TAG_CODE) VALUES ('K1', 'P-1', 'QM_EQPMP', 'OLD')");
     project.exec("CREATE TRIGGER refuse BEFORE UPDATE OF TAG_CODE ON tag_reg BEGIN SELECT RAISE(ABORT, 'no'); END");
     Person person({[this](forms::Form &form) {

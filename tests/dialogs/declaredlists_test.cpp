@@ -1,14 +1,15 @@
 // A dialog that only declares a lookup family and the stream lists gets them filled and wired by the
 // common dialog, on a real project database: the family lists the project's areas and shows the stored
 // one, a choice in the family or the stream list reaches the hidden field that OK hands back.
+#include "support/controls.h"
 #include "support/librarytest.h"
 
-#include "binding/project.h"
 #include "core/state.h"
 #include "dialogs/componentdialog.h"
 #include "dialogs/dialogtable.h"
 #include "forms/control.h"
 #include "streams/streamlists.h"
+#include "support/testproject.h"
 
 #include <QApplication>
 #include <QTest>
@@ -52,19 +53,14 @@ ZodeUtil::DialogDecl declaredLists()
     return decl;
 }
 
-QStringList entriesOf(forms::Control &c)
-{
-    QStringList entries;
-    for (int i = 0; i < c.listCount(); ++i) entries << c.list(i);
-    return entries;
-}
+using testsupport::entriesOf;
 
 class DeclaredListsTest : public LibraryTest {
 protected:
     void SetUp() override
     {
         LibraryTest::SetUp();
-        project = std::make_unique<bindingtest::TestProject>();
+        project = std::make_unique<testsupport::TestProject>();
         project->exec("INSERT INTO AREA3D (NAME) VALUES ('A300'), ('A100'), ('A200')");
         project->exec("INSERT INTO tag_reg (KEYTAG, TAG_NO, TAG_TYPE) VALUES ('KS1', 'S-1', 'QM_STREAM')");
         project->exec("INSERT INTO stream (KEYTAG, STREAM_ID, OPER_MODE) VALUES ('M1', 'KS1', 'Normal')");
@@ -80,7 +76,7 @@ protected:
         project.reset();
     }
 
-    std::unique_ptr<bindingtest::TestProject> project;
+    std::unique_ptr<testsupport::TestProject> project;
 };
 
 TEST_F(DeclaredListsTest, TheCommonDialogFillsAndWiresTheListsTheDeclarationPlaces)

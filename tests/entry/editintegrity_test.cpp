@@ -3,7 +3,6 @@
 // row once.
 #include "support/librarytest.h"
 
-#include "binding/project.h"
 #include "core/state.h"
 #include "dialogs/componentdialog.h"
 #include "dialogs/declared.h"
@@ -13,6 +12,7 @@
 #include "forms/platform.h"
 #include "support/dialognames.h"
 #include "support/sqlitewritelock.h"
+#include "support/testproject.h"
 
 #include <QDialog>
 
@@ -122,7 +122,7 @@ protected:
         LibraryTest::SetUp();
         ZodeUtil::addDialog({QStringLiteral("QM_PROCESS"), QStringLiteral("Qm_LineStandIn"),
                              [] { return std::make_shared<LineStandIn>(); }});
-        project = std::make_unique<bindingtest::TestProject>(QString(), 50);
+        project = std::make_unique<testsupport::TestProject>(QString(), 50);
         project->exec(
             "INSERT INTO tag_reg (KEYTAG, TAG_NO, TAG_TYPE, TAG_CODE) VALUES ('L1', 'L-100', 'QM_PROCESS', 'OLD')");
         project->exec("INSERT INTO RelationshipInstance VALUES ('1', 2, 'L1', 'E-1'), ('2', 2, 'L1', 'E-2')");
@@ -164,7 +164,7 @@ protected:
     }
     QString tagCode() { return project->rows("SELECT TAG_CODE FROM tag_reg WHERE KEYTAG = 'L1'").value(0).value(0); }
 
-    std::unique_ptr<bindingtest::TestProject> project;
+    std::unique_ptr<testsupport::TestProject> project;
 };
 
 TEST_F(RefusedSaveTest, ASecondOkAfterTheProjectRefusedWritesEachRowOnce)

@@ -2,7 +2,7 @@
 // tag-type lookup through the application's view.
 #include "support/librarytest.h"
 
-#include "binding/project.h"
+#include "support/testproject.h"
 
 #include "core/state.h"
 #include "forms/platform.h"
@@ -227,7 +227,7 @@ TEST_F(ProjectTest, NullCellsInTheLookupReadAsEmpty)
 // A host's application table may hold a Null app_code (ours refuses one): it names no view.
 TEST_F(ProjectTest, ANullAppCodeNamesNoView)
 {
-    bindingtest::TestProject project;
+    testsupport::TestProject project;
     project.exec("DROP VIEW PID_view");
     project.exec("DROP TABLE app_reg");
     project.exec("CREATE TABLE app_reg (REGAPP TEXT, APP_CODE TEXT)");

@@ -31,16 +31,6 @@ public:
             form.at("cmbChoice").addItem(item);
         }
     }
-    // The error number an operation raises; 0 when it succeeds.
-    int errorOf(const std::function<void()> &operation)
-    {
-        try {
-            operation();
-        } catch (const AutomationError &error) {
-            return error.number();
-        }
-        return 0;
-    }
     Control &c(const char *name) { return form.at(name); }
     TestForm form;
 };

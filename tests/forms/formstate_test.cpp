@@ -21,19 +21,8 @@
 #include <memory>
 
 using namespace formstest;
-using automation::AutomationError;
 
 namespace {
-
-int errorOf(const std::function<void()> &operation)
-{
-    try {
-        operation();
-    } catch (const AutomationError &error) {
-        return error.number();
-    }
-    return 0;
-}
 
 TEST(FormsState, TheFocusedControlIsTheFormsOwnNotTheApplications)
 {

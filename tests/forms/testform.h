@@ -2,6 +2,7 @@
 // A small dialog built from a control table like the component dialogs: a frame with text boxes,
 // a tab control with three tabs (text boxes and combo boxes; a list box and a frame; a
 // three-column list), and the OK / Cancel / Help row. It counts what its handlers saw.
+#include "automation/error.h"
 #include "forms/control.h"
 #include "forms/form.h"
 
@@ -9,10 +10,22 @@
 #include <QMap>
 #include <QString>
 #include <QWidget>
+#include <functional>
 
 namespace formstest {
 
 using namespace forms;
+
+// The error number an operation raises; 0 when it succeeds.
+inline int errorOf(const std::function<void()> &operation)
+{
+    try {
+        operation();
+    } catch (const automation::AutomationError &error) {
+        return error.number();
+    }
+    return 0;
+}
 
 inline ControlTable testTable()
 {

@@ -12,6 +12,9 @@
 
 namespace projectdb_test {
 
+// Writes a file whole, as a person saves it.
+void writeFile(const QString &path, const QByteArray &content);
+
 class ProjectDbTest : public ::testing::Test {
 protected:
     ~ProjectDbTest() override;

@@ -12,13 +12,6 @@
 namespace projectdb_test {
 namespace {
 
-void writeFile(const QString &path, const QByteArray &content)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(content);
-}
-
 TEST_F(ProjectDbTest, SettingsAreReadFromTheProjectsSettingsFile)
 {
     SKIP_ON_SERVER();

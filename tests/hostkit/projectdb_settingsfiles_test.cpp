@@ -17,13 +17,6 @@
 namespace projectdb_test {
 namespace {
 
-void writeFile(const QString &path, const QByteArray &content)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(content);
-}
-
 QByteArray readFile(const QString &path)
 {
     QFile f(path);

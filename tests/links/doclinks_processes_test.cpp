@@ -6,18 +6,14 @@
 // pump must list exactly the table's links.
 #include "support/doclinkactions.h"
 #include "support/projectcopy.h"
+#include "support/secondprogram.h"
 
 #include "core/state.h"
 #include "forms/control.h"
 #include "support/sqlitewritelock.h"
 #include "support/testbackend.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QFile>
-#include <QFileInfo>
 #include <QProcess>
-#include <QThread>
 #include <array>
 #include <iostream>
 #include <map>
@@ -73,14 +69,6 @@ void expectInStep(forms::Form &form, const host::Variables &list)
     QStringList names;
     for (const QString &entry : documentEntries(list)) names << entry.section(QLatin1Char('='), 1);
     EXPECT_EQ(entriesOf(form, QStringLiteral("Doc_name")), names);
-}
-
-bool waitForFile(const QString &path)
-{
-    QElapsedTimer waited;
-    waited.start();
-    while (!QFileInfo::exists(path) && waited.elapsed() < 120000) QThread::msleep(2);
-    return QFileInfo::exists(path);
 }
 
 QStringList sorted(QStringList list)
@@ -181,9 +169,9 @@ void DocLinksProcessesTest::actAsProgram()
     const QString phases = qEnvironmentVariable(PhaseVariable);
     Person person({[&](forms::Form &form) {
         showDocs(form);
-        say(QStringLiteral("ready"));
+        say(QString::fromLatin1(testsupport::ReadyLine));
         for (int p = 0; p < int(Plans[side].size()); ++p) {
-            ASSERT_TRUE(waitForFile(phases + QString::number(p)));
+            ASSERT_TRUE(testsupport::waitToGo(phases + QString::number(p), 60000));
             for (const Action &a : Plans[side][p]) act(form, p, a);
             say(QStringLiteral("phase %1 over").arg(p));
         }
@@ -200,36 +188,16 @@ class Program {
 public:
     Program(const QString &project, int side, const QString &phases)
     {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(ProjectVariable, project);
-        env.insert(SideVariable, QString::number(side));
-        env.insert(PhaseVariable, phases);
-        process_.setProcessEnvironment(env);
-        process_.start(QCoreApplication::applicationFilePath(),
-                       {QStringLiteral("--gtest_filter=") + QString::fromLatin1(TestName)});
-    }
-    ~Program()
-    {
-        if (process_.state() != QProcess::NotRunning) {
-            process_.kill();
-            process_.waitForFinished();
-        }
+        testsupport::startThisProgram(
+            process_, QString::fromLatin1(TestName),
+            {{ProjectVariable, project}, {SideVariable, QString::number(side)}, {PhaseVariable, phases}});
     }
     bool started() { return process_.waitForStarted(); }
     // Waits until the program has printed this line.
-    bool waitFor(const QString &line)
-    {
-        const QByteArray wanted = line.toUtf8() + '\n';
-        while (!output_.startsWith(wanted) && !output_.contains('\n' + wanted)) {
-            if (process_.state() != QProcess::Running && !process_.bytesAvailable()) return false;
-            if (!process_.waitForReadyRead(120000) && process_.state() == QProcess::Running) return false;
-            output_ += process_.readAllStandardOutput();
-        }
-        return true;
-    }
+    bool waitFor(const QString &line) { return testsupport::waitForLine(process_, output_, line.toUtf8()); }
     bool finish()
     {
-        const bool ended = process_.waitForFinished(180000);
+        const bool ended = process_.waitForFinished(60000);
         output_ += process_.readAllStandardOutput();
         errors_ += process_.readAllStandardError();
         return ended && process_.exitStatus() == QProcess::NormalExit && process_.exitCode() == 0;
@@ -238,7 +206,7 @@ public:
     QString errors() const { return QString::fromUtf8(errors_); }
 
 private:
-    QProcess process_;
+    QProcess process_; // killed on destruction if still running
     QByteArray output_;
     QByteArray errors_;
 };
@@ -327,16 +295,15 @@ TEST_F(DocLinksProcessesTest, BothProgramsLeaveListAndTableConsistent)
             programs.push_back(std::make_unique<Program>(dbFile, side, phases));
             ASSERT_TRUE(programs.back()->started());
         }
-        for (auto &p : programs) ASSERT_TRUE(p->waitFor(QStringLiteral("ready"))) << p->errors().toStdString();
+        for (auto &p : programs)
+            ASSERT_TRUE(p->waitFor(QString::fromLatin1(testsupport::ReadyLine))) << p->errors().toStdString();
         for (int phase = 0; phase < 2; ++phase) {
             std::optional<testsupport::SqliteWriteLock> writer;
             if (c.lockedFirstPhase && phase == 0) {
                 writer.emplace(dbFile);
                 ASSERT_TRUE(writer->held());
             }
-            QFile go(phases + QString::number(phase));
-            ASSERT_TRUE(go.open(QIODevice::WriteOnly));
-            go.close();
+            ASSERT_TRUE(testsupport::letGo(phases + QString::number(phase)));
             for (auto &p : programs)
                 ASSERT_TRUE(p->waitFor(QStringLiteral("phase %1 over").arg(phase))) << p->output().toStdString();
         }

@@ -3,6 +3,7 @@
 // not, and fills that fail part-way.
 #include "support/controls.h"
 #include "support/librarytest.h"
+#include "support/testproject.h"
 
 #include "automation/error.h"
 #include "automation/registry.h"
@@ -10,20 +11,12 @@
 #include "forms/control.h"
 #include "forms/form.h"
 #include "host/progids.h"
-#include "hostkit/projectdb.h"
-#include "hostkit/schema.h"
 #include "hostkit/specserver.h"
 #include "links/lookups.h"
 
 #include <QApplication>
 #include <QDialog>
-#include <QFile>
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QTemporaryDir>
 #include <QTest>
-#include <QTextStream>
 
 using namespace librarytest;
 using testsupport::entriesOf;
@@ -32,35 +25,12 @@ using namespace forms;
 namespace {
 
 // A project on a SQLite file with the two edit settings in its settings file.
-class LookupProject {
+class LookupProject : public testsupport::TestProject {
 public:
     LookupProject(const QString &noEdit, const QString &inSync)
-    {
-        const QString file = dir_.filePath("project.db");
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "lookup-test-schema");
-            db.setDatabaseName(file);
-            QString error;
-            EXPECT_TRUE(db.open());
-            EXPECT_TRUE(hostkit::createSchema(db, &error)) << error.toStdString();
-            db.close();
-        }
-        QSqlDatabase::removeDatabase("lookup-test-schema");
-        QFile ini(dir_.filePath("project.ini"));
-        EXPECT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Text));
-        QTextStream(&ini) << "[General]\nNoEditOfZodePullDownList=" << noEdit << "\nSpecFieldsInSyncInZode=" << inSync
-                          << "\n";
-        ini.close();
-        db_ = std::make_shared<hostkit::ProjectDatabase>();
-        EXPECT_TRUE(db_->Init(file, 0));
-        ZodeUtil::state().entry.CurrentProjDb = db_;
-    }
-
-    void exec(const QString &sql)
-    {
-        QSqlQuery q(db_->connection());
-        EXPECT_TRUE(q.exec(sql)) << sql.toStdString() << ": " << q.lastError().text().toStdString();
-    }
+        : TestProject(
+            Settings{"[General]\nNoEditOfZodePullDownList=" + noEdit + "\nSpecFieldsInSyncInZode=" + inSync + "\n"})
+    {}
 
     // Areas out of name order, specs whose listing order is not their name order.
     void addLookups()
@@ -69,10 +39,6 @@ public:
         exec("INSERT INTO SERVICE3D (NAME) VALUES ('Steam'), ('Cooling water')");
         exec("INSERT INTO PIPING_SPEC (SEQ, NAME) VALUES (1, 'CS150'), (2, 'A1'), (3, 'SS300')");
     }
-
-private:
-    QTemporaryDir dir_;
-    std::shared_ptr<hostkit::ProjectDatabase> db_;
 };
 
 // The four families of the dialogs and their hidden fields, wired as the dialogs wire them.

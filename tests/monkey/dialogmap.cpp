@@ -13,14 +13,6 @@ const QSet<QString> Closers{QStringLiteral("btnok"),     QStringLiteral("btncanc
 
 bool closes(const QString &name) { return Closers.contains(name.toLower()); }
 
-QJsonObject editRequest(const QString &tagType, const QJsonArray &dataList, const QJsonArray &script)
-{
-    return QJsonObject{{QStringLiteral("request"), QStringLiteral("edit")},
-                       {QStringLiteral("tagType"), tagType},
-                       {QStringLiteral("dataList"), dataList},
-                       {QStringLiteral("script"), script}};
-}
-
 } // namespace
 
 FormMap formFromSnapshot(const QJsonObject &snapshot)

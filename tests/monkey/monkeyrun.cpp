@@ -23,14 +23,6 @@ int envInt(const char *name, int fallback)
     return ok ? value : fallback;
 }
 
-QJsonObject editRequest(const QString &tagType, const QJsonArray &dataList, const QJsonArray &script)
-{
-    return QJsonObject{{QStringLiteral("request"), QStringLiteral("edit")},
-                       {QStringLiteral("tagType"), tagType},
-                       {QStringLiteral("dataList"), dataList},
-                       {QStringLiteral("script"), script}};
-}
-
 } // namespace
 
 RunOptions RunOptions::fromEnvironment()

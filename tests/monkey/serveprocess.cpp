@@ -9,6 +9,14 @@ namespace monkey {
 
 QString toolPath() { return QCoreApplication::applicationDirPath() + QStringLiteral("/component-dialogs"); }
 
+QJsonObject editRequest(const QString &tagType, const QJsonArray &dataList, const QJsonArray &script)
+{
+    return QJsonObject{{QStringLiteral("request"), QStringLiteral("edit")},
+                       {QStringLiteral("tagType"), tagType},
+                       {QStringLiteral("dataList"), dataList},
+                       {QStringLiteral("script"), script}};
+}
+
 ServeProcess::ServeProcess(QString home, int answerTimeoutMs) : home_(std::move(home)), timeoutMs_(answerTimeoutMs) {}
 
 ServeProcess::~ServeProcess() { stop(); }

@@ -2,6 +2,7 @@
 // The command-line tool's serve loop as a host drives it: a child process, one request line in, one answer
 // line out. A crash or an answer that does not come within the bound is reported, never waited out.
 #include <QByteArray>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QProcess>
 #include <QString>
@@ -45,5 +46,8 @@ private:
 
 // The path of the tool next to the test program.
 QString toolPath();
+
+// The request that edits a component of this tag type with the data list, playing the script.
+QJsonObject editRequest(const QString &tagType, const QJsonArray &dataList, const QJsonArray &script);
 
 } // namespace monkey

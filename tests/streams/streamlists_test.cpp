@@ -5,9 +5,9 @@
 #include "support/controls.h"
 #include "support/librarytest.h"
 
-#include "binding/project.h"
 #include "core/state.h"
 #include "forms/control.h"
+#include "support/testproject.h"
 
 #include <QJsonObject>
 
@@ -62,7 +62,7 @@ class StreamListTest : public LibraryTest {
 protected:
     void open(const QString &connectType = QString())
     {
-        project = std::make_unique<bindingtest::TestProject>(connectType);
+        project = std::make_unique<testsupport::TestProject>(connectType);
         // Registered out of order and without the index on tag numbers, so that the database's order and
         // the tag-number order differ.
         project->exec("DROP INDEX tag_reg_type");
@@ -97,7 +97,7 @@ protected:
         return dataList({{"Tag_no", "L-1"}, {"STREAM_NO", streamNo}, {"STREAM_ID", streamId}, {"STRCOND_ID", design}});
     }
 
-    std::unique_ptr<bindingtest::TestProject> project;
+    std::unique_ptr<testsupport::TestProject> project;
 };
 
 TEST_F(StreamListTest, StreamsComeInTheOrderTheKindOfDatabaseAsksFor)

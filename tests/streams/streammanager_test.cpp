@@ -4,11 +4,11 @@
 #include "support/controls.h"
 #include "support/projectcopy.h"
 
-#include "binding/project.h"
 #include "core/state.h"
 #include "forms/control.h"
 #include "support/sqlitewritelock.h"
 #include "support/testbackend.h"
+#include "support/testproject.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -450,7 +450,7 @@ class StreamManagerOdbcTest : public LibraryTest {};
 
 TEST_F(StreamManagerOdbcTest, NewRecordsCarryTheProjectIdAndTheGridShowsIt)
 {
-    bindingtest::TestProject project("ODBC");
+    testsupport::TestProject project("ODBC");
     project.exec("INSERT INTO project (PROJ_ID, NAME) VALUES ('P-ODBC', 'odbc')");
     project.exec("INSERT INTO tag_reg (KEYTAG, TAG_NO, TAG_TYPE) VALUES ('KS1', 'S-1', 'QM_STREAM')");
     automation::Variant db(std::static_pointer_cast<automation::Object>(project.shared()));

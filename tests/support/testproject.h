@@ -16,28 +16,38 @@
 #include <QTextStream>
 #include <memory>
 
-namespace bindingtest {
+namespace testsupport {
 
 class TestProject {
 public:
+    // The text of the project's settings file (project.ini); none is written when it is empty.
+    struct Settings {
+        QString text;
+    };
+
     // connectType: what the project's settings report as its kind of database ("" for the default).
     // busyTimeoutMs: how long the project waits for another program's lock.
     explicit TestProject(const QString &connectType = QString(), int busyTimeoutMs = 2000)
+        : TestProject(Settings{connectType.isEmpty() ? QString() : "[Database]\nConnectType=" + connectType + "\n"},
+                      busyTimeoutMs)
+    {}
+
+    explicit TestProject(const Settings &settings, int busyTimeoutMs = 2000)
     {
         const QString file = dir_.filePath("project.db");
         {
-            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "binding-test-schema");
+            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "test-project-schema");
             db.setDatabaseName(file);
             QString error;
             EXPECT_TRUE(db.open());
             EXPECT_TRUE(hostkit::createSchema(db, &error)) << error.toStdString();
             db.close();
         }
-        QSqlDatabase::removeDatabase("binding-test-schema");
-        if (!connectType.isEmpty()) {
+        QSqlDatabase::removeDatabase("test-project-schema");
+        if (!settings.text.isEmpty()) {
             QFile ini(dir_.filePath("project.ini"));
             EXPECT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Text));
-            QTextStream(&ini) << "[Database]\nConnectType=" << connectType << "\n";
+            QTextStream(&ini) << settings.text;
         }
         db_ = std::make_shared<hostkit::ProjectDatabase>();
         db_->setBusyTimeout(busyTimeoutMs);
@@ -74,4 +84,4 @@ private:
     std::shared_ptr<hostkit::ProjectDatabase> db_;
 };
 
-} // namespace bindingtest
+} // namespace testsupport
