@@ -10,6 +10,7 @@
 #include "automation/resume.h"
 
 #include "binding/kinds.h"
+#include "binding/protocolitems.h"
 #include "binding/relationships.h"
 #include "binding/selections.h"
 #include "core/state.h"
@@ -57,7 +58,7 @@ public:
     explicit Keytag(const host::VariablesPtr &list)
     {
         for (const host::ItemPtr &item : ItemsOf(list)) {
-            if (FieldNameOf(item->name()).toUpper() == QLatin1String("KEYTAG")) {
+            if (FieldNameOf(item->name()).toUpper() == items::KEYTAG) {
                 item_ = item;
                 return;
             }
@@ -116,7 +117,7 @@ void planPass(forms::Form &dialog, const host::VariablesPtr &list, bool outermos
             const host::VariablesPtr entry = NestedListOf(item);
             if (selection && selection->value().isObject() && selection->value().toObject() == entry)
                 planPass(dialog, entry, false, plan);
-        } else if (fieldName == QLatin1String("TAG_CODE")) {
+        } else if (fieldName == items::TAG_CODE) {
             // A row is changed only when the component and its code are known: no keytag would match every
             // row without one, and a Null code would blank a code that is there.
             if (item->value().isNull()) continue;

@@ -3,6 +3,7 @@
 
 #include "automation/resume.h"
 #include "binding/kinds.h"
+#include "binding/protocolitems.h"
 #include "binding/selections.h"
 #include "core/state.h"
 
@@ -15,7 +16,7 @@ using namespace kinds;
 void SelectListEntry(const QString &fieldName, const QString &, const QString &, int16_t rowIndex)
 {
     auto &load = state().load;
-    if (fieldName.toUpper() == QLatin1String("RUN_ID") && load.ToFromList) load.ToFromList->clear();
+    if (fieldName.toUpper() == items::RUN_ID && load.ToFromList) load.ToFromList->clear();
 
     const host::ItemPtr selection = selections::find(fieldName);
     if (!load.CurrentDataList || !load.LoadedDialog) throw automation::AutomationError::notSet();

@@ -29,16 +29,15 @@ ComponentDialog::ComponentDialog(QString className, forms::FormDef def, forms::C
     ClosedWithOK = false;
     forms::CentreOnScreen(*this);
 
-    onClick(QStringLiteral("btnOk"), [this] { btnOk_Click(); });
-    onClick(QStringLiteral("btnCancel"), [this] { btnCancel_Click(); });
-    onClick(QStringLiteral("btnHelp"), [this] { btnHelp_Click(); });
+    onClick(layout::btnOk, [this] { btnOk_Click(); });
+    onClick(layout::btnCancel, [this] { btnCancel_Click(); });
+    onClick(layout::btnHelp, [this] { btnHelp_Click(); });
     // Without a documents tab a control named Doc_name is a field of the dialog's own, not the list.
     if (!documentsTab_) return;
-    onClick(QStringLiteral("Doc_name"),
-            [this] { selectListRow(QStringLiteral("DOC_ID"), QStringLiteral("Doc_name")); });
-    onClick(QStringLiteral("btnView"), [this] { btnView_Click(); });
-    onClick(QStringLiteral("btnAddLink"), [this] { btnAddLink_Click(); });
-    onClick(QStringLiteral("btnDeleteLink"), [this] { btnDeleteLink_Click(); });
+    onClick(docfields::Doc_name, [this] { selectListRow(docfields::DOC_ID, docfields::Doc_name); });
+    onClick(docfields::btnView, [this] { btnView_Click(); });
+    onClick(docfields::btnAddLink, [this] { btnAddLink_Click(); });
+    onClick(docfields::btnDeleteLink, [this] { btnDeleteLink_Click(); });
 }
 
 ComponentDialog::ComponentDialog(const DialogDecl &decl)
@@ -50,6 +49,7 @@ ComponentDialog::ComponentDialog(const DialogDecl &decl)
 void ComponentDialog::wireDeclared(const DialogDecl &decl)
 {
     optionErrors_ = decl.optionErrors;
+    captions_ = fieldCaptions(decl);
     QHash<QString, bool> declaredFamilies; // family -> whether it follows the current entry
     bool streamLists = false;
     for (const TabDecl &tab : decl.tabs) {
@@ -205,7 +205,7 @@ void ComponentDialog::btnCancel_Click()
 
 void ComponentDialog::btnHelp_Click() { ShowDialogHelp(*this); }
 
-void ComponentDialog::btnView_Click() { ViewDocument(at(QStringLiteral("Doc_id")).caption()); }
+void ComponentDialog::btnView_Click() { ViewDocument(at(docfields::Doc_id).caption()); }
 
 void ComponentDialog::btnAddLink_Click() { AddDocumentLink(*this); }
 

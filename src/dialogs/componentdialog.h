@@ -29,6 +29,10 @@ public:
     // after calling it.
     bool LocalInitialize() override;
 
+    // The declared fields with their captions, in control-table order; none for a table put together by
+    // hand.
+    const QVector<FieldCaption> &declaredCaptions() const { return captions_; }
+
 protected:
     void Form_Load() override;
     void Form_Paint() override;
@@ -74,6 +78,7 @@ private:
     bool documentsTab_;
     QVector<PickerOf> pickers_;
     QVector<DeclaredFamily> families_;
+    QVector<FieldCaption> captions_;
 };
 
 } // namespace ZodeUtil

@@ -1,6 +1,7 @@
 #include "dialogs/declaration.h"
 
 #include "dialogs/standardlayout.h"
+#include "links/lookups.h"
 
 namespace ZodeUtil {
 
@@ -79,6 +80,14 @@ FieldRow FieldRow::followingEntry() const
 {
     FieldRow r = *this;
     r.followsEntry = true;
+    return r;
+}
+
+FieldRow FieldRow::sharingCaptionOf(const FieldRow &firstCell) const
+{
+    FieldRow r = *this;
+    r.field.caption = firstCell.field.caption;
+    r.captionShared = true;
     return r;
 }
 
@@ -226,7 +235,7 @@ static void addTab(forms::ControlTable &table, const TabDecl &tab, int index)
 {
     const layout::Place at = layout::onTab(index);
     for (const FieldRow &row : tab.rows) {
-        if (!row.field.caption.isEmpty() && !captionsItself(row.field.kind)) {
+        if (!row.field.caption.isEmpty() && !captionsItself(row.field.kind) && !row.captionShared) {
             const CaptionColumn column = columnFor(tab, row);
             table << layout::label(at, captionLabelName(row.field.name), row.field.caption, column.left,
                                    row.top + (boxed(row.field.kind) ? CaptionDrop : 0), column.width);
@@ -239,6 +248,27 @@ static void addTab(forms::ControlTable &table, const TabDecl &tab, int index)
             table << layout::button(at, row.picker.name, QStringLiteral("..."), row.picker.left, row.picker.top,
                                     PickerWidth, PickerHeight);
     }
+}
+
+QVector<FieldCaption> fieldCaptions(const DialogDecl &decl)
+{
+    QVector<FieldCaption> captions;
+    const auto add = [&captions](const Field &field) {
+        if (!field.caption.isEmpty() && !captionsItself(field.kind)) captions.push_back({field.name, field.caption});
+    };
+    for (const Field &field : decl.frame.tagFrame ? layout::TagFrameFields : decl.frame.ownFrameFields) add(field);
+    for (const TabDecl &tab : decl.tabs)
+        for (const FieldRow &row : tab.rows) {
+            if (row.isHidden) continue;
+            // A lookup family's combo boxes show its hidden field: that is the field its caption names.
+            if (row.field.kind == FieldKind::ComboFamily)
+                add(Field{FieldKind::TextBox, HiddenFieldOf(row.field.name), row.field.caption, 0});
+            else
+                add(row.field);
+        }
+    if (decl.frame.documentsTab)
+        for (const layout::DocumentDetail &detail : layout::documentDetails(decl.frame.documents)) add(detail.field);
+    return captions;
 }
 
 forms::ControlTable controlTable(const DialogDecl &decl)

@@ -64,6 +64,9 @@ struct FieldRow {
     // A list the dialog fills itself from the project to edit other fields (the stream lists): no field of
     // its own, so an item of its name is neither shown nor changes anything.
     bool showsOtherFields = false;
+    // A further cell of a table's row: its caption names it too, but the one caption label is the row's
+    // first cell's, standing left of them all.
+    bool captionShared = false;
 
     FieldRow withCaption(const QString &caption) const;
     FieldRow withMaxLength(int maxLength) const;
@@ -75,6 +78,8 @@ struct FieldRow {
     FieldRow showingOtherFields() const;
     FieldRow member(int arrayIndex) const;
     FieldRow followingEntry() const;
+    // This row captioned as the first cell of its table row, without a caption label of its own.
+    FieldRow sharingCaptionOf(const FieldRow &firstCell) const;
 };
 
 // A field at its place.
@@ -131,8 +136,9 @@ struct DialogFrame {
     bool documentsTab = true; // "Associated Docs" last, with the document-link handlers
     DocumentsTabLayout documents;
     // Without the tag frame: the rows that stand above the tab control instead (a frame of the
-    // dialog's own, with its contents).
+    // dialog's own, with its contents), and the fields among them in that order, each with its caption.
     forms::ControlTable ownFrame;
+    QVector<Field> ownFrameFields;
 };
 
 // The frame of the dialogs without a tag number: shorter, the tab control at the top.
@@ -166,5 +172,14 @@ forms::FormDef formDef(const DialogDecl &decl);
 forms::ControlTable controlTable(const DialogDecl &decl);
 // The name of a field's caption label.
 QString captionLabelName(const QString &fieldName);
+
+// A field the dialog shows and the caption that names it, as declared.
+struct FieldCaption {
+    QString field; // the data list item (a lookup family's hidden field, which its combo boxes show)
+    QString caption;
+};
+// Every field the person sees that has a caption, in the order of the control table: the tag frame's or
+// the dialog's own frame's, each tab's row by row, the documents tab's.
+QVector<FieldCaption> fieldCaptions(const DialogDecl &decl);
 
 } // namespace ZodeUtil

@@ -11,6 +11,9 @@ using namespace fields;
 namespace declared {
 
 // The "Run Name" frame: the run's name, and the line it is a run "of".
+static const Field RunName = text(QStringLiteral("Run_name"), "", 24);
+static const Field Ltag = value(QStringLiteral("Ltag"), "of");
+
 static forms::ControlTable runNameFrame()
 {
     const QString frameName = QStringLiteral("Frame1");
@@ -19,9 +22,9 @@ static forms::ControlTable runNameFrame()
     const layout::Place inFrame{frameName, -1};
     return {
         frame,
-        layout::textBox(inFrame, QStringLiteral("Run_name"), 180, 300, 1512, 24),
-        layout::label(inFrame, QStringLiteral("lblOf"), QStringLiteral("of"), 1860, 360, 252),
-        layout::valueLabel(inFrame, QStringLiteral("Ltag"), 2160, 360, 3852),
+        layout::textBox(inFrame, RunName.name, 180, 300, 1512, RunName.maxLength),
+        layout::label(inFrame, QStringLiteral("lblOf"), Ltag.caption, 1860, 360, 252),
+        layout::valueLabel(inFrame, Ltag.name, 2160, 360, 3852),
     };
 }
 
@@ -31,6 +34,7 @@ DialogDecl Qm_Piperun()
     frame.tagFrame = false;
     frame.documentsTab = false;
     frame.ownFrame = runNameFrame();
+    frame.ownFrameFields = {RunName, Ltag};
     // Rows in the order Tab walks them: row by row, left before right.
     return dialog("Qm_Piperun", "Pipe Run Data", frame,
                   {

@@ -5,6 +5,7 @@
 #include "automation/error.h"
 #include "binding/binding.h"
 #include "binding/kinds.h"
+#include "binding/protocolitems.h"
 #include "core/state.h"
 #include "dialogs/sharedfields.h"
 #include "dialogs/standardlayout.h"
@@ -13,13 +14,11 @@
 
 namespace ZodeUtil {
 
-static const QString RunField = QStringLiteral("RUN_ID");
-
 // A run entry is what the run list counts: a nested entry of the field RUN_ID, in any letter case. Counting
 // by another rule would put a value typed for the run shown into some other run's entry.
 static bool isRunEntry(const host::ItemPtr &item)
 {
-    return IsNestedEntry(item) && FieldNameOf(item->name()).compare(RunField, Qt::CaseInsensitive) == 0;
+    return IsNestedEntry(item) && FieldNameOf(item->name()).compare(items::RUN_ID, Qt::CaseInsensitive) == 0;
 }
 
 Qm_Process::Qm_Process() : ComponentDialog(declared::Qm_Process())
@@ -39,7 +38,7 @@ void Qm_Process::Run_name_Click()
     // the fields then hold nothing typed for any run.
     if (activeControl() != nullptr && CurrentRunIndex >= 0) SaveRunFields(CurrentRunIndex);
     const int16_t chosen = automation::toInt16(runs.listIndex());
-    SelectListEntry(RunField, QString(), QString(), chosen);
+    SelectListEntry(items::RUN_ID, QString(), QString(), chosen);
     CurrentRunIndex = chosen;
     fillLookupFamilies(true);
 }

@@ -74,6 +74,13 @@ TabDecl streamData()
             .withHeight(LabelHeight)
             .captionAt(RowCaption, RowCaptionWidth);
     };
+    // A vapour value in the row of a liquid one, named by the row's caption.
+    const auto vapourOf = [&](const FieldRow &liquid, const QString &name) {
+        return cell(name, "", Vapor, liquid.top).sharingCaptionOf(liquid);
+    };
+    const FieldRow flow = cell(Flow_liq, "Flow:", Liquid, 1800);
+    const FieldRow density = cell(Dens_liq, "Density:", Liquid, 2100);
+    const FieldRow viscosity = cell(Visc_liq, "Viscosity:", Liquid, 2400);
     TabDecl stream =
         tab("Stream Data", {{120, 1200}},
             {
@@ -88,14 +95,14 @@ TabDecl streamData()
                 place(heading(QStringLiteral("lblVapor"), "Vapor"), Vapor, 1560, CellWidth).withHeight(210),
                 detail(Mode_desc, "Description:", 1620),
                 place(list(Oper_mode), 120, 1680, 1635).withHeight(1815).showingOtherFields(),
-                cell(Flow_liq, "Flow:", Liquid, 1800),
-                cell(Flow_vap, "", Vapor, 1800),
+                flow,
+                vapourOf(flow, Flow_vap),
                 detail(Fluid_code, "Fluid Code:", 1920),
-                cell(Dens_liq, "Density:", Liquid, 2100),
-                cell(Dens_vap, "", Vapor, 2100),
+                density,
+                vapourOf(density, Dens_vap),
                 detail(Fluid_desc, "Fluid Desc:", 2220),
-                cell(Visc_liq, "Viscosity:", Liquid, 2400),
-                cell(Visc_vap, "", Vapor, 2400),
+                viscosity,
+                vapourOf(viscosity, Visc_vap),
                 detail(Flow_norm, "Normal Flow:", 2520),
                 cell(Mw_vap, "Mole Wgt:", Vapor, 2700),
                 detail(Oper_press, "Oper Press:", 2820),

@@ -1,5 +1,6 @@
 #include "dialogs/sharedtabs.h"
 
+#include "binding/protocolitems.h"
 #include "dialogs/sharedfields.h"
 
 namespace ZodeUtil::tabs {
@@ -49,7 +50,7 @@ TabDecl pipeRuns(int valueLeft, int listHeight)
 {
     return tab("Associated Pipe Runs", {{1920, 732}},
                {
-                   place(RunList, 120, 480, 1572).withHeight(listHeight).selecting(QStringLiteral("RUN_ID")),
+                   place(RunList, 120, 480, 1572).withHeight(listHeight).selecting(items::RUN_ID),
                    place(value("Ltag", "Process"), valueLeft, 540, 1032),
                    place(value("Pserv", "Service"), valueLeft, 840, 1032),
                    place(value("Psz", "Size"), valueLeft, 1140, 1032),

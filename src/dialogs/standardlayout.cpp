@@ -61,9 +61,9 @@ ControlTable tagFrame(const DialogFrame &shape)
     const Place inFrame{TagFrameName, -1};
     return {
         frame,
-        textBox(inFrame, QStringLiteral("Tag_no"), 180, 300, shape.tagNoWidth, 24),
-        label(inFrame, QStringLiteral("lblStatus"), QStringLiteral("Status"), shape.statusLeft - 660, 360, 600),
-        textBox(inFrame, QStringLiteral("Proj_stat"), shape.statusLeft, 300, 1332, 16),
+        textBox(inFrame, TagNo.name, 180, 300, shape.tagNoWidth, TagNo.maxLength),
+        label(inFrame, QStringLiteral("lblStatus"), ProjStat.caption, shape.statusLeft - 660, 360, 600),
+        textBox(inFrame, ProjStat.name, shape.statusLeft, 300, 1332, ProjStat.maxLength),
     };
 }
 
@@ -75,39 +75,49 @@ ControlTable mainTab(const QStringList &tabCaptions, const DialogFrame &shape)
     return {tabs};
 }
 
-// The caption labels of the document tab are members of control arrays: items and the tag-number and
-// translation steps reach them by these names ("Label22" takes a caption mark, "labelx" grows to fit).
-static ControlDef arrayLabel(const Place &at, const QString &name, int index, const QString &caption, int left, int top)
+static DocumentDetail detail(const QString &name, const char *caption, const char *label, int labelIndex,
+                             int captionLeft, int left, int top, int width)
 {
-    ControlDef d = label(at, name, caption, left, top, 972);
-    d.index = index;
-    return d;
+    return {Field{FieldKind::ValueLabel, name, QString::fromLatin1(caption), 0},
+            QString::fromLatin1(label),
+            labelIndex,
+            captionLeft,
+            left,
+            top,
+            width};
+}
+
+QVector<DocumentDetail> documentDetails(const DocumentsTabLayout &shape)
+{
+    using namespace docfields;
+    const int top = shape.detailTop;
+    const int right = shape.rightCaptionLeft;
+    const int value = shape.rightValueLeft;
+    return {
+        detail(Doc_desc, "Description:", "Label22", 1, 120, 1140, top, shape.descWidth),
+        detail(Doc_fname, "Filename:", "Label18", 1, 120, 1140, top + 300, shape.fnameWidth),
+        detail(Regapp, "Parent App:", "labelx", 0, right, value, top + 300, 1092),
+        detail(Doc_type, "Type:", "Label26", 1, 120, 1140, top + 600, shape.typeWidth),
+        detail(Doc_id, "Doc Number:", "labelx", 1, right, value, top + 600, 1092),
+    };
 }
 
 ControlTable associatedDocsTab(int tab, const DocumentsTabLayout &shape)
 {
     const Place at = onTab(tab);
-    const int top = shape.detailTop;
-    const int left = shape.rightCaptionLeft;
-    const int value = shape.rightValueLeft;
-    return {
-        listBox(at, QStringLiteral("Doc_name"), 120, 480, shape.listWidth, shape.listHeight, 3),
-        button(at, QStringLiteral("btnView"), QStringLiteral("View..."), shape.buttonLeft, 480),
-        button(at, QStringLiteral("btnAddLink"), QStringLiteral("Add Link..."), shape.buttonLeft,
-               480 + shape.buttonStep),
-        button(at, QStringLiteral("btnDeleteLink"), QStringLiteral("Delete Link"), shape.buttonLeft,
+    ControlTable table{
+        listBox(at, docfields::Doc_name, 120, 480, shape.listWidth, shape.listHeight, 3),
+        button(at, docfields::btnView, QStringLiteral("View..."), shape.buttonLeft, 480),
+        button(at, docfields::btnAddLink, QStringLiteral("Add Link..."), shape.buttonLeft, 480 + shape.buttonStep),
+        button(at, docfields::btnDeleteLink, QStringLiteral("Delete Link"), shape.buttonLeft,
                480 + 2 * shape.buttonStep),
-        arrayLabel(at, QStringLiteral("Label22"), 1, QStringLiteral("Description:"), 120, top),
-        valueLabel(at, QStringLiteral("Doc_desc"), 1140, top, shape.descWidth),
-        arrayLabel(at, QStringLiteral("Label18"), 1, QStringLiteral("Filename:"), 120, top + 300),
-        valueLabel(at, QStringLiteral("Doc_fname"), 1140, top + 300, shape.fnameWidth),
-        arrayLabel(at, QStringLiteral("labelx"), 0, QStringLiteral("Parent App:"), left, top + 300),
-        valueLabel(at, QStringLiteral("Regapp"), value, top + 300, 1092),
-        arrayLabel(at, QStringLiteral("Label26"), 1, QStringLiteral("Type:"), 120, top + 600),
-        valueLabel(at, QStringLiteral("Doc_type"), 1140, top + 600, shape.typeWidth),
-        arrayLabel(at, QStringLiteral("labelx"), 1, QStringLiteral("Doc Number:"), left, top + 600),
-        valueLabel(at, QStringLiteral("Doc_id"), value, top + 600, 1092),
     };
+    for (const DocumentDetail &d : documentDetails(shape)) {
+        ControlDef caption = label(at, d.label, d.field.caption, d.captionLeft, d.top, 972);
+        caption.index = d.labelIndex;
+        table << caption << valueLabel(at, d.field.name, d.left, d.top, d.width);
+    }
+    return table;
 }
 
 ControlTable buttonRow(const DialogFrame &shape)
@@ -115,14 +125,14 @@ ControlTable buttonRow(const DialogFrame &shape)
     const Place onForm{};
     const int top = shape.buttonTop;
     const int left = shape.buttonLeft;
-    const ControlDef ok = button(onForm, QStringLiteral("btnOk"), QStringLiteral("OK"), left, top, ButtonWidth,
-                                 ButtonHeight, forms::DefaultButton);
+    const ControlDef ok =
+        button(onForm, btnOk, QStringLiteral("OK"), left, top, ButtonWidth, ButtonHeight, forms::DefaultButton);
     if (shape.buttons == ButtonRow::OkOnly) return {ok};
     return {
         ok,
-        button(onForm, QStringLiteral("btnCancel"), QStringLiteral("Cancel"), left + 1440, top, ButtonWidth,
-               ButtonHeight, forms::CancelButton),
-        button(onForm, QStringLiteral("btnHelp"), QStringLiteral("Help"), left + 2880, top),
+        button(onForm, btnCancel, QStringLiteral("Cancel"), left + 1440, top, ButtonWidth, ButtonHeight,
+               forms::CancelButton),
+        button(onForm, btnHelp, QStringLiteral("Help"), left + 2880, top),
     };
 }
 

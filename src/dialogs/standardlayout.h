@@ -4,6 +4,8 @@
 // tab control.
 #include "dialogs/declaration.h"
 #include "forms/controltable.h"
+#include "links/doclinks.h"
+#include "tags/tags.h"
 
 #include <QString>
 #include <QStringList>
@@ -18,6 +20,30 @@ constexpr int ButtonWidth = 1140;
 constexpr int ButtonHeight = 330;
 
 inline const QString MainTabName = QStringLiteral("MainTab");
+// The button row's buttons.
+inline const QString btnOk = QStringLiteral("btnOk");
+inline const QString btnCancel = QStringLiteral("btnCancel");
+inline const QString btnHelp = QStringLiteral("btnHelp");
+
+// The tag frame's fields in its order, each with the caption that names it.
+inline const Field TagNo{FieldKind::TextBox, tagfields::Tag_no, QString(), 24};
+inline const Field ProjStat{FieldKind::TextBox, tagfields::Proj_stat, QStringLiteral("Status"), 16};
+inline const QVector<Field> TagFrameFields{TagNo, ProjStat};
+
+// A register field of the chosen document on the documents tab: a value label with its caption label. The
+// caption labels are members of control arrays: items and the tag-number and translation steps reach them
+// by these names ("Label22" takes a caption mark, "labelx" grows to fit).
+struct DocumentDetail {
+    Field field; // a value label and its caption
+    QString label;
+    int labelIndex = 1;
+    int captionLeft = 120;
+    int left = 0;
+    int top = 0;
+    int width = 0;
+};
+// The documents tab's register fields in the order the tab places them.
+QVector<DocumentDetail> documentDetails(const DocumentsTabLayout &shape = {});
 
 forms::FormDef dialogDef(const QString &caption);
 

@@ -1,25 +1,12 @@
-// Which caption label names which field: read off the dialog's control table the way a person reads the
-// screen, the label that stands nearest left of the box on the same row of the same tab.
+// Which caption names which field: read off the dialog's declaration, the caption of each field the
+// person sees as it reads on the screen.
+#include "dialogs/componentdialog.h"
 #include "dialogs/dialogtable.h"
 #include "entry/componentdialogs.h"
-#include "forms/controltable.h"
-#include "links/lookups.h"
 
 #include <QSet>
 
 namespace {
-
-bool showsData(const forms::ControlDef &c)
-{
-    if (c.name.isEmpty() || (c.flags & forms::Hidden)) return false;
-    switch (c.kind) {
-    case forms::Kind::TextBox:
-    case forms::Kind::ComboBox:
-    case forms::Kind::ListBox: return true;
-    case forms::Kind::Label: return c.caption.isEmpty(); // a label without a caption of its own shows a value
-    default: return false;
-    }
-}
 
 // The caption as it reads: the accelerator marks gone ("&&" stays one '&'), a trailing colon too.
 QString readable(const QString &caption)
@@ -44,26 +31,14 @@ QVector<ComponentDialogs::FieldLabel> ComponentDialogs::fieldLabels(const QStrin
     QVector<FieldLabel> labels;
     const ZodeUtil::DialogEntry *entry = ZodeUtil::findDialog(dialogName.trimmed());
     if (!entry) return labels;
-    const forms::ControlTable &table = ZodeUtil::dialogObject(*entry).table();
+    const auto *dialog = dynamic_cast<const ZodeUtil::ComponentDialog *>(&ZodeUtil::dialogObject(*entry));
+    if (!dialog) return labels;
     QSet<QString> named;
-    for (const forms::ControlDef &box : table) {
-        if (!showsData(box)) continue;
-        // A lookup family's combo boxes show its hidden field: the data list item the label names is that one.
-        const QString field = (box.flags & forms::ShowsOtherField) ? ZodeUtil::HiddenFieldOf(box.name) : box.name;
-        if (field.isEmpty() || named.contains(field.toUpper())) continue;
-        const forms::ControlDef *nearest = nullptr;
-        for (const forms::ControlDef &c : table) {
-            if (c.kind != forms::Kind::Label || c.caption.isEmpty() || (c.flags & forms::Hidden)) continue;
-            if (c.container != box.container || c.tab != box.tab) continue;
-            const bool sameRow = c.top < box.top + box.height && box.top < c.top + c.height;
-            if (!sameRow || c.left + c.width > box.left + 15) continue; // a twip's rounding of overlap allowed
-            if (!nearest || c.left > nearest->left) nearest = &c;
-        }
-        if (!nearest) continue;
-        const QString label = readable(nearest->caption);
-        if (label.isEmpty()) continue;
-        named.insert(field.toUpper());
-        labels.push_back({field, label});
+    for (const ZodeUtil::FieldCaption &declared : dialog->declaredCaptions()) {
+        const QString label = readable(declared.caption);
+        if (label.isEmpty() || named.contains(declared.field.toUpper())) continue;
+        named.insert(declared.field.toUpper());
+        labels.push_back({declared.field, label});
     }
     return labels;
 }

@@ -3,6 +3,7 @@
 #include "automation/registry.h"
 #include "automation/resume.h"
 #include "binding/binding.h"
+#include "binding/protocolitems.h"
 #include "core/state.h"
 #include "core/translatemod.h"
 #include "data/sqltext.h"
@@ -24,13 +25,13 @@ using TranslateMod::Translate;
 
 namespace {
 
-const QString ListName = QStringLiteral("Doc_name");
-const QString EntryField = QStringLiteral("DOC_ID");
-const QString EntryPrefix = QStringLiteral("DOC_ID|");
+const QString &ListName = docfields::Doc_name;
+const QString &EntryField = docfields::DOC_ID;
+const QString EntryPrefix = docfields::DOC_ID + QLatin1Char('|');
 const QString MlineItem = QStringLiteral("#MLINE");
 // The value labels the selected document entry fills.
-const QStringList ValueLabels{QStringLiteral("Doc_desc"), QStringLiteral("Doc_type"), QStringLiteral("Doc_fname"),
-                              QStringLiteral("Doc_id"), QStringLiteral("Regapp")};
+const QStringList ValueLabels{docfields::Doc_desc, docfields::Doc_type, docfields::Doc_fname, docfields::Doc_id,
+                              docfields::Regapp};
 
 QString trimBlanks(const QString &text)
 {
@@ -292,7 +293,7 @@ QString KeytagItemName()
             if (v.isString() && v.toText() == QLatin1String("QM_PIPERUN")) return QStringLiteral("MLINE");
         }
     }
-    return QStringLiteral("KEYTAG");
+    return items::KEYTAG;
 }
 
 QString FieldText(const Variant &value)
@@ -368,7 +369,7 @@ void AdjustDocTabLayout(forms::Form &dialog)
     if (language.trimmed().toUpper() != QLatin1String("JPN")) return;
 
     step([&] {
-        forms::Control &button = dialog.at(QStringLiteral("btnAddLink"));
+        forms::Control &button = dialog.at(docfields::btnAddLink);
         button.setLeft(button.left() - 120);
         button.setWidth(button.width() + 160);
     });
@@ -443,7 +444,7 @@ void DeleteDocumentLink(forms::Form &dialog)
     if (!findKeytag(&keytag)) return;
     forms::Control *list = dialog.control(ListName);
     QString docId;
-    step([&] { docId = dialog.at(QStringLiteral("Doc_id")).caption(); });
+    step([&] { docId = dialog.at(docfields::Doc_id).caption(); });
     if (!list || docId.isEmpty()) return;
 
     // The entries of the list, in list order, and the selected one's link row: the row holds the id as

@@ -12,6 +12,22 @@
 
 namespace ZodeUtil {
 
+// The documents tab's controls, named once here: the standard layout places them, the document-link
+// routines find them by name.
+namespace docfields {
+inline const QString Doc_name = QStringLiteral("Doc_name"); // the list of linked documents
+inline const QString DOC_ID = QStringLiteral("DOC_ID");     // the nested entry a listed document is held in
+// The chosen document's register fields, each a value label named after the register column it shows.
+inline const QString Doc_desc = QStringLiteral("Doc_desc");
+inline const QString Doc_fname = QStringLiteral("Doc_fname");
+inline const QString Regapp = QStringLiteral("Regapp");
+inline const QString Doc_type = QStringLiteral("Doc_type");
+inline const QString Doc_id = QStringLiteral("Doc_id");
+inline const QString btnView = QStringLiteral("btnView");
+inline const QString btnAddLink = QStringLiteral("btnAddLink");
+inline const QString btnDeleteLink = QStringLiteral("btnDeleteLink");
+} // namespace docfields
+
 // "KEYTAG", or "MLINE" for a pipe run (the data list's last item "^TAG_TYPE" holds "QM_PIPERUN").
 QString KeytagItemName();
 // The trimmed text of a field value; empty for Null, dates, objects and other non-numeric values.

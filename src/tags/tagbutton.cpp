@@ -6,6 +6,7 @@
 #include "core/state.h"
 #include "core/translatemod.h"
 #include "forms/platform.h"
+#include "links/doclinks.h"
 
 namespace ZodeUtil {
 
@@ -36,7 +37,7 @@ void AddTagNumberButton()
     if (!dialog) return;
     for (forms::Control *control : dialog->controls()) {
         const QString name = control->name().toUpper();
-        if (name == QLatin1String("TAG_NO")) {
+        if (name == tagfields::Tag_no.toUpper()) {
             forms::Control *button = nullptr;
             step([&] { button = dialog->addControl(tagButtonRow(*control)); });
             if (!button) continue;
@@ -49,7 +50,7 @@ void AddTagNumberButton()
             step([&] { button->bringToFront(); });
             // The button keeps its own handling of the press; the edit runs first.
             step([&] { forms::installLeftButtonFilter(*button, [] { TagButtonLeftButtonDown(); }); });
-        } else if (name == QLatin1String("REGAPP") || name == QLatin1String("DOC_ID")) {
+        } else if (name == docfields::Regapp.toUpper() || name == docfields::Doc_id.toUpper()) {
             step([&] { control->setLeft(control->left() + 25); });
         } else if (name == QLatin1String("LABELX")) {
             step([&] { control->setAutoSize(true); });

@@ -3,6 +3,7 @@
 
 #include "automation/resume.h"
 #include "binding/kinds.h"
+#include "binding/protocolitems.h"
 #include "core/state.h"
 #include "core/translatemod.h"
 #include "data/sqltext.h"
@@ -43,7 +44,7 @@ host::VariablesPtr currentDataList()
 QString exactKeytag()
 {
     for (const host::ItemPtr &item : currentDataList()->items())
-        if (item->name() == QLatin1String("KEYTAG")) return item->value().toText();
+        if (item->name() == items::KEYTAG) return item->value().toText();
     return QString();
 }
 
@@ -53,7 +54,7 @@ void EditTagNumber()
 {
     auto &tags = state().tags;
     QString oldTagNo;
-    step([&] { oldTagNo = currentDialog().at(QStringLiteral("Tag_no")).text(); });
+    step([&] { oldTagNo = currentDialog().at(tagfields::Tag_no).text(); });
     // The number before an earlier change of this display stays remembered until another change
     // replaces it, so that a later prompt left without a new number does not lose it for the save.
 
@@ -92,9 +93,9 @@ void EditTagNumber()
 
     // A prompt that failed leaves the number it was given in tagno: that is no answer of the person's.
     if (asked && !newTagNo.isEmpty()) {
-        step([&] { currentDialog().at(QStringLiteral("Tag_no")).setText(newTagNo); });
+        step([&] { currentDialog().at(tagfields::Tag_no).setText(newTagNo); });
         if (oldTagNo != newTagNo.trimmed()) {
-            step([&] { currentDialog().at(QStringLiteral("Proj_stat")).setText(QStringLiteral("REN")); });
+            step([&] { currentDialog().at(tagfields::Proj_stat).setText(QStringLiteral("REN")); });
             tags.PreviousTagNo = oldTagNo;
             tags.TagNoChanged = true;
         }
@@ -111,14 +112,14 @@ void RefreshTagCodes()
         host::TagNumberObjectPtr tag = tagObject();
         const host::VariablesPtr list = currentDataList();
         const QString codes = tag->Tag_Codes();
-        if (DataListHasItem(QStringLiteral("TAG_CODE")))
-            list->item(QStringLiteral("TAG_CODE"))->setValue(codes);
+        if (DataListHasItem(items::TAG_CODE))
+            list->item(items::TAG_CODE)->setValue(codes);
         else
-            list->add(QStringLiteral("TAG_CODE"), automation::Variant(codes), QStringLiteral("TAG_CODE"));
+            list->add(items::TAG_CODE, automation::Variant(codes), items::TAG_CODE);
 
         forms::Form &dialog = currentDialog();
         tag->setTagCode(codes);
-        tag->setTagno(dialog.at(QStringLiteral("Tag_no")).text());
+        tag->setTagno(dialog.at(tagfields::Tag_no).text());
 
         for (const host::TagPart &part : tag->ParseTagNoList()) {
             const QString value = part.Value.toText();

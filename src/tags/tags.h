@@ -8,6 +8,13 @@
 
 namespace ZodeUtil {
 
+// The tag frame's text boxes, named once here: the standard layout places them, the tag-number steps
+// find them by name.
+namespace tagfields {
+inline const QString Tag_no = QStringLiteral("Tag_no");
+inline const QString Proj_stat = QStringLiteral("Proj_stat");
+} // namespace tagfields
+
 // Adds the tag-number button to CurrentDialog when it has Tag_no, disables Tag_no, and lets the caption
 // labels of the document details grow. Every step runs with errors ignored.
 void AddTagNumberButton();
