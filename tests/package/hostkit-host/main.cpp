@@ -41,7 +41,7 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "no recordset\n");
         return 1;
     }
-    std::printf("project %s (%s): components registered: %s\n", qPrintable(project.ID()), qPrintable(project.connectType()),
-                qPrintable(recordset->value(0).toTextOr()));
+    std::printf("project %s (%s): components registered: %s\n", qPrintable(project.ID()),
+                qPrintable(project.connectType()), qPrintable(recordset->value(0).toTextOr()));
     return 0;
 }
