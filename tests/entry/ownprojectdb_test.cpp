@@ -49,8 +49,7 @@ public:
         for (int i = 0; i < record.count(); ++i) names_ << record.fieldName(i);
         while (query.next()) {
             QList<Variant> row;
-            for (int i = 0; i < record.count(); ++i)
-                row << fieldValue(query.value(i));
+            for (int i = 0; i < record.count(); ++i) row << fieldValue(query.value(i));
             rows_ << row;
         }
     }
@@ -214,7 +213,7 @@ QStringList contents(const QSqlDatabase &db)
 {
     QStringList out;
     for (const char *table : {"tag_reg", "doc_link", "stream", "RelationshipInstance", "id_counter", "component",
-                                 "component_field", "component_link"}) {
+                              "component_field", "component_link"}) {
         QSqlQuery query(db);
         EXPECT_TRUE(query.exec(QStringLiteral("select * from %1").arg(QLatin1String(table)))) << table;
         while (query.next()) {
