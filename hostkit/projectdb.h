@@ -3,8 +3,8 @@
 // settings file (hostkit/projects.h); the folder holds the project's settings (project.ini) and either
 // project.db (SQLite) or, when its [Database] section names a server, nothing more (hostkit/serverdb.h). Every object has its own uniquely named connection, so two objects on one project behave
 // like two processes: they share only the file and its locks.
-#include "hostkit/inifile.h"
-#include "hostkit/serverdb.h"
+#include "inifile.h"
+#include "serverdb.h"
 
 #include <ComponentDialogs/host/projectdb.h>
 

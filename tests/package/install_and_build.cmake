@@ -17,6 +17,16 @@ endfunction()
 
 run("installing" ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${prefix})
 
+# The command-line tool comes with the library; the host kit is an install component of its own.
+if(NOT EXISTS ${prefix}/bin/component-dialogs)
+  message(FATAL_ERROR "the command-line tool was not installed: no ${prefix}/bin/component-dialogs")
+endif()
+file(GLOB_RECURSE hostkit_files ${prefix}/*hostkit*)
+if(hostkit_files)
+  message(FATAL_ERROR "a plain install installed the host kit: ${hostkit_files}")
+endif()
+run("running the installed tool" ${prefix}/bin/component-dialogs --help)
+
 file(GLOB_RECURSE libraries ${prefix}/*/libcomponentdialogs.so)
 if(NOT libraries)
   message(FATAL_ERROR "no libcomponentdialogs.so under ${prefix}")
@@ -53,6 +63,13 @@ foreach(private core/state.h dialogs/dialogtable.h forms/formimpl.h forms/contro
   endif()
 endforeach()
 
+# The host kit's install component: its library, its public headers and its CMake targets.
+run("installing the host kit" ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${prefix} --component HostKit)
+file(GLOB_RECURSE hostkit_libraries ${prefix}/*/libcomponentdialogs-hostkit.so)
+if(NOT hostkit_libraries)
+  message(FATAL_ERROR "no libcomponentdialogs-hostkit.so under ${prefix}")
+endif()
+
 # The installed headers are exactly the reviewed list.
 file(STRINGS ${SOURCE_DIR}/tests/package/installed-headers.txt allowed REGEX "^[^#]")
 file(GLOB_RECURSE installed RELATIVE ${prefix}/include/ComponentDialogs ${prefix}/include/ComponentDialogs/*)
@@ -79,6 +96,16 @@ run("running the guide's host" ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen
 file(READ ${SOURCE_DIR}/docs/examples/cpp-host/example-host.out expected)
 if(NOT run_output STREQUAL expected)
   message(FATAL_ERROR "the guide's host printed\n${run_output}\ninstead of\n${expected}")
+endif()
+
+# A host of the host kit, built against the installed ComponentDialogs::HostKit: it writes and opens a project.
+run("configuring the host kit's host" ${CMAKE_COMMAND} -S ${SOURCE_DIR}/tests/package/hostkit-host
+    -B ${WORK_DIR}/hostkit-host -G ${GENERATOR} -DCMAKE_PREFIX_PATH=${prefix} -DCMAKE_BUILD_TYPE=RelWithDebInfo ${HOST_FLAGS})
+run("building the host kit's host" ${CMAKE_COMMAND} --build ${WORK_DIR}/hostkit-host)
+run("running the host kit's host" ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen
+    ${WORK_DIR}/hostkit-host/hostkit-host ${WORK_DIR}/hostkit-home)
+if(NOT run_output MATCHES "^project SAMPLE \\(SQLITE\\): components registered: [1-9][0-9]*\n$")
+  message(FATAL_ERROR "the host kit's host printed\n${run_output}")
 endif()
 
 # As a subproject the library needs neither the test nor the benchmark framework, nor the host kit's SQLite.
