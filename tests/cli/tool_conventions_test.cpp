@@ -98,11 +98,11 @@ TEST_F(CommandLineTool, ADataListFromStdinIsEdited)
 {
     QFile pump(pumpList_);
     ASSERT_TRUE(pump.open(QIODevice::ReadOnly));
-    const QString script = writeFile(QStringLiteral("script.json"),
-                                     R"([{"type": "Edesc", "text": "Piped pump"}, {"click": "btnOk"}])");
-    const Outcome r = runWithInput({"edit", "--project", "Sample", "--tag-type", "QM_EQPMP", "--data-list", "-",
-                                    "--script", script},
-                                   pump.readAll());
+    const QString script =
+        writeFile(QStringLiteral("script.json"), R"([{"type": "Edesc", "text": "Piped pump"}, {"click": "btnOk"}])");
+    const Outcome r =
+        runWithInput({"edit", "--project", "Sample", "--tag-type", "QM_EQPMP", "--data-list", "-", "--script", script},
+                     pump.readAll());
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     const QJsonObject transcript = transcriptOf(r);
     const QJsonArray list = transcript.value(QStringLiteral("dataList")).toArray();
@@ -112,9 +112,9 @@ TEST_F(CommandLineTool, ADataListFromStdinIsEdited)
 
 TEST_F(CommandLineTool, AScriptFromStdinDrivesTheDialog)
 {
-    const Outcome r = runWithInput({"edit", "--project", "Sample", "--tag-type", "QM_EQPMP", "--data-list", pumpList_,
-                                    "--script", "-"},
-                                   R"([{"type": "Edesc", "text": "Scripted on stdin"}, {"click": "btnOk"}])");
+    const Outcome r = runWithInput(
+        {"edit", "--project", "Sample", "--tag-type", "QM_EQPMP", "--data-list", pumpList_, "--script", "-"},
+        R"([{"type": "Edesc", "text": "Scripted on stdin"}, {"click": "btnOk"}])");
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     const QJsonArray list = transcriptOf(r).value(QStringLiteral("dataList")).toArray();
     EXPECT_EQ(valueIn(list, QStringLiteral("Edesc")), QJsonValue(QStringLiteral("Scripted on stdin")));
@@ -122,8 +122,7 @@ TEST_F(CommandLineTool, AScriptFromStdinDrivesTheDialog)
 
 TEST_F(CommandLineTool, AStreamsScriptFromStdinRuns)
 {
-    const Outcome r =
-        runWithInput({"streams", "--project", "Sample", "--script", "-"}, R"([{"click": "btnClose"}])");
+    const Outcome r = runWithInput({"streams", "--project", "Sample", "--script", "-"}, R"([{"click": "btnClose"}])");
     EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
     EXPECT_TRUE(transcriptOf(r).value(QStringLiteral("errors")).toArray().isEmpty()) << r.out.toStdString();
 }
