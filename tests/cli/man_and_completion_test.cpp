@@ -97,14 +97,14 @@ TEST_P(BashCompletion, OffersWhatTheToolTakes)
 {
     const CompletionCase &c = GetParam();
     if (QStandardPaths::findExecutable(QStringLiteral("bash")).isEmpty()) GTEST_SKIP() << "bash is not installed";
-    const QString script = QStringLiteral(
-        "source \"$1\"; shift; COMP_WORDS=(\"$@\"); COMP_CWORD=$(($# - 1)); _component_dialogs; "
-        "printf '%s\\n' \"${COMPREPLY[@]}\"");
-    const Ran r = runProgram(QStringLiteral("bash"),
-                             QStringList{QStringLiteral("-c"), script, QStringLiteral("bash"),
-                                         shared(QStringLiteral("bash-completion/completions/component-dialogs")),
-                                         tool()}
-                                 + c.words);
+    const QString script =
+        QStringLiteral("source \"$1\"; shift; COMP_WORDS=(\"$@\"); COMP_CWORD=$(($# - 1)); _component_dialogs; "
+                       "printf '%s\\n' \"${COMPREPLY[@]}\"");
+    const Ran r =
+        runProgram(QStringLiteral("bash"),
+                   QStringList{QStringLiteral("-c"), script, QStringLiteral("bash"),
+                               shared(QStringLiteral("bash-completion/completions/component-dialogs")), tool()}
+                       + c.words);
     EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
     EXPECT_EQ(r.err, QString());
     QStringList offered = r.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
