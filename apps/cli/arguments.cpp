@@ -1,5 +1,6 @@
 #include "arguments.h"
 
+#include "commandhelp.h"
 #include "commands.h"
 #include "output.h"
 
@@ -11,11 +12,17 @@ Parsed parseArguments(QCommandLineParser &parser, const QStringList &args, int m
     parser.addOption(help);
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     if (!parser.parse(args)) {
-        printError(QStringLiteral("%1: %2").arg(args.value(0), asClause(parser.errorText())));
+        QString message = QStringLiteral("%1: %2").arg(args.value(0), asClause(parser.errorText()));
+        const QStringList unknown = parser.unknownOptionNames();
+        if (!unknown.isEmpty()) {
+            const QString meant = closestMatch(QStringLiteral("--") + unknown.first(), optionNames(args.value(0)));
+            if (!meant.isEmpty()) message += QStringLiteral("; did you mean %1?").arg(meant);
+        }
+        printError(message);
         return Parsed::Error;
     }
     if (parser.isSet(help)) {
-        if (!printOut(usageText())) {
+        if (!printOut(commandHelpText(args.value(0)))) {
             printError(QStringLiteral("%1: the usage could not be written to stdout").arg(args.value(0)));
             return Parsed::Error;
         }

@@ -5,6 +5,7 @@
 #include "output.h"
 #include "projectopen.h"
 #include "scriptfile.h"
+#include "stdininput.h"
 #include "watchedproject.h"
 
 #include "driver/datalistjson.h"
@@ -54,6 +55,10 @@ bool readOptions(const QStringList &args, EditOptions *o, int *exitCode)
     }
     if (!parser.isSet(dataList)) {
         printError(QStringLiteral("edit: --data-list is required"));
+        return false;
+    }
+    if (isStdin(parser.value(dataList)) && isStdin(parser.value(script))) {
+        printError(QStringLiteral("edit: --data-list and --script cannot both be read from stdin"));
         return false;
     }
     o->project = parser.value(project);
@@ -140,7 +145,7 @@ int runEdit(int &argc, char **argv, const QStringList &args)
     hostkit::registerComponents();
 
     // All input is checked before the project is opened or a dialog shows.
-    const driver::DataListRead input = driver::readDataListFile(o.dataList);
+    const driver::DataListRead input = readDataListInput(o.dataList);
     if (!input.ok()) {
         printError(input.error);
         return ExitError;

@@ -1,4 +1,5 @@
 // component-dialogs: the library's dialogs from the command line, and the sample project.
+#include "commandhelp.h"
 #include "commands.h"
 #include "output.h"
 
@@ -30,8 +31,22 @@ int main(int argc, char **argv)
             std::fputs(cli::usageText().toUtf8().constData(), stderr);
             return cli::ExitError;
         }
-        if (!cli::printOut(cli::usageText())) {
+        // "help COMMAND" is that command's help.
+        const QString topic = command == QLatin1String("help") ? args.value(1) : QString();
+        const QString text = topic.isEmpty() ? cli::usageText() : cli::commandHelpText(topic);
+        if (text.isEmpty()) {
+            cli::printError(cli::unknownCommandMessage(topic));
+            return cli::ExitError;
+        }
+        if (!cli::printOut(text)) {
             cli::printError(QStringLiteral("the usage could not be written to stdout"));
+            return cli::ExitError;
+        }
+        return cli::ExitOk;
+    }
+    if (command == QLatin1String("--version")) {
+        if (!cli::printOut(QStringLiteral("component-dialogs " COMPONENTDIALOGS_VERSION "\n"))) {
+            cli::printError(QStringLiteral("the version could not be written to stdout"));
             return cli::ExitError;
         }
         return cli::ExitOk;
@@ -56,6 +71,6 @@ int main(int argc, char **argv)
         cli::printError(cli::asClause(QString::fromLocal8Bit(e.what())));
         return cli::ExitError;
     }
-    cli::printError(QStringLiteral("unknown command \"%1\"; see component-dialogs --help").arg(command));
+    cli::printError(cli::unknownCommandMessage(command));
     return cli::ExitError;
 }

@@ -1,6 +1,7 @@
 #include "scriptfile.h"
 
 #include "output.h"
+#include "stdininput.h"
 
 #include "driver/datalistjson.h"
 #include "driver/scriptjson.h"
@@ -11,6 +12,11 @@ namespace cli {
 
 bool readScriptFile(const QString &path, QJsonArray *steps, QString *error)
 {
+    if (isStdin(path)) {
+        QByteArray text;
+        return readStdin(driver::MaxJsonFileSize, QStringLiteral("a script"), &text, error)
+               && driver::scriptFromJson(text, QStringLiteral("stdin"), steps, error);
+    }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         *error = QStringLiteral("%1: cannot read the script: %2").arg(path, asClause(file.errorString()));

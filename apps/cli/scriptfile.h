@@ -6,6 +6,7 @@
 
 namespace cli {
 
+// "-" reads the script from stdin.
 // False with *error set when the file cannot be read, is not JSON, or is not an array of steps.
 bool readScriptFile(const QString &path, QJsonArray *steps, QString *error);
 

@@ -6,6 +6,7 @@ QString usageText()
 {
     return QStringLiteral(
         "Usage: component-dialogs COMMAND [OPTIONS]\n"
+        "       component-dialogs COMMAND --help\n"
         "\n"
         "Commands:\n"
         "  sample-project DIR [--server HOST [--port N] --database NAME --user USER [--odbc [--odbc-driver D]]\n"
@@ -31,12 +32,15 @@ QString usageText()
         "      Save every tab of every dialog, opened on a fresh sample project, as PNG files in DIR\n"
         "      (default docs/screenshots), in the host language CODE (default ENG; DEU for German);\n"
         "      with --gallery, a Markdown page of them all in FILE.\n"
-        "  help, --help\n"
-        "      This text.\n"
+        "  help [COMMAND], --help\n"
+        "      This text, or the help of COMMAND (as COMMAND --help prints it).\n"
+        "  --version\n"
+        "      The version of the tool and of the library built into it.\n"
         "\n"
         "P is a project name from the projects settings file ($COMPONENTDIALOGS_PROJECTS, else\n"
         "$COMPONENTDIALOGS_HOME/projects.ini), or a path: a project folder or its project.db. A bare word is\n"
-        "a name; write ./NAME for a folder in the current directory.\n"
+        "a name; write ./NAME for a folder in the current directory. A file named - is stdin (--data-list or\n"
+        "--script, not both).\n"
         "\n"
         "Exit status: 0 done (OK pressed), 1 the dialog was cancelled or closed, 2 an error.\n");
 }

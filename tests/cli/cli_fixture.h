@@ -58,6 +58,11 @@ protected:
         return runWith(QStringLiteral("component-dialogs"), {QStringLiteral("serve")}, platform, &input);
     }
     Outcome serve(const QList<QJsonObject> &requests) const { return serve(requestLines(requests)); }
+    // The tool with the input on its stdin.
+    Outcome runWithInput(const QStringList &args, const QByteArray &input) const
+    {
+        return runWith(QStringLiteral("component-dialogs"), args, QStringLiteral("offscreen"), &input);
+    }
 
     // One compact JSON line a request.
     static QByteArray requestLines(const QList<QJsonObject> &requests)
