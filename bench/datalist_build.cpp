@@ -57,7 +57,8 @@ void fillPlant(QSqlDatabase &c, int nozzles)
     item(QStringLiteral("PUMP"), "QM_EQPMP", QVariant(), 0, QStringLiteral("P-101"),
          {{"Edesc", QStringLiteral("Feed pump")}, {"Eflow", QStringLiteral("45 m3/h")}});
     for (int i = 0; i < nozzles; ++i)
-        item(QStringLiteral("N%1").arg(i), "QM_PID_NOZZLE", QStringLiteral("PUMP"), i, QStringLiteral("P-101-N%1").arg(i),
+        item(QStringLiteral("N%1").arg(i), "QM_PID_NOZZLE", QStringLiteral("PUMP"), i,
+             QStringLiteral("P-101-N%1").arg(i),
              {{"Noztag", QStringLiteral("N%1").arg(i)},
               {"Ndirect", QStringLiteral("IN")},
               {"Psz", QStringLiteral("4\"")},

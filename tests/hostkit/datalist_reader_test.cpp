@@ -57,7 +57,8 @@ public:
         }
         for (const QStringList &l : links(keytag, QStringLiteral("RUN"))) {
             auto e = entry(QStringLiteral("RUN_ID"), l[1], {"Run_name", "Pserv", "Psz", "Pspec"});
-            const QStringList runRow = row(QStringLiteral("SELECT PARENT_KEYTAG FROM component WHERE KEYTAG = ?"), {l[1]});
+            const QStringList runRow =
+                row(QStringLiteral("SELECT PARENT_KEYTAG FROM component WHERE KEYTAG = ?"), {l[1]});
             e->add(QStringLiteral("#Ltag"),
                    Variant(tagReg(runRow.isEmpty() ? QString() : runRow[0], QStringLiteral("TAG_NO"))));
             list->add(QStringLiteral("RUN_ID|") + l[1], Variant(e));
@@ -211,15 +212,17 @@ TEST_F(DataListReaderTest, ComponentsWithManyNestedEntriesGiveTheListOfTheEntryB
                << QVariantList{"XINST", "QM_INST_FLO", QVariant(), 9002, "OLD", 0};
     tags << QVariantList{"XPUMP", "P-900", "QM_EQPMP", "P900"} << QVariantList{"XLINE", "4-P-900", "QM_PROCESS", "L900"}
          << QVariantList{"XINST", "FT-900", "QM_INST_FLO", "FT900"};
-    fields << QVariantList{"XPUMP", 1, "Edesc", "Many-nozzle pump", 0} << QVariantList{"XPUMP", 2, "Prev_tag", "P-899", 0}
-           << QVariantList{"XPUMP", 3, "Eflow", "12 m3/h", 1} << QVariantList{"XLINE", 1, "Descript", "Header", 0};
+    fields << QVariantList{"XPUMP", 1, "Edesc", "Many-nozzle pump", 0}
+           << QVariantList{"XPUMP", 2, "Prev_tag", "P-899", 0} << QVariantList{"XPUMP", 3, "Eflow", "12 m3/h", 1}
+           << QVariantList{"XLINE", 1, "Descript", "Header", 0};
     for (int i = 0; i < Nozzles; ++i) {
         const QString n = key("XNOZ", i);
         // Sequence numbers out of keytag order, so that the entries' order is the stored one.
         components << QVariantList{n, "QM_PID_NOZZLE", "XPUMP", (i * 37) % Nozzles, "NEW", 0};
         tags << QVariantList{n, QStringLiteral("P-900-N%1").arg(i), "QM_PID_NOZZLE", QVariant()};
         if (i % 5 != 0) fields << QVariantList{n, 3, "Noztag", QStringLiteral("N%1").arg(i), 0};
-        fields << QVariantList{n, 1, i % 3 == 0 ? "PSZ" : "Psz", QStringLiteral("%1\"").arg(i % 12), i % 7 == 0 ? 1 : 0};
+        fields << QVariantList{n, 1, i % 3 == 0 ? "PSZ" : "Psz", QStringLiteral("%1\"").arg(i % 12),
+                               i % 7 == 0 ? 1 : 0};
         if (i % 2 == 0) fields << QVariantList{n, 2, "Pspec", "CS1", 0};
         if (i % 4 == 1) fields << QVariantList{n, 4, "Ltag", QVariant(), 0};
         fields << QVariantList{n, 5, "Unlisted", "not in the entry", 0};
