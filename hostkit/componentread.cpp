@@ -112,16 +112,18 @@ struct Entry {
     QString lineTag;
 };
 
-// All entries of one kind in one statement: rows of (group, keytag, field sequence, name, value, read-only
-// [, line tag]) in entry order, an entry without fields as one row with a null name. The rows of one entry
-// need not be adjacent, nor its fields in order: the statement sorts nothing that an index does not give.
-QList<Entry> entries(const QSqlDatabase &db, const QString &sql, const QVariantList &values)
+// All entries of one kind in one statement: rows of (group, [keytag,] field sequence, name, value, read-only
+// [, line tag]) in entry order, an entry without fields as one row with a null name; without a keytag
+// column the group is the keytag. The rows of one entry need not be adjacent, nor its fields in order: the
+// statement sorts nothing that an index does not give.
+QList<Entry> entries(const QSqlDatabase &db, const QString &sql, const QVariantList &values, bool withKeytag)
 {
     QList<Entry> out;
     QList<QList<int>> sequences; // of each entry's fields, to put them in order where they came out of it
     QHash<QString, qsizetype> byGroup;
     QSqlQuery q = run(db, sql, values);
-    const bool withLine = q.record().count() > 6;
+    const int f = withKeytag ? 2 : 1; // the first field column
+    const bool withLine = q.record().count() > f + 4;
     QString group;
     qsizetype at = -1;
     while (q.next()) {
@@ -130,14 +132,15 @@ QList<Entry> entries(const QSqlDatabase &db, const QString &sql, const QVariantL
             auto found = byGroup.constFind(group);
             if (found == byGroup.constEnd()) {
                 found = byGroup.insert(group, out.size());
-                out.append({q.value(1).toString(), {}, withLine ? q.value(6).toString() : QString()});
+                out.append(
+                    {withKeytag ? q.value(1).toString() : group, {}, withLine ? q.value(f + 4).toString() : QString()});
                 sequences.append(QList<int>());
             }
             at = *found;
         }
-        if (q.value(3).isNull()) continue;
-        out[at].fields.append({q.value(3).toString(), q.value(4).toString(), q.value(5).toInt() != 0});
-        sequences[at].append(q.value(2).toInt());
+        if (q.value(f + 1).isNull()) continue;
+        out[at].fields.append({q.value(f + 1).toString(), q.value(f + 2).toString(), q.value(f + 3).toInt() != 0});
+        sequences[at].append(q.value(f).toInt());
     }
     for (qsizetype i = 0; i < out.size(); ++i) {
         const QList<int> &seq = sequences.at(i);
@@ -155,10 +158,10 @@ QList<Entry> entries(const QSqlDatabase &db, const QString &sql, const QVariantL
 QList<Entry> children(const QSqlDatabase &db, const QString &parent, const QString &tagType)
 {
     return entries(db,
-                   QStringLiteral("SELECT c.KEYTAG, c.KEYTAG, f.SEQ, f.NAME, f.VALUE, f.READ_ONLY FROM component c "
+                   QStringLiteral("SELECT c.KEYTAG, f.SEQ, f.NAME, f.VALUE, f.READ_ONLY FROM component c "
                                   "LEFT JOIN component_field f ON f.KEYTAG = c.KEYTAG "
                                   "WHERE c.PARENT_KEYTAG = ? AND c.TAG_TYPE = ? ORDER BY c.SEQ"),
-                   {parent, tagType});
+                   {parent, tagType}, false);
 }
 
 // The runs an item sits on, each with the tag number of its line (none for a run that is no component).
@@ -171,7 +174,7 @@ QList<Entry> itemRuns(const QSqlDatabase &db, const QString &keytag)
                                   "LEFT JOIN tag_reg t ON t.KEYTAG = COALESCE(r.PARENT_KEYTAG, '') "
                                   "LEFT JOIN component_field f ON f.KEYTAG = l.TARGET "
                                   "WHERE l.KEYTAG = ? AND l.KIND = 'RUN' ORDER BY l.SEQ"),
-                   {keytag});
+                   {keytag}, true);
 }
 
 struct Connection {
