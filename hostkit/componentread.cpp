@@ -7,8 +7,12 @@
 #include "hostkit/statements.h"
 #include "hostkit/variables.h"
 
+#include <QHash>
 #include <QSqlError>
+#include <QSqlRecord>
 #include <QVariant>
+#include <algorithm>
+#include <numeric>
 
 namespace hostkit {
 
@@ -73,12 +77,6 @@ struct Field {
     bool readOnly = false;
 };
 
-struct Link {
-    int seq = 0;
-    QString target;
-    QString direction;
-};
-
 // What the host keeps in a nested entry, by the entry's kind.
 const QStringList NozzleEntryFields = {QStringLiteral("Noztag"),  QStringLiteral("Ltag"), QStringLiteral("Run_name"),
                                        QStringLiteral("Ndirect"), QStringLiteral("Psz"),  QStringLiteral("Pserv"),
@@ -107,25 +105,98 @@ const Field *findField(const QList<Field> &fields, const QString &name)
     return nullptr;
 }
 
-QStringList children(const QSqlDatabase &db, const QString &parent, const QString &tagType)
+// A nested entry as read: its keytag, its stored fields in order, and the tag number of its line (runs only).
+struct Entry {
+    QString keytag;
+    QList<Field> fields;
+    QString lineTag;
+};
+
+// All entries of one kind in one statement: rows of (group, [keytag,] field sequence, name, value, read-only
+// [, line tag]) in entry order, an entry without fields as one row with a null name; without a keytag
+// column the group is the keytag. The rows of one entry need not be adjacent, nor its fields in order: the
+// statement sorts nothing that an index does not give.
+QList<Entry> entries(const QSqlDatabase &db, const QString &sql, const QVariantList &values, bool withKeytag)
 {
-    QStringList keys;
-    QSqlQuery q = run(db,
-                      QStringLiteral("SELECT KEYTAG FROM component WHERE PARENT_KEYTAG = ? AND TAG_TYPE = ? "
-                                     "ORDER BY SEQ"),
-                      {parent, tagType});
-    while (q.next()) keys.append(q.value(0).toString());
-    return keys;
+    QList<Entry> out;
+    QList<QList<int>> sequences; // of each entry's fields, to put them in order where they came out of it
+    QHash<QString, qsizetype> byGroup;
+    QSqlQuery q = run(db, sql, values);
+    const int f = withKeytag ? 2 : 1; // the first field column
+    const bool withLine = q.record().count() > f + 4;
+    QString group;
+    qsizetype at = -1;
+    while (q.next()) {
+        if (const QString g = q.value(0).toString(); at < 0 || g != group) {
+            group = g;
+            auto found = byGroup.constFind(group);
+            if (found == byGroup.constEnd()) {
+                found = byGroup.insert(group, out.size());
+                out.append(
+                    {withKeytag ? q.value(1).toString() : group, {}, withLine ? q.value(f + 4).toString() : QString()});
+                sequences.append(QList<int>());
+            }
+            at = *found;
+        }
+        if (q.value(f + 1).isNull()) continue;
+        out[at].fields.append({q.value(f + 1).toString(), q.value(f + 2).toString(), q.value(f + 3).toInt() != 0});
+        sequences[at].append(q.value(f).toInt());
+    }
+    for (qsizetype i = 0; i < out.size(); ++i) {
+        const QList<int> &seq = sequences.at(i);
+        if (std::is_sorted(seq.begin(), seq.end())) continue;
+        QList<qsizetype> order(seq.size());
+        std::iota(order.begin(), order.end(), 0);
+        std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) { return seq[a] < seq[b]; });
+        QList<Field> sorted;
+        for (qsizetype k : order) sorted.append(out[i].fields[k]);
+        out[i].fields = sorted;
+    }
+    return out;
 }
 
-QList<Link> links(const QSqlDatabase &db, const QString &keytag, const QString &kind)
+QList<Entry> children(const QSqlDatabase &db, const QString &parent, const QString &tagType)
 {
-    QList<Link> out;
+    return entries(db,
+                   QStringLiteral("SELECT c.KEYTAG, f.SEQ, f.NAME, f.VALUE, f.READ_ONLY FROM component c "
+                                  "LEFT JOIN component_field f ON f.KEYTAG = c.KEYTAG "
+                                  "WHERE c.PARENT_KEYTAG = ? AND c.TAG_TYPE = ? ORDER BY c.SEQ"),
+                   {parent, tagType}, false);
+}
+
+// The runs an item sits on, each with the tag number of its line (none for a run that is no component).
+QList<Entry> itemRuns(const QSqlDatabase &db, const QString &keytag)
+{
+    return entries(db,
+                   QStringLiteral("SELECT l.SEQ, l.TARGET, f.SEQ, f.NAME, f.VALUE, f.READ_ONLY, t.TAG_NO "
+                                  "FROM component_link l "
+                                  "LEFT JOIN component r ON r.KEYTAG = l.TARGET "
+                                  "LEFT JOIN tag_reg t ON t.KEYTAG = COALESCE(r.PARENT_KEYTAG, '') "
+                                  "LEFT JOIN component_field f ON f.KEYTAG = l.TARGET "
+                                  "WHERE l.KEYTAG = ? AND l.KIND = 'RUN' ORDER BY l.SEQ"),
+                   {keytag}, true);
+}
+
+struct Connection {
+    int seq = 0;
+    QString target;
+    QString direction;
+    QString targetTag;
+};
+
+// To/from connections by the run they belong to; where names the runs (FROM and WHERE over l, t and
+// whatever else it joins).
+QHash<QString, QList<Connection>> connections(const QSqlDatabase &db, const QString &where, const QVariantList &values)
+{
+    QHash<QString, QList<Connection>> out;
     QSqlQuery q = run(db,
-                      QStringLiteral("SELECT SEQ, TARGET, DIRECTION FROM component_link WHERE KEYTAG = ? AND KIND = ? "
-                                     "ORDER BY SEQ"),
-                      {keytag, kind});
-    while (q.next()) out.append({q.value(0).toInt(), q.value(1).toString(), q.value(2).toString()});
+                      QStringLiteral("SELECT l.KEYTAG, l.SEQ, l.TARGET, l.DIRECTION, t.TAG_NO FROM %1 "
+                                     "AND l.KIND = 'NEQUIP' ORDER BY l.KEYTAG, l.SEQ")
+                          .arg(where),
+                      values);
+    while (q.next())
+        out[q.value(0).toString()].append(
+            {q.value(1).toInt(), q.value(2).toString(), q.value(3).toString(), q.value(4).toString()});
     return out;
 }
 
@@ -137,24 +208,22 @@ void addField(const host::VariablesPtr &list, const QList<Field> &fields, const 
 }
 
 // To/from connections: "NEQUIP|n" with the connected item's key, the direction and its tag number.
-void addConnections(const QSqlDatabase &db, const host::VariablesPtr &list, const QString &runKeytag)
+void addConnections(const host::VariablesPtr &list, const QList<Connection> &connections)
 {
-    for (const Link &l : links(db, runKeytag, QStringLiteral("NEQUIP"))) {
+    for (const Connection &l : connections) {
         auto entry = newVariables();
         entry->add(QStringLiteral("NEQUIP"), Variant(l.target));
         entry->add(QStringLiteral("PDIRECT"), Variant(l.direction));
-        entry->add(QStringLiteral("#ETAG"), Variant(tagRegValue(db, l.target, QStringLiteral("TAG_NO"))));
+        entry->add(QStringLiteral("#ETAG"), Variant(l.targetTag));
         list->add(QStringLiteral("NEQUIP|%1").arg(l.seq), Variant(entry));
     }
 }
 
-host::VariablesPtr nestedEntry(const QSqlDatabase &db, const QString &keyName, const QString &keytag,
-                               const QStringList &names)
+host::VariablesPtr nestedEntry(const QString &keyName, const Entry &e, const QStringList &names)
 {
     auto entry = newVariables();
-    entry->add(keyName, Variant(keytag));
-    const QList<Field> fields = readFields(db, keytag);
-    for (const QString &n : names) addField(entry, fields, n);
+    entry->add(keyName, Variant(e.keytag));
+    for (const QString &n : names) addField(entry, e.fields, n);
     return entry;
 }
 
@@ -186,22 +255,35 @@ host::VariablesPtr buildList(const QSqlDatabase &c, const QString &keytag)
         list->add((f.readOnly ? QStringLiteral("#") : QString()) + f.name, Variant(f.value));
     }
 
-    for (const QString &nozzle : children(c, keytag, QStringLiteral("QM_PID_NOZZLE")))
-        list->add(QStringLiteral("NOZKEY|") + nozzle,
-                  Variant(nestedEntry(c, QStringLiteral("NOZKEY"), nozzle, NozzleEntryFields)));
-    for (const QString &runKey : children(c, keytag, QStringLiteral("QM_PIPERUN"))) {
-        auto entry = nestedEntry(c, QStringLiteral("RUN_ID"), runKey, LineRunEntryFields);
-        addConnections(c, entry, runKey);
-        list->add(QStringLiteral("RUN_ID|") + runKey, Variant(entry));
+    // Each kind of nested entry in one statement, so that the cost does not grow with the entries' number.
+    for (const Entry &nozzle : children(c, keytag, QStringLiteral("QM_PID_NOZZLE")))
+        list->add(QStringLiteral("NOZKEY|") + nozzle.keytag,
+                  Variant(nestedEntry(QStringLiteral("NOZKEY"), nozzle, NozzleEntryFields)));
+    const QList<Entry> runs = children(c, keytag, QStringLiteral("QM_PIPERUN"));
+    if (!runs.isEmpty()) {
+        const auto runConnections =
+            connections(c,
+                        QStringLiteral("component c JOIN component_link l ON l.KEYTAG = c.KEYTAG "
+                                       "LEFT JOIN tag_reg t ON t.KEYTAG = l.TARGET "
+                                       "WHERE c.PARENT_KEYTAG = ? AND c.TAG_TYPE = 'QM_PIPERUN'"),
+                        {keytag});
+        for (const Entry &run : runs) {
+            auto entry = nestedEntry(QStringLiteral("RUN_ID"), run, LineRunEntryFields);
+            addConnections(entry, runConnections.value(run.keytag));
+            list->add(QStringLiteral("RUN_ID|") + run.keytag, Variant(entry));
+        }
     }
-    for (const Link &l : links(c, keytag, QStringLiteral("RUN"))) {
-        auto entry = nestedEntry(c, QStringLiteral("RUN_ID"), l.target, ItemRunEntryFields);
-        Component runComp;
-        const QString line = readComponent(c, l.target, &runComp) ? runComp.parent : QString();
-        entry->add(QStringLiteral("#Ltag"), Variant(tagRegValue(c, line, QStringLiteral("TAG_NO"))));
-        list->add(QStringLiteral("RUN_ID|") + l.target, Variant(entry));
+    for (const Entry &run : itemRuns(c, keytag)) {
+        auto entry = nestedEntry(QStringLiteral("RUN_ID"), run, ItemRunEntryFields);
+        entry->add(QStringLiteral("#Ltag"), Variant(run.lineTag));
+        list->add(QStringLiteral("RUN_ID|") + run.keytag, Variant(entry));
     }
-    if (isRun) addConnections(c, list, keytag);
+    if (isRun)
+        addConnections(list, connections(c,
+                                         QStringLiteral("component_link l LEFT JOIN tag_reg t ON t.KEYTAG = l.TARGET "
+                                                        "WHERE l.KEYTAG = ?"),
+                                         {keytag})
+                                 .value(keytag));
 
     list->add(QStringLiteral("TAG_CODE"), Variant(tagRegValue(c, keytag, QStringLiteral("TAG_CODE"))));
     list->add(QStringLiteral("PREV_TAG"), Variant(previousTag));
