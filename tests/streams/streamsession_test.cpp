@@ -114,15 +114,14 @@ TEST_F(StreamSessionTest, ATypedCellIsCommittedAndWrittenToTheStreamTableAtOnce)
         const QJsonObject grid =
             controlIn(transcript.value("snapshots").toObject().value("typed").toObject(), "vsFlexGrid1");
         EXPECT_EQ(grid.value("rows").toArray().at(1).toArray().at(c.column).toString(), c.typed);
-        const QVariant stored = scalar(QString("SELECT coalesce(%1, '') FROM stream WHERE STREAM_ID = '%2' ORDER BY %3")
+        const QVariant stored = scalar(QString("SELECT %1 FROM stream WHERE STREAM_ID = '%2' ORDER BY %3")
                                            .arg(c.field, keytag, testsupport::streamRecordOrder()));
-        EXPECT_EQ(stored.toString(), c.stored);
+        EXPECT_EQ(stored.isNull() ? QString() : stored.toString(), c.stored);
     }
 }
 
 TEST_F(StreamSessionTest, ATypedCellTheProjectRefusesIsReportedAndTheGridShowsWhatItHolds)
 {
-    if (testsupport::backend() != testsupport::Backend::SQLite) GTEST_SKIP() << "the lock is a SQLite file lock";
     const QString s104 = keytagOf("S-104");
     QJsonObject transcript;
     {
@@ -193,8 +192,6 @@ TEST_F(StreamSessionTest, TheStatusBarHintFollowsThePointerOverTheControls)
 
 TEST_F(StreamSessionTest, ASnapshotGivesTheRecordGridsHiddenColumnsAndAlignments)
 {
-    if (testsupport::backend() == testsupport::Backend::Odbc)
-        GTEST_SKIP() << "an ODBC project's grid has the proj_id column";
     const QJsonObject transcript = playOnStreamManager(QString(R"([
         {"snapshot": "empty"},
         {"choose": "lbStreams", "row": %1},
@@ -208,8 +205,11 @@ TEST_F(StreamSessionTest, ASnapshotGivesTheRecordGridsHiddenColumnsAndAlignments
         controlIn(transcript.value("snapshots").toObject().value("chosen").toObject(), "vsFlexGrid1");
     // The keytag and stream id columns are there but do not show; the row-header column does.
     EXPECT_EQ(grid.value("hiddenColumns").toArray(), (QJsonArray{16, 17})) << textOf(grid);
+    // An ODBC project's grid has the proj_id column after them.
+    const int cols = grid.value("rows").toArray().at(0).toArray().size();
+    EXPECT_EQ(cols, testsupport::backend() == testsupport::Backend::Odbc ? 19 : 18);
     QJsonArray alignments;
-    for (int col = 0; col < 18; ++col) alignments.append(col == 15 ? "right" : "left");
+    for (int col = 0; col < cols; ++col) alignments.append(col == 15 ? "right" : "left");
     EXPECT_EQ(grid.value("columnAlignments").toArray(), alignments) << textOf(grid);
     EXPECT_EQ(grid.value("rows").toArray().size(), 4);
 }
