@@ -5,6 +5,7 @@
 #include "support/projectcopy.h"
 
 #include "driver/session.h"
+#include "forms/form.h"
 #include "support/sqlitewritelock.h"
 #include "support/testbackend.h"
 
@@ -151,6 +152,42 @@ TEST_F(StreamSessionTest, ATypedCellTheProjectRefusesIsReportedAndTheGridShowsWh
                          .arg(s104, testsupport::streamRecordOrder()))
                   .toString(),
               "HC");
+}
+
+TEST_F(StreamSessionTest, ACellOfAHiddenColumnOrOfNoRecordTakesNoTyping)
+{
+    const struct {
+        int row, column;
+        const char *error;
+    } cases[] = {
+        {1, 16, "cell (1, 16) of vsFlexGrid1 is in a hidden column"},
+        {1, 17, "cell (1, 17) of vsFlexGrid1 is in a hidden column"},
+        {0, 2, "cell (0, 2) of vsFlexGrid1 is in the heading row, which takes no typing"},
+        {4, 2, "vsFlexGrid1 has 4 rows; row 4 is not one of them"},
+    };
+    const QString s101 = keytagOf("S-101");
+    const int records = scalar(QString("SELECT count(*) FROM stream WHERE STREAM_ID = '%1'").arg(s101)).toInt();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.error);
+        const QJsonObject transcript = playOnStreamManager(QString(R"([
+            {"choose": "lbStreams", "row": %1},
+            {"typeCell": "vsFlexGrid1", "row": %2, "column": %3, "text": "K-TYPED"}
+        ])")
+                                                               .arg(streamRow("S-101"))
+                                                               .arg(c.row)
+                                                               .arg(c.column)
+                                                               .toUtf8());
+        const QJsonArray steps = transcript.value("steps").toArray();
+        ASSERT_EQ(steps.size(), 2);
+        EXPECT_EQ(steps.at(1).toObject().value("error").toString(), c.error) << textOf(transcript);
+        // Nothing typed reached the project, and the session still closed the stream manager.
+        EXPECT_EQ(scalar(QString("SELECT count(*) FROM stream WHERE STREAM_ID = '%1'").arg(s101)).toInt(), records);
+        EXPECT_EQ(scalar("SELECT count(*) FROM stream WHERE KEYTAG = 'K-TYPED' OR STREAM_ID = 'K-TYPED' OR "
+                         "MODE_DESC = 'K-TYPED'")
+                      .toInt(),
+                  0);
+        EXPECT_EQ(forms::Form::activeModal(), nullptr);
+    }
 }
 
 TEST_F(StreamSessionTest, TheStatusBarHintFollowsThePointerOverTheControls)
