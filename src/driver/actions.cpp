@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QPointer>
 #include <QTabBar>
 #include <QTableView>
@@ -124,6 +125,72 @@ void typeInto(Control &c, const QString &text)
     c.setFocus();
     // As a person types it: a text box's maximum length applies.
     c.typeText(text);
+}
+
+void typeIntoCell(Control &c, int row, int column, const QString &text)
+{
+    auto *view = qobject_cast<QTableView *>(isGrid(c.kind()) ? c.widget() : nullptr);
+    if (!view || !view->model())
+        throw StepError{QStringLiteral("%1 is a %2, which has no cells").arg(controlLabel(c), c.kindName())};
+    if (view->editTriggers() == QAbstractItemView::NoEditTriggers)
+        throw StepError{QStringLiteral("%1 is a %2 that takes no typing").arg(controlLabel(c), c.kindName())};
+    requireUsable(c);
+    requireRow(c, row);
+    const QString cell = QStringLiteral("cell (%1, %2) of %3").arg(row).arg(column).arg(controlLabel(c));
+    if (column >= c.cols())
+        throw StepError{QStringLiteral("%1 has %2 columns; column %3 is not one of them")
+                            .arg(controlLabel(c))
+                            .arg(c.cols())
+                            .arg(column)};
+    // Grid rows and columns count as Row and Col do: the heading row and a row-header column come first.
+    const int rowOffset = c.rows() - view->model()->rowCount();
+    const int colOffset = c.cols() - view->model()->columnCount();
+    if (row < rowOffset) throw StepError{cell + QStringLiteral(" is in the heading row, which takes no typing")};
+    if (column < colOffset)
+        throw StepError{cell + QStringLiteral(" is in the row-header column, which takes no typing")};
+    const QModelIndex index = view->model()->index(row - rowOffset, column - colOffset);
+    if (view->isColumnHidden(index.column())) throw StepError{cell + QStringLiteral(" is in a hidden column")};
+    if (!(index.flags() & Qt::ItemIsEditable)) throw StepError{cell + QStringLiteral(" takes no typing")};
+
+    const QPointer<QTableView> alive(view);
+    if (view->currentIndex() != index) {
+        view->scrollTo(index);
+        const QRect rect = view->visualRect(index);
+        if (!rect.isValid() || !view->viewport()->rect().contains(rect.center()))
+            throw StepError{cell + QStringLiteral(" is not on the screen")};
+        // A click on a cell not yet current makes it current (the grid's Click) without opening it.
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
+        if (!alive) return;
+        if (view->currentIndex() != index)
+            throw StepError{QStringLiteral("clicking %1 did not make it current").arg(cell)};
+    }
+    view->setFocus(Qt::MouseFocusReason);
+    QTest::keyClick(view, Qt::Key_F2);
+    if (!alive) return;
+    QWidget *editor = view->indexWidget(index);
+    auto *line = qobject_cast<QLineEdit *>(editor);
+    if (!line && editor) line = editor->findChild<QLineEdit *>();
+    if (!line) throw StepError{cell + QStringLiteral(" did not open for typing")};
+    // The keys go where a person's would: the focused part of the cell's editor.
+    QWidget *target = QApplication::focusWidget();
+    if (!target || (target != editor && !editor->isAncestorOf(target))) target = line;
+    // The text goes in key by key over what the cell held, and Enter commits it.
+    line->selectAll();
+    const QPointer<QWidget> open(target);
+    // Typing nothing empties the cell, as Backspace over the selected text does.
+    if (text.isEmpty())
+        QTest::keyClick(target, Qt::Key_Backspace);
+    else
+        QTest::keyClicks(target, text);
+    if (open) QTest::keyClick(target, Qt::Key_Return);
+}
+
+void moveOnto(Control &c)
+{
+    QWidget *w = c.widget();
+    if (!w) throw StepError{controlLabel(c) + QStringLiteral(" has no window")};
+    if (!w->isVisible()) throw StepError{controlLabel(c) + QStringLiteral(" is not visible")};
+    QTest::mouseMove(w, w->rect().center());
 }
 
 void clickOn(Control &c)

@@ -26,7 +26,11 @@ QString formLabel(const forms::Form &form);
 forms::Control &findControl(const forms::Form &form, const QString &name, int index);
 
 void typeInto(forms::Control &c, const QString &text);
+// Types into a grid cell and commits it: a click makes the cell current, F2 opens it, Enter ends the edit.
+void typeIntoCell(forms::Control &c, int row, int column, const QString &text);
 void clickOn(forms::Control &c);
+// The pointer moved onto the middle of the control, a disabled one too (its holder hears of it then).
+void moveOnto(forms::Control &c);
 void chooseRow(forms::Control &c, int row);
 void doubleClickOn(forms::Control &c, int row);
 void bringTabToFront(const forms::Form &form, const Step &step);

@@ -361,6 +361,10 @@ void Session::perform(const Step &step, Form *top)
 {
     switch (step.action) {
     case Action::Type: typeInto(findControl(*top, step.control, step.index), step.text); return;
+    case Action::TypeCell:
+        typeIntoCell(findControl(*top, step.control, step.index), step.row, step.column, step.text);
+        return;
+    case Action::MouseMove: moveOnto(findControl(*top, step.control, step.index)); return;
     case Action::Click: clickOn(findControl(*top, step.control, step.index)); return;
     case Action::Choose: chooseRow(findControl(*top, step.control, step.index), step.row); return;
     case Action::DoubleClick: doubleClickOn(findControl(*top, step.control, step.index), step.row); return;

@@ -5,7 +5,9 @@
 #include "forms/form.h"
 
 #include <QDialog>
+#include <QHeaderView>
 #include <QJsonArray>
+#include <QTableView>
 
 using forms::Control;
 using forms::Kind;
@@ -48,6 +50,49 @@ QJsonArray gridRows(const Control &c)
         rows.append(cells);
     }
     return rows;
+}
+
+// Grid columns as Col counts them; the columns before the view's own (the row-header column) come first.
+QTableView *gridView(const Control &c, int *offset)
+{
+    auto *view = qobject_cast<QTableView *>(c.widget());
+    if (!view || !view->model()) return nullptr;
+    *offset = c.cols() - view->model()->columnCount();
+    return view;
+}
+
+// The grid columns that do not show: hidden, or of width 0.
+QJsonArray hiddenColumns(const Control &c)
+{
+    int offset = 0;
+    QTableView *view = gridView(c, &offset);
+    QJsonArray hidden;
+    if (!view) return hidden;
+    for (int col = 0; col < c.cols(); ++col) {
+        const bool shows = col < offset ? view->verticalHeader()->isVisible() : !view->isColumnHidden(col - offset);
+        if (!shows) hidden.append(col);
+    }
+    return hidden;
+}
+
+// How each grid column aligns its texts: "left", "center" or "right".
+QJsonArray columnAlignments(const Control &c)
+{
+    int offset = 0;
+    QTableView *view = gridView(c, &offset);
+    QJsonArray out;
+    if (!view) return out;
+    for (int col = 0; col < c.cols(); ++col) {
+        Qt::Alignment a = Qt::AlignLeft;
+        if (col >= offset) {
+            const QVariant v = view->model()->headerData(col - offset, Qt::Horizontal, Qt::TextAlignmentRole);
+            if (v.isValid()) a = Qt::Alignment(v.toInt());
+        }
+        out.append(a & Qt::AlignRight     ? QStringLiteral("right")
+                   : a & Qt::AlignHCenter ? QStringLiteral("center")
+                                          : QStringLiteral("left"));
+    }
+    return out;
 }
 
 QJsonArray panelTexts(const Control &c)
@@ -106,6 +151,8 @@ QJsonObject snapshot(const Control &c)
     case Kind::DataGrid:
         put(out, QStringLiteral("rows"), [&] { return gridRows(c); });
         put(out, QStringLiteral("row"), [&] { return c.row(); });
+        put(out, QStringLiteral("hiddenColumns"), [&] { return hiddenColumns(c); });
+        put(out, QStringLiteral("columnAlignments"), [&] { return columnAlignments(c); });
         break;
     case Kind::StatusBar: put(out, QStringLiteral("panels"), [&] { return panelTexts(c); }); break;
     case Kind::Line: break;

@@ -16,7 +16,8 @@ namespace driver {
 QJsonObject snapshot(const forms::Form &form);
 // {"name", "index", "kind", "container", "tab", "enabled", "visible", "backColor", "tooltip",
 //  "left", "top", "width", "height"} and by kind "text", "caption", "list" and "listIndex",
-//  "tabs" and "tab" (the tab in front), "rows" and "row", "panels".
+//  "tabs" and "tab" (the tab in front), "rows", "row",
+//  "hiddenColumns" and "columnAlignments", "panels".
 QJsonObject snapshot(const forms::Control &control);
 
 } // namespace driver

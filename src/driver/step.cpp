@@ -41,9 +41,11 @@ const QList<ActionKey> &actionKeys()
 {
     static const QList<ActionKey> keys = {
         {"type", Action::Type, {"text", "index"}},
+        {"typeCell", Action::TypeCell, {"row", "column", "text", "index"}},
         {"click", Action::Click, {"index"}},
         {"choose", Action::Choose, {"row", "index"}},
         {"doubleClick", Action::DoubleClick, {"row", "index"}},
+        {"mouseMove", Action::MouseMove, {"index"}},
         {"tab", Action::Tab, {"control"}},
         {"key", Action::Key, {}},
         {"close", Action::Close, {}},
@@ -98,14 +100,24 @@ QString parseStep(const QJsonValue &value, Step &step)
             return QStringLiteral("\"row\" must be a whole number, 0 or more");
         step.row = o.value(QStringLiteral("row")).toInt();
     }
+    if (o.contains(QStringLiteral("column"))) {
+        if (!isCount(o.value(QStringLiteral("column"))))
+            return QStringLiteral("\"column\" must be a whole number, 0 or more");
+        step.column = o.value(QStringLiteral("column")).toInt();
+    }
 
     switch (step.action) {
+    case Action::TypeCell:
+        if (step.row < 0 || step.column < 0)
+            return QStringLiteral("a \"typeCell\" step needs a \"row\" and a \"column\"");
+        [[fallthrough]];
     case Action::Type:
         if (!o.value(QStringLiteral("text")).isString())
-            return QStringLiteral("a \"type\" step needs a \"text\" string");
+            return QStringLiteral("a \"%1\" step needs a \"text\" string").arg(key);
         step.text = o.value(QStringLiteral("text")).toString();
         [[fallthrough]];
     case Action::Click:
+    case Action::MouseMove:
     case Action::Choose:
     case Action::DoubleClick:
         if (!v.isString() || v.toString().isEmpty()) return QStringLiteral("\"%1\" must name a control").arg(key);

@@ -10,12 +10,27 @@ namespace driver {
 
 // A step as read from the script.
 struct Step {
-    enum class Action { Type, Click, Choose, DoubleClick, Tab, Key, Close, Snapshot, Answer, Prompt, Wait };
+    enum class Action {
+        Type,
+        TypeCell,
+        Click,
+        Choose,
+        DoubleClick,
+        MouseMove,
+        Tab,
+        Key,
+        Close,
+        Snapshot,
+        Answer,
+        Prompt,
+        Wait
+    };
     Action action = Action::Click;
     QString control;    // the control acted on; for a tab step "" means the form's first tab control
     int index = -1;     // a control array member; -1 takes the first control of the name
     QString text;       // type: the text; key: the key; snapshot: the label; answer: the answer; wait: the form
-    int row = -1;       // choose, doubleClick
+    int row = -1;       // choose, doubleClick, typeCell
+    int column = -1;    // typeCell
     int tab = -1;       // tab by position
     QString tabCaption; // tab by caption
     QJsonObject prompt; // prompt: the answer object

@@ -290,6 +290,71 @@ TEST_F(SessionTest, ChoosingAGridsHeadingRowClicksTheGridAndKeepsItsRow)
     EXPECT_EQ(form.events, QStringList({"grdDocs click 0", "grdDocs click 1", "grdDocs click 1"}));
 }
 
+TEST_F(SessionTest, TypingIntoAGridCellCommitsItToTheGridsModel)
+{
+    const struct {
+        int row, column;
+        const char *text;
+        const char *click; // the grid's last Click
+    } cases[] = {
+        {1, 1, "Shutdown", ""}, // the cell current from the start opens without a click
+        {3, 2, "7.75", "grdModes click 3"},
+        {2, 1, "", "grdModes click 2"}, // typing nothing empties the cell
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        const QString step = QStringLiteral(R"({"typeCell": "grdModes", "row": %1, "column": %2, "text": "%3"})")
+                                 .arg(c.row)
+                                 .arg(c.column)
+                                 .arg(QString::fromUtf8(c.text));
+        const auto transcript =
+            run(form, script(("[{\"tab\": \"Nozzles\"}, " + step + R"(, {"snapshot": "typed"}, {"click": "btnOk"}])")
+                                 .toUtf8()
+                                 .constData()));
+        expectAllStepsOk(transcript);
+        EXPECT_EQ(form.modes.item(c.row - 1, c.column - 1)->text(), QString::fromUtf8(c.text));
+        EXPECT_EQ(form.events.isEmpty() ? QString() : form.events.last(), QString::fromUtf8(c.click));
+        const QJsonObject typed = transcript.value(QStringLiteral("snapshots")).toObject().value("typed").toObject();
+        EXPECT_EQ(controlIn(typed, QStringLiteral("grdModes")).value("rows").toArray().at(c.row).toArray().at(c.column),
+                  QString::fromUtf8(c.text));
+        EXPECT_TRUE(form.closedWithOK);
+    }
+}
+
+TEST_F(SessionTest, AGridCellThatTakesNoTypingIsReported)
+{
+    const struct {
+        const char *step;
+        const char *error;
+    } cases[] = {
+        {R"({"typeCell": "grdDocs", "row": 1, "column": 0, "text": "x"})",
+         "grdDocs is a MSFlexGrid that takes no typing"},
+        {R"({"typeCell": "grdModes", "row": 0, "column": 1, "text": "x"})",
+         "cell (0, 1) of grdModes is in the heading row, which takes no typing"},
+        {R"({"typeCell": "grdModes", "row": 1, "column": 0, "text": "x"})",
+         "cell (1, 0) of grdModes is in the row-header column, which takes no typing"},
+        {R"({"typeCell": "grdModes", "row": 4, "column": 1, "text": "x"})",
+         "grdModes has 4 rows; row 4 is not one of them"},
+        {R"({"typeCell": "grdModes", "row": 1, "column": 3, "text": "x"})",
+         "grdModes has 3 columns; column 3 is not one of them"},
+        {R"({"typeCell": "lbItems", "row": 1, "column": 1, "text": "x"})", "lbItems is a ListBox, which has no cells"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.step);
+        const auto transcript = run(
+            form,
+            script((QStringLiteral(R"([{"tab": "Nozzles"}, %1, {"click": "btnOk"}])").arg(QString::fromUtf8(c.step)))
+                       .toUtf8()
+                       .constData()));
+        const QJsonArray steps = transcript.value(QStringLiteral("steps")).toArray();
+        ASSERT_EQ(steps.size(), 3);
+        EXPECT_EQ(steps.at(1).toObject().value(QStringLiteral("error")).toString(), QString::fromUtf8(c.error))
+            << text(steps.at(1));
+        EXPECT_FALSE(form.closedWithOK);
+        EXPECT_EQ(form.modes.item(0, 0)->text(), QStringLiteral("Normal"));
+    }
+}
+
 TEST_F(SessionTest, TheCloseBoxUnloadsTheForm)
 {
     const auto transcript = run(form, script(R"([{"type": "txtName", "text": "x"}, {"close": true}])"));
@@ -314,6 +379,9 @@ TEST_F(SessionTest, AStepThatCannotBeDoneIsReportedAndTheSessionStillEnds)
         {R"([{"click": "lbItems"}, {"click": "btnOk"}])", "lbItems is a ListBox; choose a row of it instead"},
         {R"([{"choose": "lbItems", "row": 3}, {"click": "btnOk"}])", "lbItems has 3 entries; row 3 is not one of them"},
         {R"([{"tab": "Docs"}, {"click": "btnOk"}])", "MainTab has no tab \"Docs\"; its tabs are: General, Nozzles"},
+        {R"([{"mouseMove": "grdDocs"}, {"click": "btnOk"}])", "grdDocs is not visible"},
+        {R"([{"typeCell": "txtName", "row": 1, "column": 1, "text": "x"}, {"click": "btnOk"}])",
+         "txtName is a TextBox, which has no cells"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.script);
@@ -401,7 +469,11 @@ TEST_F(SessionTest, ABadScriptRunsNothingAndClosesTheForm)
         {"click": "btnOk", "choose": "lbItems"},
         "click",
         {"snapshot": "a"},
-        {"snapshot": "a"}
+        {"snapshot": "a"},
+        {"typeCell": "grdModes", "row": 1, "text": "x"},
+        {"typeCell": "grdModes", "row": 1, "column": -1, "text": "x"},
+        {"typeCell": "grdModes", "row": 1, "column": 1},
+        {"mouseMove": "txtName", "row": 1}
     ])")));
     form.showModal();
     session.stop();
@@ -411,7 +483,9 @@ TEST_F(SessionTest, ABadScriptRunsNothingAndClosesTheForm)
     const QJsonArray errors = transcript.value(QStringLiteral("errors")).toArray();
     QStringList starts;
     for (const auto &e : errors) starts << e.toString().section(QLatin1Char(':'), 0, 0);
-    EXPECT_EQ(starts, QStringList({"step 2", "step 3", "step 4", "step 5", "step 6", "step 8"})) << text(errors);
+    EXPECT_EQ(starts, QStringList({"step 2", "step 3", "step 4", "step 5", "step 6", "step 8", "step 9", "step 10",
+                                   "step 11", "step 12"}))
+        << text(errors);
     EXPECT_EQ(
         transcript.value(QStringLiteral("steps")).toArray().at(0).toObject().value(QStringLiteral("error")).toString(),
         QStringLiteral("not run"));

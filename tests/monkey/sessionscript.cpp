@@ -107,6 +107,17 @@ private:
             const ControlInfo &c = rng_.pick(lists);
             reach(c);
             const bool grid = c.kind.endsWith(QLatin1String("Grid"));
+            // The record grid takes typing: a cell typed into and committed, now and then one not there.
+            // The map is learnt before any record shows, so a few rows past it are tried too.
+            if (c.kind == QLatin1String("VSFlexGrid") && rng_.chance(0.4)) {
+                if (rng_.chance(0.3)) answerBox();
+                steps_ << withIndex(QJsonObject{{QStringLiteral("typeCell"), c.name},
+                                                {QStringLiteral("row"), 1 + rng_.below(qMax(c.rows, 4))},
+                                                {QStringLiteral("column"), 1 + rng_.below(18)},
+                                                {QStringLiteral("text"), randomText(rng_)}},
+                                    c);
+                return;
+            }
             int row = c.rows > 0 ? rng_.below(c.rows) : 0;
             if (rng_.chance(0.08)) row = c.rows + rng_.below(3);
             const bool twice = !c.kind.startsWith(QLatin1String("Combo")) && rng_.chance(0.15);
@@ -136,8 +147,17 @@ private:
             key(rng_.chance(0.04) ? QStringLiteral("Enter") : rng_.pick(Keys));
         } else if (roll < 98) {
             steps_ << QJsonObject{{QStringLiteral("snapshot"), QStringLiteral("s%1").arg(++snapshots_)}};
-        } else {
+        } else if (roll < 99) {
             answerBox();
+        } else {
+            // The pointer passes over a control, a greyed one too: its MouseMove runs.
+            QList<ControlInfo> shown;
+            for (const ControlInfo &c : form.controls)
+                if (c.visible) shown << c;
+            if (shown.isEmpty()) return;
+            const ControlInfo &c = rng_.pick(shown);
+            reach(c);
+            steps_ << withIndex(QJsonObject{{QStringLiteral("mouseMove"), c.name}}, c);
         }
     }
 
