@@ -45,8 +45,7 @@ QString tagNoOf(const host::Variables &list)
 QString tagTypeOf(const host::Variables &list)
 {
     for (const host::ItemPtr &item : list.items())
-        if (item->name().compare(QLatin1String("^TAG_TYPE"), Qt::CaseInsensitive) == 0)
-            return item->value().toTextOr();
+        if (item->name().compare(QLatin1String("^TAG_TYPE"), Qt::CaseInsensitive) == 0) return item->value().toTextOr();
     return {};
 }
 
@@ -58,8 +57,8 @@ host::VariablesPtr readToken(const QJsonValue &token, QString *keytag, QString *
         *error = token.isUndefined() ? QStringLiteral("\"token\" is required; take it from get") : bad;
         return nullptr;
     }
-    const auto decoded = QByteArray::fromBase64Encoding(token.toString().toLatin1(),
-                                                        QByteArray::Base64UrlEncoding | QByteArray::AbortOnBase64DecodingErrors);
+    const auto decoded = QByteArray::fromBase64Encoding(
+        token.toString().toLatin1(), QByteArray::Base64UrlEncoding | QByteArray::AbortOnBase64DecodingErrors);
     QJsonParseError parse;
     const QJsonDocument doc = decoded ? QJsonDocument::fromJson(*decoded, &parse) : QJsonDocument();
     const QJsonObject o = doc.object();
@@ -83,8 +82,9 @@ QString storeToken(const QString &keytag, const host::Variables &handedOut)
 {
     const QJsonObject content{{QStringLiteral("keytag"), keytag},
                               {QStringLiteral("dataList"), driver::dataListToJson(handedOut)}};
-    return QString::fromLatin1(QJsonDocument(content).toJson(QJsonDocument::Compact).toBase64(
-        QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
+    return QString::fromLatin1(QJsonDocument(content)
+                                   .toJson(QJsonDocument::Compact)
+                                   .toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
 }
 
 QString findComponent(hostkit::ProjectDatabase &db, const QJsonObject &request, QString *error)
@@ -106,9 +106,9 @@ QString findComponent(hostkit::ProjectDatabase &db, const QJsonObject &request, 
     }
     QStringList found, types;
     for (const hostkit::ComponentRow &row : rows) {
-        if (!keytag.isEmpty() ? row.keytag == keytag
-                              : row.tagNo == tagNo
-                                    && (tagType.isEmpty() || row.tagType.compare(tagType, Qt::CaseInsensitive) == 0)) {
+        if (!keytag.isEmpty()
+                ? row.keytag == keytag
+                : row.tagNo == tagNo && (tagType.isEmpty() || row.tagType.compare(tagType, Qt::CaseInsensitive) == 0)) {
             found << row.keytag;
             types << row.tagType;
         }
