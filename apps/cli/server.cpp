@@ -83,6 +83,7 @@ const QList<std::pair<QString, QStringList>> &requestMembers()
         {QStringLiteral("get"), {QStringLiteral("tagNo"), QStringLiteral("keytag"), QStringLiteral("tagType")}},
         {QStringLiteral("store"), {QStringLiteral("dataList"), QStringLiteral("token")}},
         {QStringLiteral("list"), {QStringLiteral("tagType"), QStringLiteral("tagNo")}},
+        {QStringLiteral("describe"), {QStringLiteral("tagType"), QStringLiteral("form")}},
         {QStringLiteral("loadAllForms"), {}},
         {QStringLiteral("close"), {}},
     };
@@ -105,6 +106,22 @@ void warnOfUnknownMembers(const QJsonObject &request, const QString &kind, const
         *warnings << QStringLiteral("\"%1\"%2 was ignored: \"%3\" has the members %4")
                          .arg(name, meant, kind, quoted.join(QStringLiteral(", ")));
     }
+}
+
+// A dialog's fields as describe answers them. The entries of a choice-only list come from the project when
+// the dialog shows, so "choices" is null for those.
+QJsonArray describedFields(const QVector<ComponentDialogs::DescribedField> &fields)
+{
+    QJsonArray out;
+    for (const ComponentDialogs::DescribedField &f : fields)
+        out.append(QJsonObject{{QStringLiteral("item"), f.item},
+                               {QStringLiteral("label"), f.label},
+                               {QStringLiteral("kind"), f.kind},
+                               {QStringLiteral("maxLength"), f.maxLength},
+                               {QStringLiteral("choiceOnly"), f.choiceOnly},
+                               {QStringLiteral("choices"), QJsonValue::Null},
+                               {QStringLiteral("readOnly"), f.readOnly}});
+    return out;
 }
 
 } // namespace
@@ -163,6 +180,7 @@ QJsonObject Server::handle(const QJsonObject &request, QStringList *warnings, bo
     }
     if (kind == QLatin1String("edit")) return edit(request);
     if (kind == QLatin1String("loadAllForms")) return loadAllForms();
+    if (kind == QLatin1String("describe")) return describe(request);
     if (kind == QLatin1String("get") || kind == QLatin1String("store") || kind == QLatin1String("list")) {
         if (!project_) return failure(kind + QStringLiteral(": no project is open; send \"init\" first"));
         if (kind == QLatin1String("get")) return getComponent(project_->database(), request);
@@ -174,7 +192,7 @@ QJsonObject Server::handle(const QJsonObject &request, QStringList *warnings, bo
         return success();
     }
     return failure(QStringLiteral("\"request\" must be one of \"init\", \"edit\", \"get\", \"store\", \"list\", "
-                                  "\"loadAllForms\", \"close\""));
+                                  "\"describe\", \"loadAllForms\", \"close\""));
 }
 
 QJsonObject Server::init(const QJsonObject &request)
@@ -195,6 +213,35 @@ QJsonObject Server::init(const QJsonObject &request)
     project_ = watched;
     projectName_ = project;
     return success();
+}
+
+QJsonObject Server::describe(const QJsonObject &request)
+{
+    QString tagType, formName, error;
+    if (!textMember(request, QStringLiteral("tagType"), &tagType, &error)
+        || !textMember(request, QStringLiteral("form"), &formName, &error))
+        return failure(QStringLiteral("describe: ") + error);
+    if (tagType.isEmpty() == formName.isEmpty())
+        return failure(QStringLiteral("describe: give either \"tagType\" or \"form\""));
+    // The application's view may name another dialog for a tag type; without a project the type names it.
+    const QString dialogName =
+        !formName.isEmpty() ? formName : (dialogs_ && project_ ? dialogs_->dialogNameFor(tagType) : tagType.toUpper());
+    const ComponentDialogs::DialogDescription description = ComponentDialogs::describe(dialogName);
+    if (description.form.isEmpty())
+        return failure(formName.isEmpty()
+                           ? QStringLiteral("describe: there is no dialog for tag type \"%1\" (dialog name \"%2\")")
+                                 .arg(tagType, dialogName)
+                           : QStringLiteral("describe: there is no dialog named \"%1\"").arg(formName));
+    QJsonObject response = success();
+    response.insert(QStringLiteral("form"), description.form);
+    response.insert(QStringLiteral("caption"), description.caption);
+    response.insert(QStringLiteral("frameFields"), describedFields(description.frameFields));
+    QJsonArray tabs;
+    for (const ComponentDialogs::DescribedTab &tab : description.tabs)
+        tabs.append(QJsonObject{{QStringLiteral("caption"), tab.caption},
+                                {QStringLiteral("fields"), describedFields(tab.fields)}});
+    response.insert(QStringLiteral("tabs"), tabs);
+    return response;
 }
 
 QJsonObject Server::loadAllForms()

@@ -2,6 +2,7 @@
 // component's data list and its token, store the edited list against that token (refused, naming the
 // item, when another program changed it meanwhile), edit a component of the project and store it, list
 // the components. Bad input is refused and writes nothing.
+#include "entry/componentdialogs.h"
 #include "hostkit/componentstore.h"
 #include "hostkit/projectdb.h"
 #include "support/testbackend.h"
@@ -150,8 +151,8 @@ TEST_P(GetByName, AnswersTheBrowsersListAndStoreWritesTheEditBack)
     QJsonArray edited = got.value(QStringLiteral("dataList")).toArray();
     edited = withValue(edited, QStringLiteral("Edesc"), QStringLiteral("Feed pump, revamped ü"));
     edited = withValue(edited, QStringLiteral("TAG_NO"), QStringLiteral("P-120C"));
-    const QJsonObject stored = serveOne(
-        {{"request", "store"}, {"dataList", edited}, {"token", got.value(QStringLiteral("token"))}});
+    const QJsonObject stored =
+        serveOne({{"request", "store"}, {"dataList", edited}, {"token", got.value(QStringLiteral("token"))}});
     ASSERT_TRUE(stored.value(QStringLiteral("ok")).toBool()) << QJsonDocument(stored).toJson().toStdString();
     EXPECT_EQ(stored.value(QStringLiteral("tagNo")).toString(), QStringLiteral("P-120C"));
 
@@ -190,11 +191,12 @@ TEST_F(HostRequests, StoreIsRefusedWhenAnotherProgramChangedTheItemMeanwhile)
     const QJsonObject refused = serveOne({{"request", "store"}, {"dataList", clashing}, {"token", token}});
     EXPECT_FALSE(refused.value(QStringLiteral("ok")).toBool());
     EXPECT_EQ(refused.value(QStringLiteral("conflict")).toObject(),
-              (QJsonObject{{"keytag", pump_.keytag}, {"tagNo", "P-101A"}, {"item", "Edesc"},
-                           {"stored", "Changed elsewhere"}}));
+              (QJsonObject{
+                  {"keytag", pump_.keytag}, {"tagNo", "P-101A"}, {"item", "Edesc"}, {"stored", "Changed elsewhere"}}));
     EXPECT_TRUE(refused.value(QStringLiteral("error")).toString().contains(QStringLiteral("P-101A")))
         << refused.value(QStringLiteral("error")).toString().toStdString();
-    EXPECT_EQ(valueIn(storedList(pump_.keytag), QStringLiteral("Edesc")).toString(), QStringLiteral("Changed elsewhere"));
+    EXPECT_EQ(valueIn(storedList(pump_.keytag), QStringLiteral("Edesc")).toString(),
+              QStringLiteral("Changed elsewhere"));
     EXPECT_EQ(registerOf(pump_.keytag), registerBefore);
 
     const QJsonArray apart = withValue(handedOut, QStringLiteral("Model"), QStringLiteral("AP-100"));
@@ -220,8 +222,7 @@ TEST_F(HostRequests, EditWithStoreWritesWhatTheDialogReturned)
         {{"request", "edit"},
          {"tagNo", "P-101B"},
          {"store", true},
-         {"script", QJsonDocument::fromJson(R"([{"type": "Edesc", "text": "Never stored"}, {"key": "Esc"}])")
-                        .array()}},
+         {"script", QJsonDocument::fromJson(R"([{"type": "Edesc", "text": "Never stored"}, {"key": "Esc"}])").array()}},
     });
     ASSERT_EQ(answers.size(), 2);
     const QJsonObject &ok = answers[0];
@@ -311,7 +312,8 @@ TEST_P(BadRequest, IsRefusedAndWritesNothing)
     const QJsonArray before = storedList(pump_.keytag);
     const auto listing = hostkit::listComponents(*other_);
 
-    const QJsonObject request = QJsonDocument::fromJson(QByteArray(GetParam().request).replace("TOKEN", token)).object();
+    const QJsonObject request =
+        QJsonDocument::fromJson(QByteArray(GetParam().request).replace("TOKEN", token)).object();
     ASSERT_FALSE(request.isEmpty()) << GetParam().request;
     const QJsonObject answer = serveOne(request);
     EXPECT_FALSE(answer.value(QStringLiteral("ok")).toBool()) << QJsonDocument(answer).toJson().toStdString();
@@ -338,7 +340,8 @@ INSTANTIATE_TEST_SUITE_P(
                        "not a token that get handed out"},
         BadRequestCase{"StoreTokenNotText", R"({"request": "store", "dataList": [["Edesc", "x"]], "token": 7})",
                        "not a token that get handed out"},
-        BadRequestCase{"StoreWithoutList", R"({"request": "store", "token": "TOKEN"})", "\"dataList\" must be an array"},
+        BadRequestCase{"StoreWithoutList", R"({"request": "store", "token": "TOKEN"})",
+                       "\"dataList\" must be an array"},
         BadRequestCase{"StoreListOfOtherKeytag",
                        R"({"request": "store", "token": "TOKEN", "dataList": [["KEYTAG", "K000001"], ["Edesc", "x"]]})",
                        "the token of"},
@@ -370,5 +373,113 @@ TEST_F(HostRequests, RequestsBeforeInitSayToSendInit)
             << text.toStdString();
     }
 }
+
+} // namespace
+
+namespace {
+
+QJsonObject fieldOf(const QJsonObject &description, const QString &item)
+{
+    QJsonArray fields = description.value(QStringLiteral("frameFields")).toArray();
+    for (const QJsonValue &tab : description.value(QStringLiteral("tabs")).toArray())
+        for (const QJsonValue &f : tab.toObject().value(QStringLiteral("fields")).toArray()) fields.append(f);
+    for (const QJsonValue &f : fields)
+        if (f.toObject().value(QStringLiteral("item")).toString().compare(item, Qt::CaseInsensitive) == 0)
+            return f.toObject();
+    return {};
+}
+
+// describe answers what the pump's dialog shows: its tabs in order, each field with its caption, kind and
+// limit; the tag frame's fields above the tabs; the nozzle list's values read-only.
+TEST_F(HostRequests, DescribeAnswersTheTabsAndFieldsOfTheDialog)
+{
+    const QList<QJsonObject> answers =
+        serve({{{"request", "describe"}, {"tagType", "QM_EQPMP"}}, {{"request", "describe"}, {"form", "qm_eqpmp"}}});
+    ASSERT_EQ(answers.size(), 2);
+    const QJsonObject &pump = answers[0];
+    ASSERT_TRUE(pump.value(QStringLiteral("ok")).toBool()) << QJsonDocument(pump).toJson().toStdString();
+    EXPECT_EQ(answers[1], pump) << "the dialog's name in any case describes the same dialog";
+    EXPECT_EQ(pump.value(QStringLiteral("form")).toString(), QStringLiteral("QM_EQPMP"));
+    EXPECT_EQ(pump.value(QStringLiteral("caption")).toString(), QStringLiteral("Pump Data"));
+    QStringList tabs;
+    for (const QJsonValue &tab : pump.value(QStringLiteral("tabs")).toArray())
+        tabs << tab.toObject().value(QStringLiteral("caption")).toString();
+    EXPECT_EQ(tabs, (QStringList{"Pump Data", "Nozzles", "Associated Docs"}));
+
+    const struct {
+        const char *item, *label, *kind;
+        int maxLength;
+        bool readOnly;
+    } expected[] = {
+        {"Edesc", "Description", "text", 35, false},   {"Proj_stat", "Status", "text", 16, false},
+        {"Ltag", "Line No", "value", 0, true},         {"Noztag", "", "list", 0, false},
+        {"Doc_desc", "Description", "value", 0, true},
+    };
+    for (const auto &e : expected) {
+        const QJsonObject f = fieldOf(pump, QString::fromLatin1(e.item));
+        ASSERT_FALSE(f.isEmpty()) << e.item;
+        EXPECT_EQ(f.value(QStringLiteral("label")).toString(), QString::fromUtf8(e.label)) << e.item;
+        EXPECT_EQ(f.value(QStringLiteral("kind")).toString(), QString::fromLatin1(e.kind)) << e.item;
+        EXPECT_EQ(f.value(QStringLiteral("maxLength")).toInt(), e.maxLength) << e.item;
+        EXPECT_EQ(f.value(QStringLiteral("readOnly")).toBool(), e.readOnly) << e.item;
+    }
+    bool inFrame = false;
+    for (const QJsonValue &f : pump.value(QStringLiteral("frameFields")).toArray())
+        inFrame |= f.toObject().value(QStringLiteral("item")).toString() == QLatin1String("Proj_stat");
+    EXPECT_TRUE(inFrame) << "the status stands in the tag frame, above the tabs";
+}
+
+// Every dialog the library has is described, and every captioned field it declares is among the fields
+// with the caption the dialog shows beside it.
+TEST_F(HostRequests, DescribeNamesEveryCaptionedFieldOfEveryDialog)
+{
+    QList<QJsonObject> requests;
+    const QStringList names = ComponentDialogs::dialogNames();
+    for (const QString &name : names) requests.append({{"request", "describe"}, {"form", name}});
+    const QList<QJsonObject> answers = serve(requests);
+    ASSERT_EQ(answers.size(), names.size());
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        ASSERT_TRUE(answers[i].value(QStringLiteral("ok")).toBool())
+            << QJsonDocument(answers[i]).toJson().toStdString();
+        for (const ComponentDialogs::FieldLabel &declared : ComponentDialogs::fieldLabels(names[i])) {
+            const QJsonObject f = fieldOf(answers[i], declared.field);
+            EXPECT_FALSE(f.isEmpty()) << names[i].toStdString() << " lacks " << declared.field.toStdString();
+            if (!f.isEmpty()) {
+                EXPECT_EQ(f.value(QStringLiteral("label")).toString(), declared.label)
+                    << names[i].toStdString() << " " << declared.field.toStdString();
+            }
+        }
+    }
+}
+
+struct BadDescribeCase {
+    const char *label;
+    const char *request;
+    const char *error;
+};
+
+class BadDescribe : public HostRequests, public ::testing::WithParamInterface<BadDescribeCase> {};
+
+TEST_P(BadDescribe, IsRefusedInOneLine)
+{
+    const QJsonObject answer = serveOne(QJsonDocument::fromJson(GetParam().request).object());
+    EXPECT_FALSE(answer.value(QStringLiteral("ok")).toBool()) << QJsonDocument(answer).toJson().toStdString();
+    const QString error = answer.value(QStringLiteral("error")).toString();
+    EXPECT_TRUE(error.contains(QString::fromUtf8(GetParam().error))) << error.toStdString();
+    EXPECT_FALSE(error.contains(QLatin1Char('\n')));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    HostRequests, BadDescribe,
+    ::testing::Values(BadDescribeCase{"Neither", R"({"request": "describe"})", "give either \"tagType\" or \"form\""},
+                      BadDescribeCase{"Both", R"({"request": "describe", "tagType": "QM_EQPMP", "form": "QM_EQPMP"})",
+                                      "give either \"tagType\" or \"form\""},
+                      BadDescribeCase{"UnknownForm", R"({"request": "describe", "form": "NO_SUCH"})",
+                                      "there is no dialog named \"NO_SUCH\""},
+                      BadDescribeCase{"UnknownType", R"({"request": "describe", "tagType": "QM_NONE"})",
+                                      "there is no dialog for tag type \"QM_NONE\""},
+                      BadDescribeCase{"TypeNotText", R"({"request": "describe", "tagType": 1})",
+                                      "\"tagType\" must be a text"}),
+    [](const auto &p) { return std::string(p.param.label); });
 
 } // namespace
