@@ -5,6 +5,8 @@
 #include "driver/jsontext.h"
 #include "hostkit/itemvalues.h"
 
+#include <ComponentDialogs/entry/componentdialogs.h>
+
 #include <QJsonDocument>
 #include <QRegularExpression>
 #include <functional>
@@ -76,7 +78,38 @@ host::VariablesPtr readToken(const QJsonValue &token, QString *keytag, QString *
     return read.list;
 }
 
+// A dialog's fields as describe answers them. The entries of a choice-only list come from the project when
+// the dialog shows, so "choices" is null for those.
+QJsonArray describedFields(const QVector<ComponentDialogs::DescribedField> &fields)
+{
+    QJsonArray out;
+    for (const ComponentDialogs::DescribedField &f : fields)
+        out.append(QJsonObject{{QStringLiteral("item"), f.item},
+                               {QStringLiteral("label"), f.label},
+                               {QStringLiteral("kind"), f.kind},
+                               {QStringLiteral("maxLength"), f.maxLength},
+                               {QStringLiteral("choiceOnly"), f.choiceOnly},
+                               {QStringLiteral("choices"), QJsonValue::Null},
+                               {QStringLiteral("readOnly"), f.readOnly}});
+    return out;
+}
+
 } // namespace
+
+QJsonObject describeDialog(const QString &dialogName)
+{
+    const ComponentDialogs::DialogDescription description = ComponentDialogs::describe(dialogName);
+    if (description.form.isEmpty()) return {};
+    QJsonArray tabs;
+    for (const ComponentDialogs::DescribedTab &tab : description.tabs)
+        tabs.append(QJsonObject{{QStringLiteral("caption"), tab.caption},
+                                {QStringLiteral("fields"), describedFields(tab.fields)}});
+    return QJsonObject{{QStringLiteral("ok"), true},
+                       {QStringLiteral("form"), description.form},
+                       {QStringLiteral("caption"), description.caption},
+                       {QStringLiteral("frameFields"), describedFields(description.frameFields)},
+                       {QStringLiteral("tabs"), tabs}};
+}
 
 QString storeToken(const QString &keytag, const host::Variables &handedOut)
 {

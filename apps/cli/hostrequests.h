@@ -36,4 +36,8 @@ QJsonArray componentsJson(const QList<hostkit::ComponentRow> &rows);
 QList<hostkit::ComponentRow> filteredRows(const QList<hostkit::ComponentRow> &rows, const QString &tagType,
                                           const QString &pattern);
 
+// {"ok": true, "form", "caption", "frameFields", "tabs": [{"caption", "fields": [...]}]} for the dialog of
+// that name; empty when there is none.
+QJsonObject describeDialog(const QString &dialogName);
+
 } // namespace cli

@@ -108,22 +108,6 @@ void warnOfUnknownMembers(const QJsonObject &request, const QString &kind, const
     }
 }
 
-// A dialog's fields as describe answers them. The entries of a choice-only list come from the project when
-// the dialog shows, so "choices" is null for those.
-QJsonArray describedFields(const QVector<ComponentDialogs::DescribedField> &fields)
-{
-    QJsonArray out;
-    for (const ComponentDialogs::DescribedField &f : fields)
-        out.append(QJsonObject{{QStringLiteral("item"), f.item},
-                               {QStringLiteral("label"), f.label},
-                               {QStringLiteral("kind"), f.kind},
-                               {QStringLiteral("maxLength"), f.maxLength},
-                               {QStringLiteral("choiceOnly"), f.choiceOnly},
-                               {QStringLiteral("choices"), QJsonValue::Null},
-                               {QStringLiteral("readOnly"), f.readOnly}});
-    return out;
-}
-
 } // namespace
 
 Server::Server(const QString &nobodySees) : nobodySees_(nobodySees) {}
@@ -226,22 +210,13 @@ QJsonObject Server::describe(const QJsonObject &request)
     // The application's view may name another dialog for a tag type; without a project the type names it.
     const QString dialogName =
         !formName.isEmpty() ? formName : (dialogs_ && project_ ? dialogs_->dialogNameFor(tagType) : tagType.toUpper());
-    const ComponentDialogs::DialogDescription description = ComponentDialogs::describe(dialogName);
-    if (description.form.isEmpty())
+    const QJsonObject description = describeDialog(dialogName);
+    if (description.isEmpty())
         return failure(formName.isEmpty()
                            ? QStringLiteral("describe: there is no dialog for tag type \"%1\" (dialog name \"%2\")")
                                  .arg(tagType, dialogName)
                            : QStringLiteral("describe: there is no dialog named \"%1\"").arg(formName));
-    QJsonObject response = success();
-    response.insert(QStringLiteral("form"), description.form);
-    response.insert(QStringLiteral("caption"), description.caption);
-    response.insert(QStringLiteral("frameFields"), describedFields(description.frameFields));
-    QJsonArray tabs;
-    for (const ComponentDialogs::DescribedTab &tab : description.tabs)
-        tabs.append(QJsonObject{{QStringLiteral("caption"), tab.caption},
-                                {QStringLiteral("fields"), describedFields(tab.fields)}});
-    response.insert(QStringLiteral("tabs"), tabs);
-    return response;
+    return description;
 }
 
 QJsonObject Server::loadAllForms()

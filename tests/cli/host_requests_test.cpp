@@ -483,3 +483,77 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto &p) { return std::string(p.param.label); });
 
 } // namespace
+
+namespace {
+
+// get, store and describe from the command line print what serve answers: a get, its list edited and
+// stored, is in the project; a second store on the same token that changes the same item is refused with
+// exit status 2, its conflict on stdout, and writes nothing.
+TEST_F(HostRequests, CommandLineGetAndStoreKeepTheOptimisticCheck)
+{
+    const Run got = tool({"get", "--project", "Sample", "--tag-no", "P-101A"});
+    ASSERT_EQ(got.exitCode, 0) << got.err.toStdString();
+    QJsonObject object = QJsonDocument::fromJson(got.out).object();
+    EXPECT_EQ(object.value(QStringLiteral("dataList")).toArray(), storedList(pump_.keytag));
+
+    object.insert(QStringLiteral("dataList"),
+                  withValue(object.value(QStringLiteral("dataList")).toArray(), "Edesc", "From the command line"));
+    const Run stored = tool({"store", "--project", "Sample", "--in", "-"}, QJsonDocument(object).toJson());
+    ASSERT_EQ(stored.exitCode, 0) << stored.err.toStdString() << stored.out.toStdString();
+    EXPECT_EQ(rowOf("P-101A").description, QStringLiteral("From the command line"));
+
+    object.insert(QStringLiteral("dataList"),
+                  withValue(object.value(QStringLiteral("dataList")).toArray(), "Edesc", "Clashing"));
+    const Run refused = tool({"store", "--project", "Sample", "--in", "-"}, QJsonDocument(object).toJson());
+    EXPECT_EQ(refused.exitCode, 2);
+    EXPECT_EQ(refused.err.count(QLatin1Char('\n')), 1) << refused.err.toStdString();
+    EXPECT_EQ(QJsonDocument::fromJson(refused.out).object().value("conflict").toObject().value("item").toString(),
+              QStringLiteral("Edesc"));
+    EXPECT_EQ(rowOf("P-101A").description, QStringLiteral("From the command line"));
+
+    const Run described = tool({"describe", "--tag-type", "qm_eqpmp"});
+    ASSERT_EQ(described.exitCode, 0) << described.err.toStdString();
+    QJsonObject served = serveOne({{"request", "describe"}, {"tagType", "QM_EQPMP"}});
+    served.remove(QStringLiteral("id"));
+    EXPECT_EQ(QJsonDocument::fromJson(described.out).object(), served);
+}
+
+struct BadCommandCase {
+    const char *label;
+    QStringList args;
+    const char *input;
+    const char *error;
+};
+
+class BadCommand : public HostRequests, public ::testing::WithParamInterface<BadCommandCase> {};
+
+// Each bad command line exits 2 with one line on stderr and leaves the project as it was.
+TEST_P(BadCommand, ExitsTwoInOneLineAndWritesNothing)
+{
+    const QJsonArray before = storedList(pump_.keytag);
+    const Run run = tool(GetParam().args, GetParam().input);
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_TRUE(run.err.contains(QString::fromUtf8(GetParam().error))) << run.err.toStdString();
+    EXPECT_EQ(run.err.count(QLatin1Char('\n')), 1) << run.err.toStdString();
+    EXPECT_EQ(storedList(pump_.keytag), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    HostRequests, BadCommand,
+    ::testing::Values(
+        BadCommandCase{"GetWithoutName", {"get", "--project", "Sample"}, "", "give either --tag-no or --keytag"},
+        BadCommandCase{"GetUnknown", {"get", "--project", "Sample", "--tag-no", "P-999"}, "", "no component"},
+        BadCommandCase{"GetWithoutProject", {"get", "--tag-no", "P-101A"}, "", "--project is required"},
+        BadCommandCase{"StoreWithoutIn", {"store", "--project", "Sample"}, "", "--in is required"},
+        BadCommandCase{"StoreNotJson", {"store", "--project", "Sample", "--in", "-"}, "[1", "-: line 1"},
+        BadCommandCase{"StoreNotObject", {"store", "--project", "Sample", "--in", "-"}, "[]", "expected an object"},
+        BadCommandCase{"StoreForgedToken",
+                       {"store", "--project", "Sample", "--in", "-"},
+                       R"({"dataList": [["Edesc", "x"]], "token": "AAAA"})",
+                       "not a token that get handed out"},
+        BadCommandCase{"DescribeNeither", {"describe"}, "", "give either --tag-type or --form"},
+        BadCommandCase{"DescribeUnknown", {"describe", "--form", "NO_SUCH"}, "", "no dialog named \"NO_SUCH\""},
+        BadCommandCase{"ListUnknownOption", {"list", "--project", "Sample", "--jsn"}, "", "jsn"}),
+    [](const auto &p) { return std::string(p.param.label); });
+
+} // namespace
