@@ -48,7 +48,7 @@ QJsonObject readObject(const QString &path, QString *error)
 {
     QFile file;
     const bool opened = path == QLatin1String("-") ? file.open(stdin, QIODevice::ReadOnly)
-                                                    : (file.setFileName(path), file.open(QIODevice::ReadOnly));
+                                                   : (file.setFileName(path), file.open(QIODevice::ReadOnly));
     if (!opened) {
         *error = QStringLiteral("%1: cannot be read: %2").arg(path, file.errorString());
         return {};
@@ -150,9 +150,9 @@ int runDescribe(int &argc, char **argv, const QStringList &args)
     const QString name = parser.isSet(form) ? parser.value(form) : parser.value(tagType).toUpper();
     const QJsonObject description = describeDialog(name);
     if (description.isEmpty()) {
-        printError(parser.isSet(form) ? QStringLiteral("describe: there is no dialog named \"%1\"").arg(name)
-                                      : QStringLiteral("describe: there is no dialog for tag type \"%1\"")
-                                            .arg(parser.value(tagType)));
+        printError(parser.isSet(form)
+                       ? QStringLiteral("describe: there is no dialog named \"%1\"").arg(name)
+                       : QStringLiteral("describe: there is no dialog for tag type \"%1\"").arg(parser.value(tagType)));
         return ExitError;
     }
     return printAnswer(QStringLiteral("describe"), description);
