@@ -11,6 +11,9 @@ int runEdit(int &argc, char **argv, const QStringList &args);
 int runScreenshots(int &argc, char **argv, const QStringList &args);
 int runStreams(int &argc, char **argv, const QStringList &args);
 int runServe(int &argc, char **argv, const QStringList &args);
+int runGet(int &argc, char **argv, const QStringList &args);
+int runStore(int &argc, char **argv, const QStringList &args);
+int runDescribe(int &argc, char **argv, const QStringList &args);
 
 QString usageText();
 

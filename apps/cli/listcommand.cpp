@@ -1,5 +1,6 @@
 #include "arguments.h"
 #include "commands.h"
+#include "hostrequests.h"
 #include "output.h"
 #include "projectopen.h"
 
@@ -7,6 +8,7 @@
 #include "hostkit/register.h"
 
 #include <QCoreApplication>
+#include <QJsonDocument>
 
 namespace cli {
 
@@ -15,6 +17,14 @@ int runList(int &argc, char **argv, const QStringList &args)
     QCommandLineParser parser;
     const QCommandLineOption project(QStringLiteral("project"), QStringLiteral("The project."), QStringLiteral("P"));
     parser.addOption(project);
+    const QCommandLineOption json(QStringLiteral("json"),
+                                  QStringLiteral("One JSON object a component: keytag, tagType, tagNo, description."));
+    const QCommandLineOption tagType(QStringLiteral("tag-type"), QStringLiteral("Only components of this tag type."),
+                                     QStringLiteral("T"));
+    const QCommandLineOption tagNo(QStringLiteral("tag-no"),
+                                   QStringLiteral("Only tag numbers that fit this pattern (* and ?)."),
+                                   QStringLiteral("PATTERN"));
+    parser.addOptions({json, tagType, tagNo});
     switch (parseArguments(parser, args, 0)) {
     case Parsed::Help: return ExitOk;
     case Parsed::Error: return ExitError;
@@ -32,13 +42,15 @@ int runList(int &argc, char **argv, const QStringList &args)
         printError(QStringLiteral("list: %1").arg(error));
         return ExitError;
     }
-    const auto rows = hostkit::listComponents(*db, &error);
+    const auto rows = filteredRows(hostkit::listComponents(*db, &error), parser.value(tagType), parser.value(tagNo));
     if (!error.isEmpty()) {
         printError(
             QStringLiteral("list: project \"%1\" cannot be read: %2").arg(parser.value(project), asClause(error)));
         return ExitError;
     }
-    if (!printOut(hostkit::listingText(rows))) {
+    const QByteArray text = parser.isSet(json) ? QJsonDocument(componentsJson(rows)).toJson(QJsonDocument::Indented)
+                                               : hostkit::listingText(rows).toUtf8();
+    if (!printOut(text)) {
         printError(QStringLiteral("list: the listing could not be written to stdout"));
         return ExitError;
     }

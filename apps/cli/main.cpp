@@ -64,6 +64,9 @@ int main(int argc, char **argv)
         if (command == QLatin1String("screenshots")) return cli::runScreenshots(argc, argv, args);
         if (command == QLatin1String("streams")) return cli::runStreams(argc, argv, args);
         if (command == QLatin1String("serve")) return cli::runServe(argc, argv, args);
+        if (command == QLatin1String("get")) return cli::runGet(argc, argv, args);
+        if (command == QLatin1String("store")) return cli::runStore(argc, argv, args);
+        if (command == QLatin1String("describe")) return cli::runDescribe(argc, argv, args);
     } catch (const automation::AutomationError &e) {
         cli::printError(QStringLiteral("error %1: %2").arg(e.number()).arg(e.description()));
         return cli::ExitError;

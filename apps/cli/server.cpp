@@ -1,5 +1,6 @@
 #include "server.h"
 
+#include "hostrequests.h"
 #include "membertext.h"
 #include "projectopen.h"
 
@@ -8,6 +9,7 @@
 #include "driver/jsontext.h"
 #include "driver/scriptjson.h"
 #include "driver/session.h"
+#include "hostkit/itemvalues.h"
 
 #include <ComponentDialogs/automation/error.h>
 #include <ComponentDialogs/entry/componentdialogs.h>
@@ -76,7 +78,12 @@ const QList<std::pair<QString, QStringList>> &requestMembers()
     static const QList<std::pair<QString, QStringList>> members = {
         {QStringLiteral("init"), {QStringLiteral("project"), QStringLiteral("app")}},
         {QStringLiteral("edit"),
-         {QStringLiteral("tagType"), QStringLiteral("form"), QStringLiteral("dataList"), QStringLiteral("script")}},
+         {QStringLiteral("tagType"), QStringLiteral("form"), QStringLiteral("dataList"), QStringLiteral("script"),
+          QStringLiteral("tagNo"), QStringLiteral("keytag"), QStringLiteral("store")}},
+        {QStringLiteral("get"), {QStringLiteral("tagNo"), QStringLiteral("keytag"), QStringLiteral("tagType")}},
+        {QStringLiteral("store"), {QStringLiteral("dataList"), QStringLiteral("token")}},
+        {QStringLiteral("list"), {QStringLiteral("tagType"), QStringLiteral("tagNo")}},
+        {QStringLiteral("describe"), {QStringLiteral("tagType"), QStringLiteral("form")}},
         {QStringLiteral("loadAllForms"), {}},
         {QStringLiteral("close"), {}},
     };
@@ -157,11 +164,19 @@ QJsonObject Server::handle(const QJsonObject &request, QStringList *warnings, bo
     }
     if (kind == QLatin1String("edit")) return edit(request);
     if (kind == QLatin1String("loadAllForms")) return loadAllForms();
+    if (kind == QLatin1String("describe")) return describe(request);
+    if (kind == QLatin1String("get") || kind == QLatin1String("store") || kind == QLatin1String("list")) {
+        if (!project_) return failure(kind + QStringLiteral(": no project is open; send \"init\" first"));
+        if (kind == QLatin1String("get")) return getComponent(project_->database(), request);
+        if (kind == QLatin1String("store")) return storeComponent(project_->database(), request);
+        return listComponents(project_->database(), request);
+    }
     if (kind == QLatin1String("close")) {
         *closing = true;
         return success();
     }
-    return failure(QStringLiteral("\"request\" must be one of \"init\", \"edit\", \"loadAllForms\", \"close\""));
+    return failure(QStringLiteral("\"request\" must be one of \"init\", \"edit\", \"get\", \"store\", \"list\", "
+                                  "\"describe\", \"loadAllForms\", \"close\""));
 }
 
 QJsonObject Server::init(const QJsonObject &request)
@@ -184,6 +199,26 @@ QJsonObject Server::init(const QJsonObject &request)
     return success();
 }
 
+QJsonObject Server::describe(const QJsonObject &request)
+{
+    QString tagType, formName, error;
+    if (!textMember(request, QStringLiteral("tagType"), &tagType, &error)
+        || !textMember(request, QStringLiteral("form"), &formName, &error))
+        return failure(QStringLiteral("describe: ") + error);
+    if (tagType.isEmpty() == formName.isEmpty())
+        return failure(QStringLiteral("describe: give either \"tagType\" or \"form\""));
+    // The application's view may name another dialog for a tag type; without a project the type names it.
+    const QString dialogName =
+        !formName.isEmpty() ? formName : (dialogs_ && project_ ? dialogs_->dialogNameFor(tagType) : tagType.toUpper());
+    const QJsonObject description = describeDialog(dialogName);
+    if (description.isEmpty())
+        return failure(formName.isEmpty()
+                           ? QStringLiteral("describe: there is no dialog for tag type \"%1\" (dialog name \"%2\")")
+                                 .arg(tagType, dialogName)
+                           : QStringLiteral("describe: there is no dialog named \"%1\"").arg(formName));
+    return description;
+}
+
 QJsonObject Server::loadAllForms()
 {
     if (!dialogs_) return failure(QStringLiteral("loadAllForms: no project is open; send \"init\" first"));
@@ -198,15 +233,41 @@ QJsonObject Server::edit(const QJsonObject &request)
     if (!textMember(request, QStringLiteral("tagType"), &tagType, &error)
         || !textMember(request, QStringLiteral("form"), &formName, &error))
         return failure(QStringLiteral("edit: ") + error);
-    if (tagType.isEmpty() == formName.isEmpty())
-        return failure(QStringLiteral("edit: give either \"tagType\" or \"form\""));
-
-    // All input is checked before a dialog shows.
-    const QJsonValue listValue = request.value(QStringLiteral("dataList"));
-    if (!listValue.isArray())
-        return failure(QStringLiteral("edit: \"dataList\" must be an array of [name, value] pairs"));
-    const driver::DataListRead input = driver::dataListFromPairs(listValue.toArray(), QStringLiteral("dataList"));
-    if (!input.ok()) return failure(QStringLiteral("edit: ") + input.error);
+    const QJsonValue storeValue = request.value(QStringLiteral("store"));
+    if (!storeValue.isUndefined() && !storeValue.isBool())
+        return failure(QStringLiteral("edit: \"store\" must be true or false"));
+    const bool storing = storeValue.toBool();
+    // A component of the project: its data list read here, and stored back when asked.
+    const bool fromProject = request.contains(QStringLiteral("tagNo")) || request.contains(QStringLiteral("keytag"));
+    QString keytag;
+    host::VariablesPtr handedOut;
+    driver::DataListRead input;
+    if (fromProject) {
+        if (!formName.isEmpty() || request.contains(QStringLiteral("dataList")))
+            return failure(QStringLiteral("edit: a component named by \"tagNo\" or \"keytag\" takes no \"form\" "
+                                          "or \"dataList\"; its data list is read from the project"));
+        keytag = findComponent(project_->database(), request, &error);
+        if (keytag.isEmpty()) return failure(QStringLiteral("edit: ") + error);
+        input.list = hostkit::buildDataList(project_->database(), keytag, &error);
+        if (!input.list) return failure(QStringLiteral("edit: ") + error);
+        handedOut = hostkit::deepCopy(*input.list);
+        tagType.clear();
+        for (const host::ItemPtr &item : input.list->items())
+            if (item->name().compare(QLatin1String("^TAG_TYPE"), Qt::CaseInsensitive) == 0)
+                tagType = item->value().toTextOr();
+        if (tagType.isEmpty()) return failure(QStringLiteral("edit: the component [%1] has no tag type").arg(keytag));
+    } else {
+        if (storing)
+            return failure(QStringLiteral("edit: \"store\" needs the component named by \"tagNo\" or \"keytag\""));
+        if (tagType.isEmpty() == formName.isEmpty())
+            return failure(QStringLiteral("edit: give either \"tagType\" or \"form\""));
+        // All input is checked before a dialog shows.
+        const QJsonValue listValue = request.value(QStringLiteral("dataList"));
+        if (!listValue.isArray())
+            return failure(QStringLiteral("edit: \"dataList\" must be an array of [name, value] pairs"));
+        input = driver::dataListFromPairs(listValue.toArray(), QStringLiteral("dataList"));
+        if (!input.ok()) return failure(QStringLiteral("edit: ") + input.error);
+    }
     const QJsonValue scriptValue = request.value(QStringLiteral("script"));
     const bool scripted = !scriptValue.isUndefined() && !scriptValue.isNull();
     QJsonArray steps;
@@ -251,6 +312,26 @@ QJsonObject Server::edit(const QJsonObject &request)
             QStringLiteral("edit: the data list that came back cannot be written as JSON: %1").arg(e.description()));
     }
     if (scripted) response.insert(QStringLiteral("transcript"), session.transcript());
+    if (fromProject) response.insert(QStringLiteral("keytag"), keytag);
+
+    // Stored only after OK, and only when the dialog's own writes all succeeded.
+    if (storing) {
+        const bool storable = ok && projectEdit.failedWrites().isEmpty() && (!scripted || session.succeeded());
+        QJsonObject stored = storable ? storeEdited(project_->database(), keytag, *handedOut, *list)
+                                      : QJsonObject{{QStringLiteral("ok"), false}};
+        response.insert(QStringLiteral("stored"), stored.value(QStringLiteral("ok")).toBool());
+        if (stored.value(QStringLiteral("ok")).toBool()) {
+            response.insert(QStringLiteral("storedItems"), changedItems(*handedOut, *list));
+            response.insert(QStringLiteral("token"), stored.value(QStringLiteral("token")));
+        } else if (storable) {
+            response.insert(QStringLiteral("ok"), false);
+            response.insert(QStringLiteral("error"),
+                            QStringLiteral("edit: ") + stored.value(QStringLiteral("error")).toString());
+            if (stored.contains(QStringLiteral("conflict")))
+                response.insert(QStringLiteral("conflict"), stored.value(QStringLiteral("conflict")));
+            return response;
+        }
+    }
 
     // The data list is handed back in any case; what went wrong besides makes the request fail.
     QStringList problems;

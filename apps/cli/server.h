@@ -36,6 +36,7 @@ private:
     QJsonObject init(const QJsonObject &request);
     QJsonObject edit(const QJsonObject &request);
     QJsonObject loadAllForms();
+    QJsonObject describe(const QJsonObject &request);
 
     QString nobodySees_;
     std::unique_ptr<ComponentDialogs> dialogs_;

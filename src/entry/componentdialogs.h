@@ -49,6 +49,28 @@ public:
     // name no dialog has. The captions are the dialog's English texts; the host translates them as it shows them.
     static QVector<FieldLabel> fieldLabels(const QString &dialogName);
 
+    // A field of a dialog as a host needs it to build a form of its own.
+    struct DescribedField {
+        QString item;            // the data list item ("Edesc"; a lookup family's hidden field, "Pspec")
+        QString label;           // the caption label as the dialog shows it, as fieldLabels gives it; "" for none
+        QString kind;            // "text", "multiLineText", "value", "list", "combo", "choice", "lookup", "grid"
+        int maxLength = 0;       // text boxes: 0 for no limit
+        bool choiceOnly = false; // a drop-down that only offers a choice; its entries come from the project
+        bool readOnly = false;   // shown, never edited (a value label, a disabled control)
+    };
+    struct DescribedTab {
+        QString caption;
+        QVector<DescribedField> fields;
+    };
+    struct DialogDescription {
+        QString form;                        // the dialog's name; empty for a name no dialog has
+        QString caption;                     // the dialog's English caption
+        QVector<DescribedField> frameFields; // above the tabs: the tag frame's or the dialog's own
+        QVector<DescribedTab> tabs;          // in order, the documents tab included
+    };
+    // The tabs and fields of the dialog of that name (any case), read off its control table.
+    static DialogDescription describe(const QString &dialogName);
+
     // The dialog names EditByFormName knows, in the order they are compared (the order LoadAllForms loads them).
     static QStringList dialogNames();
     // Whether EditByFormName has a dialog of that name (any case).

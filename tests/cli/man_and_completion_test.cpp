@@ -116,7 +116,7 @@ TEST_P(BashCompletion, OffersWhatTheToolTakes)
 
 const CompletionCase completionCases[] = {
     {"Command", {"ed"}, {"edit"}},
-    {"CommandsStartingAlike", {"s"}, {"sample-project", "streams", "serve", "screenshots"}},
+    {"CommandsStartingAlike", {"s"}, {"sample-project", "streams", "serve", "screenshots", "store"}},
     {"VersionOption", {"--ver"}, {"--version"}},
     {"OptionOfTheCommand", {"edit", "--ta"}, {"--tag-type"}},
     {"OptionsOfTheCommandAlone", {"streams", "--"}, {"--help", "--project", "--script"}},

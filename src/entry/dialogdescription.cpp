@@ -1,0 +1,84 @@
+// What a dialog shows, read off its control table: the tab control's tabs, and on each the controls that
+// show a data list item, with the caption the person reads beside them.
+#include "dialogs/dialogtable.h"
+#include "entry/componentdialogs.h"
+#include "links/lookups.h"
+
+#include <QHash>
+
+namespace {
+
+// The kind of a control that shows an item; empty for one that shows none (a caption, a button, a line).
+QString kindOf(const forms::ControlDef &d)
+{
+    const bool familyMember = (d.flags & forms::ShowsOtherField) != 0 && !ZodeUtil::HiddenFieldOf(d.name).isEmpty();
+    switch (d.kind) {
+    case forms::Kind::TextBox:
+        if (d.flags & forms::Hidden) return {};
+        return (d.flags & forms::MultiLine) ? QStringLiteral("multiLineText") : QStringLiteral("text");
+    case forms::Kind::Label:
+        return (d.flags & forms::Border) && d.caption.isEmpty() ? QStringLiteral("value") : QString();
+    case forms::Kind::ListBox: return QStringLiteral("list");
+    case forms::Kind::ComboBox:
+        // A family's two members are one field; a stream list that edits other fields is a field of its own.
+        if (familyMember) return d.index == 0 ? QStringLiteral("lookup") : QString();
+        return (d.flags & forms::DropDownList) ? QStringLiteral("choice") : QStringLiteral("combo");
+    case forms::Kind::DocGrid:
+    case forms::Kind::DataGrid: return QStringLiteral("grid");
+    default: return {};
+    }
+}
+
+} // namespace
+
+ComponentDialogs::DialogDescription ComponentDialogs::describe(const QString &dialogName)
+{
+    DialogDescription description;
+    const ZodeUtil::DialogEntry *entry = ZodeUtil::findDialog(dialogName.trimmed());
+    if (!entry) return description;
+    const forms::Form &dialog = ZodeUtil::dialogObject(*entry);
+    description.form = dialogName.trimmed().toUpper();
+    description.caption = dialog.definition().caption;
+
+    QHash<QString, QString> labels;
+    for (const FieldLabel &f : fieldLabels(dialogName)) labels.insert(f.field.toUpper(), f.label);
+
+    const forms::ControlTable &table = dialog.table();
+    QString tabControl;
+    for (const forms::ControlDef &d : table)
+        if (d.kind == forms::Kind::TabControl) {
+            tabControl = d.name;
+            for (const QString &caption : d.caption.split(QLatin1Char('|'))) description.tabs.push_back({caption, {}});
+            break;
+        }
+    // A control in a frame stands on the tab its frame stands on.
+    QHash<QString, const forms::ControlDef *> frames;
+    for (const forms::ControlDef &d : table)
+        if (d.kind == forms::Kind::Frame) frames.insert(d.name.toUpper(), &d);
+    const auto tabOf = [&](const forms::ControlDef &control) {
+        const forms::ControlDef *at = &control;
+        for (int depth = 0; depth < 8 && at; ++depth) {
+            if (!tabControl.isEmpty() && at->container.compare(tabControl, Qt::CaseInsensitive) == 0) return at->tab;
+            at = frames.value(at->container.toUpper());
+        }
+        return -1;
+    };
+    for (const forms::ControlDef &d : table) {
+        const QString kind = kindOf(d);
+        if (kind.isEmpty()) continue;
+        DescribedField field;
+        // A lookup family's combo boxes show and edit its hidden field: that is the item.
+        field.item = kind == QLatin1String("lookup") ? ZodeUtil::HiddenFieldOf(d.name) : d.name;
+        field.label = labels.value(field.item.toUpper());
+        field.kind = kind;
+        field.maxLength = d.maxLength;
+        field.choiceOnly = kind == QLatin1String("choice");
+        field.readOnly = kind == QLatin1String("value") || (d.flags & forms::Disabled) != 0;
+        const int tab = tabOf(d);
+        if (tab >= 0 && tab < description.tabs.size())
+            description.tabs[tab].fields.push_back(field);
+        else
+            description.frameFields.push_back(field);
+    }
+    return description;
+}
