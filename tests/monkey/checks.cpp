@@ -105,6 +105,8 @@ struct Explanations {
             && (asText(*old).remove(QLatin1Char(' ')) == asText(now).remove(QLatin1Char(' '))
                 || asText(now).trimmed().isEmpty()))
             return true;
+        // ... or after an entry chosen in a box that takes typing.
+        if (spaced && now.isString() && chosenEntries.contains(now.toString().trimmed())) return true;
         if (old && !old->isArray() && !now.isArray() && asText(*old) == asText(now)) return true;
         return false;
     }
