@@ -7,6 +7,7 @@
 
 #include "browserwindow.h"
 #include "core/state.h"
+#include "driver/windows.h"
 #include "forms/answerer.h"
 #include "forms/control.h"
 #include "forms/form.h"
@@ -18,7 +19,6 @@
 #include "hostkit/tagpicker.h"
 #include "hostkit/tagprompt.h"
 #include "hostkit/translator.h"
-#include "driver/windows.h"
 
 #include <ComponentDialogs/entry/componentdialogs.h>
 
@@ -73,7 +73,8 @@ public:
                 // A grid's heading format ("|<Name  |<Description "): each heading on its own.
                 if (text.startsWith(u'|'))
                     for (QString heading : text.split(u'|', Qt::SkipEmptyParts)) {
-                        while (!heading.isEmpty() && QStringLiteral("<>^").contains(heading.front())) heading.remove(0, 1);
+                        while (!heading.isEmpty() && QStringLiteral("<>^").contains(heading.front()))
+                            heading.remove(0, 1);
                         texts_.insert(heading.trimmed());
                     }
                 if (!text.contains(placeholder)) continue;
@@ -125,8 +126,9 @@ public:
             if (w != window && !w->isVisibleTo(window)) continue;
             bool isData = false;
             for (const QWidget *p = w; p && !isData; p = p->parentWidget()) isData = data.contains(p);
-            const QString at = where + u' ' + (w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className())
-                                                                          : w->objectName());
+            const QString at =
+                where + u' '
+                + (w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName());
             if (!isData && !w->toolTip().isEmpty()) check(at + QStringLiteral(" tip"), w->toolTip());
             if (isData) continue;
             if (auto *label = qobject_cast<QLabel *>(w)) check(at, label->text());
@@ -195,7 +197,8 @@ void checkTabStrip(forms::Form &form, const QString &where, QStringList *faults)
         const QRect r(bar->mapTo(tabs->widget(), bar->tabRect(i).topLeft()), bar->tabRect(i).size());
         const int text = bar->fontMetrics().horizontalAdvance(plain(bar->tabText(i)));
         if (!room.contains(r))
-            faults->append(QStringLiteral("%1: tab %2 \"%3\" stands off the strip").arg(where).arg(i).arg(bar->tabText(i)));
+            faults->append(
+                QStringLiteral("%1: tab %2 \"%3\" stands off the strip").arg(where).arg(i).arg(bar->tabText(i)));
         if (text > r.width())
             faults->append(QStringLiteral("%1: tab %2 \"%3\" needs %4 px, has %5")
                                .arg(where)
@@ -244,7 +247,8 @@ protected:
 
     // Opens every dialog on the sample's first component of its kind and hands each to look while it is up,
     // then cancels it. A dialog that does not come up within the bound is closed and reported.
-    void everyDialog(const std::function<void(forms::Form &)> &look, QStringList *faults)
+    void everyDialog(const std::function<void(forms::Form &)> &look, QStringList *faults,
+                     const QStringList &only = QStringList())
     {
         ComponentDialogs dialogs;
         automation::Variant projectObject(db_);
@@ -252,6 +256,7 @@ protected:
         dialogs.Init(projectObject, appName);
         const auto rows = hostkit::listComponents(*db_);
         for (const QString &tagType : ComponentDialogs::dialogNames()) {
+            if (!only.isEmpty() && !only.contains(tagType)) continue;
             const QString keytag = firstComponentOf(rows, tagType);
             if (keytag.isEmpty()) continue;
             host::VariablesPtr list = hostkit::buildDataList(*db_, keytag);
@@ -327,6 +332,41 @@ TEST_P(InEveryLanguage, EveryTabStandsWholeOnItsStrip)
 {
     QStringList faults;
     everyDialog([&](forms::Form &form) { checkTabStrip(form, form.name(), &faults); }, &faults);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+}
+
+// The documents tab for a Japanese host: Add Link moved left and widened, and the value labels as wide as
+// what they show (their border's indent included), so that no document's name or file is cut off.
+TEST_P(InEveryLanguage, TheDocumentsTabFollowsTheJapaneseLayoutRule)
+{
+    const bool japanese = QLatin1String(GetParam()) == QLatin1String("JPN");
+    QStringList faults;
+    int looked = 0;
+    everyDialog(
+        [&](forms::Form &form) {
+            forms::Control &tabs = form.at(QStringLiteral("MainTab"));
+            forms::Control &add = form.at(QStringLiteral("btnAddLink"));
+            const int left = add.definition().left, width = add.definition().width;
+            tabs.setTab(tabs.tabs() - 1);
+            QApplication::processEvents();
+            ++looked;
+            EXPECT_EQ(add.left(), japanese ? left - 120 : left) << form.name().toStdString();
+            EXPECT_EQ(add.width(), japanese ? width + 160 : width) << form.name().toStdString();
+            if (!japanese) return;
+            for (const char *name : {"Doc_desc", "Doc_fname", "Doc_type", "Regapp", "Doc_id"}) {
+                QWidget *label = form.at(QString::fromLatin1(name)).widget();
+                const QString text = form.at(QString::fromLatin1(name)).caption();
+                ASSERT_FALSE(text.isEmpty()) << name;
+                const int needed = label->fontMetrics().horizontalAdvance(text) + 6; // the text's indent each side
+                if (label->width() < needed)
+                    faults << QStringLiteral("%1.%2 \"%3\": %4 px wide, needs %5")
+                                  .arg(form.name(), QString::fromLatin1(name), text)
+                                  .arg(label->width())
+                                  .arg(needed);
+            }
+        },
+        &faults, {QStringLiteral("QM_PSV"), QStringLiteral("QM_EQPMP")});
+    EXPECT_EQ(looked, 2);
     EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
 }
 
