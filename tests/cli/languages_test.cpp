@@ -13,6 +13,9 @@
 #include "forms/form.h"
 #include "forms/platform.h"
 #include "hostkit/application.h"
+#include "hostkit/helpfile.h"
+#include "hostkit/helpviewer.h"
+#include "hostkit/helpwindow.h"
 #include "hostkit/inifile.h"
 #include "hostkit/register.h"
 #include "hostkit/tagnumber.h"
@@ -30,6 +33,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -38,6 +42,8 @@
 #include <QSet>
 #include <QStatusBar>
 #include <QTabBar>
+#include <QTextBrowser>
+#include <QTextDocument>
 #include <QTimer>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -458,6 +464,41 @@ TEST_P(InEveryLanguage, TheOtherWindowsShowTheirTextsInTheLanguage)
     }
     EXPECT_TRUE(unknown.isEmpty()) << unknown.size() << " texts are not in the " << GetParam() << " catalog:\n"
                                    << unknown.join(u'\n').toStdString();
+}
+
+// The help a dialog's Help button opens: every page in the language, none of the English sentences left.
+TEST_P(InEveryLanguage, TheHelpSpeaksTheLanguage)
+{
+    if (QLatin1String(GetParam()) == QLatin1String("ENG")) GTEST_SKIP() << "English is the help's source";
+    hostkit::sharedTranslator()->Init(QString());
+    hostkit::HostApplication app;
+    hostkit::showHelp(nullptr, app.NetworkPath() + QStringLiteral("Help\\dovcom.chm"), forms::HH_HELP_CONTEXT, 1016);
+    hostkit::HelpWindow *window = hostkit::helpWindow();
+    ASSERT_TRUE(window);
+    const hostkit::HelpFile english = hostkit::shippedHelp();
+    QStringList left;
+    if (window->windowTitle().contains(english.title)) left << QStringLiteral("title: ") + window->windowTitle();
+    for (int i = 0; i < window->contentsList()->count(); ++i) {
+        const QString title = window->contentsList()->item(i)->text();
+        if (english.pages.value(i).title == title) left << QStringLiteral("contents: ") + title;
+    }
+    ASSERT_EQ(window->contentsList()->count(), english.pages.size());
+    for (const hostkit::HelpPage &page : english.pages) {
+        window->showPage(page.name);
+        QApplication::processEvents();
+        EXPECT_EQ(window->currentPage(), page.name);
+        const QString shown = window->browser()->toPlainText();
+        QTextDocument source;
+        source.setHtml(page.html);
+        // Every sentence of some length of the English page, looked for in the page shown.
+        static const QRegularExpression sentenceEnd(QStringLiteral("[.:;]\\s"));
+        for (const QString &sentence : source.toPlainText().simplified().split(sentenceEnd, Qt::SkipEmptyParts))
+            if (sentence.count(u' ') >= 3 && shown.simplified().contains(sentence.trimmed()))
+                left << page.name + QStringLiteral(": ") + sentence.trimmed();
+    }
+    window->close();
+    EXPECT_TRUE(left.isEmpty()) << left.size() << " English texts left in the help:\n"
+                                << left.join(u'\n').toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, InEveryLanguage, ::testing::Values("ENG", "DEU", "JPN"));
