@@ -22,6 +22,7 @@
 #include "hostkit/tagpicker.h"
 #include "hostkit/tagprompt.h"
 #include "hostkit/translator.h"
+#include "opendialog.h"
 
 #include <ComponentDialogs/entry/componentdialogs.h>
 
@@ -29,6 +30,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -451,6 +453,14 @@ TEST_P(InEveryLanguage, TheOtherWindowsShowTheirTextsInTheLanguage)
     });
     forms::InteractiveAnswerer().messageBox(translator->tr(QStringLiteral("Delete Stream Record?")),
                                             forms::vbYesNo | forms::vbExclamation, QString());
+    // The browser's question which project to open.
+    QTimer::singleShot(0, [&] {
+        if (QWidget *ask = QApplication::activeModalWidget()) {
+            reader.read(ask, QStringLiteral("open project"));
+            if (auto *dialog = qobject_cast<QDialog *>(ask)) dialog->reject();
+        }
+    });
+    EXPECT_EQ(browser::askForProject(nullptr, QStringLiteral("Sample")), QString());
     {
         browser::BrowserWindow window;
         QString error;
