@@ -4,6 +4,7 @@
 // English text left over fails, naming the window and the control. The tab strips are checked too: in
 // every language each tab shows its whole caption, and all tabs stand on the strip without scrolling.
 #include "sampleproject_fixture.h"
+#include "support/drawnwidth.h"
 
 #include "browserwindow.h"
 #include "core/state.h"
@@ -215,6 +216,13 @@ void checkTabStrip(forms::Form &form, const QString &where, QStringList *faults)
                                .arg(text)
                                .arg(r.width()));
     }
+    // With a font that has the language's letters the captions are wider than the boxes drawn without one:
+    // they must still fit side by side, each with a little air.
+    int needed = 0;
+    for (int i = 0; i < bar->count(); ++i) needed += testsupport::drawnWidth(bar->font(), plain(bar->tabText(i))) + 8;
+    if (needed > room.width())
+        faults->append(
+            QStringLiteral("%1: the captions need %2 px, the strip has %3").arg(where).arg(needed).arg(room.width()));
     for (QToolButton *scroll : bar->findChildren<QToolButton *>())
         if (scroll->isVisibleTo(bar)) faults->append(where + QStringLiteral(": the tab strip scrolls"));
 }

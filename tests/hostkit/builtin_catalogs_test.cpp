@@ -2,6 +2,7 @@
 // and the messages can show is in each built-in catalog, and no entry is blank. The texts are gathered from what the
 // code shows, not from a list kept by hand: the dialogs' control tables and captions, and the literal
 // texts the sources hand to the translating calls.
+#include "support/drawnwidth.h"
 #include "support/sourcedir.h"
 
 #include "core/state.h"
@@ -202,7 +203,7 @@ TEST_P(BuiltInCatalog, EveryCaptionFitsItsControl)
             }
             const QString text = QString(c->caption()).remove(QLatin1Char('&'));
             if (text.isEmpty()) continue;
-            const int needed = QFontMetrics(c->widget()->font()).horizontalAdvance(text);
+            const int needed = testsupport::drawnWidth(c->widget()->font(), text);
             if (needed > room)
                 tooWide << QStringLiteral("%1.%2 \"%3\": %4 px in %5 px").arg(name, d.name, text).arg(needed).arg(room);
         }
