@@ -12,6 +12,8 @@ namespace hostkit {
 namespace {
 
 const QString Format = QStringLiteral("component-dialogs-help");
+// The languages the host kit ships help in besides English, each in a folder of its code.
+const QStringList ShippedLanguages{QStringLiteral("DEU"), QStringLiteral("JPN")};
 constexpr int Version = 1;
 
 QByteArray resource(const QString &name)
@@ -67,6 +69,22 @@ const HelpPage *HelpFile::page(const QString &name) const
     return nullptr;
 }
 
+HelpFile HelpFile::inLanguage(const QString &language) const
+{
+    HelpFile shown = *this;
+    shown.languages.clear();
+    const auto it = languages.constFind(language.trimmed().toUpper());
+    if (it == languages.constEnd()) return shown;
+    if (!it->title.isEmpty()) shown.title = it->title;
+    for (HelpPage &page : shown.pages)
+        for (const HelpPage &translated : it->pages)
+            if (translated.name == page.name) {
+                if (!translated.title.isEmpty()) page.title = translated.title;
+                if (!translated.html.isEmpty()) page.html = translated.html;
+            }
+    return shown;
+}
+
 QString HelpFile::pageOfContext(int context) const
 {
     const QString topic = topics.value(context);
@@ -83,6 +101,17 @@ HelpFile shippedHelp()
         const QJsonObject p = v.toObject();
         const QString name = p.value(QLatin1String("name")).toString();
         help.pages.append({name, p.value(QLatin1String("title")).toString(), QString::fromUtf8(resource(name))});
+    }
+    for (const QString &language : ShippedLanguages) {
+        const QJsonObject translated =
+            QJsonDocument::fromJson(resource(language + QStringLiteral("/help.json"))).object();
+        HelpTranslation t{translated.value(QLatin1String("title")).toString(), {}};
+        for (const QJsonValue &v : translated.value(QLatin1String("pages")).toArray()) {
+            const QString name = v.toObject().value(QLatin1String("name")).toString();
+            t.pages.append({name, v.toObject().value(QLatin1String("title")).toString(),
+                            QString::fromUtf8(resource(language + u'/' + name))});
+        }
+        help.languages.insert(language, t);
     }
     return help;
 }
@@ -125,6 +154,22 @@ bool readHelpFile(const QString &path, HelpFile *help, QString *error)
         read.pages.append(page);
     }
     if (!checkPages(read, error)) return false;
+    const QJsonObject languages = o.value(QLatin1String("languages")).toObject();
+    for (auto it = languages.begin(); it != languages.end(); ++it) {
+        const QJsonObject l = it.value().toObject();
+        HelpTranslation t{l.value(QLatin1String("title")).toString(), {}};
+        for (const QJsonValue &v : l.value(QLatin1String("pages")).toArray()) {
+            const QJsonObject p = v.toObject();
+            const HelpPage page{p.value(QLatin1String("name")).toString(), p.value(QLatin1String("title")).toString(),
+                                p.value(QLatin1String("html")).toString()};
+            if (!read.page(page.name)) {
+                *error = QStringLiteral("the %1 help has a page %2 that the help lacks").arg(it.key(), page.name);
+                return false;
+            }
+            t.pages.append(page);
+        }
+        read.languages.insert(it.key().toUpper(), t);
+    }
     *help = read;
     return true;
 }
@@ -135,13 +180,22 @@ bool writeHelpFile(const QString &path, QString *error)
     QJsonObject topics;
     for (auto it = help.topics.begin(); it != help.topics.end(); ++it)
         topics.insert(QString::number(it.key()), it.value());
-    QJsonArray pages;
-    for (const HelpPage &p : help.pages)
-        pages.append(QJsonObject{
-            {QStringLiteral("name"), p.name}, {QStringLiteral("title"), p.title}, {QStringLiteral("html"), p.html}});
-    const QJsonObject o{{QStringLiteral("format"), Format},    {QStringLiteral("version"), Version},
-                        {QStringLiteral("title"), help.title}, {QStringLiteral("contents"), help.contents},
-                        {QStringLiteral("topics"), topics},    {QStringLiteral("pages"), pages}};
+    auto pagesOf = [](const QList<HelpPage> &list) {
+        QJsonArray pages;
+        for (const HelpPage &p : list)
+            pages.append(QJsonObject{{QStringLiteral("name"), p.name},
+                                     {QStringLiteral("title"), p.title},
+                                     {QStringLiteral("html"), p.html}});
+        return pages;
+    };
+    QJsonObject languages;
+    for (auto it = help.languages.begin(); it != help.languages.end(); ++it)
+        languages.insert(
+            it.key(), QJsonObject{{QStringLiteral("title"), it->title}, {QStringLiteral("pages"), pagesOf(it->pages)}});
+    const QJsonObject o{{QStringLiteral("format"), Format},      {QStringLiteral("version"), Version},
+                        {QStringLiteral("title"), help.title},   {QStringLiteral("contents"), help.contents},
+                        {QStringLiteral("topics"), topics},      {QStringLiteral("pages"), pagesOf(help.pages)},
+                        {QStringLiteral("languages"), languages}};
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly) || f.write(QJsonDocument(o).toJson()) < 0 || !f.commit()) {
         *error = f.errorString();

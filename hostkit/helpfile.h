@@ -3,7 +3,8 @@
 // in one file in the Help folder of the shared folder. The host kit ships the pages and writes the file.
 //
 // The file is JSON: {"format": "component-dialogs-help", "version": 1, "title": ..., "contents": page,
-// "topics": {"1016": page, ...}, "pages": [{"name": ..., "title": ..., "html": ...}, ...]}.
+// "topics": {"1016": page, ...}, "pages": [{"name": ..., "title": ..., "html": ...}, ...],
+// "languages": {"DEU": {"title": ..., "pages": [...]}, ...}}; "languages" may be missing.
 #include <QList>
 #include <QMap>
 #include <QString>
@@ -16,13 +17,23 @@ struct HelpPage {
     QString html;
 };
 
+// The help in another language: its title and its pages, named as the English ones.
+struct HelpTranslation {
+    QString title;
+    QList<HelpPage> pages;
+};
+
 struct HelpFile {
     QString title;
-    QString contents;          // the page of the default topic
-    QMap<int, QString> topics; // help context -> page
-    QList<HelpPage> pages;     // in the order of the contents
+    QString contents;                         // the page of the default topic
+    QMap<int, QString> topics;                // help context -> page
+    QList<HelpPage> pages;                    // in the order of the contents
+    QMap<QString, HelpTranslation> languages; // by host language code ("DEU")
 
     const HelpPage *page(const QString &name) const;
+    // The help as a host of that language shows it: the language's title and pages where it has them, the
+    // English ones elsewhere; links, topics and the order of the contents stay.
+    HelpFile inLanguage(const QString &language) const;
     // The page a context opens: its topic's page, the contents for 0 or a context the file lacks.
     QString pageOfContext(int context) const;
 };

@@ -51,6 +51,9 @@ void showHelp(QWidget *asking, const QString &path, int command, int context)
         return;
     }
 
+    // The help speaks the host language where the file has it.
+    if (tr) help = help.inLanguage(tr->language());
+
     QPointer<HelpWindow> &window = lastWindow();
     if (!window || window->parentWidget() != asking || window->path() != file) {
         if (window) window->close();

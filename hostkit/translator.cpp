@@ -5,6 +5,7 @@
 #include "hostkit/paths.h"
 #include "hostkit/resources.h"
 
+#include <ComponentDialogs/automation/resume.h>
 #include <ComponentDialogs/forms/control.h>
 #include <ComponentDialogs/forms/form.h>
 #include <ComponentDialogs/forms/platform.h>
@@ -63,9 +64,10 @@ void skipBlanks(const QString &line, qsizetype &pos)
 
 } // namespace
 
-bool parseCatalog(const QString &text, QHash<QString, QString> *entries, QString *error, QStringList *blanks)
+bool parseCatalog(const QString &text, QHash<QString, QString> *entries, QString *error, QStringList *blanks,
+                  QHash<QString, QString> *shortForms)
 {
-    QHash<QString, QString> result;
+    QHash<QString, QString> result, shortResult;
     const QStringList lines = text.split(u'\n');
     for (qsizetype n = 0; n < lines.size(); ++n) {
         QString line = lines.at(n);
@@ -85,8 +87,22 @@ bool parseCatalog(const QString &text, QHash<QString, QString> *entries, QString
             skipBlanks(line, pos);
             ok = readQuoted(line, pos, &target, &why);
         }
+        QString brief;
         if (ok) {
             skipBlanks(line, pos);
+            // A second, shorter translation for the places with little room: the captions of tabs.
+            if (pos < line.size() && line.at(pos) == u'/') {
+                ++pos;
+                skipBlanks(line, pos);
+                ok = readQuoted(line, pos, &brief, &why);
+                if (ok && brief.trimmed().isEmpty()) {
+                    ok = false;
+                    why = QStringLiteral("the short translation is blank");
+                }
+                skipBlanks(line, pos);
+            }
+        }
+        if (ok) {
             ok = pos == line.size() || line.at(pos) == u'#';
             if (!ok) why = QStringLiteral("unexpected text after the translation");
         }
@@ -99,12 +115,17 @@ bool parseCatalog(const QString &text, QHash<QString, QString> *entries, QString
             return false;
         }
         // A blank translation would blank a caption or a button: the English text stays.
-        if (!target.trimmed().isEmpty())
+        if (!target.trimmed().isEmpty()) {
             result.insert(source, target);
-        else if (blanks)
+            if (!brief.isEmpty())
+                shortResult.insert(source, brief);
+            else
+                shortResult.remove(source);
+        } else if (blanks)
             blanks->append(QStringLiteral("line %1: \"%2\"").arg(n + 1).arg(source));
     }
     if (entries) *entries = result;
+    if (shortForms) *shortForms = shortResult;
     return true;
 }
 
@@ -144,6 +165,7 @@ bool Translator::Init(const QString &)
 bool Translator::loadLanguage(const QString &language)
 {
     entries_.clear();
+    shortForms_.clear();
     language_ = language.trimmed().toUpper();
     if (language_.isEmpty() || language_ == QStringLiteral("ENG")) return true;
     // The code becomes part of a file name: letters only.
@@ -176,11 +198,11 @@ bool Translator::loadFile(const QString &path)
     QStringDecoder utf8(QStringDecoder::Utf8);
     const QString text = utf8.decode(file.readAll());
     QString error;
-    QHash<QString, QString> entries;
+    QHash<QString, QString> entries, shortForms;
     QStringList blanks;
     if (utf8.hasError())
         error = QStringLiteral("it is not UTF-8 text");
-    else if (!parseCatalog(text, &entries, &error, &blanks))
+    else if (!parseCatalog(text, &entries, &error, &blanks, &shortForms))
         error = QStringLiteral("at ") + error;
     if (!error.isEmpty()) {
         diagnostics().add(
@@ -191,6 +213,7 @@ bool Translator::loadFile(const QString &path)
         diagnostics().add(QStringLiteral("The message catalog %1 leaves texts blank (%2); they stay in English.")
                               .arg(path, blanks.join(QStringLiteral(", "))));
     entries_ = entries;
+    shortForms_ = shortForms;
     return true;
 }
 
@@ -207,6 +230,12 @@ QString Translator::tr(const QString &text) const
     return text;
 }
 
+QString Translator::shortTr(const QString &text) const
+{
+    const auto it = shortForms_.constFind(text);
+    return it != shortForms_.constEnd() ? *it : tr(text);
+}
+
 QString Translator::Qm_Msg(QString &text) { return tr(text); }
 
 void Translator::TranslateForm(forms::Form &form)
@@ -219,12 +248,22 @@ void Translator::TranslateForm(forms::Form &form)
         case forms::Kind::CommandButton:
         case forms::Kind::Frame: c->setCaption(tr(c->caption())); break;
         case forms::Kind::TabControl:
-            for (int i = 0; i < c->tabs(); ++i) c->setTabCaption(i, tr(c->tabCaption(i)));
+            // A tab shows the short form where the catalog has one, and its whole caption as its tip.
+            for (int i = 0; i < c->tabs(); ++i) {
+                const QString english = c->tabCaption(i);
+                const QString whole = tr(english);
+                const QString shown = shortTr(english);
+                c->setTabCaption(i, shown);
+                c->setTabToolTipText(i, shown != whole ? whole : QString());
+            }
             break;
         default: break;
         }
-        const QString tip = c->toolTipText();
-        if (!tip.isEmpty()) c->setToolTipText(tr(tip));
+        // A kind without tool tips (a drawn line) ends nothing: the controls after it still need their texts.
+        automation::step([&] {
+            const QString tip = c->toolTipText();
+            if (!tip.isEmpty()) c->setToolTipText(tr(tip));
+        });
     }
 }
 

@@ -25,6 +25,8 @@ public:
     bool loadLanguage(const QString &language);
     // The text in the current language, or the text itself.
     QString tr(const QString &text) const;
+    // The short form of the text for a place with little room (a tab), else the same as tr().
+    QString shortTr(const QString &text) const;
     QString language() const { return language_; }
     int size() const { return static_cast<int>(entries_.size()); }
 
@@ -33,11 +35,14 @@ private:
 
     QString language_;
     QHash<QString, QString> entries_;
+    QHash<QString, QString> shortForms_;
 };
 
 // Reads a catalog; false with "line N: reason" for the first malformed line. An entry whose translation is
-// blank is left out (the English text stays) and named in *blanks as "line N: \"text\"".
-bool parseCatalog(const QString &text, QHash<QString, QString> *entries, QString *error, QStringList *blanks = nullptr);
+// blank is left out (the English text stays) and named in *blanks as "line N: \"text\"". An entry's short
+// form (after a "/") goes to *shortForms.
+bool parseCatalog(const QString &text, QHash<QString, QString> *entries, QString *error, QStringList *blanks = nullptr,
+                  QHash<QString, QString> *shortForms = nullptr);
 
 // The one translator of the host kit; the application object hands it out and the host's own windows
 // use it.

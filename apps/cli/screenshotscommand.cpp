@@ -15,12 +15,15 @@
 #include "hostkit/projectdb.h"
 #include "hostkit/register.h"
 #include "hostkit/sampleproject.h"
+#include "hostkit/translator.h"
 
 #include <ComponentDialogs/entry/componentdialogs.h>
 #include <ComponentDialogs/forms/answerer.h>
 
 #include <QApplication>
 #include <QDir>
+#include <QFontDatabase>
+#include <QFontMetrics>
 #include <QTemporaryDir>
 
 namespace cli {
@@ -35,6 +38,27 @@ QString firstComponentOf(const QList<hostkit::ComponentRow> &rows, const QString
     for (const auto &row : rows)
         if (row.tagType.compare(tagType, Qt::CaseInsensitive) == 0) return row.keytag;
     return {};
+}
+
+// The letters of the host language's common captions that no installed font can draw.
+QString lettersWithoutFont()
+{
+    const auto translator = hostkit::sharedTranslator();
+    translator->Init(QString());
+    QString sample;
+    for (const char *english : {"Cancel", "Help", "Associated Docs", "Tag Number", "Description:"})
+        sample += translator->tr(QString::fromLatin1(english));
+    const QFontMetrics dialog(hostkit::dialogFont());
+    const QStringList families = QFontDatabase::families();
+    QString missing;
+    for (const char32_t c : sample.toUcs4()) {
+        if (!QChar::isLetter(c) || dialog.inFontUcs4(c) || missing.contains(QString::fromUcs4(&c, 1))) continue;
+        const bool drawn = std::any_of(families.cbegin(), families.cend(), [c](const QString &family) {
+            return QFontMetrics(QFont(family)).inFontUcs4(c);
+        });
+        if (!drawn) missing += QString::fromUcs4(&c, 1);
+    }
+    return missing;
 }
 
 } // namespace
@@ -96,6 +120,13 @@ int runScreenshots(int &argc, char **argv, const QStringList &args)
             printError(QStringLiteral("screenshots: %1").arg(asClause(problem)));
             return ExitError;
         }
+    }
+    // Pictures of boxes where the letters should be would pass for a set of screenshots: refuse them.
+    if (const QString missing = lettersWithoutFont(); !missing.isEmpty()) {
+        printError(QStringLiteral("screenshots: no installed font has the letters \"%1\" of the language %2; "
+                                  "install a font for it (Japanese: the Debian package fonts-ipafont-gothic)")
+                       .arg(missing, parser.value(language).trimmed()));
+        return ExitError;
     }
     if (!QDir().mkpath(outDir)) {
         printError(QStringLiteral("screenshots: cannot create %1").arg(outDir));

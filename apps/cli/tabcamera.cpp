@@ -79,13 +79,15 @@ void TabCamera::photograph(forms::Form &form)
     const QString base = form.name().toLower();
     forms::Control *tabs = form.control(QStringLiteral("MainTab"));
     const int count = tabs ? tabs->tabs() : 1;
+    // Files are named after the English captions, so that every language's set has the same names.
+    const QStringList english = tabs ? tabs->definition().caption.split(QLatin1Char('|')) : QStringList();
     for (int i = 0; i < count; ++i) {
         QString caption = QStringLiteral("dialog");
         QString tabCaption;
         if (tabs) {
             tabs->setTab(i);
-            caption = tabs->tabCaption(i);
-            tabCaption = caption;
+            tabCaption = tabs->tabCaption(i);
+            caption = i < english.size() ? english.at(i) : tabCaption;
         }
         QCoreApplication::processEvents();
         const QString file = QDir(outDir_).filePath(QStringLiteral("%1-%2-%3.png").arg(base).arg(i).arg(slug(caption)));

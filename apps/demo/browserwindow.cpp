@@ -292,7 +292,12 @@ void BrowserWindow::setKindFilter(const QString &tagType)
     kinds_->setCurrentIndex(index < 0 ? 0 : index);
 }
 
-QString BrowserWindow::captionOf(const QString &tagType) const { return captions_.value(tagType.toUpper(), tagType); }
+// The project names its kinds in English; the catalog has the host language's names of the common ones.
+QString BrowserWindow::captionOf(const QString &tagType) const
+{
+    const auto it = captions_.constFind(tagType.toUpper());
+    return it != captions_.constEnd() ? uiText(*it) : tagType;
+}
 
 // The kinds the project has, by caption, the code on hover; the choice made stays when it is still there.
 void BrowserWindow::fillKinds()

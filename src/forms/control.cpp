@@ -265,6 +265,8 @@ void Control::setTab(int index) { d->kind->setTab(index); }
 int Control::tabs() const { return d->kind->tabs(); }
 QString Control::tabCaption(int index) const { return d->kind->tabCaption(index); }
 void Control::setTabCaption(int index, const QString &caption) { d->kind->setTabCaption(index, caption); }
+QString Control::tabToolTipText(int index) const { return d->kind->tabToolTip(index); }
+void Control::setTabToolTipText(int index, const QString &tip) { d->kind->setTabToolTip(index, tip); }
 
 // ---- grids
 

@@ -111,6 +111,9 @@ public:
     int tabs() const;
     QString tabCaption(int index) const;
     void setTabCaption(int index, const QString &caption);
+    // The tip a tab shows under the pointer (the whole caption when the tab shows a short one).
+    QString tabToolTipText(int index) const;
+    void setTabToolTipText(int index, const QString &tip);
 
     // The select-document grid (DocGrid).
     COMPONENTDIALOGS_NO_EXPORT void

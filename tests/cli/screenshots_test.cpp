@@ -9,7 +9,10 @@
 
 namespace {
 
-TEST(ScreenshotsCommand, PicturesEveryTabOfEveryDialog)
+// The same files in every language: named after the English captions, so that the sets match.
+class ScreenshotsCommand : public ::testing::TestWithParam<const char *> {};
+
+TEST_P(ScreenshotsCommand, PicturesEveryTabOfEveryDialog)
 {
     QTemporaryDir out;
     ASSERT_TRUE(out.isValid());
@@ -20,7 +23,8 @@ TEST(ScreenshotsCommand, PicturesEveryTabOfEveryDialog)
     env.insert(QStringLiteral("COMPONENTDIALOGS_HOME"), QDir(out.path()).filePath(QStringLiteral("missing")));
     process.setProcessEnvironment(env);
     process.start(QCoreApplication::applicationDirPath() + QStringLiteral("/component-dialogs"),
-                  {QStringLiteral("screenshots"), QStringLiteral("--out"), out.path(), QStringLiteral("--gallery"),
+                  {QStringLiteral("screenshots"), QStringLiteral("--language"), QLatin1String(GetParam()),
+                   QStringLiteral("--out"), out.path(), QStringLiteral("--gallery"),
                    QDir(out.path()).filePath(QStringLiteral("gallery.md"))});
     ASSERT_TRUE(process.waitForFinished(180000));
     EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
@@ -97,5 +101,7 @@ TEST(ScreenshotsCommand, PicturesEveryTabOfEveryDialog)
         EXPECT_TRUE(page.contains(QStringLiteral("`)\n").prepend(QString::fromLatin1(d.dialog)), Qt::CaseInsensitive))
             << "a heading for " << d.dialog;
 }
+
+INSTANTIATE_TEST_SUITE_P(Languages, ScreenshotsCommand, ::testing::Values("ENG", "DEU"));
 
 } // namespace

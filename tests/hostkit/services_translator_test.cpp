@@ -82,7 +82,10 @@ TEST_F(TranslatorTest, GermanCatalogTranslatesAFormInPlace)
     const forms::Control &tabs = form->at(QStringLiteral("MainTab"));
     EXPECT_EQ(tabs.tabCaption(0), QStringLiteral("Pumpendaten"));
     EXPECT_EQ(tabs.tabCaption(1), QStringLiteral("Stutzen"));
-    EXPECT_EQ(tabs.tabCaption(2), QStringLiteral("Zugeordnete Dokumente"));
+    // A tab with little room shows the catalog's short form, and the whole caption as its tip.
+    EXPECT_EQ(tabs.tabCaption(2), QStringLiteral("Dokumente"));
+    EXPECT_EQ(tabs.tabToolTipText(2), QStringLiteral("Zugeordnete Dokumente"));
+    EXPECT_EQ(tabs.tabToolTipText(1), QString());
     EXPECT_EQ(form->at(QStringLiteral("Edesc")).text(), QStringLiteral("Feed pump")); // data is no caption
 
     EXPECT_EQ(msg("Error Message"), QStringLiteral("Fehlermeldung"));
@@ -129,6 +132,8 @@ TEST_F(TranslatorTest, BrokenCatalogOrLanguageGivesADiagnosticAndPassesThrough)
         {"DEU", "\"Pump Data\" = \"Pumpendaten\n", "line 1"},
         {"DEU", "\"\" = \"leer\"\n", "line 1"},
         {"DEU", "\"Pump Data\" = \"Pumpendaten\" extra\n", "line 1"},
+        {"DEU", "\"Pump Data\" = \"Pumpendaten\" / \" \"\n", "line 1"},
+        {"DEU", "\"Pump Data\" = \"Pumpendaten\" / \"Pumpe\" extra\n", "line 1"},
         {"DEU", QByteArray("\"Pump Data\" = \"\xff\xfe\"\n"), "UTF-8"},
         {"XYZ", "", "XYZ"},
         {"../DEU", "", "../DEU"},
@@ -159,22 +164,46 @@ namespace {
 // A translation that drops or adds a "%1" would show a message without its value.
 TEST(ServicesCatalog, BuiltInCatalogsParseAndKeepTheirPlaceholders)
 {
-    QFile file(QStringLiteral(":/hostkit/catalogs/DEU.txt"));
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    QHash<QString, QString> entries;
-    QString error;
-    ASSERT_TRUE(hostkit::parseCatalog(QString::fromUtf8(file.readAll()), &entries, &error)) << error.toStdString();
-    EXPECT_EQ(entries.value(QStringLiteral("Pump Data")), QStringLiteral("Pumpendaten"));
-    const QRegularExpression placeholder(QStringLiteral("%\\d"));
-    for (auto it = entries.cbegin(); it != entries.cend(); ++it) {
-        QStringList from, to;
-        for (const auto &m : placeholder.globalMatch(it.key())) from.append(m.captured());
-        for (const auto &m : placeholder.globalMatch(it.value())) to.append(m.captured());
-        from.sort();
-        to.sort();
-        EXPECT_EQ(from, to) << it.key().toStdString();
-        EXPECT_FALSE(it.value().isEmpty()) << it.key().toStdString();
+    for (const char *language : {"DEU", "JPN"}) {
+        SCOPED_TRACE(language);
+        QFile file(QStringLiteral(":/hostkit/catalogs/%1.txt").arg(QLatin1String(language)));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        QHash<QString, QString> entries;
+        QString error;
+        ASSERT_TRUE(hostkit::parseCatalog(QString::fromUtf8(file.readAll()), &entries, &error)) << error.toStdString();
+        EXPECT_NE(entries.value(QStringLiteral("Pump Data")), QString());
+        const QRegularExpression placeholder(QStringLiteral("%\\d"));
+        for (auto it = entries.cbegin(); it != entries.cend(); ++it) {
+            QStringList from, to;
+            for (const auto &m : placeholder.globalMatch(it.key())) from.append(m.captured());
+            for (const auto &m : placeholder.globalMatch(it.value())) to.append(m.captured());
+            from.sort();
+            to.sort();
+            EXPECT_EQ(from, to) << it.key().toStdString();
+            EXPECT_FALSE(it.value().isEmpty()) << it.key().toStdString();
+        }
     }
+}
+
+// A short form serves the tab captions only; everything else shows the whole translation.
+TEST(ServicesCatalog, AShortFormServesTheTabsAndLeavesTheWholeTextElsewhere)
+{
+    QHash<QString, QString> entries, shortForms;
+    QString error;
+    ASSERT_TRUE(
+        hostkit::parseCatalog(QStringLiteral("\"Associated Docs\" = \"Zugeordnete Dokumente\" / \"Dokumente\" # tab\n"
+                                             "\"Associated Docs\" = \"Dokumente (zugeordnet)\"\n"
+                                             "\"Pump Data\" = \"Pumpendaten\"\n"),
+                              &entries, &error, nullptr, &shortForms))
+        << error.toStdString();
+    // The later entry wins, its lack of a short form included.
+    EXPECT_EQ(entries.value(QStringLiteral("Associated Docs")), QStringLiteral("Dokumente (zugeordnet)"));
+    EXPECT_FALSE(shortForms.contains(QStringLiteral("Associated Docs")));
+    ASSERT_TRUE(
+        hostkit::parseCatalog(QStringLiteral("\"Associated Docs\" = \"Zugeordnete Dokumente\" / \"Dokumente\"\n"),
+                              &entries, &error, nullptr, &shortForms));
+    EXPECT_EQ(entries.value(QStringLiteral("Associated Docs")), QStringLiteral("Zugeordnete Dokumente"));
+    EXPECT_EQ(shortForms.value(QStringLiteral("Associated Docs")), QStringLiteral("Dokumente"));
 }
 
 } // namespace

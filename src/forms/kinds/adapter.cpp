@@ -51,6 +51,8 @@ void KindAdapter::setTab(int) { notSupported(); }
 int KindAdapter::tabs() const { notSupported(); }
 QString KindAdapter::tabCaption(int) const { notSupported(); }
 void KindAdapter::setTabCaption(int, const QString &) { notSupported(); }
+QString KindAdapter::tabToolTip(int) const { notSupported(); }
+void KindAdapter::setTabToolTip(int, const QString &) { notSupported(); }
 
 void KindAdapter::setFormatString(const QString &) { notSupported(); }
 void KindAdapter::setColWidth(int, int) { notSupported(); }

@@ -80,6 +80,8 @@ public:
     virtual int tabs() const;
     virtual QString tabCaption(int index) const;
     virtual void setTabCaption(int index, const QString &caption);
+    virtual QString tabToolTip(int index) const;
+    virtual void setTabToolTip(int index, const QString &tip);
 
     virtual void setFormatString(const QString &format);
     virtual void setColWidth(int col, int twips);

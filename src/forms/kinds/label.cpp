@@ -54,8 +54,10 @@ public:
         if (!d.autoSize) return;
         label_->setWordWrap(false);
         const QMargins margins = label_->contentsMargins();
+        // A value label draws its text indented inside its border: that room is part of its width.
+        const int indent = qobject_cast<ValueLabelWidget *>(label_) ? 2 * ValueLabelWidget::TextIndent + 1 : 0;
         const int pixels = label_->fontMetrics().horizontalAdvance(label_->text()) + margins.left() + margins.right()
-                           + 2 * label_->margin();
+                           + 2 * label_->margin() + indent;
         d.width = pixelsToTwips(pixels);
         d.applyGeometry();
     }

@@ -64,6 +64,18 @@ public:
         tabs_->update();
     }
 
+    QString tabToolTip(int index) const override
+    {
+        checkRow(index, tabs_->count());
+        return tabs_->bar()->tabToolTip(index);
+    }
+
+    void setTabToolTip(int index, const QString &tip) override
+    {
+        checkRow(index, tabs_->count());
+        tabs_->bar()->setTabToolTip(index, tip);
+    }
+
 private:
     TabControlWidget *tabs_ = nullptr;
 };

@@ -1,7 +1,8 @@
-// No English left in a German session: every text the dialogs, the host's prompts, the browser and the
-// messages can show is in the German catalog, and no entry is blank. The texts are gathered from what the
+// No English left in a German or Japanese session: every text the dialogs, the host's prompts, the browser
+// and the messages can show is in each built-in catalog, and no entry is blank. The texts are gathered from what the
 // code shows, not from a list kept by hand: the dialogs' control tables and captions, and the literal
 // texts the sources hand to the translating calls.
+#include "support/drawnwidth.h"
 #include "support/sourcedir.h"
 
 #include "core/state.h"
@@ -122,6 +123,9 @@ Found textsTheCodeCanShow()
     for (const hostkit::sample::TagTypeDef &t : hostkit::sample::tagTypes())
         for (const QString &part : hostkit::TagFormat{t.format}.fieldNames())
             addText(&found, hostkit::tagPartTitle(part), QStringLiteral("tag prompt, ") + t.tagType);
+    // The browser names the kinds by the captions the sample project gives them.
+    for (const hostkit::sample::TagTypeDef &t : hostkit::sample::tagTypes())
+        addText(&found, t.caption, QStringLiteral("sample tag type ") + t.tagType);
     for (const char *folder : {"src", "hostkit", "apps/demo"}) {
         QDirIterator files(QDir(sourceRoot()).filePath(QString::fromLatin1(folder)), {QStringLiteral("*.cpp")},
                            QDir::Files, QDirIterator::Subdirectories);
@@ -130,9 +134,11 @@ Found textsTheCodeCanShow()
     return found;
 }
 
-TEST(GermanCatalog, HoldsEveryTextTheCodeCanShowAndNoneBlank)
+class BuiltInCatalog : public ::testing::TestWithParam<const char *> {};
+
+TEST_P(BuiltInCatalog, HoldsEveryTextTheCodeCanShowAndNoneBlank)
 {
-    QFile file(QStringLiteral(":/hostkit/catalogs/DEU.txt"));
+    QFile file(QStringLiteral(":/hostkit/catalogs/%1.txt").arg(QLatin1String(GetParam())));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     QHash<QString, QString> entries;
     QString error;
@@ -151,17 +157,17 @@ TEST(GermanCatalog, HoldsEveryTextTheCodeCanShowAndNoneBlank)
         const bool known = entries.contains(text) || (text.endsWith(u':') && entries.contains(text.chopped(1)));
         if (!known) missing << QStringLiteral("\"%1\" = \"\"   # %2").arg(text, it.value());
     }
-    EXPECT_TRUE(missing.isEmpty()) << missing.size() << " texts have no German entry:\n"
+    EXPECT_TRUE(missing.isEmpty()) << missing.size() << " texts have no " << GetParam() << " entry:\n"
                                    << missing.join(QLatin1Char('\n')).toStdString();
     ZodeUtil::resetState();
 }
 
-// Every caption of every dialog, in German, fits the control the layout gives it: laid out with the
+// Every caption of every dialog, in each language, fits the control the layout gives it: laid out with the
 // host's dialog font, as the dialogs are shown.
-TEST(GermanCatalog, EveryGermanCaptionFitsItsControl)
+TEST_P(BuiltInCatalog, EveryCaptionFitsItsControl)
 {
     hostkit::Translator german;
-    ASSERT_TRUE(german.loadLanguage(QStringLiteral("DEU")));
+    ASSERT_TRUE(german.loadLanguage(QLatin1String(GetParam())));
     QList<std::pair<QString, const forms::Form *>> forms;
     for (const ZodeUtil::DialogEntry &entry : ZodeUtil::dialogTable())
         forms.append({entry.className, &ZodeUtil::dialogObject(entry)});
@@ -178,7 +184,7 @@ TEST(GermanCatalog, EveryGermanCaptionFitsItsControl)
                 continue;
             }
             QStringList tabs = d.caption.split(QLatin1Char('|'));
-            for (QString &t : tabs) t = german.tr(t);
+            for (QString &t : tabs) t = german.shortTr(t);
             d.caption = tabs.join(QLatin1Char('|'));
         }
         forms::Form probe(name + QStringLiteral("_de"), original->definition(), table);
@@ -197,7 +203,7 @@ TEST(GermanCatalog, EveryGermanCaptionFitsItsControl)
             }
             const QString text = QString(c->caption()).remove(QLatin1Char('&'));
             if (text.isEmpty()) continue;
-            const int needed = QFontMetrics(c->widget()->font()).horizontalAdvance(text);
+            const int needed = testsupport::drawnWidth(c->widget()->font(), text);
             if (needed > room)
                 tooWide << QStringLiteral("%1.%2 \"%3\": %4 px in %5 px").arg(name, d.name, text).arg(needed).arg(room);
         }
@@ -206,5 +212,7 @@ TEST(GermanCatalog, EveryGermanCaptionFitsItsControl)
     EXPECT_TRUE(tooWide.isEmpty()) << tooWide.join(QLatin1Char('\n')).toStdString();
     ZodeUtil::resetState();
 }
+
+INSTANTIATE_TEST_SUITE_P(Languages, BuiltInCatalog, ::testing::Values("DEU", "JPN"));
 
 } // namespace
