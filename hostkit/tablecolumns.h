@@ -11,14 +11,14 @@
 namespace hostkit {
 
 struct TableColumn {
-    QString item;          // the data list item ("Edesc"; "Tag_no")
-    QString caption;       // as the dialog labels it; may be empty
-    QString kind;          // "text", "multiLineText", "value", "combo", "choice", "lookup", ...
-    int maxLength = 0;     // 0: no limit
+    QString item;      // the data list item ("Edesc"; "Tag_no")
+    QString caption;   // as the dialog labels it; may be empty
+    QString kind;      // "text", "multiLineText", "value", "combo", "choice", "lookup", ...
+    int maxLength = 0; // 0: no limit
     bool choiceOnly = false;
-    QStringList choices;   // a choice-only column's entries; none known means the column takes no change
+    QStringList choices; // a choice-only column's entries; none known means the column takes no change
     bool readOnly = false;
-    bool number = false;   // every value the project holds in it is a number
+    bool number = false; // every value the project holds in it is a number
 };
 
 // The columns of the tag type's table, in the dialog's order: one per item, lists and grids left out, value

@@ -46,12 +46,11 @@ bool readComponentTable(ProjectDatabase &db, const QString &tagType, const QList
     const int codeColumn = columnOf.value(QStringLiteral("TAG_CODE"), -1);
     try {
         QHash<QString, qsizetype> rowOf;
-        QSqlQuery q =
-            store::run(c,
-                       QStringLiteral("SELECT c.KEYTAG, t.TAG_NO, t.TAG_CODE, c.PROJ_STAT, c.TAG_NO_READONLY "
-                                      "FROM component c LEFT JOIN tag_reg t ON t.KEYTAG = c.KEYTAG "
-                                      "WHERE upper(c.TAG_TYPE) = upper(?) ORDER BY c.SEQ"),
-                       {table->tagType});
+        QSqlQuery q = store::run(c,
+                                 QStringLiteral("SELECT c.KEYTAG, t.TAG_NO, t.TAG_CODE, c.PROJ_STAT, c.TAG_NO_READONLY "
+                                                "FROM component c LEFT JOIN tag_reg t ON t.KEYTAG = c.KEYTAG "
+                                                "WHERE upper(c.TAG_TYPE) = upper(?) ORDER BY c.SEQ"),
+                                 {table->tagType});
         const QSet<QString> wanted(keytags.cbegin(), keytags.cend());
         while (q.next()) {
             const QString keytag = q.value(0).toString();
@@ -109,9 +108,8 @@ QString baselineText(const QString &keytag, const QString &tagType, const QList<
     QJsonObject byItem;
     for (int i = 0; i < columns.size() && i < values.size(); ++i)
         byItem.insert(columns[i].item.toUpper(), values[i] ? QJsonValue(*values[i]) : QJsonValue(QJsonValue::Null));
-    const QJsonObject content{{QStringLiteral("keytag"), keytag},
-                              {QStringLiteral("tagType"), tagType},
-                              {QStringLiteral("values"), byItem}};
+    const QJsonObject content{
+        {QStringLiteral("keytag"), keytag}, {QStringLiteral("tagType"), tagType}, {QStringLiteral("values"), byItem}};
     return QString::fromLatin1(QJsonDocument(content)
                                    .toJson(QJsonDocument::Compact)
                                    .toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
@@ -119,8 +117,8 @@ QString baselineText(const QString &keytag, const QString &tagType, const QList<
 
 bool readBaseline(const QString &text, Baseline *baseline)
 {
-    const auto decoded = QByteArray::fromBase64Encoding(text.trimmed().toLatin1(),
-                                                        QByteArray::Base64UrlEncoding | QByteArray::AbortOnBase64DecodingErrors);
+    const auto decoded = QByteArray::fromBase64Encoding(
+        text.trimmed().toLatin1(), QByteArray::Base64UrlEncoding | QByteArray::AbortOnBase64DecodingErrors);
     if (!decoded) return false;
     QJsonParseError parse;
     const QJsonDocument doc = QJsonDocument::fromJson(*decoded, &parse);

@@ -17,8 +17,8 @@ using TableProgress = std::function<bool(qsizetype done, qsizetype total)>;
 struct TableRow {
     QString keytag;
     QString tagNo;
-    TableLine values;      // per column
-    QList<bool> readOnly;  // per column: stored read-only for this component
+    TableLine values;     // per column
+    QList<bool> readOnly; // per column: stored read-only for this component
 };
 
 struct ComponentTable {

@@ -150,16 +150,21 @@ bool previewImport(ProjectDatabase &db, const QString &path, const QString &tagT
             bool any = false;
             for (qsizetype l = 1; l < lines.size() && !any; ++l) any = !plain(cellOf(lines[l], i)).isEmpty();
             if (any)
-                preview->refused << ImportRefusal{1, {}, {}, QStringLiteral("(column %1)").arg(i + 1), {},
-                                                  QStringLiteral("the column has no name; its values are not imported")};
+                preview->refused << ImportRefusal{
+                    1,  {},
+                    {}, QStringLiteral("(column %1)").arg(i + 1),
+                    {}, QStringLiteral("the column has no name; its values are not imported")};
             continue;
         }
         const int at = columnOf.value(name.toUpper(), -1);
         if (at < 0) {
             preview->refused << ImportRefusal{
-                1, {}, {}, name, {},
-                QStringLiteral("unknown column: the table of %1 has no field [%2]; its values are not imported")
-                    .arg(type, name)};
+                1,
+                {},
+                {},
+                name,
+                {},
+                QStringLiteral("unknown column: the table of %1 has no field [%2]; its values are not imported").arg(type, name)};
             continue;
         }
         fileColumns << qMakePair(i, at);
@@ -234,8 +239,9 @@ bool previewImport(ProjectDatabase &db, const QString &path, const QString &tagT
                 preview->refused << ImportRefusal{lineNo, keytag, current.tagNo, col.item, value, why};
                 continue;
             }
-            preview->changes << ImportChange{nextId++, lineNo,   keytag, current.tagNo, col.item, col.caption,
-                                             held,     exported, value,  plain(held) != plain(exported)};
+            preview->changes << ImportChange{
+                nextId++,    lineNo, keytag,   current.tagNo, col.item,
+                col.caption, held,   exported, value,         plain(held) != plain(exported)};
         }
     }
     return true;
@@ -262,7 +268,11 @@ StoreResult applyImport(ProjectDatabase &db, const ImportPreview &preview, const
         }
         ComponentEdit &edit = edits[*at];
         // The store starts from what the preview showed: a cell changed after it is a conflict there.
-        const auto variant = [](const TableCell &cell) { return cell ? automation::Variant(*cell) : automation::Variant::null(); };
+        // An empty text stays one (a null QString would be written as Null).
+        const auto variant = [](const TableCell &cell) {
+            return cell ? automation::Variant(cell->isNull() ? QStringLiteral("") : *cell)
+                        : automation::Variant::null();
+        };
         host::ItemPtr from, to;
         const QList<host::ItemPtr> fromItems = edit.handedOut->items(), toItems = edit.edited->items();
         for (qsizetype i = 0; i < fromItems.size(); ++i)

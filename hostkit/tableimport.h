@@ -16,17 +16,17 @@ struct ImportChange {
     QString tagNo;
     QString item;
     QString caption;
-    TableCell current;  // what the project holds now
-    TableCell exported; // what the file was exported with
-    TableCell value;    // what the file gives
+    TableCell current;     // what the project holds now
+    TableCell exported;    // what the file was exported with
+    TableCell value;       // what the file gives
     bool conflict = false; // the project changed the cell since the export
 };
 
 struct ImportRefusal {
-    int line = 0;      // 1 for a column of the header
-    QString keytag;    // empty for a column
+    int line = 0;   // 1 for a column of the header
+    QString keytag; // empty for a column
     QString tagNo;
-    QString item;      // empty for a whole row
+    QString item; // empty for a whole row
     TableCell value;
     QString reason;
 };

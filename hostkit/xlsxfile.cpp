@@ -32,7 +32,10 @@ bool writeXlsx(const QString &path, const XlsxSheet &sheet, QString *error)
             else if (!text.isEmpty())
                 failed = worksheet_write_string(ws, lxw_row_t(r), lxw_col_t(c), text.toUtf8().constData(), nullptr);
             if (failed != LXW_NO_ERROR)
-                *error = QStringLiteral("row %1, column %2: %3").arg(r + 1).arg(c + 1).arg(QString::fromUtf8(lxw_strerror(failed)));
+                *error = QStringLiteral("row %1, column %2: %3")
+                             .arg(r + 1)
+                             .arg(c + 1)
+                             .arg(QString::fromUtf8(lxw_strerror(failed)));
         }
     }
     for (int c : sheet.hiddenColumns) {
@@ -207,7 +210,8 @@ bool readXlsx(const QString &path, QList<TableLine> *lines, QString *error)
             if (xmlFailed(xml, QStringLiteral("xl/sharedStrings.xml"), &why)) break;
             if (xml.isStartElement() && xml.name() == QLatin1String("si")) shared << stringItem(xml);
         }
-        if (xml.tokenType() == QXmlStreamReader::DTD) why = QStringLiteral("the shared strings declare a document type");
+        if (xml.tokenType() == QXmlStreamReader::DTD)
+            why = QStringLiteral("the shared strings declare a document type");
     }
     if (!why.isEmpty()) {
         *error = QStringLiteral("%1: %2").arg(path, why);

@@ -48,8 +48,8 @@ int runExport(int &argc, char **argv, const QStringList &args)
     const QCommandLineOption tagType(QStringLiteral("tag-type"), QStringLiteral("The tag type."), QStringLiteral("T"));
     const QCommandLineOption out(QStringLiteral("out"), QStringLiteral("The file: .xlsx for a workbook, else CSV."),
                                  QStringLiteral("FILE"));
-    const QCommandLineOption tagNo(QStringLiteral("tag-no"), QStringLiteral("Only these tag numbers (repeat, or commas)."),
-                                   QStringLiteral("N"));
+    const QCommandLineOption tagNo(QStringLiteral("tag-no"),
+                                   QStringLiteral("Only these tag numbers (repeat, or commas)."), QStringLiteral("N"));
     const QCommandLineOption keytag(QStringLiteral("keytag"), QStringLiteral("Only these keytags (repeat, or commas)."),
                                     QStringLiteral("K"));
     const QCommandLineOption json(QStringLiteral("json"), QStringLiteral("Print the answer as JSON."));
@@ -68,8 +68,10 @@ int runExport(int &argc, char **argv, const QStringList &args)
     QApplication app(argc, argv);
     const auto db = openFor(QStringLiteral("export"), parser, project);
     if (!db) return ExitError;
-    QJsonObject request{{QStringLiteral("tagType"), parser.value(tagType)}, {QStringLiteral("path"), parser.value(out)}};
-    if (parser.isSet(tagNo)) request.insert(QStringLiteral("tagNos"), QJsonArray::fromStringList(listValues(parser, tagNo)));
+    QJsonObject request{{QStringLiteral("tagType"), parser.value(tagType)},
+                        {QStringLiteral("path"), parser.value(out)}};
+    if (parser.isSet(tagNo))
+        request.insert(QStringLiteral("tagNos"), QJsonArray::fromStringList(listValues(parser, tagNo)));
     if (parser.isSet(keytag))
         request.insert(QStringLiteral("keytags"), QJsonArray::fromStringList(listValues(parser, keytag)));
     const QJsonObject answer = exportTable(*db, request, sameName);
@@ -78,11 +80,11 @@ int runExport(int &argc, char **argv, const QStringList &args)
         printError(answer.value(QStringLiteral("error")).toString());
         return ExitError;
     }
-    const bool written = parser.isSet(json) ? printOut(QJsonDocument(answer).toJson())
-                                            : printOut(QStringLiteral("%1 rows of %2 written to %3\n")
-                                                           .arg(answer.value(QStringLiteral("rows")).toInteger())
-                                                           .arg(answer.value(QStringLiteral("tagType")).toString(),
-                                                                parser.value(out)));
+    const bool written =
+        parser.isSet(json) ? printOut(QJsonDocument(answer).toJson())
+                           : printOut(QStringLiteral("%1 rows of %2 written to %3\n")
+                                          .arg(answer.value(QStringLiteral("rows")).toInteger())
+                                          .arg(answer.value(QStringLiteral("tagType")).toString(), parser.value(out)));
     if (!written) {
         printError(QStringLiteral("export: the answer could not be written to stdout"));
         return ExitError;
@@ -120,7 +122,8 @@ int runImport(int &argc, char **argv, const QStringList &args)
     QJsonObject request{{QStringLiteral("path"), parser.value(in)}, {QStringLiteral("dryRun"), parser.isSet(dryRun)}};
     if (!parser.isSet(json)) request.insert(QStringLiteral("withText"), true);
     if (parser.isSet(tagType)) request.insert(QStringLiteral("tagType"), parser.value(tagType));
-    if (parser.isSet(accept)) request.insert(QStringLiteral("accept"), QJsonArray::fromStringList(listValues(parser, accept)));
+    if (parser.isSet(accept))
+        request.insert(QStringLiteral("accept"), QJsonArray::fromStringList(listValues(parser, accept)));
     const QJsonObject answer = importTable(*db, request, sameName);
     const bool ok = answer.value(QStringLiteral("ok")).toBool();
     bool written = true;
@@ -139,7 +142,8 @@ int runImport(int &argc, char **argv, const QStringList &args)
         else if (answer.value(QStringLiteral("changes")).toArray().isEmpty())
             text += QStringLiteral("Nothing to store.\n");
         else
-            text += QStringLiteral("Nothing was stored; give --accept all, or the ids, rows or ROW:ITEM cells to store.\n");
+            text +=
+                QStringLiteral("Nothing was stored; give --accept all, or the ids, rows or ROW:ITEM cells to store.\n");
         written = printOut(text);
     }
     if (!written) {

@@ -133,7 +133,8 @@ QJsonObject exportTable(hostkit::ProjectDatabase &db, const QJsonObject &request
             for (const hostkit::ComponentRow &row : rows)
                 if (row.tagNo == number && row.tagType.compare(tagType, Qt::CaseInsensitive) == 0) found = row.keytag;
             if (found.isEmpty())
-                return failure(QStringLiteral("export: the project has no %1 with tag number \"%2\"").arg(tagType, number));
+                return failure(
+                    QStringLiteral("export: the project has no %1 with tag number \"%2\"").arg(tagType, number));
             keytags << found;
         }
     }
@@ -150,8 +151,7 @@ QJsonObject exportTable(hostkit::ProjectDatabase &db, const QJsonObject &request
                        {QStringLiteral("columns"), items}};
 }
 
-bool acceptedChanges(const hostkit::ImportPreview &preview, const QStringList &accept, QList<int> *ids,
-                     QString *error)
+bool acceptedChanges(const hostkit::ImportPreview &preview, const QStringList &accept, QList<int> *ids, QString *error)
 {
     QSet<int> chosen;
     for (const QString &entry : accept) {
@@ -170,7 +170,8 @@ bool acceptedChanges(const hostkit::ImportPreview &preview, const QStringList &a
         const QString item = colon > 0 ? e.mid(colon + 1) : QString();
         for (const hostkit::ImportChange &c : preview.changes) {
             const bool rowFits = c.tagNo == row || c.keytag == row;
-            const bool fits = (isId && c.id == id) || (rowFits && (item.isEmpty() || c.item.compare(item, Qt::CaseInsensitive) == 0));
+            const bool fits =
+                (isId && c.id == id) || (rowFits && (item.isEmpty() || c.item.compare(item, Qt::CaseInsensitive) == 0));
             if (fits) {
                 chosen.insert(c.id);
                 any = true;
@@ -196,7 +197,8 @@ QJsonObject importTable(hostkit::ProjectDatabase &db, const QJsonObject &request
         || !textsOf(request, QStringLiteral("accept"), &accept, &error))
         return failure(QStringLiteral("import: ") + error);
     const QJsonValue dry = request.value(QStringLiteral("dryRun"));
-    if (!dry.isUndefined() && !dry.isNull() && !dry.isBool()) return failure(QStringLiteral("import: \"dryRun\" must be true or false"));
+    if (!dry.isUndefined() && !dry.isNull() && !dry.isBool())
+        return failure(QStringLiteral("import: \"dryRun\" must be true or false"));
     if (path.isEmpty()) return failure(QStringLiteral("import: \"path\" is required"));
     hostkit::ImportPreview preview;
     const auto columnsOf = [&](const QString &type) { return tableColumnsFor(db, type, dialogNameOf(type)); };
@@ -205,7 +207,8 @@ QJsonObject importTable(hostkit::ProjectDatabase &db, const QJsonObject &request
     QList<int> ids;
     if (!acceptedChanges(preview, accept, &ids, &error)) return failure(QStringLiteral("import: ") + error);
     QJsonObject answer = previewJson(preview);
-    if (request.value(QStringLiteral("withText")).toBool()) answer.insert(QStringLiteral("previewText"), previewText(preview));
+    if (request.value(QStringLiteral("withText")).toBool())
+        answer.insert(QStringLiteral("previewText"), previewText(preview));
     QJsonArray accepted;
     for (int id : ids) accepted.append(id);
     answer.insert(QStringLiteral("accepted"), accepted);

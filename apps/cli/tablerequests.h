@@ -22,8 +22,7 @@ QJsonObject importTable(hostkit::ProjectDatabase &db, const QJsonObject &request
 // The ids the accept list names: "all" (every change without a conflict), an id, a row by tag number or
 // keytag, or a cell as ROW:ITEM (a conflict is taken only when named by id, row or cell). False with *error
 // for an entry that names no change.
-bool acceptedChanges(const hostkit::ImportPreview &preview, const QStringList &accept, QList<int> *ids,
-                     QString *error);
+bool acceptedChanges(const hostkit::ImportPreview &preview, const QStringList &accept, QList<int> *ids, QString *error);
 
 // The preview as lines for people; values in JSON string form, so that line breaks and tabs show.
 QString previewText(const hostkit::ImportPreview &preview);
