@@ -138,7 +138,8 @@ int runImport(int &argc, char **argv, const QStringList &args)
         else if (parser.isSet(dryRun))
             text += QStringLiteral("Dry run: %1 accepted changes would be stored; nothing was stored.\n").arg(accepted);
         else if (stored > 0)
-            text += QStringLiteral("Stored %1 changes.\n").arg(stored);
+            text +=
+                stored == 1 ? QStringLiteral("Stored 1 change.\n") : QStringLiteral("Stored %1 changes.\n").arg(stored);
         else if (answer.value(QStringLiteral("changes")).toArray().isEmpty())
             text += QStringLiteral("Nothing to store.\n");
         else

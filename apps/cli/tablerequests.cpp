@@ -240,11 +240,12 @@ QString previewText(const hostkit::ImportPreview &p)
 {
     int conflicts = 0;
     for (const hostkit::ImportChange &c : p.changes) conflicts += c.conflict ? 1 : 0;
-    QString out = QStringLiteral("%1 from %2: %3 rows, %4 changes (%5 conflicts), %6 refused\n")
-                      .arg(p.tagType, p.path)
-                      .arg(p.rows)
-                      .arg(p.changes.size())
-                      .arg(conflicts)
+    const auto count = [](qsizetype n, const char *one, const char *many) {
+        return QStringLiteral("%1 %2").arg(n).arg(QLatin1String(n == 1 ? one : many));
+    };
+    QString out = QStringLiteral("%1 from %2: %3, %4 (%5), %6 refused\n")
+                      .arg(p.tagType, p.path, count(p.rows, "row", "rows"),
+                           count(p.changes.size(), "change", "changes"), count(conflicts, "conflict", "conflicts"))
                       .arg(p.refused.size());
     for (const hostkit::ImportChange &c : p.changes) {
         out += QStringLiteral("  %1  line %2  %3 %4: %5 -> %6")

@@ -119,15 +119,16 @@ protected:
     }
     static Outcome python(const char *script, const QStringList &args)
     {
-        return runProgram(QStringLiteral("/usr/bin/python3"), QStringList{QStringLiteral("-c"), QString::fromUtf8(script)} + args);
+        return runProgram(QStringLiteral("/usr/bin/python3"),
+                          QStringList{QStringLiteral("-c"), QString::fromUtf8(script)} + args);
     }
 
     void exportTo(const QString &path, const QStringList &extra = {}) const
     {
-        const Outcome r = tool(QStringList{QStringLiteral("export"), QStringLiteral("--project"), QStringLiteral("Sample"),
-                                       QStringLiteral("--tag-type"), QStringLiteral("QM_EQPMP"), QStringLiteral("--out"),
-                                       path}
-                           + extra);
+        const Outcome r =
+            tool(QStringList{QStringLiteral("export"), QStringLiteral("--project"), QStringLiteral("Sample"),
+                             QStringLiteral("--tag-type"), QStringLiteral("QM_EQPMP"), QStringLiteral("--out"), path}
+                 + extra);
         ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     }
     // The file's cells, as Python reads them.
@@ -139,7 +140,8 @@ protected:
     }
     static void editFile(const QString &path, const QJsonObject &edits)
     {
-        const Outcome r = python(EditScript, {path, QString::fromUtf8(QJsonDocument(edits).toJson(QJsonDocument::Compact))});
+        const Outcome r =
+            python(EditScript, {path, QString::fromUtf8(QJsonDocument(edits).toJson(QJsonDocument::Compact))});
         ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     }
     // The index of the column of that header in the file.
@@ -164,9 +166,10 @@ protected:
 
     static QJsonObject importJson(const QString &path, const QStringList &extra = {}, int expectedExit = 0)
     {
-        const Outcome r = tool(QStringList{QStringLiteral("import"), QStringLiteral("--project"), QStringLiteral("Sample"),
-                                       QStringLiteral("--in"), path, QStringLiteral("--json")}
-                           + extra);
+        const Outcome r =
+            tool(QStringList{QStringLiteral("import"), QStringLiteral("--project"), QStringLiteral("Sample"),
+                             QStringLiteral("--in"), path, QStringLiteral("--json")}
+                 + extra);
         EXPECT_EQ(r.exitCode, expectedExit) << r.err.toStdString() << r.out.toStdString();
         return QJsonDocument::fromJson(r.out).object();
     }
@@ -234,8 +237,10 @@ TEST_P(TableRoundTrip, StoresExactlyTheEditedCells)
     const QString path = file(QStringLiteral("pumps.") + QLatin1String(GetParam()));
     exportTo(path);
     const QJsonObject unchanged = importJson(path, {QStringLiteral("--accept"), QStringLiteral("all")});
-    EXPECT_TRUE(unchanged.value(QStringLiteral("changes")).toArray().isEmpty()) << QJsonDocument(unchanged).toJson().toStdString();
-    EXPECT_TRUE(unchanged.value(QStringLiteral("refused")).toArray().isEmpty()) << QJsonDocument(unchanged).toJson().toStdString();
+    EXPECT_TRUE(unchanged.value(QStringLiteral("changes")).toArray().isEmpty())
+        << QJsonDocument(unchanged).toJson().toStdString();
+    EXPECT_TRUE(unchanged.value(QStringLiteral("refused")).toArray().isEmpty())
+        << QJsonDocument(unchanged).toJson().toStdString();
     EXPECT_EQ(unchanged.value(QStringLiteral("rows")).toInt(), 2);
 
     const QString a = keytagOf(QStringLiteral("P-101A")), b = keytagOf(QStringLiteral("P-101B"));
@@ -244,10 +249,11 @@ TEST_P(TableRoundTrip, StoresExactlyTheEditedCells)
     const QString feff = QString(QChar(0xFEFF)) + QStringLiteral("BOM first");
     const QString hebrew = QStringLiteral("משאבה ראשית, \"A\"");
     const QString lines = QStringLiteral("line one\r\nline two\nand\ta tab");
-    QMap<QString, std::optional<QString>> expected{{a + QStringLiteral("/EDESC"), hebrew},
-                                                   {a + QStringLiteral("/MANUFACT"), feff},
-                                                   {b + QStringLiteral("/MODEL"), QStringLiteral("  spaced, \"quoted\"  ")},
-                                                   {b + QStringLiteral("/EFLOW"), QStringLiteral("12.50")}};
+    QMap<QString, std::optional<QString>> expected{
+        {a + QStringLiteral("/EDESC"), hebrew},
+        {a + QStringLiteral("/MANUFACT"), feff},
+        {b + QStringLiteral("/MODEL"), QStringLiteral("  spaced, \"quoted\"  ")},
+        {b + QStringLiteral("/EFLOW"), QStringLiteral("12.50")}};
     QJsonObject edits{{cell(rowA, columnOf(path, QStringLiteral("Edesc"))), hebrew},
                       {cell(rowA, columnOf(path, QStringLiteral("Manufact"))), feff},
                       {cell(rowB, columnOf(path, QStringLiteral("Model"))), QStringLiteral("  spaced, \"quoted\"  ")},
@@ -265,7 +271,8 @@ TEST_P(TableRoundTrip, StoresExactlyTheEditedCells)
 
     QMap<QString, QString> before = allFields();
     const QJsonObject imported = importJson(path, {QStringLiteral("--accept"), QStringLiteral("all")});
-    EXPECT_TRUE(imported.value(QStringLiteral("refused")).toArray().isEmpty()) << QJsonDocument(imported).toJson().toStdString();
+    EXPECT_TRUE(imported.value(QStringLiteral("refused")).toArray().isEmpty())
+        << QJsonDocument(imported).toJson().toStdString();
     EXPECT_EQ(imported.value(QStringLiteral("changes")).toArray().size(), expected.size())
         << QJsonDocument(imported).toJson().toStdString();
     EXPECT_EQ(imported.value(QStringLiteral("stored")).toArray().size(), expected.size());
@@ -288,7 +295,8 @@ TEST_P(TableRoundTrip, StoresExactlyTheEditedCells)
     EXPECT_EQ(rowAgain.at(columnOf(again, QStringLiteral("Edesc"))).toString(), hebrew);
     EXPECT_EQ(rowAgain.at(columnOf(again, QStringLiteral("Manufact"))).toString(), feff);
     const QJsonObject second = importJson(again, {QStringLiteral("--accept"), QStringLiteral("all")});
-    EXPECT_TRUE(second.value(QStringLiteral("changes")).toArray().isEmpty()) << QJsonDocument(second).toJson().toStdString();
+    EXPECT_TRUE(second.value(QStringLiteral("changes")).toArray().isEmpty())
+        << QJsonDocument(second).toJson().toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(TableExchange, TableRoundTrip, ::testing::Values("csv", "xlsx"));
@@ -357,7 +365,8 @@ TEST_P(TableRefusal, IsListedAndNeverStored)
     const QJsonObject answer = importJson(path, {QStringLiteral("--accept"), QStringLiteral("all")});
     const QJsonArray refused = answer.value(QStringLiteral("refused")).toArray();
     ASSERT_EQ(refused.size(), 1) << QJsonDocument(answer).toJson().toStdString();
-    EXPECT_TRUE(refused.at(0).toObject().value(QStringLiteral("reason")).toString().contains(QString::fromUtf8(c.reason)))
+    EXPECT_TRUE(
+        refused.at(0).toObject().value(QStringLiteral("reason")).toString().contains(QString::fromUtf8(c.reason)))
         << QJsonDocument(answer).toJson().toStdString();
     EXPECT_EQ(items(answer.value(QStringLiteral("changes")).toArray()), QStringList{QStringLiteral("P-101A:Model")});
     QMap<QString, QString> expected = before;
@@ -365,18 +374,18 @@ TEST_P(TableRefusal, IsListedAndNeverStored)
     EXPECT_EQ(allFields(), expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    TableExchange, TableRefusal,
-    ::testing::Values(RefusalCase{"UnknownColumn", "", "Colour", "unknown column"},
-                      RefusalCase{"WrongTagType", "^TAG_TYPE", "QM_EQTNK", "wrong tag type"},
-                      RefusalCase{"RowThatNoLongerExists", "KEYTAG", "K999999", "no longer exists"},
-                      RefusalCase{"ComponentOfAnotherType", "KEYTAG", "K000001", "wrong tag type"},
-                      RefusalCase{"TextInANumberColumn", "Eopp", "high", "not one"},
-                      RefusalCase{"LongerThanTheField", "Earea", "12345", "at most 4"},
-                      RefusalCase{"ReadOnlyField", "Tag_no", "P-999", "read-only"},
-                      RefusalCase{"BaselineOfAnotherRow", "^BASELINE", "eyJrZXl0YWciOiJYIiwidmFsdWVzIjp7fX0",
-                                  "not the one exported"}),
-    [](const auto &param) { return std::string(param.param.label); });
+INSTANTIATE_TEST_SUITE_P(TableExchange, TableRefusal,
+                         ::testing::Values(RefusalCase{"UnknownColumn", "", "Colour", "unknown column"},
+                                           RefusalCase{"WrongTagType", "^TAG_TYPE", "QM_EQTNK", "wrong tag type"},
+                                           RefusalCase{"RowThatNoLongerExists", "KEYTAG", "K999999",
+                                                       "no longer exists"},
+                                           RefusalCase{"ComponentOfAnotherType", "KEYTAG", "K000001", "wrong tag type"},
+                                           RefusalCase{"TextInANumberColumn", "Eopp", "high", "not one"},
+                                           RefusalCase{"LongerThanTheField", "Earea", "12345", "at most 4"},
+                                           RefusalCase{"ReadOnlyField", "Tag_no", "P-999", "read-only"},
+                                           RefusalCase{"BaselineOfAnotherRow", "^BASELINE",
+                                                       "eyJrZXl0YWciOiJYIiwidmFsdWVzIjp7fX0", "not the one exported"}),
+                         [](const auto &param) { return std::string(param.param.label); });
 
 // A cell another program changed since the export is a conflict: listed with the project's and the
 // exported value, not taken by "all", stored only when named. A cell only the project changed stays.
@@ -423,7 +432,7 @@ TEST_F(TableExchange, OnlyWhatIsAcceptedIsStored)
     const QMap<QString, QString> before = allFields();
 
     const Outcome preview = tool({QStringLiteral("import"), QStringLiteral("--project"), QStringLiteral("Sample"),
-                              QStringLiteral("--in"), path});
+                                  QStringLiteral("--in"), path});
     EXPECT_EQ(preview.exitCode, 0) << preview.err.toStdString();
     EXPECT_TRUE(preview.out.contains("P-101A Model: \"AP-80-250\" -> \"M-A\"")) << preview.out.toStdString();
     EXPECT_TRUE(preview.out.contains("Nothing was stored")) << preview.out.toStdString();
@@ -441,24 +450,26 @@ TEST_F(TableExchange, OnlyWhatIsAcceptedIsStored)
 TEST_F(TableExchange, ServeExportsAndImports)
 {
     const QString path = file(QStringLiteral("served.xlsx"));
-    const QByteArray input =
-        QByteArray(R"({"id": 1, "request": "init", "project": "Sample"})") + '\n'
-        + QJsonDocument(QJsonObject{{QStringLiteral("id"), 2}, {QStringLiteral("request"), QStringLiteral("export")},
-                                    {QStringLiteral("tagType"), QStringLiteral("QM_EQPMP")}, {QStringLiteral("path"), path}})
-              .toJson(QJsonDocument::Compact)
-        + '\n';
+    const QByteArray input = QByteArray(R"({"id": 1, "request": "init", "project": "Sample"})") + '\n'
+                             + QJsonDocument(QJsonObject{{QStringLiteral("id"), 2},
+                                                         {QStringLiteral("request"), QStringLiteral("export")},
+                                                         {QStringLiteral("tagType"), QStringLiteral("QM_EQPMP")},
+                                                         {QStringLiteral("path"), path}})
+                                   .toJson(QJsonDocument::Compact)
+                             + '\n';
     const Outcome exported = tool({QStringLiteral("serve")}, input);
     ASSERT_EQ(exported.exitCode, 0) << exported.err.toStdString();
     ASSERT_TRUE(exported.out.contains("\"rows\":2")) << exported.out.toStdString();
 
     const QString a = keytagOf(QStringLiteral("P-101A"));
     editFile(path, QJsonObject{{cell(rowOf(path, a), columnOf(path, QStringLiteral("Eins"))), QStringLiteral("Hot")}});
-    const QByteArray importing =
-        QByteArray(R"({"id": 1, "request": "init", "project": "Sample"})") + '\n'
-        + QJsonDocument(QJsonObject{{QStringLiteral("id"), 2}, {QStringLiteral("request"), QStringLiteral("import")},
-                                    {QStringLiteral("path"), path}, {QStringLiteral("accept"), QStringLiteral("all")}})
-              .toJson(QJsonDocument::Compact)
-        + '\n' + QByteArray(R"({"id": 3, "request": "import"})") + '\n';
+    const QByteArray importing = QByteArray(R"({"id": 1, "request": "init", "project": "Sample"})") + '\n'
+                                 + QJsonDocument(QJsonObject{{QStringLiteral("id"), 2},
+                                                             {QStringLiteral("request"), QStringLiteral("import")},
+                                                             {QStringLiteral("path"), path},
+                                                             {QStringLiteral("accept"), QStringLiteral("all")}})
+                                       .toJson(QJsonDocument::Compact)
+                                 + '\n' + QByteArray(R"({"id": 3, "request": "import"})") + '\n';
     const Outcome imported = tool({QStringLiteral("serve")}, importing);
     ASSERT_EQ(imported.exitCode, 0) << imported.err.toStdString();
     const QList<QByteArray> lines = imported.out.trimmed().split('\n');
@@ -511,7 +522,7 @@ TEST_P(TableBadFile, IsRefusedWhole)
     f.close();
     const QMap<QString, QString> before = allFields();
     const Outcome r = tool({QStringLiteral("import"), QStringLiteral("--project"), QStringLiteral("Sample"),
-                        QStringLiteral("--in"), path, QStringLiteral("--accept"), QStringLiteral("all")});
+                            QStringLiteral("--in"), path, QStringLiteral("--accept"), QStringLiteral("all")});
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.error))) << r.err.toStdString();
     EXPECT_EQ(allFields(), before);
@@ -519,13 +530,12 @@ TEST_P(TableBadFile, IsRefusedWhole)
 
 INSTANTIATE_TEST_SUITE_P(
     TableExchange, TableBadFile,
-    ::testing::Values(BadFileCase{"NotUtf8", "latin.csv", QByteArray("\"KEYTAG\",\"Edesc\"\r\n\"K1\",\"caf\xe9\"\r\n"),
-                                  "not UTF-8"},
-                      BadFileCase{"UnclosedQuote", "open.csv", QByteArray("\"KEYTAG\",\"^BASELINE\"\r\n\"K1,\r\n"),
-                                  "not closed"},
-                      BadFileCase{"NoBaseline", "plain.csv", QByteArray("KEYTAG,Edesc\r\nK000005,x\r\n"), "^BASELINE"},
-                      BadFileCase{"NoWorkbook", "text.xlsx", QByteArray("KEYTAG,Edesc\r\n"), "not a workbook"},
-                      BadFileCase{"EntityInWorkbook", "entity.xlsx", QByteArray(), "document type"}),
+    ::testing::Values(
+        BadFileCase{"NotUtf8", "latin.csv", QByteArray("\"KEYTAG\",\"Edesc\"\r\n\"K1\",\"caf\xe9\"\r\n"), "not UTF-8"},
+        BadFileCase{"UnclosedQuote", "open.csv", QByteArray("\"KEYTAG\",\"^BASELINE\"\r\n\"K1,\r\n"), "not closed"},
+        BadFileCase{"NoBaseline", "plain.csv", QByteArray("KEYTAG,Edesc\r\nK000005,x\r\n"), "^BASELINE"},
+        BadFileCase{"NoWorkbook", "text.xlsx", QByteArray("KEYTAG,Edesc\r\n"), "not a workbook"},
+        BadFileCase{"EntityInWorkbook", "entity.xlsx", QByteArray(), "document type"}),
     [](const auto &param) { return std::string(param.param.label); });
 
 } // namespace
