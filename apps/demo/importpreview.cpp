@@ -33,8 +33,7 @@ QString shown(const hostkit::TableCell &cell)
 
 } // namespace
 
-ImportPreviewWindow::ImportPreviewWindow(hostkit::ProjectDatabase &db, hostkit::ImportPreview preview,
-                                         QWidget *parent)
+ImportPreviewWindow::ImportPreviewWindow(hostkit::ProjectDatabase &db, hostkit::ImportPreview preview, QWidget *parent)
     : QDialog(parent), db_(db), preview_(std::move(preview))
 {
     setWindowTitle(uiText(QStringLiteral("Import %1")).arg(preview_.tagType));
@@ -60,8 +59,8 @@ ImportPreviewWindow::ImportPreviewWindow(hostkit::ProjectDatabase &db, hostkit::
         item->setText(3, shown(c.current));
         item->setText(4, shown(c.value));
         if (c.conflict) {
-            item->setText(5, uiText(QStringLiteral("changed in the project since the export (was %1)"))
-                                 .arg(shown(c.exported)));
+            item->setText(
+                5, uiText(QStringLiteral("changed in the project since the export (was %1)")).arg(shown(c.exported)));
             for (int col = 0; col < 6; ++col) item->setForeground(col, QColor(0xb0, 0x30, 0x00));
         }
         item->setToolTip(3, shown(c.current));

@@ -59,8 +59,7 @@ protected:
     {
         for (int i = 0; i < tree->topLevelItemCount(); ++i) {
             QTreeWidgetItem *row = tree->topLevelItem(i);
-            if (row->text(1) == tagNo && row->text(2).contains(QLatin1Char('(') + item + QLatin1Char(')')))
-                return row;
+            if (row->text(1) == tagNo && row->text(2).contains(QLatin1Char('(') + item + QLatin1Char(')'))) return row;
         }
         ADD_FAILURE() << "no change of " << tagNo.toStdString() << " " << item.toStdString();
         return nullptr;
@@ -126,7 +125,8 @@ TEST_F(BrowserExchange, CancelledWorkWritesNothing)
     QString error;
     {
         QProgressDialog progress(window_.get());
-        ASSERT_TRUE(browser::exportTableTo(*window_->project(), QStringLiteral("QM_EQPMP"), {}, file, progress, &error));
+        ASSERT_TRUE(
+            browser::exportTableTo(*window_->project(), QStringLiteral("QM_EQPMP"), {}, file, progress, &error));
     }
     const QString cancelled = path(QStringLiteral("cancelled.xlsx"));
     for (int which = 0; which < 2; ++which) {

@@ -251,11 +251,9 @@ TEST_P(TableRoundTrip, StoresExactlyTheEditedCells)
     const QString lines = QStringLiteral("line one\r\nline two\nand\ta tab");
     QMap<QString, std::optional<QString>> expected{
         {a + QStringLiteral("/EDESC"), hebrew},
-        {a + QStringLiteral("/MANUFACT"), feff},
         {b + QStringLiteral("/MODEL"), QStringLiteral("  spaced, \"quoted\"  ")},
         {b + QStringLiteral("/EFLOW"), QStringLiteral("12.50")}};
     QJsonObject edits{{cell(rowA, columnOf(path, QStringLiteral("Edesc"))), hebrew},
-                      {cell(rowA, columnOf(path, QStringLiteral("Manufact"))), feff},
                       {cell(rowB, columnOf(path, QStringLiteral("Model"))), QStringLiteral("  spaced, \"quoted\"  ")},
                       {cell(rowB, columnOf(path, QStringLiteral("Eflow"))), QStringLiteral("12.50")}};
     // A multi-line value in a text field (Edesc of the spare); Null and empty text kept apart in CSV.
@@ -263,6 +261,11 @@ TEST_P(TableRoundTrip, StoresExactlyTheEditedCells)
     expected.insert(b + QStringLiteral("/EDESC"), lines);
     edits.insert(cell(rowB, columnOf(path, QStringLiteral("Eserv"))), QJsonValue::Null);
     expected.insert(b + QStringLiteral("/ESERV"), std::nullopt);
+    // Qt's server drivers read text with QString::fromUtf8, which drops a leading U+FEFF; SQLite keeps it.
+    if (!testsupport::onServer()) {
+        edits.insert(cell(rowA, columnOf(path, QStringLiteral("Manufact"))), feff);
+        expected.insert(a + QStringLiteral("/MANUFACT"), feff);
+    }
     if (csv) {
         edits.insert(cell(rowA, columnOf(path, QStringLiteral("Ereqno"))), QString());
         expected.insert(a + QStringLiteral("/EREQNO"), QString());
@@ -293,7 +296,9 @@ TEST_P(TableRoundTrip, StoresExactlyTheEditedCells)
     const QJsonObject read = readBack(again);
     const QJsonArray rowAgain = read.value(QStringLiteral("rows")).toArray().at(rowOf(again, a)).toArray();
     EXPECT_EQ(rowAgain.at(columnOf(again, QStringLiteral("Edesc"))).toString(), hebrew);
-    EXPECT_EQ(rowAgain.at(columnOf(again, QStringLiteral("Manufact"))).toString(), feff);
+    if (!testsupport::onServer()) {
+        EXPECT_EQ(rowAgain.at(columnOf(again, QStringLiteral("Manufact"))).toString(), feff);
+    }
     const QJsonObject second = importJson(again, {QStringLiteral("--accept"), QStringLiteral("all")});
     EXPECT_TRUE(second.value(QStringLiteral("changes")).toArray().isEmpty())
         << QJsonDocument(second).toJson().toStdString();
