@@ -117,6 +117,50 @@ TEST_F(BrowserExchange, PreviewStoresOnlyTheCheckedChanges)
     EXPECT_EQ(project_.field(b, QStringLiteral("Earea")), QStringLiteral("100"));
 }
 
+// A checked cell that another program changes after the preview stops the whole store: nothing is
+// written, of that component or another, and the person is told which field.
+TEST_F(BrowserExchange, ChangeAfterThePreviewStoresNothing)
+{
+    const QString file = path(QStringLiteral("pumps.csv"));
+    QString error;
+    {
+        QProgressDialog progress(window_.get());
+        ASSERT_TRUE(
+            browser::exportTableTo(*window_->project(), QStringLiteral("QM_EQPMP"), {}, file, progress, &error));
+    }
+    const QString a = keytagOf(QStringLiteral("P-101A")), b = keytagOf(QStringLiteral("P-101B"));
+    QFile csv(file);
+    ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
+    QByteArray text = csv.readAll();
+    csv.close();
+    // Both pumps get another model.
+    text.replace("\"AP-80-250\"", "\"AP-NEW\"");
+    ASSERT_TRUE(csv.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    csv.write(text);
+    csv.close();
+
+    QProgressDialog progress(window_.get());
+    const std::unique_ptr<browser::ImportPreviewWindow> preview =
+        browser::previewTableImport(*window_->project(), file, progress, window_.get(), &error);
+    ASSERT_TRUE(preview) << error.toStdString();
+    ASSERT_EQ(preview->checkedChanges().size(), 2);
+    setStored(b, QStringLiteral("Model"), QStringLiteral("AP-OTHER"));
+    preview->show();
+    QTest::mouseClick(preview->storeButton(), Qt::LeftButton);
+    EXPECT_FALSE(preview->storeResult().ok);
+    EXPECT_TRUE(preview->storeResult().error.contains(QStringLiteral("Model")))
+        << preview->storeResult().error.toStdString();
+    EXPECT_TRUE(preview->isVisible());
+    ASSERT_FALSE(answerer_->calls().isEmpty());
+    EXPECT_TRUE(answerer_->calls()
+                    .last()
+                    .data.value(QStringLiteral("text"))
+                    .toString()
+                    .contains(QStringLiteral("Nothing was stored")));
+    EXPECT_EQ(project_.field(a, QStringLiteral("Model")), QStringLiteral("AP-80-250"));
+    EXPECT_EQ(project_.field(b, QStringLiteral("Model")), QStringLiteral("AP-OTHER"));
+}
+
 // Cancel in the progress window stops an export before anything is written, and an import before any
 // preview.
 TEST_F(BrowserExchange, CancelledWorkWritesNothing)

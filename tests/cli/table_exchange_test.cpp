@@ -392,6 +392,54 @@ INSTANTIATE_TEST_SUITE_P(TableExchange, TableRefusal,
                                                        "eyJrZXl0YWciOiJYIiwidmFsdWVzIjp7fX0", "not the one exported"}),
                          [](const auto &param) { return std::string(param.param.label); });
 
+// With the project's lookups fixed (NoEditOfZodePullDownList), an area must be one of the project's areas:
+// another is refused, one of them stored.
+TEST_F(TableExchange, ChoiceOnlyLookupTakesOnlyTheProjectsChoices)
+{
+    const QString iniFile = QDir(home_.path()).filePath(QStringLiteral("Sample/project.ini"));
+    QFile ini(iniFile);
+    ASSERT_TRUE(ini.open(QIODevice::ReadOnly | QIODevice::Text));
+    QString settings = QString::fromUtf8(ini.readAll());
+    ini.close();
+    ASSERT_TRUE(settings.contains(QStringLiteral("NoEditOfZodePullDownList=0")));
+    settings.replace(QStringLiteral("NoEditOfZodePullDownList=0"), QStringLiteral("NoEditOfZodePullDownList=1"));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text));
+    ini.write(settings.toUtf8());
+    ini.close();
+    QStringList areas;
+    QSqlQuery q(other_->connection());
+    ASSERT_TRUE(q.exec(QStringLiteral("SELECT NAME FROM AREA3D ORDER BY NAME")));
+    while (q.next()) areas << q.value(0).toString();
+    ASSERT_FALSE(areas.isEmpty());
+
+    const QString path = file(QStringLiteral("runs.csv"));
+    const Outcome exported =
+        tool({QStringLiteral("export"), QStringLiteral("--project"), QStringLiteral("Sample"),
+              QStringLiteral("--tag-type"), QStringLiteral("QM_PIPERUN"), QStringLiteral("--out"), path});
+    ASSERT_EQ(exported.exitCode, 0) << exported.err.toStdString();
+    const QJsonArray rows = readBack(path).value(QStringLiteral("rows")).toArray();
+    ASSERT_GE(rows.size(), 3);
+    const int area = columnOf(path, QStringLiteral("Parea"));
+    const QString first = rows.at(1).toArray().at(0).toString(), second = rows.at(2).toArray().at(0).toString();
+    QString other = areas.first();
+    for (const QString &name : areas)
+        if (name != rows.at(2).toArray().at(area).toString()) other = name;
+    ASSERT_NE(other, rows.at(2).toArray().at(area).toString());
+    editFile(path, QJsonObject{{cell(1, area), QStringLiteral("NOWHERE")}, {cell(2, area), other}});
+
+    const QJsonObject answer = importJson(path, {QStringLiteral("--accept"), QStringLiteral("all")});
+    const QJsonArray refused = answer.value(QStringLiteral("refused")).toArray();
+    ASSERT_EQ(refused.size(), 1) << QJsonDocument(answer).toJson().toStdString();
+    EXPECT_TRUE(refused.at(0)
+                    .toObject()
+                    .value(QStringLiteral("reason"))
+                    .toString()
+                    .contains(QStringLiteral("not one of the choices")));
+    EXPECT_EQ(answer.value(QStringLiteral("stored")).toArray().size(), 1);
+    EXPECT_NE(stored(first, QStringLiteral("Parea")), QStringLiteral("NOWHERE"));
+    EXPECT_EQ(stored(second, QStringLiteral("Parea")), other);
+}
+
 // A cell another program changed since the export is a conflict: listed with the project's and the
 // exported value, not taken by "all", stored only when named. A cell only the project changed stays.
 TEST_F(TableExchange, ConflictsAreShownAndStoredOnlyWhenNamed)
