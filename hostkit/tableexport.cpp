@@ -69,6 +69,10 @@ bool readComponentTable(ProjectDatabase &db, const QString &tagType, const QList
             if (tagNoColumn >= 0) row.readOnly[tagNoColumn] = q.value(4).toInt() != 0;
             rowOf.insert(keytag, table->rows.size());
             table->rows << row;
+            if (progress && table->rows.size() % 500 == 0 && !progress(table->rows.size(), 0)) {
+                *error = QStringLiteral("cancelled");
+                return false;
+            }
         }
         for (const QString &k : keytags)
             if (!rowOf.contains(k)) {

@@ -132,10 +132,13 @@ QString stringItem(QXmlStreamReader &xml)
         const auto t = xml.readNext();
         if (t == QXmlStreamReader::DTD) return text;
         if (t == QXmlStreamReader::StartElement) {
+            if (xml.name() == QLatin1String("t") && !inPhonetic) {
+                // Reads up to and with the element's end.
+                text += xml.readElementText(QXmlStreamReader::IncludeChildElements);
+                continue;
+            }
             ++depth;
             if (xml.name() == QLatin1String("rPh")) inPhonetic = true;
-            if (xml.name() == QLatin1String("t") && !inPhonetic)
-                text += xml.readElementText(QXmlStreamReader::IncludeChildElements), --depth;
         } else if (t == QXmlStreamReader::EndElement) {
             --depth;
             if (xml.name() == QLatin1String("rPh")) inPhonetic = false;
