@@ -5,6 +5,7 @@
 #include "hostkit/diagnostics.h"
 #include "hostkit/sqlite.h"
 #include "hostkit/statements.h"
+#include "hostkit/transactions.h"
 #include "hostkit/variables.h"
 
 #include <QHash>
@@ -29,7 +30,16 @@ QSqlQuery run(const QSqlDatabase &db, const QString &sql, const QVariantList &va
         return StoreError{QStringLiteral("%1 -- %2").arg(sql, q.lastError().text().trimmed())};
     };
     if (!q.prepare(sql)) throw failed();
-    for (int i = 0; i < values.size(); ++i) q.bindValue(i, values[i]);
+    // SQLite takes a leading U+FEFF of bound text for a byte order mark and drops it: it keeps the text
+    // whole when it finds a second one to drop.
+    const bool sqlite = dialectOf(db) == SqlDialect::SQLite;
+    for (int i = 0; i < values.size(); ++i) {
+        const QVariant &v = values[i];
+        if (sqlite && v.typeId() == QMetaType::QString && v.toString().startsWith(QChar(0xFEFF)))
+            q.bindValue(i, QString(QChar(0xFEFF)) + v.toString());
+        else
+            q.bindValue(i, v);
+    }
     noteStatement(sql);
     if (!q.exec()) throw failed();
     return q;

@@ -254,13 +254,40 @@ QString conflictText(const QList<StoreConflict> &conflicts)
 
 } // namespace
 
+namespace {
+
+// One component's changes inside an open transaction; StoreError (with the conflicts in *conflicts) when
+// they cannot all be written.
+void storeOne(const QSqlDatabase &db, const ComponentEdit &edit, QList<StoreConflict> *conflicts)
+{
+    Edit e;
+    e.db = db;
+    e.handedOut = itemValues(*edit.handedOut);
+    if (!store::readComponent(e.db, edit.keytag, &e.comp))
+        throw StoreError{QStringLiteral("the project has no component [%1]").arg(edit.keytag)};
+    e.stored = itemValues(*store::buildList(e.db, edit.keytag));
+    storeItems(e, *edit.edited);
+    if (!e.conflicts.isEmpty()) {
+        *conflicts = e.conflicts;
+        throw StoreError{conflictText(e.conflicts)};
+    }
+}
+
+} // namespace
+
 StoreResult storeChanges(ProjectDatabase &db, const QString &keytag, const host::Variables &handedOut,
                          const host::Variables &edited)
 {
+    return storeChangesTogether(db, {ComponentEdit{keytag, deepCopy(handedOut), deepCopy(edited)}});
+}
+
+StoreResult storeChangesTogether(ProjectDatabase &db, const QList<ComponentEdit> &edits)
+{
     StoreResult result;
-    const ItemValues from = itemValues(handedOut);
-    const QString tagNo = from.value(QStringLiteral("TAG_NO#0"));
+    const ComponentEdit *current = edits.isEmpty() ? nullptr : &edits.first();
     auto refuse = [&](const QString &why) {
+        const QString keytag = current ? current->keytag : QString();
+        const QString tagNo = current ? itemValues(*current->handedOut).value(QStringLiteral("TAG_NO#0")) : QString();
         const QString who =
             tagNo.isEmpty() ? QStringLiteral("[%1]").arg(keytag) : QStringLiteral("%1 [%2]").arg(tagNo, keytag);
         result.error = QStringLiteral("The changes to %1 were not stored: %2").arg(who, why);
@@ -274,16 +301,9 @@ StoreResult storeChanges(ProjectDatabase &db, const QString &keytag, const host:
         return refuse(e.description());
     }
     try {
-        Edit e;
-        e.db = db.connection();
-        e.handedOut = from;
-        if (!store::readComponent(e.db, keytag, &e.comp))
-            throw StoreError{QStringLiteral("the project has no component [%1]").arg(keytag)};
-        e.stored = itemValues(*store::buildList(e.db, keytag));
-        storeItems(e, edited);
-        if (!e.conflicts.isEmpty()) {
-            result.conflicts = e.conflicts;
-            throw StoreError{conflictText(e.conflicts)};
+        for (const ComponentEdit &edit : edits) {
+            current = &edit;
+            storeOne(db.connection(), edit, &result.conflicts);
         }
         db.CommitTrans();
     } catch (const StoreError &e) {

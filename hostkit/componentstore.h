@@ -62,6 +62,17 @@ struct StoreResult {
 StoreResult storeChanges(ProjectDatabase &db, const QString &keytag, const host::Variables &handedOut,
                          const host::Variables &edited);
 
+// One component's part of a store of several: the list handed out for it and the edited list.
+struct ComponentEdit {
+    QString keytag;
+    host::VariablesPtr handedOut;
+    host::VariablesPtr edited;
+};
+
+// The changes of several components in one transaction, each as storeChanges writes it: when one of them
+// cannot be stored (a conflict included), none is, and the error names that component.
+StoreResult storeChangesTogether(ProjectDatabase &db, const QList<ComponentEdit> &edits);
+
 // An edit session's store: remembers what it handed out per component, so that the host only passes the
 // edited list back.
 class ComponentStore {

@@ -3,6 +3,7 @@
 #include "hostrequests.h"
 #include "membertext.h"
 #include "projectopen.h"
+#include "tablerequests.h"
 
 #include "driver/datalistjson.h"
 #include "driver/jsonerror.h"
@@ -84,6 +85,10 @@ const QList<std::pair<QString, QStringList>> &requestMembers()
         {QStringLiteral("store"), {QStringLiteral("dataList"), QStringLiteral("token")}},
         {QStringLiteral("list"), {QStringLiteral("tagType"), QStringLiteral("tagNo")}},
         {QStringLiteral("describe"), {QStringLiteral("tagType"), QStringLiteral("form")}},
+        {QStringLiteral("export"),
+         {QStringLiteral("tagType"), QStringLiteral("path"), QStringLiteral("keytags"), QStringLiteral("tagNos")}},
+        {QStringLiteral("import"),
+         {QStringLiteral("path"), QStringLiteral("tagType"), QStringLiteral("accept"), QStringLiteral("dryRun")}},
         {QStringLiteral("loadAllForms"), {}},
         {QStringLiteral("close"), {}},
     };
@@ -171,12 +176,19 @@ QJsonObject Server::handle(const QJsonObject &request, QStringList *warnings, bo
         if (kind == QLatin1String("store")) return storeComponent(project_->database(), request);
         return listComponents(project_->database(), request);
     }
+    if (kind == QLatin1String("export") || kind == QLatin1String("import")) {
+        if (!project_) return failure(kind + QStringLiteral(": no project is open; send \"init\" first"));
+        // The application's view may name another dialog for a tag type.
+        const auto dialogNameOf = [this](const QString &tagType) { return dialogs_->dialogNameFor(tagType); };
+        if (kind == QLatin1String("export")) return exportTable(project_->database(), request, dialogNameOf);
+        return importTable(project_->database(), request, dialogNameOf);
+    }
     if (kind == QLatin1String("close")) {
         *closing = true;
         return success();
     }
     return failure(QStringLiteral("\"request\" must be one of \"init\", \"edit\", \"get\", \"store\", \"list\", "
-                                  "\"describe\", \"loadAllForms\", \"close\""));
+                                  "\"describe\", \"export\", \"import\", \"loadAllForms\", \"close\""));
 }
 
 QJsonObject Server::init(const QJsonObject &request)

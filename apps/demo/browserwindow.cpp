@@ -5,6 +5,7 @@
 #include "opendialog.h"
 #include "projectrows.h"
 #include "samplecreate.h"
+#include "tableexchange.h"
 #include "tagcaptions.h"
 #include "uitext.h"
 
@@ -171,6 +172,9 @@ void BrowserWindow::buildMenus()
     QAction *open = file->addAction(uiText(QStringLiteral("&Open Project...")), this, &BrowserWindow::chooseProject);
     open->setShortcut(QKeySequence::Open);
     file->addAction(uiText(QStringLiteral("Create &Sample Project...")), this, &BrowserWindow::createSample);
+    file->addSeparator();
+    file->addAction(uiText(QStringLiteral("&Export Table...")), this, [this] { exportFromMenu(*this); });
+    file->addAction(uiText(QStringLiteral("&Import Table...")), this, [this] { importFromMenu(*this); });
     file->addSeparator();
     QAction *quit = file->addAction(uiText(QStringLiteral("&Quit")), this, &QWidget::close);
     quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
