@@ -64,6 +64,19 @@ public:
         tabs_->update();
     }
 
+    bool tabEnabled(int index) const override
+    {
+        checkRow(index, tabs_->count());
+        return tabs_->bar()->isTabEnabled(index);
+    }
+
+    void setTabEnabled(int index, bool on, const QString &toolTip) override
+    {
+        checkRow(index, tabs_->count());
+        tabs_->bar()->setTabEnabled(index, on);
+        tabs_->bar()->setTabToolTip(index, toolTip);
+    }
+
 private:
     TabControlWidget *tabs_ = nullptr;
 };
