@@ -62,6 +62,16 @@ struct StoreResult {
 StoreResult storeChanges(ProjectDatabase &db, const QString &keytag, const host::Variables &handedOut,
                          const host::Variables &edited);
 
+// One component's edited list and the one handed out for it.
+struct StoreEdit {
+    QString keytag;
+    const host::Variables *handedOut = nullptr;
+    const host::Variables *edited = nullptr;
+};
+// storeChanges for several components in one transaction: one refusal (a conflict included) stores nothing
+// of any; the error names that component and *failedAt gives its place (-1 when no one component failed).
+StoreResult storeManyChanges(ProjectDatabase &db, const QList<StoreEdit> &edits, int *failedAt = nullptr);
+
 // An edit session's store: remembers what it handed out per component, so that the host only passes the
 // edited list back.
 class ComponentStore {

@@ -31,8 +31,7 @@ QString valuesTip(const QStringList &values)
     QStringList lines;
     for (int i = 0; i < values.size() && i < ShownValues; ++i)
         lines << (values[i].isEmpty() ? Translate(QStringLiteral("(empty)")) : values[i]);
-    if (values.size() > ShownValues)
-        lines << Translate(QStringLiteral("and %1 more")).arg(values.size() - ShownValues);
+    if (values.size() > ShownValues) lines << Translate(QStringLiteral("and %1 more")).arg(values.size() - ShownValues);
     return Translate(QStringLiteral("Several values:")) + QLatin1Char('\n') + lines.join(QLatin1Char('\n'));
 }
 

@@ -93,8 +93,7 @@ ManyLists::ManyLists(const QString &tagType, const QVector<host::VariablesPtr> &
             }
             if (shown.mixed && !shown.values.contains(text)) shown.values << text;
         }
-        if (keytag.isEmpty())
-            throw refused(QStringLiteral("A data list of EditMany has no keytag (KEYTAG).") + which);
+        if (keytag.isEmpty()) throw refused(QStringLiteral("A data list of EditMany has no keytag (KEYTAG).") + which);
         const auto twice = keytags.constFind(keytag);
         if (twice != keytags.cend())
             throw refused(QStringLiteral("Two data lists of EditMany are the same component")

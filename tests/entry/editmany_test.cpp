@@ -153,7 +153,8 @@ TEST_P(EditManyGreyedTest, FieldsOfOneComponentAreGreyedWithTheHint)
             forms::Control &control = form.at(name);
             EXPECT_FALSE(control.enabled()) << name.toStdString();
             if (control.kindName() != QLatin1String("Label")) {
-                EXPECT_EQ(control.toolTipText(), QStringLiteral("Edited one component at a time")) << name.toStdString();
+                EXPECT_EQ(control.toolTipText(), QStringLiteral("Edited one component at a time"))
+                    << name.toStdString();
             }
         }
         for (const QString &name : c.editable) EXPECT_TRUE(form.at(name).enabled()) << name.toStdString();
