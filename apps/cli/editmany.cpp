@@ -50,11 +50,13 @@ QJsonObject editMany(ComponentDialogs &dialogs, hostkit::ProjectDatabase &db, co
     QList<host::VariablesPtr> handedOut;
     if (fromProject) {
         if (request.contains(QStringLiteral("dataLists")))
-            return failure(prefix + QStringLiteral("components named by \"tagNos\" take no \"dataLists\"; their data "
-                                                   "lists are read from the project"));
+            return failure(prefix
+                           + QStringLiteral("components named by \"tagNos\" take no \"dataLists\"; their data "
+                                            "lists are read from the project"));
         const QJsonValue tagNos = request.value(QStringLiteral("tagNos"));
         if (!tagNos.isArray()) return failure(prefix + QStringLiteral("\"tagNos\" must be an array of tag numbers"));
-        if (tagNos.toArray().isEmpty()) return failure(prefix + QStringLiteral("\"tagNos\" is empty; name at least one"));
+        if (tagNos.toArray().isEmpty())
+            return failure(prefix + QStringLiteral("\"tagNos\" is empty; name at least one"));
         for (const QJsonValue &tagNo : tagNos.toArray()) {
             if (!tagNo.isString()) return failure(prefix + QStringLiteral("\"tagNos\" must hold texts"));
             QJsonObject find{{QStringLiteral("tagNo"), tagNo}};
@@ -72,8 +74,7 @@ QJsonObject editMany(ComponentDialogs &dialogs, hostkit::ProjectDatabase &db, co
         }
         if (tagType.isEmpty()) tagType = tagTypeOf(*lists.first());
     } else {
-        if (storing)
-            return failure(prefix + QStringLiteral("\"store\" needs the components named by \"tagNos\""));
+        if (storing) return failure(prefix + QStringLiteral("\"store\" needs the components named by \"tagNos\""));
         if (tagType.isEmpty()) return failure(prefix + QStringLiteral("\"tagType\" is required with \"dataLists\""));
         const QJsonValue given = request.value(QStringLiteral("dataLists"));
         if (!given.isArray()) return failure(prefix + QStringLiteral("\"dataLists\" must be an array of data lists"));
@@ -97,14 +98,16 @@ QJsonObject editMany(ComponentDialogs &dialogs, hostkit::ProjectDatabase &db, co
         return failure(prefix + error);
     const QString dialogName = dialogs.dialogNameFor(tagType);
     if (!ComponentDialogs::hasDialog(dialogName))
-        return failure(prefix
-                       + QStringLiteral("there is no dialog for tag type \"%1\" (dialog name \"%2\")").arg(tagType, dialogName));
+        return failure(
+            prefix
+            + QStringLiteral("there is no dialog for tag type \"%1\" (dialog name \"%2\")").arg(tagType, dialogName));
     if (!scripted && !nobodySees.isEmpty())
         return failure(prefix + QStringLiteral("nobody can see a dialog %1; give a \"script\"").arg(nobodySees));
 
     driver::Session session;
     if (scripted && !session.start(steps)) {
-        QJsonObject refused = failure(prefix + QStringLiteral("the script was refused; see \"errors\" in the transcript"));
+        QJsonObject refused =
+            failure(prefix + QStringLiteral("the script was refused; see \"errors\" in the transcript"));
         refused.insert(QStringLiteral("transcript"), session.transcript());
         return refused;
     }
@@ -125,8 +128,8 @@ QJsonObject editMany(ComponentDialogs &dialogs, hostkit::ProjectDatabase &db, co
     try {
         for (const host::VariablesPtr &list : lists) out.append(driver::dataListToJson(*list));
     } catch (const automation::AutomationError &e) {
-        return failure(prefix
-                       + QStringLiteral("a data list that came back cannot be written as JSON: %1").arg(e.description()));
+        return failure(
+            prefix + QStringLiteral("a data list that came back cannot be written as JSON: %1").arg(e.description()));
     }
     response.insert(QStringLiteral("dataLists"), out);
     if (scripted) response.insert(QStringLiteral("transcript"), session.transcript());
@@ -135,7 +138,8 @@ QJsonObject editMany(ComponentDialogs &dialogs, hostkit::ProjectDatabase &db, co
     QStringList problems;
     const QStringList writes = projectEdit.failedWrites();
     if (!writes.isEmpty())
-        problems << QStringLiteral("a write the dialog made to the project failed: %1").arg(writes.join(QStringLiteral("; ")));
+        problems << QStringLiteral("a write the dialog made to the project failed: %1")
+                        .arg(writes.join(QStringLiteral("; ")));
     if (scripted && !session.succeeded())
         problems << QStringLiteral("the session did not run as written; see \"errors\" in the transcript");
 

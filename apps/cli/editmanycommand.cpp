@@ -120,7 +120,8 @@ int runEditMany(int &argc, char **argv, const QStringList &args)
     if (scripted)
         preferOffscreen();
     else if (!canShowWindows()) {
-        printError(command + QStringLiteral(": no display to show the dialog on; give a --script or set QT_QPA_PLATFORM"));
+        printError(command
+                   + QStringLiteral(": no display to show the dialog on; give a --script or set QT_QPA_PLATFORM"));
         return ExitError;
     }
     QApplication app(argc, argv);
@@ -135,13 +136,14 @@ int runEditMany(int &argc, char **argv, const QStringList &args)
     automation::Variant projectObject(db);
     QString appName = QStringLiteral("PID");
     if (!dialogs.Init(projectObject, appName)) {
-        printError(command
-                   + QStringLiteral(": the dialogs could not be initialised on project \"%1\"").arg(parser.value(project)));
+        printError(
+            command
+            + QStringLiteral(": the dialogs could not be initialised on project \"%1\"").arg(parser.value(project)));
         return ExitError;
     }
-    const QString nobodySees =
-        platformShowsWindows() ? QString()
-                               : QStringLiteral("on the \"%1\" platform").arg(QGuiApplication::platformName());
+    const QString nobodySees = platformShowsWindows()
+                                   ? QString()
+                                   : QStringLiteral("on the \"%1\" platform").arg(QGuiApplication::platformName());
 
     const QJsonObject answer = editMany(dialogs, *opened, request, nobodySees, command);
     // What came back is printed whenever there is some, so that no edit is lost.

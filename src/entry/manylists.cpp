@@ -24,10 +24,17 @@ QString valueKey(const Variant &value)
 {
     if (value.isNull()) return QStringLiteral("\x01Null");
     if (value.isEmpty()) return QString();
-    return value.toTextOr(QStringLiteral("\x01") + value.typeName());
+    if (value.isObject()) return QStringLiteral("\x01") + value.typeName();
+    return value.toTextOr();
 }
 
 QString shownText(const Variant &value) { return value.isNull() ? QStringLiteral("Null") : value.toTextOr(); }
+
+host::VariablesPtr nestedIn(const Variant &value)
+{
+    if (!value.isObject() || value.isNothing() || value.typeName() != QLatin1String("Variables")) return nullptr;
+    return value.as<host::Variables>();
+}
 
 bool isKeytagName(const QString &itemName)
 {
@@ -50,48 +57,60 @@ ManyLists::ManyLists(const QString &tagType, const QVector<host::VariablesPtr> &
 {
     if (lists.isEmpty()) throw refused(QStringLiteral("EditMany needs at least one data list; it was given none."));
     QHash<QString, int> keytags;
-    QHash<QString, int> firstMet; // item name -> index in items_
+    QHash<QString, int> firstMet;   // item name -> index in items_
+    QSet<QString> entriesCollected; // the fields of one entry of a field stand for those of all its entries
     for (int n = 0; n < lists.size(); ++n) {
         const QString which = QStringLiteral(" [%1]").arg(n + 1);
         const host::VariablesPtr &list = lists[n];
         if (!list) throw refused(QStringLiteral("A data list of EditMany is Nothing.") + which);
         QString keytag;
         bool haveKeytag = false;
-        QSet<QString> seen;
+        QSet<int> seen; // the shown items this list holds
         for (const host::ItemPtr &item : ItemsOf(list)) {
             const QString name = item->name();
-            if (IsNestedEntry(item)) {
-                nestedFields_.insert(FieldNameOf(name).toUpper());
-                collectNested(NestedListOf(item), nestedFields_);
+            const Variant value = item->value();
+            if (const host::VariablesPtr entry = nestedIn(value)) {
+                const QString field = FieldNameOf(name).toUpper();
+                nestedFields_.insert(field);
+                if (!entriesCollected.contains(field)) {
+                    entriesCollected.insert(field);
+                    collectNested(entry, nestedFields_);
+                }
                 continue;
             }
             if (name == QLatin1String("^TAG_TYPE")) {
-                const QString type = item->value().toTextOr().trimmed().toUpper();
+                const QString type = value.toTextOr().trimmed().toUpper();
                 if (!type.isEmpty() && type != tagType)
                     throw refused(QStringLiteral("A data list of EditMany is of another tag type")
                                   + QStringLiteral(" [%1: %2, not %3].").arg(n + 1).arg(type, tagType));
             }
             if (!haveKeytag && isKeytagName(name)) {
                 haveKeytag = true;
-                keytag = item->value().isNull() ? QString() : item->value().toTextOr().trimmed();
+                keytag = value.isNull() ? QString() : value.toTextOr().trimmed();
             }
-            topFields_.insert(FieldNameOf(name).toUpper());
-            if (seen.contains(name)) continue; // a repeated name: the first item is the one shown
-            seen.insert(name);
             const auto known = firstMet.constFind(name);
             if (known == firstMet.cend()) {
-                firstMet.insert(name, int(items_.size()));
-                items_.append({name, item->value(), n > 0, {}});
-                if (n > 0) items_.last().values << shownText(item->value());
+                const int at = int(items_.size());
+                firstMet.insert(name, at);
+                topFields_.insert(FieldNameOf(name).toUpper());
+                items_.append({name, value, valueKey(value), false, {}, {}});
+                // Met first in a later list: the lists before lack it.
+                if (n > 0) {
+                    items_[at].mixed = true;
+                    addValue(items_[at], items_[at].key, value);
+                }
+                seen.insert(at);
                 continue;
             }
+            if (seen.contains(*known)) continue; // a repeated name: the first item is the one shown
+            seen.insert(*known);
             Shown &shown = items_[*known];
-            const QString text = shownText(item->value());
-            if (!shown.mixed && valueKey(shown.value) != valueKey(item->value())) {
+            const QString key = valueKey(value);
+            if (!shown.mixed && shown.key != key) {
                 shown.mixed = true;
-                shown.values << shownText(shown.value);
+                addValue(shown, shown.key, shown.value);
             }
-            if (shown.mixed && !shown.values.contains(text)) shown.values << text;
+            if (shown.mixed) addValue(shown, key, value);
         }
         if (keytag.isEmpty()) throw refused(QStringLiteral("A data list of EditMany has no keytag (KEYTAG).") + which);
         const auto twice = keytags.constFind(keytag);
@@ -100,20 +119,32 @@ ManyLists::ManyLists(const QString &tagType, const QVector<host::VariablesPtr> &
                           + QStringLiteral(" [%1 and %2: %3].").arg(*twice + 1).arg(n + 1).arg(keytag));
         keytags.insert(keytag, n);
         // An item some list lacks has no one value either.
-        for (Shown &shown : items_)
-            if (!shown.mixed && !seen.contains(shown.name)) {
-                shown.mixed = true;
-                shown.values << shownText(shown.value);
-            }
+        if (seen.size() < items_.size())
+            for (int i = 0; i < items_.size(); ++i)
+                if (!items_[i].mixed && !seen.contains(i)) {
+                    items_[i].mixed = true;
+                    addValue(items_[i], items_[i].key, items_[i].value);
+                }
     }
-    for (Shown &shown : items_) {
+    for (const Shown &shown : std::as_const(items_)) {
         if (!shown.mixed) continue;
         const QString field = FieldNameOf(shown.name).toUpper();
         mixedByField_[field] += 1;
         QStringList &values = valuesByField_[field];
+        if (values.isEmpty()) {
+            values = shown.values;
+            continue;
+        }
         for (const QString &v : shown.values)
             if (!values.contains(v)) values << v;
     }
+}
+
+void ManyLists::addValue(Shown &shown, const QString &key, const Variant &value)
+{
+    if (shown.keys.contains(key)) return;
+    shown.keys.insert(key);
+    shown.values << shownText(value);
 }
 
 host::VariablesPtr ManyLists::shown()

@@ -40,9 +40,12 @@ private:
     struct Shown {
         QString name;
         automation::Variant value; // what the display starts from
+        QString key;               // the value as compared
         bool mixed = false;
-        QStringList values;
+        QStringList values; // the distinct values, once mixed
+        QSet<QString> keys; // their keys
     };
+    void addValue(Shown &shown, const QString &key, const automation::Variant &value);
     QVector<host::VariablesPtr> lists_;
     QVector<Shown> items_;
     QHash<QString, int> mixedByField_; // upper field name -> how many mixed items it has

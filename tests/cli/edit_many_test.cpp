@@ -10,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -122,9 +123,26 @@ TEST_F(HostRequestsMany, EditManyHandsBackEveryListWithOnlyTheChangedField)
     const QJsonObject answer = serveOne({{"request", "editMany"},
                                          {"tagType", "qm_eqpmp"},
                                          {"dataLists", QJsonArray{a, b}},
-                                         {"script", script(R"([{"type": "Ematl", "text": "SS316"},
+                                         {"script", script(R"([{"snapshot": "open"},
+                                                               {"type": "Ematl", "text": "SS316"},
                                                                {"click": "btnOk"}])")}});
     ASSERT_TRUE(answer.value(QStringLiteral("ok")).toBool()) << text(answer).toStdString();
+    QHash<QString, QJsonObject> shown;
+    const QJsonObject snapshot = answer.value(QStringLiteral("transcript"))
+                                     .toObject()
+                                     .value(QStringLiteral("snapshots"))
+                                     .toObject()
+                                     .value(QStringLiteral("open"))
+                                     .toObject();
+    for (const QJsonValue &c : snapshot.value(QStringLiteral("controls")).toArray())
+        shown.insert(c.toObject().value(QStringLiteral("name")).toString(), c.toObject());
+    EXPECT_EQ(shown.value(QStringLiteral("Edesc")).value(QStringLiteral("placeholder")).toString(),
+              QStringLiteral("(several values)"));
+    EXPECT_EQ(shown.value(QStringLiteral("Edesc")).value(QStringLiteral("text")).toString(), QString());
+    EXPECT_FALSE(shown.value(QStringLiteral("Ematl")).contains(QStringLiteral("placeholder")));
+    EXPECT_FALSE(shown.value(QStringLiteral("Tag_no")).value(QStringLiteral("enabled")).toBool(true));
+    EXPECT_EQ(shown.value(QStringLiteral("Tag_no")).value(QStringLiteral("tooltip")).toString(),
+              QStringLiteral("Edited one component at a time"));
     EXPECT_TRUE(answer.value(QStringLiteral("result")).toBool());
     const QJsonArray lists = answer.value(QStringLiteral("dataLists")).toArray();
     ASSERT_EQ(lists.size(), 2);
@@ -189,19 +207,23 @@ TEST_F(HostRequestsMany, StoreOfSeveralListsIsRefusedWholeOnAConflict)
         return QJsonArray{withValue(a.value(QStringLiteral("dataList")).toArray(), name, value),
                           withValue(b.value(QStringLiteral("dataList")).toArray(), name, value)};
     };
-    const QJsonObject refused =
-        serveOne({{"request", "store"}, {"dataLists", edited(QStringLiteral("Ematl"), QStringLiteral("SS"))}, {"tokens", tokens}});
+    const QJsonObject refused = serveOne({{"request", "store"},
+                                          {"dataLists", edited(QStringLiteral("Ematl"), QStringLiteral("SS"))},
+                                          {"tokens", tokens}});
     EXPECT_FALSE(refused.value(QStringLiteral("ok")).toBool()) << text(refused).toStdString();
-    EXPECT_EQ(refused.value(QStringLiteral("conflict")).toObject(),
-              (QJsonObject{{"keytag", keytagB}, {"tagNo", "P-101B"}, {"item", "Ematl"}, {"stored", "Changed elsewhere"}}));
-    EXPECT_TRUE(refused.value(QStringLiteral("error")).toString().contains(QStringLiteral("Nothing of the 2 components")))
+    EXPECT_EQ(
+        refused.value(QStringLiteral("conflict")).toObject(),
+        (QJsonObject{{"keytag", keytagB}, {"tagNo", "P-101B"}, {"item", "Ematl"}, {"stored", "Changed elsewhere"}}));
+    EXPECT_TRUE(
+        refused.value(QStringLiteral("error")).toString().contains(QStringLiteral("Nothing of the 2 components")))
         << text(refused).toStdString();
     EXPECT_EQ(valueIn(storedList(QStringLiteral("P-101A")), QStringLiteral("Ematl")).toString(), QStringLiteral("CS"));
     EXPECT_EQ(valueIn(storedList(QStringLiteral("P-101B")), QStringLiteral("Ematl")).toString(),
               QStringLiteral("Changed elsewhere"));
 
-    const QJsonObject stored =
-        serveOne({{"request", "store"}, {"dataLists", edited(QStringLiteral("Model"), QStringLiteral("AP-9"))}, {"tokens", tokens}});
+    const QJsonObject stored = serveOne({{"request", "store"},
+                                         {"dataLists", edited(QStringLiteral("Model"), QStringLiteral("AP-9"))},
+                                         {"tokens", tokens}});
     ASSERT_TRUE(stored.value(QStringLiteral("ok")).toBool()) << text(stored).toStdString();
     EXPECT_EQ(stored.value(QStringLiteral("tokens")).toArray().size(), 2);
     for (const QString &tagNo : {QStringLiteral("P-101A"), QStringLiteral("P-101B")})
@@ -241,17 +263,17 @@ TEST_P(HostRequestsManyBad, IsRefusedAndOpensNothing)
 
 INSTANTIATE_TEST_SUITE_P(
     Input, HostRequestsManyBad,
-    ::testing::Values(
-        BadManyCase{"NoDataLists", R"({"tagType": "QM_EQPMP", "dataLists": []})", "\"dataLists\" is empty"},
-        BadManyCase{"NoTagNos", R"({"tagNos": [], "store": true})", "\"tagNos\" is empty"},
-        BadManyCase{"OtherTagType", R"({"tagType": "QM_EQPMP", "dataLists": [PUMP, MOTOR]})",
-                    "of another tag type [2: QM_MOTOR, not QM_EQPMP]"},
-        BadManyCase{"OtherTagTypeStored", R"({"tagNos": ["P-101A", "PM-101A"], "store": true})",
-                    "of another tag type [2: QM_MOTOR, not QM_EQPMP]"},
-        BadManyCase{"NoKeytag", R"({"tagType": "QM_EQPMP", "dataLists": [PUMP, [["Edesc", "No key"]]]})",
-                    "has no keytag (KEYTAG). [2]"},
-        BadManyCase{"StoreOfGivenLists", R"({"tagType": "QM_EQPMP", "dataLists": [PUMP], "store": true})",
-                    "\"store\" needs the components named by \"tagNos\""}),
+    ::testing::Values(BadManyCase{"NoDataLists", R"({"tagType": "QM_EQPMP", "dataLists": []})",
+                                  "\"dataLists\" is empty"},
+                      BadManyCase{"NoTagNos", R"({"tagNos": [], "store": true})", "\"tagNos\" is empty"},
+                      BadManyCase{"OtherTagType", R"({"tagType": "QM_EQPMP", "dataLists": [PUMP, MOTOR]})",
+                                  "of another tag type [2: QM_MOTOR, not QM_EQPMP]"},
+                      BadManyCase{"OtherTagTypeStored", R"({"tagNos": ["P-101A", "PM-101A"], "store": true})",
+                                  "of another tag type [2: QM_MOTOR, not QM_EQPMP]"},
+                      BadManyCase{"NoKeytag", R"({"tagType": "QM_EQPMP", "dataLists": [PUMP, [["Edesc", "No key"]]]})",
+                                  "has no keytag (KEYTAG). [2]"},
+                      BadManyCase{"StoreOfGivenLists", R"({"tagType": "QM_EQPMP", "dataLists": [PUMP], "store": true})",
+                                  "\"store\" needs the components named by \"tagNos\""}),
     [](const auto &p) { return std::string(p.param.label); });
 
 // edit-many: the answer on stdout, exit status 0 after OK, 1 after Cancel, 2 for bad input (nothing opened).
@@ -288,24 +310,22 @@ TEST_P(HostRequestsManyCommand, ExitsAsTheToolsOtherCommands)
               QString::fromUtf8(c.model));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Runs, HostRequestsManyCommand,
-    ::testing::Values(
-        CommandCase{"Ok",
-                    {"--tag-no", "P-101A", "--tag-no", "P-101B", "--store"},
-                    R"([{"type": "Model", "text": "AP-7"}, {"click": "btnOk"}])",
-                    0,
-                    "AP-7"},
-        CommandCase{"Cancel",
-                    {"--tag-no", "P-101A", "--tag-no", "P-101B", "--store"},
-                    R"([{"type": "Model", "text": "AP-7"}, {"click": "btnCancel"}])",
-                    1,
-                    "AP-80-250"},
-        CommandCase{"OtherTagType",
-                    {"--tag-no", "P-101A", "--tag-no", "PM-101A", "--store"},
-                    R"([{"type": "Model", "text": "AP-7"}, {"click": "btnOk"}])",
-                    2,
-                    "AP-80-250"}),
-    [](const auto &p) { return std::string(p.param.label); });
+INSTANTIATE_TEST_SUITE_P(Runs, HostRequestsManyCommand,
+                         ::testing::Values(CommandCase{"Ok",
+                                                       {"--tag-no", "P-101A", "--tag-no", "P-101B", "--store"},
+                                                       R"([{"type": "Model", "text": "AP-7"}, {"click": "btnOk"}])",
+                                                       0,
+                                                       "AP-7"},
+                                           CommandCase{"Cancel",
+                                                       {"--tag-no", "P-101A", "--tag-no", "P-101B", "--store"},
+                                                       R"([{"type": "Model", "text": "AP-7"}, {"click": "btnCancel"}])",
+                                                       1,
+                                                       "AP-80-250"},
+                                           CommandCase{"OtherTagType",
+                                                       {"--tag-no", "P-101A", "--tag-no", "PM-101A", "--store"},
+                                                       R"([{"type": "Model", "text": "AP-7"}, {"click": "btnOk"}])",
+                                                       2,
+                                                       "AP-80-250"}),
+                         [](const auto &p) { return std::string(p.param.label); });
 
 } // namespace
