@@ -1,5 +1,5 @@
-// One dialog for many components against one dialog for one: from the call until the dialog has painted
-// and Cancel has closed it, for one pump by EditByTagType and for 1, 10 and 100 pumps by EditMany. The
+// One dialog for many components against one dialog for one: from the call until the dialog has had its
+// first paint, for one pump by EditByTagType and for 1, 10 and 100 pumps by EditMany. The
 // pumps differ in their number, description and model, so those fields open mixed.
 #include "entry/componentdialogs.h"
 #include "forms/form.h"
@@ -8,6 +8,7 @@
 #include "support/plant.h"
 
 #include <QAbstractButton>
+#include <QElapsedTimer>
 #include <benchmark/benchmark.h>
 #include <memory>
 
@@ -54,47 +55,50 @@ QVector<host::VariablesPtr> pumps(int count)
     return lists;
 }
 
-// Cancel on the first paint.
-bench::FirstPaintCloser cancelAtFirstPaint()
+// From the call until the dialog has painted (then Cancel closes it, untimed), for each iteration.
+template <class Edit>
+void timeOpen(benchmark::State &s, Edit edit)
 {
-    return bench::FirstPaintCloser([](QWidget *) {
+    QElapsedTimer timer;
+    double opened = 0;
+    bench::FirstPaintCloser closer([&](QWidget *) {
+        opened = timer.nsecsElapsed() / 1e9;
         forms::Form *form = forms::Form::activeModal();
         if (!form) qFatal("the painted dialog is not the library's modal form");
         auto *cancel = qobject_cast<QAbstractButton *>(form->at(QStringLiteral("btnCancel")).widget());
         if (!cancel) qFatal("the dialog has no Cancel button");
         cancel->click();
     });
+    timer.start();
+    edit();
+    bench::flushDeletions();
+    if (!closer.painted()) s.SkipWithError("the dialog was not shown");
+    s.SetIterationTime(opened);
 }
 
 void OpenOnePump(benchmark::State &s)
 {
     for (auto _ : s) {
-        s.PauseTiming();
         host::VariablesPtr list = host().plant.dataList(Pump);
-        s.ResumeTiming();
-        bench::FirstPaintCloser closer = cancelAtFirstPaint();
-        QString tagType = Pump;
-        host().dialogs->EditByTagType(tagType, list);
-        bench::flushDeletions();
-        if (!closer.painted()) s.SkipWithError("the dialog was not shown");
+        timeOpen(s, [&] {
+            QString tagType = Pump;
+            host().dialogs->EditByTagType(tagType, list);
+        });
     }
 }
-BENCHMARK(OpenOnePump)->Unit(benchmark::kMillisecond);
+BENCHMARK(OpenOnePump)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void OpenManyPumps(benchmark::State &s)
 {
     const int count = int(s.range(0));
     for (auto _ : s) {
-        s.PauseTiming();
         QVector<host::VariablesPtr> lists = pumps(count);
-        s.ResumeTiming();
-        bench::FirstPaintCloser closer = cancelAtFirstPaint();
-        QString tagType = Pump;
-        host().dialogs->EditMany(tagType, lists);
-        bench::flushDeletions();
-        if (!closer.painted()) s.SkipWithError("the dialog was not shown");
+        timeOpen(s, [&] {
+            QString tagType = Pump;
+            host().dialogs->EditMany(tagType, lists);
+        });
     }
 }
-BENCHMARK(OpenManyPumps)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(OpenManyPumps)->Arg(1)->Arg(10)->Arg(100)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
