@@ -83,9 +83,11 @@ public:
                               || (control->kind() != forms::Kind::CommandButton
                                   && (perComponent.contains(upper) || lists_.isNestedField(upper)));
             const QString field = hidden.isEmpty() ? control->name() : hidden;
-            const bool mixed = !mine && lists_.isMixed(field);
+            const bool mixed = lists_.isMixed(field);
             if (mine) {
                 control->setEnabled(false);
+                if (mixed && kinds::isTextBox(*control))
+                    automation::step([&] { control->setPlaceholderText(several); });
                 if (kinds::isTextBox(*control) || isGridOrList(*control))
                     automation::step([&] { control->setBackColor(forms::SysButtonFace); });
                 if (!kinds::isLabel(*control)) automation::step([&] { control->setToolTipText(oneAtATime); });
