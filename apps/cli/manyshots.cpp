@@ -69,7 +69,8 @@ QStringList shootManyComponents(ComponentDialogs &dialogs, hostkit::ProjectDatab
         problems->append(QStringLiteral("the edit of several pumps did not open: %1").arg(e.description()));
     }
     timer.stop();
-    if (written.isEmpty() && problems->isEmpty()) problems->append(QStringLiteral("the edit of several pumps showed no dialog"));
+    if (written.isEmpty() && problems->isEmpty())
+        problems->append(QStringLiteral("the edit of several pumps showed no dialog"));
     return written;
 }
 

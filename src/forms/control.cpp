@@ -267,7 +267,13 @@ void Control::setSelLength(int length)
     d->kind->setSelLength(length);
 }
 
-void Control::setSelText(const QString &text) { d->kind->setSelText(text); }
+void Control::setSelText(const QString &text)
+{
+    // Text put in by code, though the widget tells it as an edit.
+    const bool edited = d->editedByPerson;
+    d->kind->setSelText(text);
+    d->editedByPerson = edited;
+}
 
 // ---- the tab control
 
