@@ -256,19 +256,24 @@ QString conflictText(const QList<StoreConflict> &conflicts)
 
 namespace {
 
-// One component's changes inside an open transaction; StoreError (with the conflicts in *conflicts) when
-// they cannot all be written.
-void storeOne(const QSqlDatabase &db, const ComponentEdit &edit, QList<StoreConflict> *conflicts)
+QString whoOf(const QString &keytag, const host::Variables &handedOut)
+{
+    const QString tagNo = itemValues(handedOut).value(QStringLiteral("TAG_NO#0"));
+    return tagNo.isEmpty() ? QStringLiteral("[%1]").arg(keytag) : QStringLiteral("%1 [%2]").arg(tagNo, keytag);
+}
+
+// One component's part of a store, inside the caller's transaction; raises StoreError.
+void storeOne(ProjectDatabase &db, const StoreEdit &edit, StoreResult &result)
 {
     Edit e;
-    e.db = db;
+    e.db = db.connection();
     e.handedOut = itemValues(*edit.handedOut);
     if (!store::readComponent(e.db, edit.keytag, &e.comp))
         throw StoreError{QStringLiteral("the project has no component [%1]").arg(edit.keytag)};
     e.stored = itemValues(*store::buildList(e.db, edit.keytag));
     storeItems(e, *edit.edited);
     if (!e.conflicts.isEmpty()) {
-        *conflicts = e.conflicts;
+        result.conflicts = e.conflicts;
         throw StoreError{conflictText(e.conflicts)};
     }
 }
@@ -278,22 +283,28 @@ void storeOne(const QSqlDatabase &db, const ComponentEdit &edit, QList<StoreConf
 StoreResult storeChanges(ProjectDatabase &db, const QString &keytag, const host::Variables &handedOut,
                          const host::Variables &edited)
 {
-    return storeChangesTogether(db, {ComponentEdit{keytag, deepCopy(handedOut), deepCopy(edited)}});
+    return storeManyChanges(db, {StoreEdit{keytag, &handedOut, &edited}});
 }
 
-StoreResult storeChangesTogether(ProjectDatabase &db, const QList<ComponentEdit> &edits)
+StoreResult storeManyChanges(ProjectDatabase &db, const QList<StoreEdit> &edits, int *failedAt)
 {
     StoreResult result;
-    const ComponentEdit *current = edits.isEmpty() ? nullptr : &edits.first();
+    int at = -1;
     auto refuse = [&](const QString &why) {
-        const QString keytag = current ? current->keytag : QString();
-        const QString tagNo = current ? itemValues(*current->handedOut).value(QStringLiteral("TAG_NO#0")) : QString();
-        const QString who =
-            tagNo.isEmpty() ? QStringLiteral("[%1]").arg(keytag) : QStringLiteral("%1 [%2]").arg(tagNo, keytag);
-        result.error = QStringLiteral("The changes to %1 were not stored: %2").arg(who, why);
+        const auto who = [&](int n) { return whoOf(edits[n].keytag, *edits[n].handedOut); };
+        if (edits.size() == 1)
+            result.error = QStringLiteral("The changes to %1 were not stored: %2").arg(who(0), why);
+        else if (at >= 0)
+            result.error = QStringLiteral("Nothing of the %1 components was stored: the changes to %2: %3")
+                               .arg(edits.size())
+                               .arg(who(at), why);
+        else
+            result.error = QStringLiteral("Nothing of the %1 components was stored: %2").arg(edits.size()).arg(why);
         diagnostics().add(QStringLiteral("Component store: ") + result.error);
+        if (failedAt) *failedAt = at;
         return result;
     };
+    if (edits.size() == 1) at = 0;
     if (!db.isOpen()) return refuse(QStringLiteral("the project is not open"));
     try {
         db.BeginTrans();
@@ -301,10 +312,8 @@ StoreResult storeChangesTogether(ProjectDatabase &db, const QList<ComponentEdit>
         return refuse(e.description());
     }
     try {
-        for (const ComponentEdit &edit : edits) {
-            current = &edit;
-            storeOne(db.connection(), edit, &result.conflicts);
-        }
+        for (at = 0; at < edits.size(); ++at) storeOne(db, edits[at], result);
+        at = edits.size() == 1 ? 0 : -1;
         db.CommitTrans();
     } catch (const StoreError &e) {
         db.RollbackTrans();
@@ -313,6 +322,7 @@ StoreResult storeChangesTogether(ProjectDatabase &db, const QList<ComponentEdit>
         db.RollbackTrans();
         return refuse(e.description());
     }
+    if (failedAt) *failedAt = -1;
     result.ok = true;
     return result;
 }

@@ -62,16 +62,15 @@ struct StoreResult {
 StoreResult storeChanges(ProjectDatabase &db, const QString &keytag, const host::Variables &handedOut,
                          const host::Variables &edited);
 
-// One component's part of a store of several: the list handed out for it and the edited list.
-struct ComponentEdit {
+// One component's edited list and the one handed out for it.
+struct StoreEdit {
     QString keytag;
-    host::VariablesPtr handedOut;
-    host::VariablesPtr edited;
+    const host::Variables *handedOut = nullptr;
+    const host::Variables *edited = nullptr;
 };
-
-// The changes of several components in one transaction, each as storeChanges writes it: when one of them
-// cannot be stored (a conflict included), none is, and the error names that component.
-StoreResult storeChangesTogether(ProjectDatabase &db, const QList<ComponentEdit> &edits);
+// storeChanges for several components in one transaction: one refusal (a conflict included) stores nothing
+// of any; the error names that component and *failedAt gives its place (-1 when no one component failed).
+StoreResult storeManyChanges(ProjectDatabase &db, const QList<StoreEdit> &edits, int *failedAt = nullptr);
 
 // An edit session's store: remembers what it handed out per component, so that the host only passes the
 // edited list back.

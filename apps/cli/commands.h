@@ -8,6 +8,7 @@ namespace cli {
 int runSampleProject(int &argc, char **argv, const QStringList &args);
 int runList(int &argc, char **argv, const QStringList &args);
 int runEdit(int &argc, char **argv, const QStringList &args);
+int runEditMany(int &argc, char **argv, const QStringList &args);
 int runScreenshots(int &argc, char **argv, const QStringList &args);
 int runStreams(int &argc, char **argv, const QStringList &args);
 int runServe(int &argc, char **argv, const QStringList &args);

@@ -20,6 +20,8 @@ QString windowTitleOf(const QString &fileName)
         {"message-box-question.png", "A message box that asks"},
         {"select-document.png", "The select-document dialog"},
         {"help-window.png", "The help window"},
+        {"edit-many-several-values.png", "One dialog for both sample pumps: the fields they do not share show several "
+                                         "values"},
         {"stream-manager.png", "The stream manager"},
         {"stream-manager-stream.png", "The stream manager with a stream's records"},
         {"stream-manager-editing.png", "The stream manager with a cell open for typing"},

@@ -198,8 +198,80 @@ QJsonObject storeEdited(hostkit::ProjectDatabase &db, const QString &keytag, con
     return stored;
 }
 
+QJsonObject storeManyEdited(hostkit::ProjectDatabase &db, const QStringList &keytags,
+                            const QList<host::VariablesPtr> &handedOut, const QList<host::VariablesPtr> &edited)
+{
+    QList<hostkit::StoreEdit> edits;
+    for (int n = 0; n < keytags.size(); ++n) edits.append({keytags[n], handedOut[n].get(), edited[n].get()});
+    int failedAt = -1;
+    const hostkit::StoreResult result = hostkit::storeManyChanges(db, edits, &failedAt);
+    if (!result.ok) {
+        QJsonObject refused = failure(QStringLiteral("store: ") + result.error);
+        if (result.conflicted() && failedAt >= 0)
+            refused.insert(QStringLiteral("conflict"),
+                           QJsonObject{{QStringLiteral("keytag"), keytags[failedAt]},
+                                       {QStringLiteral("tagNo"), tagNoOf(*handedOut[failedAt])},
+                                       {QStringLiteral("item"), result.conflicts.first().field},
+                                       {QStringLiteral("stored"), result.conflicts.first().stored}});
+        return refused;
+    }
+    QJsonArray tagNos, tokens;
+    for (const QString &keytag : keytags) {
+        const host::VariablesPtr now = hostkit::buildDataList(db, keytag);
+        tagNos.append(now ? tagNoOf(*now) : QString());
+        tokens.append(now ? storeToken(keytag, *now) : QString());
+    }
+    return QJsonObject{{QStringLiteral("ok"), true},
+                       {QStringLiteral("keytags"), QJsonArray::fromStringList(keytags)},
+                       {QStringLiteral("tagNos"), tagNos},
+                       {QStringLiteral("tokens"), tokens}};
+}
+
+QJsonObject storeComponents(hostkit::ProjectDatabase &db, const QJsonObject &request)
+{
+    const QJsonValue lists = request.value(QStringLiteral("dataLists"));
+    const QJsonValue tokens = request.value(QStringLiteral("tokens"));
+    if (!lists.isArray() || !tokens.isArray())
+        return failure(QStringLiteral("store: \"dataLists\" and \"tokens\" must be arrays, one token a data list"));
+    if (lists.toArray().size() != tokens.toArray().size())
+        return failure(QStringLiteral("store: %1 data lists but %2 tokens; give one token a data list")
+                           .arg(lists.toArray().size())
+                           .arg(tokens.toArray().size()));
+    if (lists.toArray().isEmpty()) return failure(QStringLiteral("store: \"dataLists\" is empty"));
+    QStringList keytags;
+    QList<host::VariablesPtr> handedOut, edited;
+    for (qsizetype n = 0; n < lists.toArray().size(); ++n) {
+        const QString where = QStringLiteral("dataLists[%1]").arg(n);
+        QString keytag, error;
+        const host::VariablesPtr from = readToken(tokens.toArray().at(n), &keytag, &error);
+        if (!from) return failure(QStringLiteral("store: tokens[%1]: %2").arg(n).arg(error));
+        const QJsonValue list = lists.toArray().at(n);
+        if (!list.isArray())
+            return failure(QStringLiteral("store: \"%1\" must be an array of [name, value] pairs").arg(where));
+        const driver::DataListRead read = driver::dataListFromPairs(list.toArray(), where);
+        if (!read.ok()) return failure(QStringLiteral("store: ") + read.error);
+        for (const host::ItemPtr &item : read.list->items())
+            if (item->name().compare(QLatin1String("KEYTAG"), Qt::CaseInsensitive) == 0
+                && item->value().toTextOr() != keytag)
+                return failure(QStringLiteral("store: %1 is of keytag \"%2\" but its token of \"%3\"")
+                                   .arg(where, item->value().toTextOr(), keytag));
+        if (keytags.contains(keytag))
+            return failure(QStringLiteral("store: two data lists are of keytag \"%1\"").arg(keytag));
+        keytags << keytag;
+        handedOut << from;
+        edited << read.list;
+    }
+    return storeManyEdited(db, keytags, handedOut, edited);
+}
+
 QJsonObject storeComponent(hostkit::ProjectDatabase &db, const QJsonObject &request)
 {
+    if (request.contains(QStringLiteral("dataLists")) || request.contains(QStringLiteral("tokens"))) {
+        if (request.contains(QStringLiteral("dataList")) || request.contains(QStringLiteral("token")))
+            return failure(
+                QStringLiteral("store: give \"dataList\" and \"token\" or \"dataLists\" and \"tokens\", not both"));
+        return storeComponents(db, request);
+    }
     QString keytag, error;
     const host::VariablesPtr handedOut = readToken(request.value(QStringLiteral("token")), &keytag, &error);
     if (!handedOut) return failure(QStringLiteral("store: ") + error);

@@ -25,6 +25,13 @@ QJsonObject storeComponent(hostkit::ProjectDatabase &db, const QJsonObject &requ
 // Stores an edited list against the one handed out for it: the members store answers with.
 QJsonObject storeEdited(hostkit::ProjectDatabase &db, const QString &keytag, const host::Variables &handedOut,
                         const host::Variables &edited);
+// Stores several edited lists against those handed out for them, in one transaction: {"ok": true, "keytags",
+// "tagNos", "tokens"} (one a list, in order), or {"ok": false, "error"} naming the component and nothing
+// stored, with "conflict" as store answers it when another program changed an item of the edit.
+QJsonObject storeManyEdited(hostkit::ProjectDatabase &db, const QStringList &keytags,
+                            const QList<host::VariablesPtr> &handedOut, const QList<host::VariablesPtr> &edited);
+// Stores "dataLists" against "tokens" (one a list, in the same order) in one transaction.
+QJsonObject storeComponents(hostkit::ProjectDatabase &db, const QJsonObject &request);
 // The items of `edited` whose values differ from those handed out and that a store writes, named as
 // shown: "Edesc", "NOZKEY|K000006 Ndirect".
 QJsonArray changedItems(const host::Variables &handedOut, const host::Variables &edited);

@@ -61,6 +61,7 @@ int main(int argc, char **argv)
         if (command == QLatin1String("sample-project")) return cli::runSampleProject(argc, argv, args);
         if (command == QLatin1String("list")) return cli::runList(argc, argv, args);
         if (command == QLatin1String("edit")) return cli::runEdit(argc, argv, args);
+        if (command == QLatin1String("edit-many")) return cli::runEditMany(argc, argv, args);
         if (command == QLatin1String("screenshots")) return cli::runScreenshots(argc, argv, args);
         if (command == QLatin1String("streams")) return cli::runStreams(argc, argv, args);
         if (command == QLatin1String("serve")) return cli::runServe(argc, argv, args);

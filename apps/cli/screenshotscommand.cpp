@@ -5,6 +5,7 @@
 #include "gallery.h"
 #include "hostpromptshots.h"
 #include "libraryreset.h"
+#include "manyshots.h"
 #include "output.h"
 #include "streamshots.h"
 #include "tabcamera.h"
@@ -187,6 +188,13 @@ int runScreenshots(int &argc, char **argv, const QStringList &args)
     for (const QString &problem : documentProblems)
         printError(QStringLiteral("screenshots: %1").arg(asClause(problem)));
     complete = complete && documentProblems.isEmpty();
+    QStringList manyProblems;
+    for (const QString &file : shootManyComponents(dialogs, *db, rows, outDir, &manyProblems)) {
+        otherWindows << file;
+        complete = printOut(file + QLatin1Char('\n')) && complete;
+    }
+    for (const QString &problem : manyProblems) printError(QStringLiteral("screenshots: %1").arg(asClause(problem)));
+    complete = complete && manyProblems.isEmpty();
     QStringList streamProblems;
     for (const QString &file : shootStreamManager(outDir, &streamProblems)) {
         otherWindows << file;

@@ -1,5 +1,6 @@
 #include "server.h"
 
+#include "editmany.h"
 #include "hostrequests.h"
 #include "membertext.h"
 #include "projectopen.h"
@@ -82,7 +83,11 @@ const QList<std::pair<QString, QStringList>> &requestMembers()
          {QStringLiteral("tagType"), QStringLiteral("form"), QStringLiteral("dataList"), QStringLiteral("script"),
           QStringLiteral("tagNo"), QStringLiteral("keytag"), QStringLiteral("store")}},
         {QStringLiteral("get"), {QStringLiteral("tagNo"), QStringLiteral("keytag"), QStringLiteral("tagType")}},
-        {QStringLiteral("store"), {QStringLiteral("dataList"), QStringLiteral("token")}},
+        {QStringLiteral("editMany"),
+         {QStringLiteral("tagType"), QStringLiteral("dataLists"), QStringLiteral("tagNos"), QStringLiteral("store"),
+          QStringLiteral("script")}},
+        {QStringLiteral("store"),
+         {QStringLiteral("dataList"), QStringLiteral("token"), QStringLiteral("dataLists"), QStringLiteral("tokens")}},
         {QStringLiteral("list"), {QStringLiteral("tagType"), QStringLiteral("tagNo")}},
         {QStringLiteral("describe"), {QStringLiteral("tagType"), QStringLiteral("form")}},
         {QStringLiteral("export"),
@@ -168,6 +173,10 @@ QJsonObject Server::handle(const QJsonObject &request, QStringList *warnings, bo
         return response;
     }
     if (kind == QLatin1String("edit")) return edit(request);
+    if (kind == QLatin1String("editMany")) {
+        if (!dialogs_ || !project_) return failure(QStringLiteral("editMany: no project is open; send \"init\" first"));
+        return editMany(*dialogs_, project_->database(), request, nobodySees_);
+    }
     if (kind == QLatin1String("loadAllForms")) return loadAllForms();
     if (kind == QLatin1String("describe")) return describe(request);
     if (kind == QLatin1String("get") || kind == QLatin1String("store") || kind == QLatin1String("list")) {
@@ -187,8 +196,8 @@ QJsonObject Server::handle(const QJsonObject &request, QStringList *warnings, bo
         *closing = true;
         return success();
     }
-    return failure(QStringLiteral("\"request\" must be one of \"init\", \"edit\", \"get\", \"store\", \"list\", "
-                                  "\"describe\", \"export\", \"import\", \"loadAllForms\", \"close\""));
+    return failure(QStringLiteral("\"request\" must be one of \"init\", \"edit\", \"editMany\", \"get\", \"store\", "
+                                  "\"list\", \"describe\", \"export\", \"import\", \"loadAllForms\", \"close\""));
 }
 
 QJsonObject Server::init(const QJsonObject &request)

@@ -105,9 +105,15 @@ void planPass(forms::Form &dialog, const host::VariablesPtr &list, bool outermos
 {
     if (!list) throw AutomationError::notSet();
     const auto &tags = state().tags;
+    const auto &many = state().many;
     const Keytag keytag(list);
-    if (outermost && tags.TagNoChanged && state().entry.CurrentTagType.toUpper() == QLatin1String("QM_PROCESS"))
+    if (outermost && !many.Active && tags.TagNoChanged
+        && state().entry.CurrentTagType.toUpper() == QLatin1String("QM_PROCESS"))
         plan.relatedLine = keytag.text();
+    // Several components at once: only what the person changed, never a tag code or number of one of them.
+    const auto writesBack = [&](const forms::Control &textBox) {
+        return many.Active ? many.WritesBack && many.WritesBack(textBox) : changedSinceLoad(textBox);
+    };
 
     const auto &unloaded = state().load.UnloadedItems;
     for (const host::ItemPtr &item : ItemsOf(list)) {
@@ -117,6 +123,8 @@ void planPass(forms::Form &dialog, const host::VariablesPtr &list, bool outermos
             const host::VariablesPtr entry = NestedListOf(item);
             if (selection && selection->value().isObject() && selection->value().toObject() == entry)
                 planPass(dialog, entry, false, plan);
+        } else if (many.Active && (fieldName == items::TAG_CODE || fieldName == QLatin1String("PREV_TAG"))) {
+            continue;
         } else if (fieldName == items::TAG_CODE) {
             // A row is changed only when the component and its code are known: no keytag would match every
             // row without one, and a Null code would blank a code that is there.
@@ -131,7 +139,7 @@ void planPass(forms::Form &dialog, const host::VariablesPtr &list, bool outermos
                 plan.items.append({item, Variant(tags.PreviousTagNo)});
         } else if (!unloaded.contains(item.get())) {
             for (forms::Control *control : ControlsOfField(dialog, fieldName))
-                if (kinds::isTextBox(*control) && changedSinceLoad(*control))
+                if (kinds::isTextBox(*control) && writesBack(*control))
                     plan.items.append({item, Variant(control->text())});
         }
     }

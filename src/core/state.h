@@ -54,6 +54,14 @@ struct LoadState {
     int SelectingEntry = 0;
 };
 
+// One display that edits several components at once: the save writes back only what the person changed,
+// and nothing that belongs to one component alone.
+struct ManyEditState {
+    bool Active = false;
+    // Whether the save writes a text box back into the shown list.
+    std::function<bool(const forms::Control &)> WritesBack;
+};
+
 // Tag-number editing.
 struct TagState {
     bool TagNoChanged = false;
@@ -105,6 +113,7 @@ struct LibraryState {
     EntryState entry;
     DispatchState dispatch;
     LoadState load;
+    ManyEditState many;
     TagState tags;
     DocLinkState docs;
     StreamListState streams;

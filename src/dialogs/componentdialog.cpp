@@ -60,7 +60,7 @@ void ComponentDialog::wireDeclared(const DialogDecl &decl)
             if (!row.selects.isEmpty())
                 onClick(field, [this, nested = row.selects, field] { selectListRow(nested, field); });
             if (row.picker.name.isEmpty()) continue;
-            pickers_.append({row.picker.name, field});
+            pickers_.append({row.picker.name, field, row.picker.key});
             onClick(row.picker.name, [this, key = row.picker.key, filter = row.picker.filter, field] {
                 PickTag(key, at(field), filter);
             });

@@ -33,6 +33,16 @@ public:
     // hand.
     const QVector<FieldCaption> &declaredCaptions() const { return captions_; }
 
+    // A "..." button that picks a tag into its text box and sets a key item, as declared.
+    struct PickerOf {
+        QString button;
+        QString textBox;
+        QString key;
+    };
+    const QVector<PickerOf> &pickers() const { return pickers_; }
+    // Whether the last tab is "Associated Docs", with the document-link handlers.
+    bool hasDocumentsTab() const { return documentsTab_; }
+
 protected:
     void Form_Load() override;
     void Form_Paint() override;
@@ -65,10 +75,6 @@ private:
                     bool documentsTab);
     void wireDeclared(const DialogDecl &decl);
 
-    struct PickerOf {
-        QString button;
-        QString textBox;
-    };
     struct DeclaredFamily {
         ComboFamily family;
         bool followsEntry = false;

@@ -231,6 +231,8 @@ void chooseRow(Control &c, int row)
     // A combo box's entries sit in a popup; picking one there changes the current entry as this does.
     c.setFocus();
     if (isList(k)) {
+        // The popup's pick is the person's own choice, which the widget cannot tell from code here.
+        c.markEditedByPerson();
         c.setListIndex(row);
     } else {
         c.setRow(row);

@@ -26,6 +26,17 @@ void put(QJsonObject &out, const QString &key, Getter get)
     }
 }
 
+// The grey hint of an empty box ("(several values)"), only when it has one.
+void putPlaceholder(QJsonObject &out, const Control &c)
+{
+    QString hint;
+    try {
+        hint = c.placeholderText();
+    } catch (const automation::AutomationError &) {
+    }
+    if (!hint.isEmpty()) out.insert(QStringLiteral("placeholder"), hint);
+}
+
 QJsonArray listEntries(const Control &c)
 {
     QJsonArray entries;
@@ -130,9 +141,13 @@ QJsonObject snapshot(const Control &c)
     put(out, QStringLiteral("backColor"), [&] { return qint64(c.backColor()); });
 
     switch (kind) {
-    case Kind::TextBox: put(out, QStringLiteral("text"), [&] { return c.text(); }); break;
+    case Kind::TextBox:
+        put(out, QStringLiteral("text"), [&] { return c.text(); });
+        putPlaceholder(out, c);
+        break;
     case Kind::ComboBox:
         put(out, QStringLiteral("text"), [&] { return c.text(); });
+        putPlaceholder(out, c);
         put(out, QStringLiteral("list"), [&] { return listEntries(c); });
         put(out, QStringLiteral("listIndex"), [&] { return c.listIndex(); });
         break;

@@ -33,6 +33,13 @@ public:
     bool EditByFormName(QString &sFormName, host::VariablesPtr &vDataList);
     // Edits the data list in the dialog of the tag type (upper-cased in place); database errors pass.
     bool EditByTagType(QString &sTagType, host::VariablesPtr &vDataList);
+    // Edits several data lists of the tag type (upper-cased in place) in one display of its dialog: a field
+    // whose value every list shares shows it; one they do not share shows "(several values)" and keeps each
+    // list's own value unless the person changes it. The fields of one component alone (tag number, picked
+    // keys, nested lists, documents) are greyed. True when the person pressed OK: then every list has exactly
+    // the fields the person changed changed; otherwise no list is touched. No list, a list of another tag
+    // type, one without a keytag or two of one component raise AutomationError before anything opens.
+    bool EditMany(QString &sTagType, QVector<host::VariablesPtr> &vDataLists);
     // obj: a "ProjectDB" object, or a project name to open; app: the host application's regapp name.
     bool Init(automation::Variant &obj, QString &app);
 

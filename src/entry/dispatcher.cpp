@@ -47,7 +47,8 @@ static forms::Form &current()
     return *dialog;
 }
 
-bool EditComponent(QString dialogName, host::VariablesPtr &dataList, ComponentDialogs *caller)
+bool EditComponent(QString dialogName, host::VariablesPtr &dataList, ComponentDialogs *caller,
+                   const std::function<void(forms::Form &)> &beforeShow)
 {
     Q_UNUSED(caller);
     auto &dispatch = state().dispatch;
@@ -92,6 +93,15 @@ bool EditComponent(QString dialogName, host::VariablesPtr &dataList, ComponentDi
     step([&] { protocolOf(current()).failure.reset(); });
     bool show = true;
     step([&] { show = protocolOf(current()).LocalInitialize(); });
+    std::optional<automation::AutomationError> prepared;
+    if (show && beforeShow) {
+        try {
+            beforeShow(current());
+        } catch (const automation::AutomationError &e) {
+            prepared = e;
+            show = false;
+        }
+    }
     if (show) {
         step([&] { forms::CentreOnScreen(current()); });
         step([&] { current().showModal(); });
@@ -105,6 +115,7 @@ bool EditComponent(QString dialogName, host::VariablesPtr &dataList, ComponentDi
     std::optional<automation::AutomationError> failure;
     step([&] { failure = std::exchange(protocolOf(current()).failure, std::nullopt); });
     dispatch.CurrentDialog = nullptr;
+    if (prepared) throw *prepared;
     if (failure) {
         // Nothing of the display was saved, so its tag-number change must not reach a later save.
         state().tags.TagNoChanged = false;

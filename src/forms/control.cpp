@@ -119,7 +119,18 @@ void Control::setTag(const QString &tag) { d->tag = tag; }
 
 QString Control::text() const { return d->kind->text(); }
 void Control::setText(const QString &text) { d->kind->setText(text); }
-void Control::typeText(const QString &text) { d->kind->typeText(text); }
+void Control::typeText(const QString &text)
+{
+    d->kind->typeText(text);
+    d->editedByPerson = true;
+}
+
+bool Control::editedByPerson() const { return d->editedByPerson; }
+void Control::markEditedByPerson() { d->editedByPerson = true; }
+void Control::setPlaceholderText(const QString &text) { d->kind->setPlaceholderText(text); }
+QString Control::placeholderText() const { return d->kind->placeholderText(); }
+bool Control::tabEnabled(int index) const { return d->kind->tabEnabled(index); }
+void Control::setTabEnabled(int index, bool on, const QString &toolTip) { d->kind->setTabEnabled(index, on, toolTip); }
 QString Control::caption() const { return d->kind->caption(); }
 void Control::setCaption(const QString &caption) { d->kind->setCaption(caption); }
 
@@ -256,7 +267,13 @@ void Control::setSelLength(int length)
     d->kind->setSelLength(length);
 }
 
-void Control::setSelText(const QString &text) { d->kind->setSelText(text); }
+void Control::setSelText(const QString &text)
+{
+    // Text put in by code, though the widget tells it as an edit.
+    const bool edited = d->editedByPerson;
+    d->kind->setSelText(text);
+    d->editedByPerson = edited;
+}
 
 // ---- the tab control
 

@@ -58,6 +58,15 @@ public:
     // Replaces the text as a person typing it would: a text box's maximum length applies and the
     // result is the person's edit (text boxes and combo boxes that take typing).
     COMPONENTDIALOGS_NO_EXPORT void typeText(const QString &text);
+    // Whether the person typed into the control or chose one of its entries since its window was made;
+    // text set by code, by a handler or by the load never counts.
+    COMPONENTDIALOGS_NO_EXPORT bool editedByPerson() const;
+    // A choice a person made where the widget cannot tell it apart from code (a scripted pick from a
+    // combo box's popup).
+    COMPONENTDIALOGS_NO_EXPORT void markEditedByPerson();
+    // The grey hint an empty text box or a combo box without a choice shows.
+    COMPONENTDIALOGS_NO_EXPORT void setPlaceholderText(const QString &text);
+    COMPONENTDIALOGS_NO_EXPORT QString placeholderText() const;
     QString caption() const; // label, button, frame
     void setCaption(const QString &caption);
     QString toolTipText() const;
@@ -114,6 +123,9 @@ public:
     // The tip a tab shows under the pointer (the whole caption when the tab shows a short one).
     QString tabToolTipText(int index) const;
     void setTabToolTipText(int index, const QString &tip);
+    // A tab the person cannot bring to the front (code still can), with the hint its caption shows on hover.
+    COMPONENTDIALOGS_NO_EXPORT bool tabEnabled(int index) const;
+    COMPONENTDIALOGS_NO_EXPORT void setTabEnabled(int index, bool on, const QString &toolTip = QString());
 
     // The select-document grid (DocGrid).
     COMPONENTDIALOGS_NO_EXPORT void

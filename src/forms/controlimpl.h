@@ -32,6 +32,8 @@ struct COMPONENTDIALOGS_NO_EXPORT Control::Impl {
     // Changes made by code that must not look like a user's choice (Clear, AddItem on an empty combo).
     int quietClick = 0;
     int quietChange = 0;
+    // The person typed into the control or chose one of its entries during this window's life.
+    bool editedByPerson = false;
 
     bool onHiddenTab() const;
     void applyGeometry();

@@ -115,7 +115,7 @@ TEST_P(BashCompletion, OffersWhatTheToolTakes)
 }
 
 const CompletionCase completionCases[] = {
-    {"Command", {"ed"}, {"edit"}},
+    {"Command", {"ed"}, {"edit", "edit-many"}},
     {"CommandsStartingAlike", {"s"}, {"sample-project", "streams", "serve", "screenshots", "store"}},
     {"VersionOption", {"--ver"}, {"--version"}},
     {"OptionOfTheCommand", {"edit", "--ta"}, {"--tag-type"}},

@@ -82,6 +82,11 @@ TEST_P(ScreenshotsCommand, PicturesEveryTabOfEveryDialog)
         wanted << QString::fromLatin1(prompt);
         EXPECT_FALSE(QImage(QDir(out.path()).filePath(QString::fromLatin1(prompt))).isNull()) << prompt;
     }
+    // One dialog for the sample's two pumps: the pump dialog's size, and not the picture of one pump.
+    wanted << QStringLiteral("edit-many-several-values.png");
+    const QImage many(QDir(out.path()).filePath(QStringLiteral("edit-many-several-values.png")));
+    EXPECT_EQ(many.size(), QSize(427, 345));
+    EXPECT_NE(many, QImage(QDir(out.path()).filePath(QStringLiteral("qm_eqpmp-0-pump-data.png"))));
     // The stream manager at its own size: empty, with a stream's records, with a cell open for typing.
     for (const char *shot : {"stream-manager.png", "stream-manager-stream.png", "stream-manager-editing.png"}) {
         wanted << QString::fromLatin1(shot);

@@ -3,6 +3,7 @@
 #include "projectdb_fixture.h"
 
 #include "hostkit/componentstore.h"
+#include "hostkit/itemvalues.h"
 #include "hostkit/variables.h"
 
 #include <functional>
@@ -198,6 +199,44 @@ TEST_F(StoreChangesTest, AReloadLaysTheRefusedEditOverTheOtherProgramsChanges)
     EXPECT_EQ(field(pump, "Edesc"), "Mine");
     EXPECT_EQ(field(pump, "Eserv"), "Their service");
     EXPECT_EQ(field(nozzle, "Psz"), "6\"");
+}
+
+} // namespace
+} // namespace projectdb_test
+
+namespace projectdb_test {
+namespace {
+
+// Several components stored together: all of them in one transaction, or none when one is refused (another
+// program changed an item it changes), the refusal naming that component.
+TEST_F(StoreChangesTest, SeveralComponentsAreStoredTogetherOrNotAtAll)
+{
+    const QString spare = keytagOf("P-101B");
+    const auto handedOut = [&](const QString &keytag) { return hostkit::buildDataList(*db, keytag); };
+    const host::VariablesPtr fromA = handedOut(pump), fromB = handedOut(spare);
+    const host::VariablesPtr a = hostkit::deepCopy(*fromA), b = hostkit::deepCopy(*fromB);
+    itemOf(a, "Ematl")->setValue(Variant("SS"));
+    itemOf(b, "Ematl")->setValue(Variant("SS"));
+
+    exec("UPDATE component_field SET VALUE = 'Changed elsewhere' WHERE KEYTAG = '" + spare + "' AND NAME = 'Ematl'");
+    int failedAt = -2;
+    const hostkit::StoreResult refused =
+        hostkit::storeManyChanges(*db, {{pump, fromA.get(), a.get()}, {spare, fromB.get(), b.get()}}, &failedAt);
+    EXPECT_FALSE(refused.ok);
+    EXPECT_EQ(failedAt, 1);
+    EXPECT_TRUE(refused.conflicted());
+    EXPECT_TRUE(refused.error.contains("Nothing of the 2 components")) << refused.error.toStdString();
+    EXPECT_TRUE(refused.error.contains("P-101B")) << refused.error.toStdString();
+    EXPECT_EQ(field(pump, "Ematl"), "CS");
+    EXPECT_EQ(field(spare, "Ematl"), "Changed elsewhere");
+
+    exec("UPDATE component_field SET VALUE = 'CS' WHERE KEYTAG = '" + spare + "' AND NAME = 'Ematl'");
+    const hostkit::StoreResult stored =
+        hostkit::storeManyChanges(*db, {{pump, fromA.get(), a.get()}, {spare, fromB.get(), b.get()}}, &failedAt);
+    EXPECT_TRUE(stored.ok) << stored.error.toStdString();
+    EXPECT_EQ(failedAt, -1);
+    EXPECT_EQ(field(pump, "Ematl"), "SS");
+    EXPECT_EQ(field(spare, "Ematl"), "SS");
 }
 
 } // namespace

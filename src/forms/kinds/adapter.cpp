@@ -23,6 +23,10 @@ bool KindAdapter::showsTab(int) const { return true; }
 QString KindAdapter::text() const { notSupported(); }
 void KindAdapter::setText(const QString &) { notSupported(); }
 void KindAdapter::typeText(const QString &) { notSupported(); }
+void KindAdapter::setPlaceholderText(const QString &) { notSupported(); }
+bool KindAdapter::tabEnabled(int) const { notSupported(); }
+void KindAdapter::setTabEnabled(int, bool, const QString &) { notSupported(); }
+QString KindAdapter::placeholderText() const { notSupported(); }
 QString KindAdapter::caption() const { notSupported(); }
 void KindAdapter::setCaption(const QString &) { notSupported(); }
 bool KindAdapter::autoSize() const { notSupported(); }

@@ -51,6 +51,8 @@ public:
     virtual QString text() const;
     virtual void setText(const QString &text);
     virtual void typeText(const QString &text);
+    virtual void setPlaceholderText(const QString &text);
+    virtual QString placeholderText() const;
     virtual QString caption() const;
     virtual void setCaption(const QString &caption);
     virtual bool autoSize() const;
@@ -79,6 +81,8 @@ public:
     virtual void setTab(int index);
     virtual int tabs() const;
     virtual QString tabCaption(int index) const;
+    virtual bool tabEnabled(int index) const;
+    virtual void setTabEnabled(int index, bool on, const QString &toolTip);
     virtual void setTabCaption(int index, const QString &caption);
     virtual QString tabToolTip(int index) const;
     virtual void setTabToolTip(int index, const QString &tip);

@@ -43,14 +43,23 @@ public:
         QObject::connect(combo_, &QComboBox::currentIndexChanged, &control, [this](int index) {
             if (!d.quietClick && index >= 0) fire(Event::Click);
         });
+        QObject::connect(combo_, &QComboBox::activated, &control, [this] { d.editedByPerson = true; });
         if (combo_->isEditable()) {
             QObject::connect(combo_, &QComboBox::editTextChanged, &control, [this] {
                 if (!d.quietChange) fire(Event::Change);
             });
+            QObject::connect(combo_->lineEdit(), &QLineEdit::textEdited, &control, [this] { d.editedByPerson = true; });
         }
     }
 
     Surface surface() const override { return Surface::Base; }
+
+    void setPlaceholderText(const QString &text) override
+    {
+        combo_->setPlaceholderText(text);
+        if (combo_->lineEdit()) combo_->lineEdit()->setPlaceholderText(text);
+    }
+    QString placeholderText() const override { return combo_->placeholderText(); }
 
     QString text() const override { return combo_->currentText(); }
 

@@ -76,6 +76,20 @@ public:
         tabs_->bar()->setTabToolTip(index, tip);
     }
 
+    bool tabEnabled(int index) const override
+    {
+        checkRow(index, tabs_->count());
+        return tabs_->bar()->isTabEnabled(index);
+    }
+
+    void setTabEnabled(int index, bool on, const QString &toolTip) override
+    {
+        checkRow(index, tabs_->count());
+        tabs_->bar()->setTabEnabled(index, on);
+        // A disabled tab's hint stands in for its own tip; enabled again it keeps the tip it has.
+        if (!toolTip.isEmpty() || !on) tabs_->bar()->setTabToolTip(index, toolTip);
+    }
+
 private:
     TabControlWidget *tabs_ = nullptr;
 };

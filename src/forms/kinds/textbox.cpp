@@ -38,15 +38,28 @@ public:
             QObject::connect(line_, &QLineEdit::textChanged, &control, [this] {
                 if (!d.quietChange) fire(Event::Change);
             });
+            QObject::connect(line_, &QLineEdit::textEdited, &control, [this] { d.editedByPerson = true; });
             return;
         }
         QObject::connect(multi_, &QPlainTextEdit::textChanged, &control, [this] {
-            if (!settingText_) textFromCode_ = false;
+            if (!settingText_) {
+                textFromCode_ = false;
+                d.editedByPerson = true;
+            }
             if (!d.quietChange) fire(Event::Change);
         });
     }
 
     Surface surface() const override { return Surface::Base; }
+
+    void setPlaceholderText(const QString &text) override
+    {
+        if (line_)
+            line_->setPlaceholderText(text);
+        else
+            multi_->setPlaceholderText(text);
+    }
+    QString placeholderText() const override { return line_ ? line_->placeholderText() : multi_->placeholderText(); }
 
     QString text() const override { return line_ ? line_->text() : multiText(); }
 
