@@ -252,7 +252,7 @@ QJsonObject Server::describe(const QJsonObject &request)
     // The application's view may name another dialog for a tag type; without a project the type names it.
     const QString dialogName =
         !formName.isEmpty() ? formName : (dialogs_ && project_ ? dialogs_->dialogNameFor(tagType) : tagType.toUpper());
-    const QJsonObject description = describeDialog(dialogName);
+    const QJsonObject description = describeDialog(dialogName, dialogs_ && project_);
     if (description.isEmpty())
         return failure(formName.isEmpty()
                            ? QStringLiteral("describe: there is no dialog for tag type \"%1\" (dialog name \"%2\")")
