@@ -174,7 +174,7 @@ QByteArray Server::answer(const QByteArray &line, bool *closing)
     QStringList warnings;
     const QByteArray id = idText(request, text, &warnings);
     // Text that is no text is refused whole, but the host still learns which request it was.
-    const QString lone = driver::describeLoneSurrogate(text);
+    const QString lone = driver::describeLoneSurrogate(line);
     if (!lone.isEmpty()) return responseText(id, failure(QStringLiteral("request: ") + lone));
     QJsonObject response;
     responseDataList_.clear();

@@ -1,6 +1,8 @@
 // serve as a host in another language drives it: one process, many requests, one dialogs object.
 #include "cli_fixture.h"
 
+#include "driver/jsonerror.h"
+
 #include <QJsonDocument>
 #include <QRegularExpression>
 
@@ -457,6 +459,24 @@ TEST_F(ServeCommand, EveryKindOfValueComesBackAsTheRequestWroteIt)
             EXPECT_EQ(valueIn(back, name), valueIn(sent, name)) << values[i - 1];
         }
     }
+}
+
+// A text that is no text after an edit's data list is refused where the request has it, though the list
+// before it is read on its own.
+TEST_F(ServeCommand, ALoneSurrogateAfterTheDataListIsPlacedInTheRequestAsWritten)
+{
+    const QByteArray request =
+        "{\"id\": 1, \"request\": \"edit\", \"tagType\": \"QM_EQPMP\", \"dataList\": [[\"TAG_NO\", "
+        + jsonText(pump_.tagNo)
+        + "], [\"Edesc\", \"a long enough description\"]], \"script\": [{\"type\": \"Edesc\", "
+          "\"text\": \"\\ud800\"}]}";
+    const Outcome r = serve("{\"id\": 0, \"request\": \"init\", \"project\": \"Sample\"}\n" + request + "\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    const QList<QByteArray> lines = linesOf(r.out);
+    ASSERT_EQ(lines.size(), 2) << r.out.toStdString();
+    const QJsonObject response = QJsonDocument::fromJson(lines.at(1)).object();
+    EXPECT_EQ(response.value("ok"), QJsonValue(false));
+    EXPECT_EQ(response.value("error").toString(), "request: " + driver::describeLoneSurrogate(request));
 }
 
 } // namespace
