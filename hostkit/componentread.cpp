@@ -13,7 +13,6 @@
 #include <QSqlRecord>
 #include <QVariant>
 #include <algorithm>
-#include <numeric>
 
 namespace hostkit {
 
@@ -85,6 +84,7 @@ struct Field {
     QString name;
     QString value;
     bool readOnly = false;
+    int seq = 0; // its place among its entry's fields, where the statement does not give their order
 };
 
 // What the host keeps in a nested entry, by the entry's kind.
@@ -129,39 +129,37 @@ struct Entry {
 QList<Entry> entries(const QSqlDatabase &db, const QString &sql, const QVariantList &values, bool withKeytag)
 {
     QList<Entry> out;
-    QList<QList<int>> sequences; // of each entry's fields, to put them in order where they came out of it
     QHash<QString, qsizetype> byGroup;
     QSqlQuery q = run(db, sql, values);
     const int f = withKeytag ? 2 : 1; // the first field column
     const bool withLine = q.record().count() > f + 4;
     QString group;
     qsizetype at = -1;
+    bool unordered = false;
     while (q.next()) {
-        if (const QString g = q.value(0).toString(); at < 0 || g != group) {
-            group = g;
+        // Each value is fetched once: a fetch copies it out of the row.
+        if (QString g = q.value(0).toString(); at < 0 || g != group) {
+            group = std::move(g);
             auto found = byGroup.constFind(group);
             if (found == byGroup.constEnd()) {
                 found = byGroup.insert(group, out.size());
                 out.append(
                     {withKeytag ? q.value(1).toString() : group, {}, withLine ? q.value(f + 4).toString() : QString()});
-                sequences.append(QList<int>());
             }
             at = *found;
         }
-        if (q.value(f + 1).isNull()) continue;
-        out[at].fields.append({q.value(f + 1).toString(), q.value(f + 2).toString(), q.value(f + 3).toInt() != 0});
-        sequences[at].append(q.value(f).toInt());
+        const QVariant name = q.value(f + 1);
+        if (name.isNull()) continue;
+        QList<Field> &fields = out[at].fields;
+        if (fields.isEmpty()) fields.reserve(at > 0 ? out[at - 1].fields.size() : 4); // entries alike, mostly
+        const int seq = q.value(f).toInt();
+        unordered |= !fields.isEmpty() && seq < fields.constLast().seq;
+        fields.append({name.toString(), q.value(f + 2).toString(), q.value(f + 3).toInt() != 0, seq});
     }
-    for (qsizetype i = 0; i < out.size(); ++i) {
-        const QList<int> &seq = sequences.at(i);
-        if (std::is_sorted(seq.begin(), seq.end())) continue;
-        QList<qsizetype> order(seq.size());
-        std::iota(order.begin(), order.end(), 0);
-        std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) { return seq[a] < seq[b]; });
-        QList<Field> sorted;
-        for (qsizetype k : order) sorted.append(out[i].fields[k]);
-        out[i].fields = sorted;
-    }
+    if (unordered)
+        for (Entry &e : out)
+            std::stable_sort(e.fields.begin(), e.fields.end(),
+                             [](const Field &a, const Field &b) { return a.seq < b.seq; });
     return out;
 }
 
@@ -210,11 +208,13 @@ QHash<QString, QList<Connection>> connections(const QSqlDatabase &db, const QStr
     return out;
 }
 
-void addField(const host::VariablesPtr &list, const QList<Field> &fields, const QString &name)
+void addField(VariablesList &list, const QList<Field> &fields, const QString &name)
 {
     const Field *f = findField(fields, name);
-    const QString shown = f ? f->name : name;
-    list->add((f && f->readOnly ? QStringLiteral("#") : QString()) + shown, Variant(f ? f->value : QString()));
+    if (!f)
+        list.append(name, Variant(QString()));
+    else
+        list.append(f->readOnly ? QLatin1Char('#') + f->name : f->name, Variant(f->value));
 }
 
 // To/from connections: "NEQUIP|n" with the connected item's key, the direction and its tag number.
@@ -231,9 +231,10 @@ void addConnections(const host::VariablesPtr &list, const QList<Connection> &con
 
 host::VariablesPtr nestedEntry(const QString &keyName, const Entry &e, const QStringList &names)
 {
-    auto entry = newVariables();
-    entry->add(keyName, Variant(e.keytag));
-    for (const QString &n : names) addField(entry, e.fields, n);
+    auto entry = std::make_shared<VariablesList>();
+    entry->reserve(names.size() + 1);
+    entry->append(keyName, Variant(e.keytag));
+    for (const QString &n : names) addField(*entry, e.fields, n);
     return entry;
 }
 

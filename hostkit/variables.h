@@ -28,6 +28,12 @@ public:
     int32_t count() const override { return static_cast<int32_t>(items_.size()); }
     void remove(int32_t position) override;
     QList<host::ItemPtr> items() const override { return items_; }
+    // add without its by-reference arguments, for a list built in bulk.
+    void append(QString name, automation::Variant value)
+    {
+        items_.append(std::make_shared<VariableItem>(std::move(name), std::move(value)));
+    }
+    void reserve(qsizetype size) { items_.reserve(size); }
 
 private:
     QList<host::ItemPtr> items_;

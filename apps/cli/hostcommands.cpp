@@ -2,8 +2,10 @@
 #include "arguments.h"
 #include "commands.h"
 #include "hostrequests.h"
+#include "libraryreset.h"
 #include "output.h"
 #include "projectopen.h"
+#include "watchedproject.h"
 
 #include "driver/jsonerror.h"
 #include "driver/jsontext.h"
@@ -12,6 +14,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QJsonDocument>
+#include <memory>
 
 namespace cli {
 
@@ -134,7 +137,10 @@ int runDescribe(int &argc, char **argv, const QStringList &args)
     QCommandLineParser parser;
     const QCommandLineOption tagType(QStringLiteral("tag-type"), QStringLiteral("The tag type."), QStringLiteral("T"));
     const QCommandLineOption form(QStringLiteral("form"), QStringLiteral("The dialog's name."), QStringLiteral("F"));
-    parser.addOptions({tagType, form});
+    const QCommandLineOption project(QStringLiteral("project"),
+                                     QStringLiteral("The project whose lists give the choices of choice lists."),
+                                     QStringLiteral("P"));
+    parser.addOptions({tagType, form, project});
     switch (parseArguments(parser, args, 0)) {
     case Parsed::Help: return ExitOk;
     case Parsed::Error: return ExitError;
@@ -147,8 +153,27 @@ int runDescribe(int &argc, char **argv, const QStringList &args)
     // The dialogs are Qt objects, but none is shown: no display is needed, whatever the platform chosen.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const QString name = parser.isSet(form) ? parser.value(form) : parser.value(tagType).toUpper();
-    const QJsonObject description = describeDialog(name);
+    LibraryReset libraryReset;
+    // With a project the library is initialised on it, as for an edit: its lists fill the choices, and the
+    // application's view names the dialog of a tag type.
+    std::unique_ptr<ComponentDialogs> dialogs;
+    if (parser.isSet(project)) {
+        const auto db = openNamed(QStringLiteral("describe"), parser, project);
+        if (!db) return ExitError;
+        dialogs = std::make_unique<ComponentDialogs>();
+        automation::Variant projectObject(
+            std::static_pointer_cast<host::ProjectDB>(std::make_shared<WatchedProject>(db)));
+        QString appName = QStringLiteral("PID");
+        if (!dialogs->Init(projectObject, appName)) {
+            printError(QStringLiteral("describe: the dialogs could not be initialised on project \"%1\"")
+                           .arg(parser.value(project)));
+            return ExitError;
+        }
+    }
+    const QString name = parser.isSet(form) ? parser.value(form)
+                         : dialogs          ? dialogs->dialogNameFor(parser.value(tagType))
+                                            : parser.value(tagType).toUpper();
+    const QJsonObject description = describeDialog(name, dialogs != nullptr);
     if (description.isEmpty()) {
         printError(parser.isSet(form)
                        ? QStringLiteral("describe: there is no dialog named \"%1\"").arg(name)

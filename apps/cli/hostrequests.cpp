@@ -78,8 +78,7 @@ host::VariablesPtr readToken(const QJsonValue &token, QString *keytag, QString *
     return read.list;
 }
 
-// A dialog's fields as describe answers them. The entries of a choice-only list come from the project when
-// the dialog shows, so "choices" is null for those.
+// A dialog's fields as describe answers them: "choices" null where the entries were not read from a project.
 QJsonArray describedFields(const QVector<ComponentDialogs::DescribedField> &fields)
 {
     QJsonArray out;
@@ -89,16 +88,17 @@ QJsonArray describedFields(const QVector<ComponentDialogs::DescribedField> &fiel
                                {QStringLiteral("kind"), f.kind},
                                {QStringLiteral("maxLength"), f.maxLength},
                                {QStringLiteral("choiceOnly"), f.choiceOnly},
-                               {QStringLiteral("choices"), QJsonValue::Null},
+                               {QStringLiteral("choices"),
+                                f.hasChoices ? QJsonValue(QJsonArray::fromStringList(f.choices)) : QJsonValue()},
                                {QStringLiteral("readOnly"), f.readOnly}});
     return out;
 }
 
 } // namespace
 
-QJsonObject describeDialog(const QString &dialogName)
+QJsonObject describeDialog(const QString &dialogName, bool projectChoices)
 {
-    const ComponentDialogs::DialogDescription description = ComponentDialogs::describe(dialogName);
+    const ComponentDialogs::DialogDescription description = ComponentDialogs::describe(dialogName, projectChoices);
     if (description.form.isEmpty()) return {};
     QJsonArray tabs;
     for (const ComponentDialogs::DescribedTab &tab : description.tabs)

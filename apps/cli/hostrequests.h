@@ -44,7 +44,8 @@ QList<hostkit::ComponentRow> filteredRows(const QList<hostkit::ComponentRow> &ro
                                           const QString &pattern);
 
 // {"ok": true, "form", "caption", "frameFields", "tabs": [{"caption", "fields": [...]}]} for the dialog of
-// that name; empty when there is none.
-QJsonObject describeDialog(const QString &dialogName);
+// that name; empty when there is none. With projectChoices the choice lists' entries come from the
+// library's current project.
+QJsonObject describeDialog(const QString &dialogName, bool projectChoices = false);
 
 } // namespace cli

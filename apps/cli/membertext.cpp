@@ -63,12 +63,12 @@ bool keyIs(const QByteArray &quoted, const QString &name)
 
 } // namespace
 
-QByteArray memberText(const QByteArray &object, const QString &name)
+bool memberSpan(const QByteArray &object, const QString &name, qsizetype *begin, qsizetype *end)
 {
-    QByteArray found;
+    bool found = false;
     qsizetype i = object.startsWith("\xEF\xBB\xBF") ? 3 : 0; // a mark before the document
     i = skipSpace(object, i);
-    if (i >= object.size() || object.at(i) != '{') return found;
+    if (i >= object.size() || object.at(i) != '{') return false;
     i = skipSpace(object, i + 1);
     while (i < object.size() && object.at(i) == '"') {
         const qsizetype keyEnd = skipString(object, i);
@@ -78,12 +78,22 @@ QByteArray memberText(const QByteArray &object, const QString &name)
         i = skipSpace(object, i + 1);
         if (i >= object.size()) break;
         const qsizetype valueEnd = skipValue(object, i);
-        if (named) found = object.mid(i, valueEnd - i);
+        if (named) {
+            found = true;
+            *begin = i;
+            *end = valueEnd;
+        }
         i = skipSpace(object, valueEnd);
         if (i >= object.size() || object.at(i) != ',') break;
         i = skipSpace(object, i + 1);
     }
     return found;
+}
+
+QByteArray memberText(const QByteArray &object, const QString &name)
+{
+    qsizetype begin = 0, end = 0;
+    return memberSpan(object, name, &begin, &end) ? object.mid(begin, end - begin) : QByteArray();
 }
 
 } // namespace cli

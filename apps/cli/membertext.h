@@ -10,5 +10,7 @@ namespace cli {
 // name repeats (as the parser keeps it); empty when there is none. object must be text that parsed as a
 // JSON object.
 QByteArray memberText(const QByteArray &object, const QString &name);
+// Where that member's value stands in the text: [*begin, *end); false when there is none.
+bool memberSpan(const QByteArray &object, const QString &name, qsizetype *begin, qsizetype *end);
 
 } // namespace cli

@@ -19,6 +19,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <exception>
+#include <utility>
 
 namespace cli {
 
@@ -67,11 +68,33 @@ QByteArray idText(const QJsonObject &request, const QByteArray &line, QStringLis
     return QByteArrayLiteral("null");
 }
 
-// The response line: the id first, as its own text, then the rest.
-QByteArray responseText(const QByteArray &id, const QJsonObject &body)
+// The response line: the id first, as its own text, then the rest; dataList, when given, is the text of
+// the "dataList" member, placed in the order of the others (by name).
+QByteArray responseText(const QByteArray &id, const QJsonObject &body, const QByteArray &dataList = QByteArray())
 {
-    const QByteArray rest = driver::jsonText(body, QJsonDocument::Compact);
-    return "{\"id\":" + id + (body.isEmpty() ? QByteArray("}") : ',' + rest.mid(1));
+    if (dataList.isEmpty()) {
+        const QByteArray rest = driver::jsonText(body, QJsonDocument::Compact);
+        return "{\"id\":" + id + (body.isEmpty() ? QByteArray("}") : ',' + rest.mid(1));
+    }
+    static const QString DataListKey = QStringLiteral("dataList");
+    QByteArray out = "{\"id\":" + id;
+    bool placed = false;
+    const auto placeList = [&] {
+        out += ",\"dataList\":";
+        out += dataList;
+        placed = true;
+    };
+    for (auto member = body.begin(); member != body.end(); ++member) {
+        if (member.key() == DataListKey) continue;
+        if (!placed && DataListKey < member.key()) placeList();
+        // A member written alone, as the writer writes it within the object.
+        const QByteArray one = driver::jsonText(QJsonObject{{member.key(), member.value()}}, QJsonDocument::Compact);
+        out += ',';
+        out += QByteArrayView(one).sliced(1, one.size() - 2);
+    }
+    if (!placed) placeList();
+    out += '}';
+    return out;
 }
 
 // The members each request has besides "id" and "request".
@@ -134,8 +157,24 @@ QByteArray Server::answer(const QByteArray &line, bool *closing)
         return refusal(QStringLiteral("request: %1: a NUL byte, which JSON text never holds (in a text it is "
                                       "written \\u0000)")
                            .arg(driver::describePosition(line, nul)));
+    // An edit's data list, the bulk of a large request, is read straight into a list, and the rest of the
+    // request parsed without it; anything unusual is left to the parser of the whole line.
+    QByteArray text = line;
+    requestDataList_.reset();
+    qsizetype listBegin = 0, listEnd = 0;
+    if (memberSpan(line, QStringLiteral("dataList"), &listBegin, &listEnd)) {
+        requestDataList_ = driver::plainDataList(QByteArrayView(line).sliced(listBegin, listEnd - listBegin));
+        if (requestDataList_) text = line.left(listBegin) + "[]" + line.mid(listEnd);
+    }
     QJsonParseError parse;
-    const QJsonDocument doc = driver::parseJson(line, &parse);
+    QJsonDocument doc = driver::parseJson(text, &parse);
+    if (requestDataList_
+        && (parse.error != QJsonParseError::NoError || !doc.isObject()
+            || doc.object().value(RequestKey) != QLatin1String("edit"))) {
+        requestDataList_.reset();
+        text = line;
+        doc = driver::parseJson(text, &parse);
+    }
     if (parse.error != QJsonParseError::NoError)
         return refusal(QStringLiteral("request: ") + driver::describeJsonError(line, parse));
     if (!doc.isObject())
@@ -143,11 +182,12 @@ QByteArray Server::answer(const QByteArray &line, bool *closing)
                                       "{\"id\": 1, \"request\": \"init\", \"project\": \"Sample\"}"));
     const QJsonObject request = doc.object();
     QStringList warnings;
-    const QByteArray id = idText(request, line, &warnings);
+    const QByteArray id = idText(request, text, &warnings);
     // Text that is no text is refused whole, but the host still learns which request it was.
     const QString lone = driver::describeLoneSurrogate(line);
     if (!lone.isEmpty()) return responseText(id, failure(QStringLiteral("request: ") + lone));
     QJsonObject response;
+    responseDataList_.clear();
     // Errors the library lets pass end the request, never the process.
     try {
         response = handle(request, &warnings, closing);
@@ -157,7 +197,9 @@ QByteArray Server::answer(const QByteArray &line, bool *closing)
         response = failure(QString::fromLocal8Bit(e.what()));
     }
     if (!warnings.isEmpty()) response.insert(QStringLiteral("warnings"), QJsonArray::fromStringList(warnings));
-    return responseText(id, response);
+    // Only an edit's own response hands the list back; a failure after it (an exception) does not.
+    const QByteArray dataList = std::exchange(responseDataList_, QByteArray());
+    return responseText(id, response, response.contains(QStringLiteral("result")) ? dataList : QByteArray());
 }
 
 QJsonObject Server::handle(const QJsonObject &request, QStringList *warnings, bool *closing)
@@ -231,7 +273,7 @@ QJsonObject Server::describe(const QJsonObject &request)
     // The application's view may name another dialog for a tag type; without a project the type names it.
     const QString dialogName =
         !formName.isEmpty() ? formName : (dialogs_ && project_ ? dialogs_->dialogNameFor(tagType) : tagType.toUpper());
-    const QJsonObject description = describeDialog(dialogName);
+    const QJsonObject description = describeDialog(dialogName, dialogs_ && project_);
     if (description.isEmpty())
         return failure(formName.isEmpty()
                            ? QStringLiteral("describe: there is no dialog for tag type \"%1\" (dialog name \"%2\")")
@@ -286,7 +328,8 @@ QJsonObject Server::edit(const QJsonObject &request)
         const QJsonValue listValue = request.value(QStringLiteral("dataList"));
         if (!listValue.isArray())
             return failure(QStringLiteral("edit: \"dataList\" must be an array of [name, value] pairs"));
-        input = driver::dataListFromPairs(listValue.toArray(), QStringLiteral("dataList"));
+        input = requestDataList_ ? driver::DataListRead{std::exchange(requestDataList_, nullptr), QString()}
+                                 : driver::dataListFromPairs(listValue.toArray(), QStringLiteral("dataList"));
         if (!input.ok()) return failure(QStringLiteral("edit: ") + input.error);
     }
     const QJsonValue scriptValue = request.value(QStringLiteral("script"));
@@ -327,7 +370,7 @@ QJsonObject Server::edit(const QJsonObject &request)
     QJsonObject response = success();
     response.insert(QStringLiteral("result"), ok);
     try {
-        response.insert(QStringLiteral("dataList"), driver::dataListToJson(*list));
+        responseDataList_ = driver::dataListToCompactJson(*list);
     } catch (const automation::AutomationError &e) {
         return failure(
             QStringLiteral("edit: the data list that came back cannot be written as JSON: %1").arg(e.description()));

@@ -4,6 +4,8 @@
 // the request's id. The shapes are described in docs/serve.md.
 #include "watchedproject.h"
 
+#include <ComponentDialogs/host/variables.h>
+
 #include <QByteArray>
 #include <QJsonObject>
 #include <QStringList>
@@ -42,6 +44,11 @@ private:
     std::unique_ptr<ComponentDialogs> dialogs_;
     std::shared_ptr<WatchedProject> project_;
     QString projectName_;
+    // The edited data list of the response being made, as text written straight from the list: a list of
+    // 10,000 nested entries would cost more as a JSON array than the edit itself.
+    QByteArray responseDataList_;
+    // The data list of the edit request being answered, read straight from its text (null when it was not).
+    host::VariablesPtr requestDataList_;
 };
 
 } // namespace cli

@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
-"""A host in Python: it keeps its components' data lists in a JSON store, edits some of them in the
-component dialogs through `component-dialogs serve`, and stores what OK hands back. Standard library only."""
+"""A host in Python that does a host's whole job through `component-dialogs serve`: it lists the pumps of
+the project, reads one, lets the person edit it (a scripted session plays the person) and stores the
+result; then it shows what happens when another program changed the pump while it was being edited.
+Standard library only."""
 import json
 import subprocess
 import sys
@@ -16,6 +18,7 @@ class ComponentDialogs:
         self.call("init", project=project)
 
     def call(self, request, **members):
+        """The response; a refusal raises, but for a store's conflict, which the caller handles."""
         self._next_id += 1
         line = json.dumps({"id": self._next_id, "request": request, **members})
         self._process.stdin.write(line + "\n")
@@ -23,14 +26,9 @@ class ComponentDialogs:
         response = json.loads(self._process.stdout.readline())
         if response["id"] != self._next_id:
             raise RuntimeError(f"response to request {response['id']}, expected {self._next_id}")
-        if not response["ok"]:
+        if not response["ok"] and "conflict" not in response:
             raise RuntimeError(response["error"])
         return response
-
-    def edit(self, tag_type, data_list, script):
-        """The data list after OK, or None after Cancel."""
-        response = self.call("edit", tagType=tag_type, dataList=data_list, script=script)
-        return response["dataList"] if response["result"] else None
 
     def close(self):
         self.call("close")
@@ -42,31 +40,50 @@ def value(data_list, name):
     return next((v for n, v in data_list if n.upper() == name.upper()), None)
 
 
-def main(store_file):
-    with open(store_file, encoding="utf-8") as f:
-        store = json.load(f)
-    # What the person does in each dialog, played by a scripted session.
-    sessions = {
-        "P-101A": [{"type": "Edesc", "text": "Feed pump, rebuilt 2026"}, {"click": "btnOk"}],
-        "PM-101A": [{"prompt": {"tagno": "PM-105A"}}, {"click": "ctrlbtn"}, {"click": "btnOk"}],
-        "V-101": [{"type": "Edesc", "text": "Not kept"}, {"key": "Esc"}],
-    }
-    dialogs = ComponentDialogs("Sample")
+def edit_description(dialogs, component, text):
+    """The data list after the person typed `text` as the description and pressed OK."""
+    script = [{"type": "Edesc", "text": text}, {"click": "btnOk"}]
+    response = dialogs.call("edit", tagType=component["tagType"], dataList=component["dataList"], script=script)
+    if not response["result"]:
+        raise RuntimeError("the edit was cancelled")
+    return response["dataList"]
+
+
+def another_program_changes(project, tag_no, description):
+    """Another program stores a new description of the same component meanwhile."""
+    got = subprocess.run(["component-dialogs", "get", "--project", project, "--tag-no", tag_no],
+                         check=True, capture_output=True, text=True, encoding="utf-8")
+    component = json.loads(got.stdout)
+    component["dataList"] = [[n, description if n == "Edesc" else v] for n, v in component["dataList"]]
+    subprocess.run(["component-dialogs", "store", "--project", project, "--in", "-"], check=True,
+                   input=json.dumps(component), capture_output=True, text=True, encoding="utf-8")
+
+
+def main(project):
+    dialogs = ComponentDialogs(project)
     try:
-        for tag_no, script in sessions.items():
-            component = store[tag_no]
-            edited = dialogs.edit(component["tagType"], component["dataList"], script)
-            if edited is None:
-                print(f"{tag_no}: cancelled, kept as it was")
-                continue
-            component["dataList"] = edited
-            renamed = value(edited, "PREV_TAG")
-            note = f" (renumbered from {renamed})" if renamed else ""
-            print(f"{value(edited, 'TAG_NO')}: {value(edited, 'Edesc')}{note}")
+        pumps = dialogs.call("list", tagType="QM_EQPMP")["components"]
+        for pump in pumps:
+            print(f"{pump['tagNo']}: {pump['description']}")
+        tag_no = pumps[0]["tagNo"]
+
+        # Read, edit, store: the token of the get guards the store.
+        component = dialogs.call("get", tagNo=tag_no)
+        edited = edit_description(dialogs, component, "Feed pump, rebuilt 2026")
+        stored = dialogs.call("store", dataList=edited, token=component["token"])
+        print(f"stored {stored['tagNo']}: {value(edited, 'Edesc')}")
+
+        # The same again, but another program stores the pump while the person edits it.
+        component = dialogs.call("get", tagNo=tag_no)
+        edited = edit_description(dialogs, component, "Feed pump, overhauled")
+        another_program_changes(project, tag_no, "Feed pump, changed elsewhere")
+        refused = dialogs.call("store", dataList=edited, token=component["token"])
+        conflict = refused["conflict"]
+        print(f"refused: {conflict['tagNo']} {conflict['item']} is now \"{conflict['stored']}\"")
+        kept = dialogs.call("get", tagNo=tag_no)["dataList"]
+        print(f"the project keeps: {value(kept, 'Edesc')}")
     finally:
         status = dialogs.close()
-    with open(store_file, "w", encoding="utf-8") as f:
-        json.dump(store, f, indent=1, ensure_ascii=False)
     return status
 
 

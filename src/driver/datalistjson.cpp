@@ -108,6 +108,183 @@ host::VariablesPtr readPairs(const QJsonArray &pairs, const ItemPlace &place)
     return list;
 }
 
+// Text as UTF-8 decodes it, but for a U+FEFF at its start, which the decoder drops (once) as a mark.
+QString decodeUtf8(QByteArrayView bytes)
+{
+    if (!bytes.startsWith("\xEF\xBB\xBF")) return QString::fromUtf8(bytes);
+    return QChar(0xfeff) + QString::fromUtf8(bytes);
+}
+
+// A reader for the common case, straight from the text to the list: well-formed pairs of plain names and
+// values. It gives up (null) on anything else (a number other than a small integer, an escaped lone
+// surrogate, bytes that are not UTF-8, a malformed text), which is then read the general way, so that
+// every error text stays that reader's.
+class PlainReader {
+public:
+    explicit PlainReader(QByteArrayView text) : p_(text.data()), end_(text.data() + text.size()) {}
+
+    host::VariablesPtr document()
+    {
+        space();
+        host::VariablesPtr list = pairs(1);
+        space();
+        return list && p_ == end_ ? list : nullptr;
+    }
+
+private:
+    void space()
+    {
+        while (p_ != end_ && (*p_ == ' ' || *p_ == '\n' || *p_ == '\r' || *p_ == '\t')) ++p_;
+    }
+    bool take(char c)
+    {
+        space();
+        if (p_ == end_ || *p_ != c) return false;
+        ++p_;
+        return true;
+    }
+    bool literal(const char *word)
+    {
+        for (; *word; ++word, ++p_)
+            if (p_ == end_ || *p_ != *word) return false;
+        return true;
+    }
+    static int hexValue(char c)
+    {
+        if (c >= '0' && c <= '9') return c - '0';
+        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+        return -1;
+    }
+    int unit()
+    {
+        if (end_ - p_ < 4) return -1;
+        int u = 0;
+        for (int i = 0; i < 4; ++i) {
+            const int h = hexValue(*p_++);
+            if (h < 0) return -1;
+            u = u * 16 + h;
+        }
+        return u;
+    }
+    bool string(QString *out)
+    {
+        if (!take('"')) return false;
+        const char *start = p_;
+        bool ascii = true;
+        while (p_ != end_ && *p_ != '"' && *p_ != '\\' && uchar(*p_) >= 0x20) ascii &= uchar(*p_++) < 0x80;
+        if (p_ == end_ || uchar(*p_) < 0x20) return false;
+        if (*p_ == '"') {
+            const QByteArrayView bytes(start, p_ - start);
+            ++p_;
+            if (ascii) {
+                *out = QString::fromLatin1(bytes);
+                return true;
+            }
+            if (!bytes.isValidUtf8()) return false;
+            *out = decodeUtf8(bytes);
+            return true;
+        }
+        // With escapes: the text gathered as UTF-8, decoded once at its end.
+        QByteArray utf8(start, p_ - start);
+        while (p_ != end_ && *p_ != '"') {
+            if (uchar(*p_) < 0x20) return false;
+            if (*p_ != '\\') {
+                utf8 += *p_++;
+                continue;
+            }
+            if (++p_ == end_) return false;
+            const char e = *p_++;
+            switch (e) {
+            case '"': utf8 += '"'; break;
+            case '\\': utf8 += '\\'; break;
+            case '/': utf8 += '/'; break;
+            case 'b': utf8 += '\b'; break;
+            case 'f': utf8 += '\f'; break;
+            case 'n': utf8 += '\n'; break;
+            case 'r': utf8 += '\r'; break;
+            case 't': utf8 += '\t'; break;
+            case 'u': {
+                const int u = unit();
+                if (u < 0 || QChar::isLowSurrogate(char16_t(u))) return false;
+                if (!QChar::isHighSurrogate(char16_t(u))) {
+                    utf8 += QString(QChar(char16_t(u))).toUtf8();
+                    break;
+                }
+                if (end_ - p_ < 2 || p_[0] != '\\' || p_[1] != 'u') return false;
+                p_ += 2;
+                const int low = unit();
+                if (low < 0 || !QChar::isLowSurrogate(char16_t(low))) return false;
+                const QChar pair[2] = {QChar(char16_t(u)), QChar(char16_t(low))};
+                utf8 += QString(pair, 2).toUtf8();
+                break;
+            }
+            default: return false;
+            }
+        }
+        if (p_ == end_) return false;
+        ++p_;
+        if (!QByteArrayView(utf8).isValidUtf8()) return false;
+        *out = decodeUtf8(utf8);
+        return true;
+    }
+    // Small integers only: anything else has its own rules of conversion.
+    bool number(Variant *out)
+    {
+        const char *start = p_;
+        if (p_ != end_ && *p_ == '-') ++p_;
+        const char *digits = p_;
+        while (p_ != end_ && *p_ >= '0' && *p_ <= '9') ++p_;
+        const qsizetype n = p_ - digits;
+        if (n == 0 || n > 9 || (digits[0] == '0' && (n > 1 || digits != start))) return false;
+        if (p_ != end_ && (*p_ == '.' || *p_ == 'e' || *p_ == 'E')) return false;
+        int32_t v = 0;
+        for (const char *d = digits; d != p_; ++d) v = v * 10 + (*d - '0');
+        *out = Variant(digits != start ? -v : v);
+        return true;
+    }
+    bool value(Variant *out, int level)
+    {
+        space();
+        if (p_ == end_) return false;
+        switch (*p_) {
+        case '"': {
+            QString text;
+            if (!string(&text)) return false;
+            *out = Variant(text);
+            return true;
+        }
+        case '[': {
+            if (level + 1 > MaxDataListDepth) return false;
+            host::VariablesPtr nested = pairs(level + 1);
+            if (!nested) return false;
+            *out = Variant(nested);
+            return true;
+        }
+        case 't': *out = Variant(true); return literal("true");
+        case 'f': *out = Variant(false); return literal("false");
+        case 'n': *out = Variant::null(); return literal("null");
+        default: return number(out);
+        }
+    }
+    host::VariablesPtr pairs(int level)
+    {
+        if (!take('[')) return nullptr;
+        host::VariablesPtr list = newList();
+        if (take(']')) return list;
+        do {
+            QString name;
+            Variant v;
+            if (!take('[') || !string(&name) || !take(',') || !value(&v, level) || !take(']')) return nullptr;
+            list->add(name, v, QString());
+        } while (take(','));
+        return take(']') ? list : nullptr;
+    }
+
+    const char *p_;
+    const char *end_;
+};
+
 // Nested lists are walked depth first; a list that holds itself would never end.
 QJsonArray writePairs(const host::Variables &list, const ItemPlace &place, QSet<const host::Variables *> &open)
 {
@@ -155,35 +332,139 @@ QJsonArray writePairs(const host::Variables &list, const ItemPlace &place, QSet<
     return out;
 }
 
+// JSON's escapes as Qt's writer makes them, so that text written straight from a list reads the same as
+// text written from its JSON array; U+FEFF is escaped besides (see jsontext.h).
+void appendString(const QString &text, QByteArray &out)
+{
+    static const char Hex[] = "0123456789abcdef";
+    out += '"';
+    const char16_t *p = reinterpret_cast<const char16_t *>(text.utf16());
+    const char16_t *const end = p + text.size();
+    while (p != end) {
+        const char16_t u = *p++;
+        if (u < 0x80) {
+            if (u >= 0x20 && u != '"' && u != '\\') {
+                out += char(u);
+                continue;
+            }
+            out += '\\';
+            switch (u) {
+            case '"': out += '"'; break;
+            case '\\': out += '\\'; break;
+            case '\b': out += 'b'; break;
+            case '\f': out += 'f'; break;
+            case '\n': out += 'n'; break;
+            case '\r': out += 'r'; break;
+            case '\t': out += 't'; break;
+            default:
+                out += "u00";
+                out += Hex[u >> 4];
+                out += Hex[u & 0xf];
+            }
+        } else if (u < 0x800) {
+            out += char(0xc0 | (u >> 6));
+            out += char(0x80 | (u & 0x3f));
+        } else if (QChar::isHighSurrogate(u) && p != end && QChar::isLowSurrogate(*p)) {
+            const char32_t c = QChar::surrogateToUcs4(u, *p++);
+            out += char(0xf0 | (c >> 18));
+            out += char(0x80 | ((c >> 12) & 0x3f));
+            out += char(0x80 | ((c >> 6) & 0x3f));
+            out += char(0x80 | (c & 0x3f));
+        } else if (QChar::isSurrogate(u) || u == 0xfeff) {
+            out += "\\u";
+            for (int shift = 12; shift >= 0; shift -= 4) out += Hex[(u >> shift) & 0xf];
+        } else {
+            out += char(0xe0 | (u >> 12));
+            out += char(0x80 | ((u >> 6) & 0x3f));
+            out += char(0x80 | (u & 0x3f));
+        }
+    }
+    out += '"';
+}
+
+QByteArray scalarText(const QJsonValue &value);
+
+// The list as text, written straight from its items: compact (depth < 0) or one pair per line, nested
+// lists indented. The same checks as writePairs.
+void writeList(const host::Variables &list, const ItemPlace &place, QSet<const host::Variables *> &open, int depth,
+               QByteArray &out)
+{
+    if (open.contains(&list))
+        throw AutomationError(automation::ErrInvalidProcedureCall,
+                              place.text() + QStringLiteral(": the data list contains itself"));
+    open.insert(&list);
+    const bool compact = depth < 0;
+    const QByteArray indent(compact ? 0 : 2 * (depth + 1), ' ');
+    out += '[';
+    int position = 0;
+    const QList<host::ItemPtr> items = list.items();
+    for (const auto &item : items) {
+        if (compact)
+            out += position ? "," : "";
+        else
+            out += position ? ",\n" : "\n";
+        ++position;
+        out += indent;
+        out += '[';
+        const QString name = item->name();
+        appendString(name, out);
+        out += compact ? "," : ", ";
+        const ItemPlace here{&place, position, &name};
+        const Variant v = item->value();
+        switch (v.type()) {
+        case Variant::Type::Empty: out += "\"\""; break;
+        case Variant::Type::Null: out += "null"; break;
+        case Variant::Type::Boolean: out += v.toBool() ? "true" : "false"; break;
+        case Variant::Type::Integer:
+        case Variant::Type::Long: out += QByteArray::number(qint64(v.toLong())); break;
+        case Variant::Type::Double:
+            if (!std::isfinite(v.toDouble()))
+                throw AutomationError(
+                    automation::ErrInvalidProcedureCall,
+                    here.text()
+                        + QStringLiteral(": the number %1 has no JSON form").arg(automation::numberText(v.toDouble())));
+            out += scalarText(v.toDouble());
+            break;
+        case Variant::Type::String: appendString(v.toText(), out); break;
+        case Variant::Type::Object: {
+            auto nested = std::dynamic_pointer_cast<host::Variables>(v.toObject());
+            if (!nested)
+                throw AutomationError(automation::ErrInvalidProcedureCall,
+                                      here.text()
+                                          + QStringLiteral(": a value of type %1 has no JSON form").arg(v.typeName()));
+            writeList(*nested, here, open, compact ? -1 : depth + 1, out);
+            break;
+        }
+        }
+        out += ']';
+    }
+    if (!compact && position) out += '\n' + QByteArray(2 * depth, ' ');
+    out += ']';
+    open.remove(&list);
+}
+
 QByteArray scalarText(const QJsonValue &value)
 {
     const QByteArray wrapped = jsonText(QJsonArray{value}, QJsonDocument::Compact);
     return wrapped.mid(1, wrapped.size() - 2);
 }
 
-void writeText(const QJsonArray &pairs, int depth, QByteArray &out)
-{
-    const QByteArray indent(2 * (depth + 1), ' ');
-    out += '[';
-    for (int i = 0; i < pairs.size(); ++i) {
-        const QJsonArray pair = pairs.at(i).toArray();
-        out += i ? ",\n" : "\n";
-        out += indent + '[' + scalarText(pair.at(0)) + ", ";
-        if (pair.at(1).isArray()) {
-            writeText(pair.at(1).toArray(), depth + 1, out);
-        } else {
-            out += scalarText(pair.at(1));
-        }
-        out += ']';
-    }
-    if (!pairs.isEmpty()) out += '\n' + QByteArray(2 * depth, ' ');
-    out += ']';
-}
-
 } // namespace
+
+host::VariablesPtr plainDataList(QByteArrayView json)
+{
+    try {
+        return PlainReader(json).document();
+    } catch (const ReadError &) {
+        return nullptr;
+    } catch (const AutomationError &) {
+        return nullptr;
+    }
+}
 
 DataListRead dataListFromJson(const QByteArray &json, const QString &source)
 {
+    if (host::VariablesPtr list = plainDataList(json)) return {list, QString()};
     const QString where = source.isEmpty() ? QStringLiteral("data list") : source;
     QJsonParseError parseError;
     const QJsonDocument doc = parseJson(json, &parseError);
@@ -240,10 +521,20 @@ QJsonArray dataListToJson(const host::Variables &list)
 QByteArray dataListToJsonText(const host::Variables &list)
 {
     QByteArray out;
-    writeText(dataListToJson(list), 0, out);
+    QSet<const host::Variables *> open;
+    writeList(list, ItemPlace(), open, 0, out);
     out += '\n';
     return out;
 }
+
+QByteArray dataListToCompactJson(const host::Variables &list)
+{
+    QByteArray out;
+    QSet<const host::Variables *> open;
+    writeList(list, ItemPlace(), open, -1, out);
+    return out;
+}
+
 
 QString writeDataListFile(const QString &path, const host::Variables &list)
 {

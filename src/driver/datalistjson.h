@@ -29,10 +29,16 @@ DataListRead dataListFromJson(const QByteArray &json, const QString &source = QS
 DataListRead readDataListFile(const QString &path);
 // The same from pairs already parsed (a member of a larger document); only the shape is left to check.
 DataListRead dataListFromPairs(const QJsonArray &pairs, const QString &source = QString());
+// The list read straight from its text when that is plain, well-formed pairs (names and values that are
+// texts, small integers, true, false, null or nested lists); null for anything else, which
+// dataListFromJson then reads and, where it is wrong, says why.
+host::VariablesPtr plainDataList(QByteArrayView json);
 
 QJsonArray dataListToJson(const host::Variables &list);
 // One pair per line, nested lists indented; U+FEFF is written as \ufeff, which every JSON reader keeps.
 QByteArray dataListToJsonText(const host::Variables &list);
+// As jsonText(dataListToJson(list), Compact), written straight from the list without a JSON array between.
+QByteArray dataListToCompactJson(const host::Variables &list);
 // Writes through a temporary file, so a failure leaves an existing file as it was.
 // Returns an error text, empty on success.
 QString writeDataListFile(const QString &path, const host::Variables &list);

@@ -64,6 +64,10 @@ public:
         int maxLength = 0;       // text boxes: 0 for no limit
         bool choiceOnly = false; // a drop-down that only offers a choice; its entries come from the project
         bool readOnly = false;   // shown, never edited (a value label, a disabled control)
+        // The entries of a choice-only list or a lookup, as the dialog lists them from the project when it
+        // opens; hasChoices is false when they were not read (no project asked for, or its fill failed).
+        bool hasChoices = false;
+        QStringList choices;
     };
     struct DescribedTab {
         QString caption;
@@ -75,8 +79,10 @@ public:
         QVector<DescribedField> frameFields; // above the tabs: the tag frame's or the dialog's own
         QVector<DescribedTab> tabs;          // in order, the documents tab included
     };
-    // The tabs and fields of the dialog of that name (any case), read off its control table.
-    static DialogDescription describe(const QString &dialogName);
+    // The tabs and fields of the dialog of that name (any case), read off its control table. With
+    // projectChoices the choice-only lists and lookups get their entries from the library's current
+    // project (after Init), filled by the dialog's own fills on the dialog loaded unseen.
+    static DialogDescription describe(const QString &dialogName, bool projectChoices = false);
 
     // The dialog names EditByFormName knows, in the order they are compared (the order LoadAllForms loads them).
     static QStringList dialogNames();

@@ -1,10 +1,14 @@
 // What a dialog shows, read off its control table: the tab control's tabs, and on each the controls that
 // show a data list item, with the caption the person reads beside them.
+#include "automation/error.h"
+#include "binding/protocol.h"
+#include "core/state.h"
 #include "dialogs/dialogtable.h"
 #include "entry/componentdialogs.h"
 #include "links/lookups.h"
 
 #include <QHash>
+#include <utility>
 
 namespace {
 
@@ -29,9 +33,44 @@ QString kindOf(const forms::ControlDef &d)
     }
 }
 
+// The entries of the dialog's choice-only lists (a lookup family's by its hidden field), by item in upper
+// case, as its own fills list them when it opens: the project's lists (streams) and the lookup families.
+// Nothing while the dialog is up, whose lists are the person's, or when a fill fails.
+QHash<QString, QStringList> projectEntries(forms::Form &dialog)
+{
+    QHash<QString, QStringList> entries;
+    if (dialog.isLoaded()) return entries;
+    // The fills read the data list being edited (the stream chosen); describing, none is.
+    struct NoDataList {
+        host::VariablesPtr kept = std::exchange(ZodeUtil::state().load.CurrentDataList, nullptr);
+        ~NoDataList() { ZodeUtil::state().load.CurrentDataList = kept; }
+    } noDataList;
+    dialog.load();
+    try {
+        ZodeUtil::protocolOf(dialog).FillProjectLists();
+        for (const ZodeUtil::ComboFamily &family : ZodeUtil::ComboFamilies())
+            if (dialog.control(family.family)) ZodeUtil::FillComboFamily(dialog, family);
+        for (const forms::ControlDef &d : dialog.table()) {
+            if (d.kind != forms::Kind::ComboBox || !(d.flags & forms::DropDownList)) continue;
+            const QString hidden = ZodeUtil::HiddenFieldOf(d.name);
+            const bool familyMember = (d.flags & forms::ShowsOtherField) != 0 && !hidden.isEmpty();
+            const QString item = familyMember ? hidden : d.name;
+            const forms::Control *list = familyMember ? dialog.control(d.name, d.index) : dialog.control(d.name);
+            if (item.isEmpty() || !list) continue;
+            QStringList shown;
+            for (int i = 0; i < list->listCount(); ++i) shown << list->list(i);
+            entries.insert(item.toUpper(), shown);
+        }
+    } catch (const automation::AutomationError &) {
+        entries.clear();
+    }
+    dialog.unload();
+    return entries;
+}
+
 } // namespace
 
-ComponentDialogs::DialogDescription ComponentDialogs::describe(const QString &dialogName)
+ComponentDialogs::DialogDescription ComponentDialogs::describe(const QString &dialogName, bool projectChoices)
 {
     DialogDescription description;
     const ZodeUtil::DialogEntry *entry = ZodeUtil::findDialog(dialogName.trimmed());
@@ -43,6 +82,8 @@ ComponentDialogs::DialogDescription ComponentDialogs::describe(const QString &di
     QHash<QString, QString> labels;
     for (const FieldLabel &f : fieldLabels(dialogName)) labels.insert(f.field.toUpper(), f.label);
 
+    const QHash<QString, QStringList> entries =
+        projectChoices ? projectEntries(ZodeUtil::dialogObject(*entry)) : QHash<QString, QStringList>();
     const forms::ControlTable &table = dialog.table();
     QString tabControl;
     for (const forms::ControlDef &d : table)
@@ -74,6 +115,11 @@ ComponentDialogs::DialogDescription ComponentDialogs::describe(const QString &di
         field.maxLength = d.maxLength;
         field.choiceOnly = kind == QLatin1String("choice");
         field.readOnly = kind == QLatin1String("value") || (d.flags & forms::Disabled) != 0;
+        const auto listed = entries.constFind(field.item.toUpper());
+        if ((field.choiceOnly || kind == QLatin1String("lookup")) && listed != entries.cend()) {
+            field.hasChoices = true;
+            field.choices = *listed;
+        }
         const int tab = tabOf(d);
         if (tab >= 0 && tab < description.tabs.size())
             description.tabs[tab].fields.push_back(field);

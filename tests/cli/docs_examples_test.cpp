@@ -18,7 +18,9 @@
 #include <QJsonDocument>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
+#include <cstdio>
 #include <gtest/gtest.h>
 
 namespace {
@@ -91,6 +93,12 @@ TEST(DocsExamples, ShellExamplesRunAsShown)
         const QString plant = work.filePath(QStringLiteral("plant"));
         QProcess shell;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        // A host written for Node.js runs where Node.js is installed; elsewhere the run says why it is left out.
+        if (readAll(work.filePath(name)).startsWith("# needs Node.js")
+            && QStandardPaths::findExecutable(QStringLiteral("node")).isEmpty()) {
+            std::printf("%s not run: node is not installed (Debian package nodejs)\n", qPrintable(name));
+            continue;
+        }
         // An example of a team project runs against the test server, in an empty database of its own.
         if (readAll(work.filePath(name)).startsWith("# needs a database server")) {
             if (!testsupport::backendUnavailable(testsupport::Backend::PostgreSQL).isEmpty()) continue;

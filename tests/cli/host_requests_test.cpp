@@ -11,6 +11,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -450,6 +451,86 @@ TEST_F(HostRequests, DescribeNamesEveryCaptionedFieldOfEveryDialog)
             }
         }
     }
+}
+
+// The entries each choice list or lookup of a description holds, by item; null where it has none.
+QHash<QString, QJsonValue> choicesOf(const QJsonObject &description)
+{
+    QHash<QString, QJsonValue> choices;
+    QJsonArray fields = description.value(QStringLiteral("frameFields")).toArray();
+    for (const QJsonValue &tab : description.value(QStringLiteral("tabs")).toArray())
+        for (const QJsonValue &f : tab.toObject().value(QStringLiteral("fields")).toArray()) fields.append(f);
+    for (const QJsonValue &f : fields) {
+        const QString kind = f.toObject().value(QStringLiteral("kind")).toString();
+        if (kind == QLatin1String("choice") || kind == QLatin1String("lookup"))
+            choices.insert(f.toObject().value(QStringLiteral("item")).toString(), f.toObject().value("choices"));
+    }
+    return choices;
+}
+
+// With a project open, describe lists the entries of the choice lists and lookups that the dialog lists
+// from the project when it opens (an area added by another program among them), before and after an edit
+// of another line alike; without one they are null. The command line with --project answers the same.
+TEST_F(HostRequests, DescribeWithAProjectListsTheChoicesTheDialogShows)
+{
+    QSqlQuery insert(other_->connection());
+    ASSERT_TRUE(insert.exec(QStringLiteral("INSERT INTO AREA3D (NAME, DESCRIPTION) VALUES ('450', 'Added')")));
+    const QByteArray describe = R"({"request": "describe", "tagType": "QM_PROCESS"})"
+                                "\n";
+    const QByteArray input = describe + R"({"request": "init", "project": "Sample"})" + "\n" + describe
+                             + R"({"request": "edit", "tagNo": "4-P-1001-CS1", "script": [{"snapshot": "open"}, )"
+                               R"({"key": "Esc"}]})"
+                             + "\n" + describe;
+    const Run run = tool({QStringLiteral("serve")}, input);
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    QList<QJsonObject> answers;
+    for (const QByteArray &text : run.out.split('\n'))
+        if (!text.isEmpty()) answers << QJsonDocument::fromJson(text).object();
+    ASSERT_EQ(answers.size(), 5) << run.out.toStdString();
+    for (const QJsonObject &answer : answers)
+        ASSERT_TRUE(answer.value(QStringLiteral("ok")).toBool()) << QJsonDocument(answer).toJson().toStdString();
+
+    const QHash<QString, QJsonValue> without = choicesOf(answers[0]);
+    ASSERT_EQ(without.size(), 6);
+    for (auto c = without.cbegin(); c != without.cend(); ++c)
+        EXPECT_TRUE(c.value().isNull()) << "no project, no entries: " << c.key().toStdString();
+
+    const QHash<QString, QJsonValue> with = choicesOf(answers[2]);
+    EXPECT_EQ(choicesOf(answers[4]), with) << "an edit in between leaves its line's choices behind";
+    // What the dialog listed when it opened on a line.
+    QHash<QString, QJsonValue> shown;
+    const QHash<QString, QString> itemOf{{"cmbSpecs", "Pspec"},
+                                         {"cmbPspecNom", "Pspec_nom"},
+                                         {"cmbAreas", "Parea"},
+                                         {"cmbService", "Pserv"},
+                                         {"StreamNoList", "StreamNoList"}};
+    for (const QJsonValue &c : answers[3]
+                                   .value(QStringLiteral("transcript"))
+                                   .toObject()
+                                   .value(QStringLiteral("snapshots"))
+                                   .toObject()
+                                   .value(QStringLiteral("open"))
+                                   .toObject()
+                                   .value(QStringLiteral("controls"))
+                                   .toArray()) {
+        const QString name = c.toObject().value(QStringLiteral("name")).toString();
+        if (itemOf.contains(name) && c.toObject().value(QStringLiteral("index")).toInt() != 0)
+            shown.insert(itemOf.value(name), c.toObject().value(QStringLiteral("list")));
+    }
+    ASSERT_EQ(shown.size(), 5) << answers[3].value(QStringLiteral("error")).toString().toStdString();
+    for (auto s = shown.cbegin(); s != shown.cend(); ++s)
+        EXPECT_EQ(with.value(s.key()), s.value()) << s.key().toStdString();
+    EXPECT_TRUE(with.value(QStringLiteral("Parea")).toArray().contains(QJsonValue(QStringLiteral("450"))));
+    // The design cases follow the stream chosen; with none chosen there is only "<None>".
+    EXPECT_EQ(with.value(QStringLiteral("DesignCondition")), QJsonValue(QJsonArray{QStringLiteral("<None>")}));
+
+    const Run cli = tool({"describe", "--project", "Sample", "--tag-type", "QM_PROCESS"});
+    ASSERT_EQ(cli.exitCode, 0) << cli.err.toStdString();
+    EXPECT_EQ(choicesOf(QJsonDocument::fromJson(cli.out).object()), with);
+    const Run bad = tool({"describe", "--project", "NoSuchProject", "--tag-type", "QM_PROCESS"});
+    EXPECT_EQ(bad.exitCode, 2);
+    EXPECT_TRUE(bad.out.isEmpty());
+    EXPECT_EQ(bad.err.count(QLatin1Char('\n')), 1) << bad.err.toStdString();
 }
 
 struct BadDescribeCase {

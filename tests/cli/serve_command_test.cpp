@@ -1,6 +1,8 @@
 // serve as a host in another language drives it: one process, many requests, one dialogs object.
 #include "cli_fixture.h"
 
+#include "driver/jsonerror.h"
+
 #include <QJsonDocument>
 #include <QRegularExpression>
 
@@ -410,4 +412,71 @@ TEST_F(ServeCommand, ALeadingByteOrderMarkIsKept)
             shown = control.toObject().value("text") == QJsonValue(bom + "raw");
     EXPECT_TRUE(shown);
 }
+
+// An edit's data list is read straight from the request's text and written straight into the response;
+// every kind of value comes back as a JSON reader reads the request, the plain ones and those left to the
+// general reader (numbers with fractions or past 32 bits, escapes, a pair of surrogates) alike.
+TEST_F(ServeCommand, EveryKindOfValueComesBackAsTheRequestWroteIt)
+{
+    const char *const values[] = {R"("plain")",
+                                  R"("")",
+                                  R"("tab\tquote\"back\\slash\/")",
+                                  R"("\u00e9t\u00E9 \u0001")",
+                                  R"("\ud83d\ude00 😀")",
+                                  "\"caf\xC3\xA9\"",
+                                  "7",
+                                  "-42",
+                                  "0",
+                                  "-0",
+                                  "1.5",
+                                  "12345678901",
+                                  "1e3",
+                                  "true",
+                                  "false",
+                                  "null",
+                                  R"([["inner", "1"], ["deeper", [["x", 2]]]])",
+                                  "[]"};
+    QByteArray list = "[[\"TAG_NO\", " + jsonText(pump_.tagNo) + "]";
+    int n = 0;
+    for (const char *value : values) list += QByteArray(", [\"X") + QByteArray::number(++n) + "\", " + value + "]";
+    list += "]";
+    for (const bool repeated : {false, true}) {
+        SCOPED_TRACE(repeated ? "dataList given twice: the last counts" : "dataList once");
+        const QByteArray request = "{\"id\": 1, \"request\": \"edit\", \"tagType\": \"QM_EQPMP\", "
+                                   + (repeated ? QByteArray("\"dataList\": [[\"gone\", 1]], ") : QByteArray())
+                                   + "\"dataList\": " + list + ", \"script\": [{\"click\": \"btnOk\"}]}\n";
+        const Outcome r = serve("{\"id\": 0, \"request\": \"init\", \"project\": \"Sample\"}\n" + request);
+        ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+        const QList<QByteArray> lines = linesOf(r.out);
+        ASSERT_EQ(lines.size(), 2) << r.out.toStdString();
+        const QJsonObject response = QJsonDocument::fromJson(lines.at(1)).object();
+        ASSERT_EQ(response.value("ok"), QJsonValue(true)) << lines.at(1).toStdString();
+        const QJsonArray back = response.value("dataList").toArray();
+        EXPECT_EQ(valueIn(back, "gone"), QJsonValue(QJsonValue::Undefined));
+        const QJsonArray sent = QJsonDocument::fromJson(list).array();
+        for (int i = 1; i <= n; ++i) {
+            const QString name = QStringLiteral("X%1").arg(i);
+            EXPECT_EQ(valueIn(back, name), valueIn(sent, name)) << values[i - 1];
+        }
+    }
+}
+
+// A text that is no text after an edit's data list is refused where the request has it, though the list
+// before it is read on its own.
+TEST_F(ServeCommand, ALoneSurrogateAfterTheDataListIsPlacedInTheRequestAsWritten)
+{
+    const QByteArray request =
+        "{\"id\": 1, \"request\": \"edit\", \"tagType\": \"QM_EQPMP\", \"dataList\": [[\"TAG_NO\", "
+        + jsonText(pump_.tagNo)
+        + "], [\"Edesc\", \"a long enough description\"]], \"script\": [{\"type\": \"Edesc\", "
+          "\"text\": \"\\ud800\"}]}";
+    const Outcome r = serve("{\"id\": 0, \"request\": \"init\", \"project\": \"Sample\"}\n" + request + "\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    const QList<QByteArray> lines = linesOf(r.out);
+    ASSERT_EQ(lines.size(), 2) << r.out.toStdString();
+    const QJsonObject response = QJsonDocument::fromJson(lines.at(1)).object();
+    EXPECT_EQ(response.value("ok"), QJsonValue(false));
+    EXPECT_EQ(response.value("error").toString(), "request: " + driver::describeLoneSurrogate(request));
+}
+
 } // namespace
