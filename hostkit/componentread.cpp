@@ -5,6 +5,7 @@
 #include "hostkit/diagnostics.h"
 #include "hostkit/sqlite.h"
 #include "hostkit/statements.h"
+#include "hostkit/transactions.h"
 #include "hostkit/variables.h"
 
 #include <QHash>
@@ -305,24 +306,29 @@ QList<ComponentRow> listComponents(ProjectDatabase &db, QString *error)
     try {
         if (!db.isOpen()) throw StoreError{QStringLiteral("the project is not open")};
         // The description listed is the one the component's dialog edits: its own description field, the
-        // first of DescriptionFields it stores writable (a nozzle's Edesc is its vessel's, read-only, so a nozzle shows the register's). A
-        // component without one (a line, a run) shows the tag register's.
-        QString order;
-        for (int i = 0; i < DescriptionFields.size(); ++i)
-            order += QStringLiteral(" WHEN '%1' THEN %2").arg(DescriptionFields.at(i).toUpper()).arg(i);
-        QSqlQuery q = store::run(
-            db.connection(),
-            QStringLiteral(
-                "SELECT c.KEYTAG, c.TAG_TYPE, t.TAG_NO, "
-                "COALESCE((SELECT f.VALUE FROM component_field f WHERE f.KEYTAG = c.KEYTAG AND f.READ_ONLY = 0 "
-                "AND upper(f.NAME) IN (%1) ORDER BY CASE upper(f.NAME)%2 END LIMIT 1), t.DESCRIPTION), "
-                "c.PARENT_KEYTAG FROM component c LEFT JOIN tag_reg t ON t.KEYTAG = c.KEYTAG ORDER BY c.SEQ")
-                .arg(QStringLiteral("'") + DescriptionFields.join(QStringLiteral("','")).toUpper()
-                         + QStringLiteral("'"),
-                     order));
+        // first of DescriptionFields it stores writable (a nozzle's Edesc is its vessel's, read-only, so a
+        // nozzle shows the register's). A component without one (a line, a run) shows the tag register's.
+        // One indexed look-up per field name and the order read from its index: no subquery and no sort
+        // per listing, which at plant scale were most of its time.
+        const bool sqlite = dialectOf(db.connection()) == SqlDialect::SQLite;
+        QString joins, pick;
+        for (int i = 0; i < DescriptionFields.size(); ++i) {
+            const QString f = QStringLiteral("f%1").arg(i);
+            // The field names compare without regard to case: NOCASE on a file, upper() as the server's index.
+            const QString name = sqlite ? f + QStringLiteral(".NAME") : QStringLiteral("upper(%1.NAME)").arg(f);
+            joins += QStringLiteral(" LEFT JOIN component_field %1 ON %1.KEYTAG = c.KEYTAG AND %2 = '%3' AND "
+                                    "%1.READ_ONLY = 0")
+                         .arg(f, name, DescriptionFields.at(i).toUpper());
+            pick += QStringLiteral(" WHEN %1.KEYTAG IS NOT NULL THEN %1.VALUE").arg(f);
+        }
+        QSqlQuery q = store::run(db.connection(),
+                                 QStringLiteral("SELECT c.KEYTAG, c.TAG_TYPE, t.TAG_NO, COALESCE(CASE%1 END, "
+                                                "t.DESCRIPTION), c.PARENT_KEYTAG FROM component c LEFT JOIN tag_reg t "
+                                                "ON t.KEYTAG = c.KEYTAG%2 ORDER BY c.SEQ")
+                                     .arg(pick, joins));
         while (q.next())
-            rows.append({q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString(),
-                         q.value(4).toString()});
+            rows.emplaceBack(ComponentRow{q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
+                                          q.value(3).toString(), q.value(4).toString()});
         // A step that fails part-way (a damaged page) ends the loop without a row; that is no listing.
         if (q.lastError().isValid()) {
             const QString damaged = damagedFileText(db.connection(), q.lastError());

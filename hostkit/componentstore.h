@@ -26,6 +26,13 @@ struct ComponentRow {
     QString parentKeytag;
 };
 
+} // namespace hostkit
+
+// Rows of a plant-scale listing move as they grow instead of being copied.
+Q_DECLARE_TYPEINFO(hostkit::ComponentRow, Q_RELOCATABLE_TYPE);
+
+namespace hostkit {
+
 // The components of the project, in the order they were placed. When the project cannot be read the
 // list is empty and *error says why (it stays untouched on success).
 QList<ComponentRow> listComponents(ProjectDatabase &db, QString *error = nullptr);

@@ -1,4 +1,5 @@
 #include "hostkit/projectdb.h"
+#include "hostkit/schema.h"
 
 #include "hostkit/diagnostics.h"
 #include "hostkit/inifile.h"
@@ -297,6 +298,7 @@ bool ProjectDatabase::Init(const QString &project, int16_t)
         if (q.next()) projectId_ = q.value(0).toString().trimmed();
     }
 
+    addLaterIndexes(db_);
     dbFile_ = dialectOf(db_) == SqlDialect::SQLite ? location.databaseFile : QString();
     projectDir_ = location.projectDir;
     settingsProblem_.clear();

@@ -1,5 +1,8 @@
 #include "hostkit/schema.h"
 
+#include "hostkit/diagnostics.h"
+#include "hostkit/statements.h"
+
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -103,12 +106,50 @@ QStringList schemaStatements()
                        "PARENT_KEYTAG TEXT, SEQ INTEGER NOT NULL, PROJ_STAT TEXT, "
                        "TAG_NO_READONLY INTEGER NOT NULL DEFAULT 0)"),
         QStringLiteral("CREATE INDEX component_parent ON component (PARENT_KEYTAG, SEQ)"),
+        QStringLiteral("CREATE INDEX component_seq ON component (SEQ)"),
         QStringLiteral("CREATE TABLE component_field (KEYTAG TEXT NOT NULL, SEQ INTEGER NOT NULL, "
                        "NAME TEXT NOT NULL COLLATE NOCASE, "
                        "VALUE TEXT, READ_ONLY INTEGER NOT NULL DEFAULT 0, PRIMARY KEY (KEYTAG, NAME))"),
         QStringLiteral("CREATE TABLE component_link (KEYTAG TEXT NOT NULL, KIND TEXT NOT NULL, SEQ INTEGER NOT NULL, "
                        "TARGET TEXT NOT NULL, DIRECTION TEXT, PRIMARY KEY (KEYTAG, KIND, SEQ))"),
     };
+}
+
+QStringList laterIndexStatements()
+{
+    return {QStringLiteral("CREATE INDEX IF NOT EXISTS component_seq ON component (SEQ)")};
+}
+
+void addLaterIndexes(const QSqlDatabase &db)
+{
+    const bool sqlite = dialectOf(db) == SqlDialect::SQLite;
+    QSqlQuery q(db);
+    for (const QString &statement : laterIndexStatements()) {
+        const QString name = statement.section(QLatin1Char(' '), 5, 5);
+        const QString table = statement.section(QLatin1Char(' '), 7, 7);
+        // Asked first, so that a project that has the index never waits for a write lock here.
+        const QString exists =
+            sqlite ? QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = '%1'").arg(name)
+                   : QStringLiteral("SELECT 1 FROM pg_indexes WHERE schemaname = current_schema() AND "
+                                    "indexname = '%1'")
+                         .arg(name);
+        const QString hasTable =
+            sqlite
+                ? QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND lower(name) = '%1'").arg(table)
+                : QStringLiteral("SELECT 1 FROM information_schema.tables WHERE table_schema = current_schema() "
+                                 "AND lower(table_name) = '%1'")
+                      .arg(table);
+        noteStatement(exists);
+        if (!q.exec(exists) || q.next()) continue;
+        noteStatement(hasTable);
+        if (!q.exec(hasTable) || !q.next()) continue;
+        q.finish();
+        noteStatement(statement);
+        if (!q.exec(statement))
+            diagnostics().add(QStringLiteral("Project database: the index %1 was not added: %2 -- %3")
+                                  .arg(name, statement, q.lastError().text().trimmed()));
+    }
+    q.finish();
 }
 
 bool createSchema(const QSqlDatabase &db, QString *error)
