@@ -49,14 +49,20 @@ void exec(QSqlQuery &q, const QVariantList &values)
 QList<Template> templates(const QSqlDatabase &db)
 {
     QList<Template> out;
-    QSqlQuery q = run(db, QStringLiteral(
-                              "SELECT c.KEYTAG, c.TAG_TYPE, t.TAG_NO, t.TAG_CODE, t.DESCRIPTION, t.PROJ_ID, c.PROJ_STAT "
-                              "FROM component c JOIN tag_reg t ON t.KEYTAG = c.KEYTAG WHERE c.PARENT_KEYTAG IS NULL "
-                              "AND NOT EXISTS (SELECT 1 FROM component k WHERE k.PARENT_KEYTAG = c.KEYTAG) "
-                              "AND t.TAG_NO IS NOT NULL ORDER BY c.SEQ"));
+    QSqlQuery q = run(
+        db, QStringLiteral("SELECT c.KEYTAG, c.TAG_TYPE, t.TAG_NO, t.TAG_CODE, t.DESCRIPTION, t.PROJ_ID, c.PROJ_STAT "
+                           "FROM component c JOIN tag_reg t ON t.KEYTAG = c.KEYTAG WHERE c.PARENT_KEYTAG IS NULL "
+                           "AND NOT EXISTS (SELECT 1 FROM component k WHERE k.PARENT_KEYTAG = c.KEYTAG) "
+                           "AND t.TAG_NO IS NOT NULL ORDER BY c.SEQ"));
     while (q.next())
-        out.append({q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3), q.value(4),
-                    q.value(5), q.value(6), {}});
+        out.append({q.value(0).toString(),
+                    q.value(1).toString(),
+                    q.value(2).toString(),
+                    q.value(3),
+                    q.value(4),
+                    q.value(5),
+                    q.value(6),
+                    {}});
     QSqlQuery f = prepared(db, QStringLiteral("SELECT NAME, VALUE, READ_ONLY FROM component_field WHERE KEYTAG = ? "
                                               "ORDER BY SEQ"));
     for (Template &t : out) {
@@ -95,8 +101,7 @@ void generate(const QSqlDatabase &db, int count)
         int fieldSeq = 0;
         for (const Field &f : t.fields) exec(field, {keytag, ++fieldSeq, f.name, f.value, f.readOnly});
     }
-    QSqlQuery counter =
-        prepared(db, QStringLiteral("UPDATE id_counter SET LAST_ID = ? WHERE NAME = 'KEYTAG'"));
+    QSqlQuery counter = prepared(db, QStringLiteral("UPDATE id_counter SET LAST_ID = ? WHERE NAME = 'KEYTAG'"));
     exec(counter, {id});
 }
 
