@@ -302,6 +302,11 @@ static const QStringList DescriptionFields = {QStringLiteral("Edesc"), QStringLi
 
 QList<ComponentRow> listComponents(ProjectDatabase &db, QString *error)
 {
+    return listComponents(db, nullptr, 0, error);
+}
+
+QList<ComponentRow> listComponents(ProjectDatabase &db, const ComponentRow *after, int limit, QString *error)
+{
     QList<ComponentRow> rows;
     try {
         if (!db.isOpen()) throw StoreError{QStringLiteral("the project is not open")};
@@ -321,14 +326,25 @@ QList<ComponentRow> listComponents(ProjectDatabase &db, QString *error)
                          .arg(f, name, DescriptionFields.at(i).toUpper());
             pick += QStringLiteral(" WHEN %1.KEYTAG IS NOT NULL THEN %1.VALUE").arg(f);
         }
+        // A page starts after the last row of the one before, by the order's index: each page is a short
+        // statement of its own, and no read stays open between them.
+        QVariantList values;
+        QString where;
+        if (after) {
+            where = QStringLiteral(" WHERE (c.SEQ, c.KEYTAG) > (?, ?)");
+            values << after->seq << after->keytag;
+        }
+        const QString page = limit > 0 ? QStringLiteral(" LIMIT %1").arg(limit) : QString();
         QSqlQuery q = store::run(db.connection(),
                                  QStringLiteral("SELECT c.KEYTAG, c.TAG_TYPE, t.TAG_NO, COALESCE(CASE%1 END, "
-                                                "t.DESCRIPTION), c.PARENT_KEYTAG FROM component c LEFT JOIN tag_reg t "
-                                                "ON t.KEYTAG = c.KEYTAG%2 ORDER BY c.SEQ")
-                                     .arg(pick, joins));
+                                                "t.DESCRIPTION), c.PARENT_KEYTAG, c.SEQ FROM component c LEFT JOIN "
+                                                "tag_reg t ON t.KEYTAG = c.KEYTAG%2%3 ORDER BY c.SEQ, c.KEYTAG%4")
+                                     .arg(pick, joins, where, page),
+                                 values);
+        if (limit > 0) rows.reserve(limit);
         while (q.next())
             rows.emplaceBack(ComponentRow{q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
-                                          q.value(3).toString(), q.value(4).toString()});
+                                          q.value(3).toString(), q.value(4).toString(), q.value(5).toLongLong()});
         // A step that fails part-way (a damaged page) ends the loop without a row; that is no listing.
         if (q.lastError().isValid()) {
             const QString damaged = damagedFileText(db.connection(), q.lastError());
@@ -353,6 +369,19 @@ host::VariablesPtr buildDataList(ProjectDatabase &db, const QString &keytag, QSt
         diagnostics().add(QStringLiteral("Component store: ") + text);
         if (error) *error = text;
         return nullptr;
+    }
+}
+
+int countComponents(ProjectDatabase &db, QString *error)
+{
+    try {
+        if (!db.isOpen()) throw StoreError{QStringLiteral("the project is not open")};
+        QSqlQuery q = store::run(db.connection(), QStringLiteral("SELECT count(*) FROM component"));
+        if (!q.next()) throw StoreError{q.lastError().text().trimmed()};
+        return q.value(0).toInt();
+    } catch (const StoreError &e) {
+        if (error) *error = QStringLiteral("the components cannot be counted: ") + e.text;
+        return -1;
     }
 }
 

@@ -300,7 +300,7 @@ bool ProjectDatabase::Init(const QString &project, int16_t)
         if (q.next()) projectId_ = q.value(0).toString().trimmed();
     }
 
-    addLaterIndexes(db_);
+    addLaterIndexes(db_, tables);
     addTagRegisterStamp(db_);
     dbFile_ = dialectOf(db_) == SqlDialect::SQLite ? location.databaseFile : QString();
     projectDir_ = location.projectDir;

@@ -93,6 +93,7 @@ QStringList schemaStatements()
         QStringLiteral("CREATE TABLE RelationshipInstance (RELATIONSHIPID TEXT NOT NULL, RELATIONSHIPTYPE INTEGER "
                        "NOT NULL, ID1 TEXT, ID2 TEXT)"),
         QStringLiteral("CREATE INDEX relationship_id1 ON RelationshipInstance (ID1, RELATIONSHIPTYPE)"),
+        QStringLiteral("CREATE INDEX relationship_id2 ON RelationshipInstance (ID2)"),
 
         // Lookup lists.
         QStringLiteral("CREATE TABLE AREA3D (NAME TEXT PRIMARY KEY, DESCRIPTION TEXT)"),
@@ -106,7 +107,7 @@ QStringList schemaStatements()
                        "PARENT_KEYTAG TEXT, SEQ INTEGER NOT NULL, PROJ_STAT TEXT, "
                        "TAG_NO_READONLY INTEGER NOT NULL DEFAULT 0)"),
         QStringLiteral("CREATE INDEX component_parent ON component (PARENT_KEYTAG, SEQ)"),
-        QStringLiteral("CREATE INDEX component_seq ON component (SEQ)"),
+        QStringLiteral("CREATE INDEX component_seq ON component (SEQ, KEYTAG)"),
         QStringLiteral("CREATE TABLE component_field (KEYTAG TEXT NOT NULL, SEQ INTEGER NOT NULL, "
                        "NAME TEXT NOT NULL COLLATE NOCASE, "
                        "VALUE TEXT, READ_ONLY INTEGER NOT NULL DEFAULT 0, PRIMARY KEY (KEYTAG, NAME))"),
@@ -117,39 +118,38 @@ QStringList schemaStatements()
 
 QStringList laterIndexStatements()
 {
-    return {QStringLiteral("CREATE INDEX IF NOT EXISTS component_seq ON component (SEQ)")};
+    return {QStringLiteral("CREATE INDEX IF NOT EXISTS component_seq ON component (SEQ, KEYTAG)"),
+            QStringLiteral("CREATE INDEX IF NOT EXISTS relationship_id2 ON RelationshipInstance (ID2)")};
 }
 
-void addLaterIndexes(const QSqlDatabase &db)
+void addLaterIndexes(const QSqlDatabase &db, const QStringList &tables)
 {
-    const bool sqlite = dialectOf(db) == SqlDialect::SQLite;
+    const QStringList statements = laterIndexStatements();
+    QStringList names;
+    for (const QString &statement : statements) names << QLatin1Char('\'') + statement.section(u' ', 5, 5) + u'\'';
+    // Asked first, in one statement, so that a project that has them never waits for a write lock here.
+    const QString existing =
+        dialectOf(db) == SqlDialect::SQLite
+            ? QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND name IN (%1)")
+                  .arg(names.join(u','))
+            : QStringLiteral(
+                  "SELECT indexname FROM pg_indexes WHERE schemaname = current_schema() AND indexname IN (%1)")
+                  .arg(names.join(u','));
     QSqlQuery q(db);
-    for (const QString &statement : laterIndexStatements()) {
-        const QString name = statement.section(QLatin1Char(' '), 5, 5);
-        const QString table = statement.section(QLatin1Char(' '), 7, 7);
-        // Asked first, so that a project that has the index never waits for a write lock here.
-        const QString exists =
-            sqlite ? QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = '%1'").arg(name)
-                   : QStringLiteral("SELECT 1 FROM pg_indexes WHERE schemaname = current_schema() AND "
-                                    "indexname = '%1'")
-                         .arg(name);
-        const QString hasTable =
-            sqlite
-                ? QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND lower(name) = '%1'").arg(table)
-                : QStringLiteral("SELECT 1 FROM information_schema.tables WHERE table_schema = current_schema() "
-                                 "AND lower(table_name) = '%1'")
-                      .arg(table);
-        noteStatement(exists);
-        if (!q.exec(exists) || q.next()) continue;
-        noteStatement(hasTable);
-        if (!q.exec(hasTable) || !q.next()) continue;
-        q.finish();
+    noteStatement(existing);
+    if (!q.exec(existing)) return;
+    QStringList present;
+    while (q.next()) present << q.value(0).toString();
+    q.finish();
+    for (const QString &statement : statements) {
+        const QString name = statement.section(u' ', 5, 5);
+        if (present.contains(name) || !tables.contains(statement.section(u' ', 7, 7).toLower())) continue;
         noteStatement(statement);
         if (!q.exec(statement))
             diagnostics().add(QStringLiteral("Project database: the index %1 was not added: %2 -- %3")
                                   .arg(name, statement, q.lastError().text().trimmed()));
+        q.finish();
     }
-    q.finish();
 }
 
 bool createSchema(const QSqlDatabase &db, QString *error)

@@ -20,6 +20,7 @@ bool createSchema(const QSqlDatabase &db, QString *error);
 // A project that cannot take one (a read-only file, a role without the right, another program's lock) opens
 // all the same; what failed is logged, and the reads it would speed up still give the same rows.
 QStringList laterIndexStatements();
-void addLaterIndexes(const QSqlDatabase &db);
+// tables: the project's tables, in lower case; an index of a table the project does not have is left out.
+void addLaterIndexes(const QSqlDatabase &db, const QStringList &tables);
 
 } // namespace hostkit

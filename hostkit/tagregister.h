@@ -44,8 +44,8 @@ QString tagFilterCondition(const QString &filter);
 // The tags a filter offers, by tag number, with what the picker's search and its request need of them.
 struct OfferedTags {
     QList<TagRow> rows;
-    QList<QString> folded;  // each row's shown columns, case-folded, for the search
-    QJsonArray tagNumbers;  // the rows' tag numbers, as the picker's request lists them
+    QList<QString> folded; // each row's shown columns, case-folded, for the search
+    QJsonArray tagNumbers; // the rows' tag numbers, as the picker's request lists them
 };
 using OfferedTagsPtr = std::shared_ptr<const OfferedTags>;
 OfferedTagsPtr makeOfferedTags(QList<TagRow> rows);

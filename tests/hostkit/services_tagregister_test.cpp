@@ -43,7 +43,8 @@ protected:
         QStringList tags;
         for (const auto &call : answers->calls())
             if (call.data.value(QStringLiteral("kind")).toString() == QLatin1String("tag-picker"))
-                for (const QJsonValue &t : call.data.value(QStringLiteral("request")).toObject().value("tags").toArray())
+                for (const QJsonValue &t :
+                     call.data.value(QStringLiteral("request")).toObject().value("tags").toArray())
                     tags << t.toString();
         return tags;
     }
@@ -53,8 +54,8 @@ protected:
     {
         QSqlDatabase c;
         QString where, error;
-        ASSERT_TRUE(hostkit::openProjectConnection(dbFile, QStringLiteral("tagregister-other"), 2000, &c, &where,
-                                                   &error))
+        ASSERT_TRUE(
+            hostkit::openProjectConnection(dbFile, QStringLiteral("tagregister-other"), 2000, &c, &where, &error))
             << error.toStdString();
         {
             QSqlQuery q(c);
@@ -87,9 +88,8 @@ TEST_P(TagRegisterFilterTest, OffersWhatTheFilterMatchesInTheWholeRegister)
 }
 
 INSTANTIATE_TEST_SUITE_P(Filters, TagRegisterFilterTest,
-                         ::testing::Values("QM_EQ*", "qm_eq*", " QM_INST*,QM_CVALVE*,QM_PSV* ", "", "QM_EQ",
-                                           "QM_EQ_*", "QM_%*", "*PMP", "*", "QM_E\\Q*", "QM_EQ*,", "QM_ÉQ*",
-                                           "Q?_EQ*"));
+                         ::testing::Values("QM_EQ*", "qm_eq*", " QM_INST*,QM_CVALVE*,QM_PSV* ", "", "QM_EQ", "QM_EQ_*",
+                                           "QM_%*", "*PMP", "*", "QM_E\\Q*", "QM_EQ*,", "QM_ÉQ*", "Q?_EQ*"));
 
 TEST_F(TagRegisterTest, AnUnchangedRegisterIsReadOnce)
 {
@@ -97,10 +97,12 @@ TEST_F(TagRegisterTest, AnUnchangedRegisterIsReadOnce)
     ASSERT_FALSE(first.isEmpty());
     hostkit::StatementLog log;
     EXPECT_EQ(offered(QStringLiteral("QM_EQ*")), first);
-    EXPECT_EQ(log.countStartingWith(QStringLiteral("select KEYTAG, TAG_NO")), 0) << log.texts().join(u'\n').toStdString();
+    EXPECT_EQ(log.countStartingWith(QStringLiteral("select KEYTAG, TAG_NO")), 0)
+        << log.texts().join(u'\n').toStdString();
     // Another filter is a read of its own.
     offered(QStringLiteral("QM_PSV*"));
-    EXPECT_EQ(log.countStartingWith(QStringLiteral("select KEYTAG, TAG_NO")), 1) << log.texts().join(u'\n').toStdString();
+    EXPECT_EQ(log.countStartingWith(QStringLiteral("select KEYTAG, TAG_NO")), 1)
+        << log.texts().join(u'\n').toStdString();
 }
 
 TEST_F(TagRegisterTest, EveryChangeOfTheRegisterIsOfferedAtTheNextPick)
