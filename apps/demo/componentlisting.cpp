@@ -112,10 +112,7 @@ void ComponentListing::end()
     emit readingEnded();
 }
 
-int ComponentListing::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : int(rows_.size());
-}
+int ComponentListing::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : int(rows_.size()); }
 
 int ComponentListing::columnCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : 3; }
 
