@@ -80,9 +80,9 @@ TEST_F(BrowserOnLargeProject, ShowsTheFirstRowsAtOnceAndTheRestWithItsProgress)
     EXPECT_FALSE(window_->listingProgress()->isHidden());
     EXPECT_EQ(window_->listingProgress()->maximum(), total_);
     EXPECT_EQ(window_->listingProgress()->value(), browser::ComponentListing::FirstPageRows);
-    EXPECT_EQ(status(), QStringLiteral("Reading the components: %1 of %2")
-                            .arg(browser::ComponentListing::FirstPageRows)
-                            .arg(total_));
+    EXPECT_EQ(
+        status(),
+        QStringLiteral("Reading the components: %1 of %2").arg(browser::ComponentListing::FirstPageRows).arg(total_));
     const QString selected = window_->selectedKeytag();
 
     waitForTheListing();
