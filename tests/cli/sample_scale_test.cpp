@@ -70,5 +70,23 @@ TEST_F(SampleAtScale, AddsGeneratedComponentsThatAreListedAndEditedLikeAnyOther)
     }
 }
 
+TEST_F(SampleAtScale, TheOptionIsRefusedWithoutANumberAndHiddenFromTheHelp)
+{
+    QTemporaryDir plant;
+    for (const char *bad : {"-1", "many", "900001"}) {
+        SCOPED_TRACE(bad);
+        const Outcome r = run(QStringLiteral("component-dialogs"),
+                              {QStringLiteral("sample-project"), QDir(plant.path()).filePath(QStringLiteral("p")),
+                               QStringLiteral("--components"), QString::fromUtf8(bad)});
+        EXPECT_NE(r.exitCode, 0);
+        EXPECT_TRUE(r.err.contains(QStringLiteral("--components"))) << r.err.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(QDir(plant.path()).filePath(QStringLiteral("p")))) << "nothing made";
+    }
+    const Outcome help =
+        run(QStringLiteral("component-dialogs"), {QStringLiteral("sample-project"), QStringLiteral("--help")});
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_FALSE(help.out.contains("--components")) << help.out.toStdString();
+}
+
 } // namespace
 } // namespace clitest
