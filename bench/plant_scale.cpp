@@ -180,7 +180,8 @@ int storedComponents()
 {
     const auto db = openPlant();
     QSqlQuery q(db->connection());
-    if (!q.exec(QStringLiteral("SELECT count(*) FROM component")) || !q.next()) qFatal("the components cannot be counted");
+    if (!q.exec(QStringLiteral("SELECT count(*) FROM component")) || !q.next())
+        qFatal("the components cannot be counted");
     return q.value(0).toInt();
 }
 

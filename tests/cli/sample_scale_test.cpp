@@ -15,9 +15,9 @@ TEST_F(SampleAtScale, AddsGeneratedComponentsThatAreListedAndEditedLikeAnyOther)
 {
     QTemporaryDir plant;
     ASSERT_TRUE(plant.isValid());
-    const Outcome made = run(QStringLiteral("component-dialogs"),
-                             {QStringLiteral("sample-project"), plant.path(), QStringLiteral("--components"),
-                              QStringLiteral("3000")});
+    const Outcome made =
+        run(QStringLiteral("component-dialogs"),
+            {QStringLiteral("sample-project"), plant.path(), QStringLiteral("--components"), QStringLiteral("3000")});
     ASSERT_EQ(made.exitCode, 0) << made.err.toStdString();
 
     auto db = std::make_shared<hostkit::ProjectDatabase>();
