@@ -3,6 +3,7 @@
 #include "componentfilter.h"
 #include "uitext.h"
 
+#include <QApplication>
 #include <QTimer>
 
 namespace browser {
@@ -91,11 +92,16 @@ bool ComponentListing::readPage(int limit)
     return page.size() == limit;
 }
 
-void ComponentListing::scheduleNext()
+void ComponentListing::scheduleNext(int delayMs)
 {
     const int generation = generation_;
-    QTimer::singleShot(0, this, [this, generation] {
+    QTimer::singleShot(delayMs, this, [this, generation] {
         if (generation != generation_ || !reading_) return;
+        // While a dialog is up the project is its own: its edit may hold a transaction on the connection.
+        if (QApplication::activeModalWidget()) {
+            scheduleNext(100);
+            return;
+        }
         if (readPage(PageRows)) {
             emit pageRead();
             scheduleNext();

@@ -62,7 +62,7 @@ signals:
 private:
     // Appends the next page; false when the listing is whole or the page failed.
     bool readPage(int limit);
-    void scheduleNext();
+    void scheduleNext(int delayMs = 0);
     void end();
 
     hostkit::ProjectDatabasePtr db_;

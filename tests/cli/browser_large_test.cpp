@@ -7,6 +7,7 @@
 #include "hostkit/generatedplant.h"
 
 #include <QAbstractItemModel>
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -16,6 +17,7 @@
 #include <QStatusBar>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 
 namespace clitest {
@@ -126,6 +128,28 @@ TEST_F(BrowserOnLargeProject, StopKeepsTheRowsReadAndTheWindowUsable)
     EXPECT_TRUE(session.succeeded());
     EXPECT_EQ(project_.field(pump.keytag, QStringLiteral("Edesc")), QStringLiteral("Stopped listing"));
     EXPECT_EQ(window_->selectedKeytag(), pump.keytag);
+    waitForTheListing();
+    EXPECT_EQ(listed(), total_);
+}
+
+// An edit's dialog has the project to itself: the listing waits while it is up and goes on after it.
+TEST_F(BrowserOnLargeProject, NoPageIsReadWhileADialogIsUp)
+{
+    ASSERT_TRUE(window_->listingInProgress());
+    const int before = listed();
+    int duringDialog = -1;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (QApplication::activeModalWidget()) duringDialog = std::max(duringDialog, listed());
+    });
+    watch.start(0);
+    driver::Session session;
+    ASSERT_TRUE(session.start(QByteArray(R"([{"snapshot": "up"}, {"snapshot": "still up"}, {"click": "btnCancel"}])")));
+    EXPECT_FALSE(window_->editSelected());
+    session.stop();
+    watch.stop();
+    EXPECT_TRUE(session.succeeded());
+    EXPECT_EQ(duringDialog, before);
     waitForTheListing();
     EXPECT_EQ(listed(), total_);
 }
