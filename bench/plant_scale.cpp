@@ -6,7 +6,7 @@
 // its table is painted with rows, and until the whole listing is in.
 #include "support/benchmain.h"
 
-#include "browserwindow.h"
+#include "apps/demo/browserwindow.h"
 #include "hostkit/componentstore.h"
 #include "hostkit/projectdb.h"
 #include "hostkit/tagpicker.h"
