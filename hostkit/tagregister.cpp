@@ -122,8 +122,13 @@ bool readTagRegister(host::ProjectDB &db, QList<TagRow> *rows, QString *error)
 bool readTagRegister(host::ProjectDB &db, const QString &filter, QList<TagRow> *rows, QString *error)
 {
     const TagFilter types(filter);
+    // A register holds few tag types: each is matched once.
+    QHash<QString, bool> matched;
     auto keep = [&](TagRow row) {
-        if (!row.tagNo.isEmpty() && types.matches(row.tagType)) rows->append(std::move(row));
+        if (row.tagNo.isEmpty()) return;
+        auto it = matched.constFind(row.tagType);
+        if (it == matched.cend()) it = matched.insert(row.tagType, types.matches(row.tagType));
+        if (*it) rows->append(std::move(row));
     };
     // The host kit's own project: straight through its connection, forward only.
     if (auto *own = dynamic_cast<ProjectDatabase *>(&db); own && own->isOpen()) {
