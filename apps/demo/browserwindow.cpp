@@ -306,7 +306,7 @@ void BrowserWindow::showListingStatus()
         progress_->setRange(0, std::max(model_->expected(), read));
         progress_->setValue(read);
         statusBar()->showMessage(
-            uiText(QStringLiteral("Reading the components: %1 of %2")).arg(read).arg(model_->expected()));
+            uiText(QStringLiteral("Reading the components: %1 of %2")).arg(read).arg(progress_->maximum()));
     } else if (!model_->failure().isEmpty()) {
         statusBar()->showMessage(uiText(QStringLiteral("The project cannot be read: ")) + model_->failure());
     } else if (model_->cancelled()) {
@@ -362,6 +362,9 @@ void BrowserWindow::fillKinds()
             seen.insert(row.tagType);
             kinds.insert(captionOf(row.tagType), row.tagType.toUpper());
         }
+    // A kind chosen before the listing was read afresh stays while the rest of it is still coming.
+    if (model_->reading() && !chosen.isEmpty() && !kinds.values().contains(chosen))
+        kinds.insert(captionOf(chosen), chosen);
     const QSignalBlocker quiet(kinds_);
     kinds_->clear();
     kinds_->addItem(uiText(QStringLiteral("All kinds")), QString());
