@@ -49,6 +49,9 @@ const char *const ServerStamp[] = {
     "END $$",
     "CREATE CONSTRAINT TRIGGER tag_reg_stamp AFTER INSERT OR UPDATE OR DELETE ON tag_reg DEFERRABLE INITIALLY "
     "DEFERRED FOR EACH ROW EXECUTE FUNCTION tag_reg_touched()",
+    // TRUNCATE fires no row trigger; it takes the table's exclusive lock anyway, so the counter goes up at once.
+    "CREATE TRIGGER tag_reg_truncated AFTER TRUNCATE ON tag_reg FOR EACH STATEMENT EXECUTE FUNCTION "
+    "tag_reg_touched()",
 };
 
 } // namespace

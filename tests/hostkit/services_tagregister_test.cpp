@@ -7,6 +7,7 @@
 #include "host/progids.h"
 #include "hostkit/statements.h"
 #include "hostkit/tagpicker.h"
+#include "support/testbackend.h"
 
 #include <QJsonArray>
 #include <QSqlError>
@@ -134,6 +135,12 @@ TEST_F(TagRegisterTest, EveryChangeOfTheRegisterIsOfferedAtTheNextPick)
     QString tagNo, keyTag, f = filter;
     EXPECT_TRUE(picker->GetTag(db->ID(), QString(), tagNo, keyTag, QStringLiteral("1038"), 0, f));
     EXPECT_EQ(keyTag, QStringLiteral("K000033"));
+
+    // A server's register emptied at one stroke.
+    if (testsupport::onServer()) {
+        otherProgram(QStringLiteral("TRUNCATE tag_reg"));
+        EXPECT_EQ(offered(filter), QStringList());
+    }
 }
 
 // A project opened afresh on the same object starts with nothing kept.
