@@ -1,5 +1,6 @@
 // The tag picker on a register of 100,000 tags: one keystroke in its search box (the list narrowed or
-// widened, then painted), and what opening it costs (reading the register, the tag-type filter).
+// widened, then painted), and what opening it costs: the whole register read and filtered after, and the
+// tags the picker offers, filtered in the query and kept while the project is unchanged.
 #include "hostkit/projectdb.h"
 #include "hostkit/tagpicker.h"
 #include "support/syntheticproject.h"
@@ -117,8 +118,7 @@ void EraseToEverything(benchmark::State &s)
 }
 BENCHMARK(EraseToEverything)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20)->Repetitions(5);
 
-// Opening: the register read from a project database and the tag types filtered.
-void ReadAndFilterRegister(benchmark::State &s)
+std::shared_ptr<hostkit::ProjectDatabase> largeProject()
 {
     static QTemporaryDir dir;
     static std::shared_ptr<hostkit::ProjectDatabase> db = [] {
@@ -135,6 +135,13 @@ void ReadAndFilterRegister(benchmark::State &s)
             }
         });
     }();
+    return db;
+}
+
+// The whole register read from a project database, the tag types filtered after the read.
+void ReadAndFilterRegister(benchmark::State &s)
+{
+    const auto db = largeProject();
     for (auto _ : s) {
         QList<hostkit::TagRow> rows;
         QString error;
@@ -146,5 +153,41 @@ void ReadAndFilterRegister(benchmark::State &s)
     }
 }
 BENCHMARK(ReadAndFilterRegister)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+} // namespace
+
+namespace {
+
+// Opening now: the tag types filtered in the query, the first time on a project just opened.
+void OfferedTagsFirstRead(benchmark::State &s)
+{
+    const auto db = largeProject();
+    const QString file = db->databaseFile();
+    for (auto _ : s) {
+        s.PauseTiming();
+        hostkit::ProjectDatabase fresh;
+        if (!fresh.Init(file, 0)) qFatal("the benchmark project does not open");
+        s.ResumeTiming();
+        QString error;
+        const hostkit::OfferedTagsPtr tags =
+            hostkit::offeredTags(fresh, QStringLiteral("QM_INST*,QM_CVALVE*,QM_PSV*"), &error);
+        benchmark::DoNotOptimize(tags->rows.size());
+    }
+}
+BENCHMARK(OfferedTagsFirstRead)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// And again, the project unchanged.
+void OfferedTagsKept(benchmark::State &s)
+{
+    const auto db = largeProject();
+    QString error;
+    hostkit::offeredTags(*db, QStringLiteral("QM_INST*,QM_CVALVE*,QM_PSV*"), &error);
+    for (auto _ : s) {
+        const hostkit::OfferedTagsPtr tags =
+            hostkit::offeredTags(*db, QStringLiteral("QM_INST*,QM_CVALVE*,QM_PSV*"), &error);
+        benchmark::DoNotOptimize(tags->rows.size());
+    }
+}
+BENCHMARK(OfferedTagsKept)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 } // namespace

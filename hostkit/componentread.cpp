@@ -312,28 +312,49 @@ static const QStringList DescriptionFields = {QStringLiteral("Edesc"), QStringLi
 
 QList<ComponentRow> listComponents(ProjectDatabase &db, QString *error)
 {
+    return listComponents(db, nullptr, 0, error);
+}
+
+QList<ComponentRow> listComponents(ProjectDatabase &db, const ComponentRow *after, int limit, QString *error)
+{
     QList<ComponentRow> rows;
     try {
         if (!db.isOpen()) throw StoreError{QStringLiteral("the project is not open")};
         // The description listed is the one the component's dialog edits: its own description field, the
-        // first of DescriptionFields it stores writable (a nozzle's Edesc is its vessel's, read-only, so a nozzle shows the register's). A
-        // component without one (a line, a run) shows the tag register's.
-        QString order;
-        for (int i = 0; i < DescriptionFields.size(); ++i)
-            order += QStringLiteral(" WHEN '%1' THEN %2").arg(DescriptionFields.at(i).toUpper()).arg(i);
-        QSqlQuery q = store::run(
-            db.connection(),
-            QStringLiteral(
-                "SELECT c.KEYTAG, c.TAG_TYPE, t.TAG_NO, "
-                "COALESCE((SELECT f.VALUE FROM component_field f WHERE f.KEYTAG = c.KEYTAG AND f.READ_ONLY = 0 "
-                "AND upper(f.NAME) IN (%1) ORDER BY CASE upper(f.NAME)%2 END LIMIT 1), t.DESCRIPTION), "
-                "c.PARENT_KEYTAG FROM component c LEFT JOIN tag_reg t ON t.KEYTAG = c.KEYTAG ORDER BY c.SEQ")
-                .arg(QStringLiteral("'") + DescriptionFields.join(QStringLiteral("','")).toUpper()
-                         + QStringLiteral("'"),
-                     order));
+        // first of DescriptionFields it stores writable (a nozzle's Edesc is its vessel's, read-only, so a
+        // nozzle shows the register's). A component without one (a line, a run) shows the tag register's.
+        // One indexed look-up per field name and the order read from its index: no subquery and no sort
+        // per listing, which at plant scale were most of its time.
+        const bool sqlite = dialectOf(db.connection()) == SqlDialect::SQLite;
+        QString joins, pick;
+        for (int i = 0; i < DescriptionFields.size(); ++i) {
+            const QString f = QStringLiteral("f%1").arg(i);
+            // The field names compare without regard to case: NOCASE on a file, upper() as the server's index.
+            const QString name = sqlite ? f + QStringLiteral(".NAME") : QStringLiteral("upper(%1.NAME)").arg(f);
+            joins += QStringLiteral(" LEFT JOIN component_field %1 ON %1.KEYTAG = c.KEYTAG AND %2 = '%3' AND "
+                                    "%1.READ_ONLY = 0")
+                         .arg(f, name, DescriptionFields.at(i).toUpper());
+            pick += QStringLiteral(" WHEN %1.KEYTAG IS NOT NULL THEN %1.VALUE").arg(f);
+        }
+        // A page starts after the last row of the one before, by the order's index: each page is a short
+        // statement of its own, and no read stays open between them.
+        QVariantList values;
+        QString where;
+        if (after) {
+            where = QStringLiteral(" WHERE (c.SEQ, c.KEYTAG) > (?, ?)");
+            values << after->seq << after->keytag;
+        }
+        const QString page = limit > 0 ? QStringLiteral(" LIMIT %1").arg(limit) : QString();
+        QSqlQuery q = store::run(db.connection(),
+                                 QStringLiteral("SELECT c.KEYTAG, c.TAG_TYPE, t.TAG_NO, COALESCE(CASE%1 END, "
+                                                "t.DESCRIPTION), c.PARENT_KEYTAG, c.SEQ FROM component c LEFT JOIN "
+                                                "tag_reg t ON t.KEYTAG = c.KEYTAG%2%3 ORDER BY c.SEQ, c.KEYTAG%4")
+                                     .arg(pick, joins, where, page),
+                                 values);
+        if (limit > 0) rows.reserve(limit);
         while (q.next())
-            rows.append({q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString(),
-                         q.value(4).toString()});
+            rows.emplaceBack(ComponentRow{q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
+                                          q.value(3).toString(), q.value(4).toString(), q.value(5).toLongLong()});
         // A step that fails part-way (a damaged page) ends the loop without a row; that is no listing.
         if (q.lastError().isValid()) {
             const QString damaged = damagedFileText(db.connection(), q.lastError());
@@ -358,6 +379,19 @@ host::VariablesPtr buildDataList(ProjectDatabase &db, const QString &keytag, QSt
         diagnostics().add(QStringLiteral("Component store: ") + text);
         if (error) *error = text;
         return nullptr;
+    }
+}
+
+int countComponents(ProjectDatabase &db, QString *error)
+{
+    try {
+        if (!db.isOpen()) throw StoreError{QStringLiteral("the project is not open")};
+        QSqlQuery q = store::run(db.connection(), QStringLiteral("SELECT count(*) FROM component"));
+        if (!q.next()) throw StoreError{q.lastError().text().trimmed()};
+        return q.value(0).toInt();
+    } catch (const StoreError &e) {
+        if (error) *error = QStringLiteral("the components cannot be counted: ") + e.text;
+        return -1;
     }
 }
 

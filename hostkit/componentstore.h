@@ -24,11 +24,24 @@ struct ComponentRow {
     QString tagNo;
     QString description;
     QString parentKeytag;
+    qint64 seq = 0; // the listing's order
 };
+
+} // namespace hostkit
+
+// Rows of a plant-scale listing move as they grow instead of being copied.
+Q_DECLARE_TYPEINFO(hostkit::ComponentRow, Q_RELOCATABLE_TYPE);
+
+namespace hostkit {
 
 // The components of the project, in the order they were placed. When the project cannot be read the
 // list is empty and *error says why (it stays untouched on success).
 QList<ComponentRow> listComponents(ProjectDatabase &db, QString *error = nullptr);
+// One page of that listing: at most limit rows (all when 0), those after the row given (from the first when
+// null). Pages read one after the other give the whole listing, a component added meanwhile included.
+QList<ComponentRow> listComponents(ProjectDatabase &db, const ComponentRow *after, int limit, QString *error);
+// How many components the project has; -1 (with *error set) when that cannot be read.
+int countComponents(ProjectDatabase &db, QString *error = nullptr);
 // The rows as aligned text columns with a heading (tag type, tag number, description).
 QString listingText(const QList<ComponentRow> &rows);
 

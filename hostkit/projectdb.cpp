@@ -1,4 +1,5 @@
 #include "hostkit/projectdb.h"
+#include "hostkit/schema.h"
 
 #include "hostkit/diagnostics.h"
 #include "hostkit/inifile.h"
@@ -9,6 +10,7 @@
 #include "hostkit/sqlite.h"
 #include "hostkit/statements.h"
 #include "hostkit/tagnumber.h"
+#include "hostkit/tagregister.h"
 #include "hostkit/transactions.h"
 
 #include <ComponentDialogs/automation/error.h>
@@ -86,6 +88,7 @@ void ProjectDatabase::closeConnection()
     if (QSqlDatabase::contains(connectionName_)) QSqlDatabase::removeDatabase(connectionName_);
     settings_.reset();
     settingsProblem_.clear();
+    if (tagRegisterCache_) tagRegisterCache_->clear();
     dbFile_.clear();
     projectDir_.clear();
     projectId_.clear();
@@ -297,12 +300,20 @@ bool ProjectDatabase::Init(const QString &project, int16_t)
         if (q.next()) projectId_ = q.value(0).toString().trimmed();
     }
 
+    addLaterIndexes(db_, tables);
+    addTagRegisterStamp(db_);
     dbFile_ = dialectOf(db_) == SqlDialect::SQLite ? location.databaseFile : QString();
     projectDir_ = location.projectDir;
     settingsProblem_.clear();
     settings_ = loadProjectSettings(projectDir_, &settingsProblem_);
     registerOpenProject(projectId_, this);
     return true;
+}
+
+TagRegisterCache &ProjectDatabase::tagRegisterCache()
+{
+    if (!tagRegisterCache_) tagRegisterCache_ = std::make_unique<TagRegisterCache>();
+    return *tagRegisterCache_;
 }
 
 ConnectFault ProjectDatabase::lastConnectFault() const { return lastFault_; }

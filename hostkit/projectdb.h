@@ -17,6 +17,8 @@
 
 namespace hostkit {
 
+class TagRegisterCache;
+
 class ProjectDatabase : public host::ProjectDB {
 public:
     ProjectDatabase();
@@ -93,6 +95,8 @@ public:
     // Why the project's settings file could not be read at the last Init ("" when it was read or is not
     // there): the host tells the person, since the project then opens with its settings empty.
     QString settingsProblem() const { return settingsProblem_; }
+    // What the tag picker keeps of this project's register while it does not change; emptied at every Init.
+    TagRegisterCache &tagRegisterCache();
     // "SQLITE", or what the project's [Database] ConnectType says.
     QString connectType() const;
     // Why the last Init failed to connect (ConnectFault::None after a success or a failure of another kind).
@@ -134,6 +138,7 @@ private:
     QString settingsProblem_;
     QString initFailure_;
     host::TagNumberObjectPtr tagObject_;
+    std::unique_ptr<TagRegisterCache> tagRegisterCache_;
 };
 
 using ProjectDatabasePtr = std::shared_ptr<ProjectDatabase>;

@@ -1,5 +1,8 @@
 #include "hostkit/schema.h"
 
+#include "hostkit/diagnostics.h"
+#include "hostkit/statements.h"
+
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -90,6 +93,7 @@ QStringList schemaStatements()
         QStringLiteral("CREATE TABLE RelationshipInstance (RELATIONSHIPID TEXT NOT NULL, RELATIONSHIPTYPE INTEGER "
                        "NOT NULL, ID1 TEXT, ID2 TEXT)"),
         QStringLiteral("CREATE INDEX relationship_id1 ON RelationshipInstance (ID1, RELATIONSHIPTYPE)"),
+        QStringLiteral("CREATE INDEX relationship_id2 ON RelationshipInstance (ID2)"),
 
         // Lookup lists.
         QStringLiteral("CREATE TABLE AREA3D (NAME TEXT PRIMARY KEY, DESCRIPTION TEXT)"),
@@ -103,12 +107,49 @@ QStringList schemaStatements()
                        "PARENT_KEYTAG TEXT, SEQ INTEGER NOT NULL, PROJ_STAT TEXT, "
                        "TAG_NO_READONLY INTEGER NOT NULL DEFAULT 0)"),
         QStringLiteral("CREATE INDEX component_parent ON component (PARENT_KEYTAG, SEQ)"),
+        QStringLiteral("CREATE INDEX component_seq ON component (SEQ, KEYTAG)"),
         QStringLiteral("CREATE TABLE component_field (KEYTAG TEXT NOT NULL, SEQ INTEGER NOT NULL, "
                        "NAME TEXT NOT NULL COLLATE NOCASE, "
                        "VALUE TEXT, READ_ONLY INTEGER NOT NULL DEFAULT 0, PRIMARY KEY (KEYTAG, NAME))"),
         QStringLiteral("CREATE TABLE component_link (KEYTAG TEXT NOT NULL, KIND TEXT NOT NULL, SEQ INTEGER NOT NULL, "
                        "TARGET TEXT NOT NULL, DIRECTION TEXT, PRIMARY KEY (KEYTAG, KIND, SEQ))"),
     };
+}
+
+QStringList laterIndexStatements()
+{
+    return {QStringLiteral("CREATE INDEX IF NOT EXISTS component_seq ON component (SEQ, KEYTAG)"),
+            QStringLiteral("CREATE INDEX IF NOT EXISTS relationship_id2 ON RelationshipInstance (ID2)")};
+}
+
+void addLaterIndexes(const QSqlDatabase &db, const QStringList &tables)
+{
+    const QStringList statements = laterIndexStatements();
+    QStringList names;
+    for (const QString &statement : statements) names << QLatin1Char('\'') + statement.section(u' ', 5, 5) + u'\'';
+    // Asked first, in one statement, so that a project that has them never waits for a write lock here.
+    const QString existing =
+        dialectOf(db) == SqlDialect::SQLite
+            ? QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND name IN (%1)")
+                  .arg(names.join(u','))
+            : QStringLiteral(
+                  "SELECT indexname FROM pg_indexes WHERE schemaname = current_schema() AND indexname IN (%1)")
+                  .arg(names.join(u','));
+    QSqlQuery q(db);
+    noteStatement(existing);
+    if (!q.exec(existing)) return;
+    QStringList present;
+    while (q.next()) present << q.value(0).toString();
+    q.finish();
+    for (const QString &statement : statements) {
+        const QString name = statement.section(u' ', 5, 5);
+        if (present.contains(name) || !tables.contains(statement.section(u' ', 7, 7).toLower())) continue;
+        noteStatement(statement);
+        if (!q.exec(statement))
+            diagnostics().add(QStringLiteral("Project database: the index %1 was not added: %2 -- %3")
+                                  .arg(name, statement, q.lastError().text().trimmed()));
+        q.finish();
+    }
 }
 
 bool createSchema(const QSqlDatabase &db, QString *error)

@@ -22,72 +22,19 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <numeric>
 
 namespace hostkit {
 
 static QString hostText(const QString &text) { return sharedTranslator()->tr(text); }
 
-TagFilter::TagFilter(const QString &filter)
-{
-    for (const QString &raw : filter.split(u',')) {
-        const QString pattern = raw.trimmed();
-        if (pattern.isEmpty()) continue;
-        // Only "*" is special; everything else in a pattern is literal.
-        QStringList pieces = pattern.split(u'*');
-        for (QString &piece : pieces) piece = QRegularExpression::escape(piece);
-        patterns_.append(QRegularExpression(QRegularExpression::anchoredPattern(pieces.join(QStringLiteral(".*"))),
-                                            QRegularExpression::CaseInsensitiveOption));
-    }
-}
+TagRowModel::TagRowModel(QList<TagRow> rows, QObject *parent) : TagRowModel(makeOfferedTags(std::move(rows)), parent) {}
 
-bool TagFilter::matches(const QString &tagType) const
+TagRowModel::TagRowModel(OfferedTagsPtr tags, QObject *parent)
+    : QAbstractTableModel(parent), tags_(std::move(tags)), rows_(tags_->rows), folded_(tags_->folded)
 {
-    if (patterns_.isEmpty()) return true;
-    const QString type = tagType.trimmed();
-    for (const QRegularExpression &rx : patterns_)
-        if (rx.match(type).hasMatch()) return true;
-    return false;
-}
-
-bool matchesTagFilter(const QString &tagType, const QString &filter) { return TagFilter(filter).matches(tagType); }
-
-bool readTagRegister(host::ProjectDB &db, QList<TagRow> *rows, QString *error)
-{
-    try {
-        automation::Variant result;
-        if (!db.ExecuteSQL(QStringLiteral("select KEYTAG, TAG_NO, TAG_TYPE, DESCRIPTION from tag_reg order by TAG_NO"),
-                           result)
-            || !result.isObject() || result.isNothing()) {
-            *error = QStringLiteral("the query of tag_reg failed");
-            return false;
-        }
-        auto rs = result.as<host::Recordset>();
-        while (!rs->eof()) {
-            TagRow row{rs->value(QStringLiteral("KEYTAG")).toTextOr().trimmed(),
-                       rs->value(QStringLiteral("TAG_NO")).toTextOr().trimmed(),
-                       rs->value(QStringLiteral("TAG_TYPE")).toTextOr().trimmed(),
-                       rs->value(QStringLiteral("DESCRIPTION")).toTextOr().trimmed()};
-            if (!row.tagNo.isEmpty()) rows->append(row);
-            rs->MoveNext();
-        }
-        rs->Close();
-        return true;
-    } catch (const automation::AutomationError &e) {
-        *error = e.description();
-        return false;
-    }
-}
-
-TagRowModel::TagRowModel(QList<TagRow> rows, QObject *parent) : QAbstractTableModel(parent), rows_(std::move(rows))
-{
-    folded_.reserve(rows_.size());
-    shown_.reserve(rows_.size());
-    for (int i = 0; i < rows_.size(); ++i) {
-        const TagRow &r = rows_.at(i);
-        // Every column shown is searched; a tab never occurs in a cell, so no search spans two.
-        folded_.append((r.tagNo + u'\t' + r.tagType + u'\t' + r.description).toCaseFolded());
-        shown_.append(i);
-    }
+    shown_.resize(rows_.size());
+    std::iota(shown_.begin(), shown_.end(), 0);
 }
 
 void TagRowModel::setSearchText(const QString &text)
@@ -142,7 +89,11 @@ QVariant TagRowModel::headerData(int section, Qt::Orientation orientation, int r
     return QVariant();
 }
 
-TagPickerDialog::TagPickerDialog(QList<TagRow> rows, QWidget *parent) : QDialog(parent)
+TagPickerDialog::TagPickerDialog(QList<TagRow> rows, QWidget *parent)
+    : TagPickerDialog(makeOfferedTags(std::move(rows)), parent)
+{}
+
+TagPickerDialog::TagPickerDialog(OfferedTagsPtr tags, QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("TagPicker"));
     setWindowTitle(hostText(QStringLiteral("Pick Tag")));
@@ -158,7 +109,7 @@ TagPickerDialog::TagPickerDialog(QList<TagRow> rows, QWidget *parent) : QDialog(
     layout->addWidget(searchLabel);
     layout->addWidget(search_);
 
-    model_ = new TagRowModel(std::move(rows), this);
+    model_ = new TagRowModel(std::move(tags), this);
     table_ = new QTableView(this);
     table_->setObjectName(QStringLiteral("Tags"));
     table_->setModel(model_);
@@ -279,28 +230,22 @@ bool TagPicker::GetTag(const QString &projectId, const QString &, QString &tagNo
         forms::MsgBox(hostText(QStringLiteral("Project [%1] is not open.")).arg(projectId), forms::vbExclamation);
         return false;
     }
-    QList<TagRow> all;
     QString error;
-    if (!readTagRegister(*db, &all, &error)) {
+    const OfferedTagsPtr tags = offeredTags(*db, filter, &error);
+    if (!tags) {
         diagnostics().add(QStringLiteral("The tag register of project %1 cannot be read: %2").arg(projectId, error));
         forms::MsgBox(hostText(QStringLiteral("The tag register of project [%1] cannot be read.")).arg(projectId),
                       forms::vbExclamation);
         return false;
     }
-    const TagFilter types(filter);
-    QList<TagRow> offered;
-    for (const TagRow &r : all)
-        if (types.matches(r.tagType)) offered.append(r);
-
-    QJsonArray tags;
-    for (const TagRow &r : offered) tags.append(r.tagNo);
+    const QList<TagRow> &offered = tags->rows;
     const QJsonObject request{{QStringLiteral("projectId"), projectId},
                               {QStringLiteral("filter"), filter},
                               {QStringLiteral("code"), code},
                               {QStringLiteral("mode"), mode},
-                              {QStringLiteral("tags"), tags}};
+                              {QStringLiteral("tags"), tags->tagNumbers}};
     const QJsonObject answer = forms::answerer().prompt(QStringLiteral("tag-picker"), request, [&] {
-        TagPickerDialog dialog(offered, QApplication::activeModalWidget());
+        TagPickerDialog dialog(tags, QApplication::activeModalWidget());
         return dialog.run();
     });
     if (answer.value(QStringLiteral("cancel")).toBool()) return false;

@@ -4,6 +4,8 @@
 #include <ComponentDialogs/host/application.h>
 #include <ComponentDialogs/host/projectdb.h>
 
+#include "hostkit/tagregister.h"
+
 #include <QAbstractTableModel>
 #include <QDialog>
 #include <QJsonObject>
@@ -18,26 +20,6 @@ class QTableView;
 
 namespace hostkit {
 
-struct TagRow {
-    QString keytag, tagNo, tagType, description;
-};
-
-// Comma-separated tag-type patterns ("QM_EQ*,QM_PSV*"): "*" stands for any text, everything else is
-// literal, case is ignored; an empty filter matches every type. Compiled once for a whole register.
-class TagFilter {
-public:
-    explicit TagFilter(const QString &filter);
-    bool matches(const QString &tagType) const;
-
-private:
-    QList<QRegularExpression> patterns_;
-};
-
-bool matchesTagFilter(const QString &tagType, const QString &filter);
-
-// The tag register ordered by tag number; false with a reason when it cannot be read.
-bool readTagRegister(host::ProjectDB &db, QList<TagRow> *rows, QString *error);
-
 // The rows a search leaves, over the whole register, as a table of tag number, type and description.
 // Narrowing a search looks only at the rows the previous one left, so typing stays quick on a large
 // register.
@@ -45,6 +27,7 @@ class TagRowModel : public QAbstractTableModel {
     Q_OBJECT
 public:
     explicit TagRowModel(QList<TagRow> rows, QObject *parent = nullptr);
+    explicit TagRowModel(OfferedTagsPtr tags, QObject *parent = nullptr);
 
     // Shows only the rows whose tag number, type or description contains the text, case ignored.
     void setSearchText(const QString &text);
@@ -57,16 +40,18 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
 private:
-    QList<TagRow> rows_;
-    QList<QString> folded_; // each row's shown columns, case-folded
-    QList<int> shown_;      // indexes into rows_
-    QString needle_;        // case-folded search text of shown_
+    OfferedTagsPtr tags_; // shared with the project's cache: never changed here
+    const QList<TagRow> &rows_;
+    const QList<QString> &folded_;
+    QList<int> shown_; // indexes into rows_
+    QString needle_;   // case-folded search text of shown_
 };
 
 class TagPickerDialog : public QDialog {
     Q_OBJECT
 public:
     explicit TagPickerDialog(QList<TagRow> rows, QWidget *parent = nullptr);
+    explicit TagPickerDialog(OfferedTagsPtr tags, QWidget *parent = nullptr);
 
     // Shows only the rows whose tag number, type or description contains the text.
     void setSearchText(const QString &text);

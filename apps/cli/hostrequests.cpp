@@ -319,6 +319,7 @@ QList<hostkit::ComponentRow> filteredRows(const QList<hostkit::ComponentRow> &ro
                                           const QString &pattern)
 {
     // A file-name pattern over the whole number: "P-1*", "?-101".
+    if (tagType.isEmpty() && pattern.isEmpty()) return rows;
     const QRegularExpression fits = QRegularExpression::fromWildcard(pattern, Qt::CaseInsensitive);
     QList<hostkit::ComponentRow> kept;
     for (const hostkit::ComponentRow &row : rows)

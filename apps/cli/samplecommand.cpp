@@ -2,6 +2,8 @@
 #include "commands.h"
 #include "output.h"
 
+#include "hostkit/generatedplant.h"
+#include "hostkit/projectdb.h"
 #include "hostkit/sampleproject.h"
 #include "hostkit/serverdb.h"
 
@@ -61,7 +63,11 @@ int runSampleProject(int &argc, char **argv, const QStringList &args)
     const QCommandLineOption dsn(QStringLiteral("dsn"), QStringLiteral("ODBC data source"), QStringLiteral("NAME"));
     const QCommandLineOption odbcDriver(QStringLiteral("odbc-driver"), QStringLiteral("ODBC driver"),
                                         QStringLiteral("NAME"));
-    parser.addOptions({server, port, database, user, odbc, dsn, odbcDriver});
+    // For measuring at plant scale: that many more components, copied from the sample's own. Not in the help.
+    QCommandLineOption components(QStringLiteral("components"), QStringLiteral("generated components"),
+                                  QStringLiteral("N"));
+    components.setFlags(QCommandLineOption::HiddenFromHelp);
+    parser.addOptions({server, port, database, user, odbc, dsn, odbcDriver, components});
     switch (parseArguments(parser, args, 1)) {
     case Parsed::Help: return ExitOk;
     case Parsed::Error: return ExitError;
@@ -102,6 +108,16 @@ int runSampleProject(int &argc, char **argv, const QStringList &args)
         printError(QStringLiteral("sample-project: --database, --user and --odbc go with --server or --dsn"));
         return ExitError;
     }
+    int generated = 0;
+    if (parser.isSet(components)) {
+        bool ok = false;
+        generated = parser.value(components).toInt(&ok);
+        if (!ok || generated < 0 || generated > 900000) {
+            printError(QStringLiteral("sample-project: --components %1 is not a number from 0 to 900000")
+                           .arg(parser.value(components)));
+            return ExitError;
+        }
+    }
     QCoreApplication app(argc, argv);
     QString error;
     // A person watching sees each step; a pipe or a log file (and so the documented output) stays as it was.
@@ -113,6 +129,18 @@ int runSampleProject(int &argc, char **argv, const QStringList &args)
     if (!hostkit::createSampleProject(dir, onServer ? &connection : nullptr, progress, &error)) {
         printError(QStringLiteral("sample-project: %1").arg(asClause(error)));
         return ExitError;
+    }
+    if (generated > 0) {
+        hostkit::ProjectDatabase db;
+        if (!db.Init(QDir(dir).filePath(hostkit::SampleProjectName), 0)
+            || !hostkit::addGeneratedComponents(db, generated, &error)) {
+            if (error.isEmpty()) error = db.initFailure();
+            printError(QStringLiteral("sample-project: the project was created, but the %1 components were not "
+                                      "added: %2")
+                           .arg(generated)
+                           .arg(asClause(error)));
+            return ExitError;
+        }
     }
     const QString where = QDir(dir).absolutePath();
     const QString databaseLine = onServer ? QStringLiteral("Its database: %1\n").arg(connection.describe()) : QString();

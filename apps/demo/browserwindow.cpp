@@ -1,6 +1,7 @@
 #include "browserwindow.h"
 
 #include "componentfilter.h"
+#include "componentlisting.h"
 #include "datalisttree.h"
 #include "opendialog.h"
 #include "projectrows.h"
@@ -29,21 +30,24 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QProgressBar>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QSet>
 #include <QSplitter>
-#include <QStandardItemModel>
 #include <QStatusBar>
 #include <QTableView>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace browser {
 
 namespace {
 
 QString title() { return uiText(QStringLiteral("Component Browser")); }
-constexpr int KeytagRole = Qt::UserRole + 1;
+constexpr int KeytagRole = ComponentListing::KeytagRole;
 enum Column { TagTypeColumn, TagNoColumn, DescriptionColumn };
 
 // What the host hands the project database's Init: a name, a path, or for a folder the folder itself when
@@ -74,9 +78,9 @@ BrowserWindow::BrowserWindow(QWidget *parent) : QMainWindow(parent)
     // The window speaks the host language from its first text on.
     hostkit::sharedTranslator()->Init(QString());
     setWindowTitle(title());
-    model_ = new QStandardItemModel(0, 3, this);
-    model_->setHorizontalHeaderLabels({uiText(QStringLiteral("Tag Type")), uiText(QStringLiteral("Tag Number")),
-                                       uiText(QStringLiteral("Description"))});
+    model_ = new ComponentListing(this);
+    connect(model_, &ComponentListing::pageRead, this, &BrowserWindow::listingAdvanced);
+    connect(model_, &ComponentListing::readingEnded, this, &BrowserWindow::listingEnded);
     proxy_ = new ComponentFilter(this);
     proxy_->setSourceModel(model_);
     proxy_->setSortCaseSensitivity(Qt::CaseInsensitive);
@@ -204,7 +208,7 @@ bool BrowserWindow::openProject(const QString &project, QString *error)
     }
     // A project whose components cannot be read is not shown as an empty one.
     QString unreadable;
-    hostkit::listComponents(*db, &unreadable);
+    hostkit::listComponents(*db, nullptr, 1, &unreadable);
     if (!unreadable.isEmpty()) {
         *error = uiText(QStringLiteral("Project \"%1\" cannot be read: %2")).arg(project, unreadable);
         return false;
@@ -224,6 +228,7 @@ bool BrowserWindow::openProject(const QString &project, QString *error)
     store_ = std::make_unique<hostkit::ComponentStore>(*db);
     db_ = std::move(db);
     captions_ = tagCaptions(*db_);
+    model_->setCaptions(captions_);
     changedKeytag_.clear();
     projectName_ = displayNameOf(project.trimmed(), initArgument);
     setWindowTitle(QStringLiteral("%1 — %2").arg(title(), projectName_));
@@ -263,30 +268,82 @@ void BrowserWindow::createSample()
 void BrowserWindow::refill(const QString &keepKeytag)
 {
     QString unreadable;
-    rows_ = db_ ? hostkit::listComponents(*db_, &unreadable) : QList<hostkit::ComponentRow>();
-    const bool sorting = table_->isSortingEnabled();
-    table_->setSortingEnabled(false);
-    model_->removeRows(0, model_->rowCount());
-    for (const auto &row : rows_) {
-        QList<QStandardItem *> cells{new QStandardItem(captionOf(row.tagType)), new QStandardItem(row.tagNo),
-                                     new QStandardItem(row.description)};
-        cells[TagTypeColumn]->setData(row.keytag, KeytagRole);
-        cells[TagTypeColumn]->setData(row.tagType, ComponentFilter::TagTypeRole);
-        cells[TagTypeColumn]->setToolTip(row.tagType);
-        model_->appendRow(cells);
-    }
-    table_->setSortingEnabled(sorting);
+    if (!db_ || !model_->start(db_, &unreadable)) model_->clear();
     fillKinds();
     table_->resizeColumnToContents(TagTypeColumn);
     table_->resizeColumnToContents(TagNoColumn);
+    pendingKeytag_.clear();
     if (keepKeytag.isEmpty() || !selectComponent(keepKeytag)) {
+        if (!keepKeytag.isEmpty() && model_->reading()) pendingKeytag_ = keepKeytag;
         if (proxy_->rowCount() > 0) table_->setCurrentIndex(proxy_->index(0, 0));
     }
     showSelected();
-    statusBar()->showMessage(unreadable.isEmpty()
-                                 ? uiText(QStringLiteral("%1 components")).arg(rows_.size())
-                                 : uiText(QStringLiteral("The project cannot be read: ")) + unreadable);
+    if (!unreadable.isEmpty()) {
+        statusBar()->showMessage(uiText(QStringLiteral("The project cannot be read: ")) + unreadable);
+        return;
+    }
+    showListingStatus();
 }
+
+// The status line while the listing is read, and once it ended.
+void BrowserWindow::showListingStatus()
+{
+    const int read = int(model_->rows().size());
+    const bool reading = model_->reading();
+    // Made when a listing first takes longer than its first page: a small project never shows them.
+    if (reading && !progress_) {
+        progress_ = new QProgressBar;
+        progress_->setObjectName(QStringLiteral("ListingProgress"));
+        progress_->setMaximumWidth(200);
+        stopListing_ = new QPushButton(uiText(QStringLiteral("&Stop")));
+        stopListing_->setObjectName(QStringLiteral("StopListing"));
+        stopListing_->setToolTip(uiText(QStringLiteral("Stop reading the listing; the components read so far stay")));
+        connect(stopListing_, &QPushButton::clicked, this, &BrowserWindow::stopListing);
+        statusBar()->addPermanentWidget(progress_);
+        statusBar()->addPermanentWidget(stopListing_);
+    }
+    if (progress_) {
+        progress_->setVisible(reading);
+        stopListing_->setVisible(reading);
+    }
+    if (reading) {
+        progress_->setRange(0, std::max(model_->expected(), read));
+        progress_->setValue(read);
+        statusBar()->showMessage(
+            uiText(QStringLiteral("Reading the components: %1 of %2")).arg(read).arg(progress_->maximum()));
+    } else if (!model_->failure().isEmpty()) {
+        statusBar()->showMessage(uiText(QStringLiteral("The project cannot be read: ")) + model_->failure());
+    } else if (model_->cancelled()) {
+        statusBar()->showMessage(uiText(QStringLiteral("%1 of %2 components listed: the reading was stopped"))
+                                     .arg(read)
+                                     .arg(model_->expected()));
+    } else {
+        statusBar()->showMessage(uiText(QStringLiteral("%1 components")).arg(read));
+    }
+}
+
+void BrowserWindow::listingAdvanced()
+{
+    if (!pendingKeytag_.isEmpty() && model_->rowOf(pendingKeytag_)) {
+        const QString keytag = std::exchange(pendingKeytag_, QString());
+        selectComponent(keytag);
+    }
+    showListingStatus();
+}
+
+void BrowserWindow::listingEnded()
+{
+    listingAdvanced();
+    pendingKeytag_.clear();
+    fillKinds();
+    showListingStatus();
+}
+
+bool BrowserWindow::listingInProgress() const { return model_->reading(); }
+
+void BrowserWindow::finishListing() { model_->finish(); }
+
+void BrowserWindow::stopListing() { model_->cancel(); }
 
 void BrowserWindow::setFilterText(const QString &text) { filter_->setText(text); }
 
@@ -308,7 +365,15 @@ void BrowserWindow::fillKinds()
 {
     const QString chosen = kinds_->currentData().toString();
     QMap<QString, QString> kinds; // caption -> code, in caption order
-    for (const auto &row : rows_) kinds.insert(captionOf(row.tagType), row.tagType.toUpper());
+    QSet<QString> seen;
+    for (const auto &row : model_->rows())
+        if (!seen.contains(row.tagType)) {
+            seen.insert(row.tagType);
+            kinds.insert(captionOf(row.tagType), row.tagType.toUpper());
+        }
+    // A kind chosen before the listing was read afresh stays while the rest of it is still coming.
+    if (model_->reading() && !chosen.isEmpty() && !kinds.values().contains(chosen))
+        kinds.insert(captionOf(chosen), chosen);
     const QSignalBlocker quiet(kinds_);
     kinds_->clear();
     kinds_->addItem(uiText(QStringLiteral("All kinds")), QString());
@@ -340,9 +405,8 @@ QString BrowserWindow::listingText() const { return hostkit::listingText(shownCo
 
 hostkit::ComponentRow BrowserWindow::rowOf(const QString &keytag) const
 {
-    for (const auto &row : rows_)
-        if (row.keytag == keytag) return row;
-    return {};
+    const hostkit::ComponentRow *row = model_->rowOf(keytag);
+    return row ? *row : hostkit::ComponentRow{};
 }
 
 QString BrowserWindow::selectedKeytag() const
@@ -354,15 +418,11 @@ QString BrowserWindow::selectedKeytag() const
 
 bool BrowserWindow::selectComponent(const QString &keytag)
 {
-    for (int r = 0; r < proxy_->rowCount(); ++r) {
-        const QModelIndex index = proxy_->index(r, TagTypeColumn);
-        if (index.data(KeytagRole).toString() == keytag) {
-            table_->setCurrentIndex(index);
-            table_->scrollTo(index);
-            return true;
-        }
-    }
-    return false;
+    const QModelIndex index = proxy_->mapFromSource(model_->indexOf(keytag));
+    if (!index.isValid()) return false;
+    table_->setCurrentIndex(index);
+    table_->scrollTo(index);
+    return true;
 }
 
 void BrowserWindow::showSelected()

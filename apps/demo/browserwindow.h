@@ -12,14 +12,15 @@
 class ComponentDialogs;
 class QComboBox;
 class QLineEdit;
+class QProgressBar;
 class QPushButton;
-class QStandardItemModel;
 class QTableView;
 class QTreeWidget;
 
 namespace browser {
 
 class ComponentFilter;
+class ComponentListing;
 
 class BrowserWindow : public QMainWindow {
     Q_OBJECT
@@ -52,6 +53,15 @@ public:
     // refused for another reason (a tag number in use, a locked project) offers the dialog again.
     bool editSelected();
 
+    // A large project's listing is read a page at a time after openProject returns, with its progress in
+    // the status bar and a button that stops it (null until a listing first needs them); these read the
+    // rest at once, or stop where it is.
+    bool listingInProgress() const;
+    void finishListing();
+    void stopListing();
+    QProgressBar *listingProgress() const { return progress_; }
+    QPushButton *stopListingButton() const { return stopListing_; }
+
     QTableView *componentTable() const { return table_; }
     QTreeWidget *dataListTree() const { return tree_; }
     QComboBox *kindBox() const { return kinds_; }
@@ -75,8 +85,13 @@ private:
     std::unique_ptr<ComponentDialogs> dialogs_;
     std::unique_ptr<hostkit::ComponentStore> store_; // on *db_, so declared after it
     QString projectName_;
-    QList<hostkit::ComponentRow> rows_;
-    QStandardItemModel *model_ = nullptr;
+    ComponentListing *model_ = nullptr;
+    QString pendingKeytag_; // to be selected once the listing reaches it
+    QProgressBar *progress_ = nullptr;
+    QPushButton *stopListing_ = nullptr;
+    void listingAdvanced();
+    void listingEnded();
+    void showListingStatus();
     ComponentFilter *proxy_ = nullptr;
     QHash<QString, QString> captions_; // upper-cased tag type -> caption
     QComboBox *kinds_ = nullptr;

@@ -65,6 +65,8 @@ int main(int argc, char **argv)
             printText(stderr, QStringLiteral("component-browser: %1\n").arg(error));
             status = 2;
         } else if (oneShot) {
+            // What is printed or saved is the whole listing.
+            window.finishListing();
             if (!parser.isSet(list) && !parser.isSet(screenshot))
                 printText(stderr, QStringLiteral("component-browser: no screen to show the window on; "
                                                  "use --list or --screenshot FILE\n"));

@@ -247,7 +247,7 @@ TEST_F(TagPickerTest, TheSearchFieldSearchesEveryColumnAndMovesTheSelection)
 
 TEST_F(TagPickerTest, WindowEscCancelsAndOkNeedsARow)
 {
-    hostkit::TagPickerDialog dialog({});
+    hostkit::TagPickerDialog dialog(QList<hostkit::TagRow>{});
     dialog.show();
     EXPECT_FALSE(dialog.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->isEnabled());
     EXPECT_EQ(dialog.statusText(), QStringLiteral("There are no tags to pick from."));

@@ -92,6 +92,10 @@ INSTANTIATE_TEST_SUITE_P(
         // The benchmarks measure internals against twins, as tests do.
         Verdict{"bench/against_twin.cpp", "core/state.h", false, true},
         Verdict{"bench/against_twin.cpp", "support/twin.h", false, true},
+        // A benchmark of a program reaches the program's own headers from the tree's root; the host kit does not.
+        Verdict{"bench/plant_scale.cpp", "apps/demo/browserwindow.h", false, true},
+        Verdict{"bench/plant_scale.cpp", "apps/demo/nosuchheader.h", false, false},
+        Verdict{"hostkit/projectdb.cpp", "apps/demo/browserwindow.h", false, false},
         Verdict{"src/driver/windows.cpp", "streams/frmstreammanager.h", false, true},
         Verdict{"src/driver/session.cpp", "hostkit/register.h", false, false}));
 
