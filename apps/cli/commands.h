@@ -14,6 +14,8 @@ int runServe(int &argc, char **argv, const QStringList &args);
 int runGet(int &argc, char **argv, const QStringList &args);
 int runStore(int &argc, char **argv, const QStringList &args);
 int runDescribe(int &argc, char **argv, const QStringList &args);
+int runExportDexpi(int &argc, char **argv, const QStringList &args);
+int runImportDexpi(int &argc, char **argv, const QStringList &args);
 
 QString usageText();
 
