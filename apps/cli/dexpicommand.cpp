@@ -107,14 +107,13 @@ int runImportDexpi(int &argc, char **argv, const QStringList &args)
         return ExitError;
     }
     using Action = hostkit::dexpi::PlanEntry::Action;
-    const QString summary = QStringLiteral("%1: %2 added, %3 changed, %4 left%5\n")
-                                .arg(parser.isSet(dryRun) ? QStringLiteral("dry run, nothing written")
-                                                          : QStringLiteral("imported"))
-                                .arg(result.count(Action::Add))
-                                .arg(result.count(Action::Change))
-                                .arg(result.count(Action::Leave))
-                                .arg(result.skipped.isEmpty() ? QString()
-                                                              : QStringLiteral(", %1 skipped").arg(result.skipped.size()));
+    const QString summary =
+        QStringLiteral("%1: %2 added, %3 changed, %4 left%5\n")
+            .arg(parser.isSet(dryRun) ? QStringLiteral("dry run, nothing written") : QStringLiteral("imported"))
+            .arg(result.count(Action::Add))
+            .arg(result.count(Action::Change))
+            .arg(result.count(Action::Leave))
+            .arg(result.skipped.isEmpty() ? QString() : QStringLiteral(", %1 skipped").arg(result.skipped.size()));
     if (!printOut(result.text() + summary)) {
         printError(QStringLiteral("import-dexpi: the plan could not be written to stdout"));
         return ExitError;

@@ -59,11 +59,11 @@ public:
             if (TagFormat{formats_.value(r.tagType)}.parse(r.tagNo, &parts)) {
                 for (const auto &[name, value] : parts) {
                     const QString n = name.toUpper();
-                    const QString a = n.contains(QLatin1String("PREFIX")) ? QStringLiteral("TagNamePrefixAssignmentClass")
-                                      : n.contains(QLatin1String("SEQ"))  ? QStringLiteral("TagNameSequenceNumberAssignmentClass")
-                                      : n.contains(QLatin1String("SUFFIX"))
-                                          ? QStringLiteral("TagNameSuffixAssignmentClass")
-                                          : QString();
+                    const QString a =
+                        n.contains(QLatin1String("PREFIX"))   ? QStringLiteral("TagNamePrefixAssignmentClass")
+                        : n.contains(QLatin1String("SEQ"))    ? QStringLiteral("TagNameSequenceNumberAssignmentClass")
+                        : n.contains(QLatin1String("SUFFIX")) ? QStringLiteral("TagNameSuffixAssignmentClass")
+                                                              : QString();
                     if (!a.isEmpty()) dexpi.append({a, value, QStringLiteral("string"), {}});
                 }
             }
@@ -71,7 +71,8 @@ public:
         own.append({QStringLiteral("^TagType"), r.tagType, QStringLiteral("string"), {}});
         own.append({QStringLiteral("^ProjStat"), r.projStat, QStringLiteral("string"), {}});
         own.append({QStringLiteral("^Order"), QString::number(order_.value(r.keytag)), QStringLiteral("string"), {}});
-        if (r.tagNoReadOnly) own.append({QStringLiteral("^TagNoReadOnly"), QStringLiteral("1"), QStringLiteral("string"), {}});
+        if (r.tagNoReadOnly)
+            own.append({QStringLiteral("^TagNoReadOnly"), QStringLiteral("1"), QStringLiteral("string"), {}});
         own.append({QStringLiteral("^TagCode"), r.tagCode, QStringLiteral("string"), {}});
         own.append({QStringLiteral("^Description"), r.description, QStringLiteral("string"), {}});
         QStringList order;
@@ -94,8 +95,11 @@ public:
             own.append({(f.readOnly ? QStringLiteral("#") : QString()) + f.name, value, QStringLiteral("string"), {}});
         }
         for (const StoredLink &l : r.links)
-            own.append({QStringLiteral("^") + l.kind + (l.direction.isEmpty() ? QString() : QLatin1Char('.') + l.direction),
-                        idOf(l.target), QStringLiteral("string"), {}});
+            own.append(
+                {QStringLiteral("^") + l.kind + (l.direction.isEmpty() ? QString() : QLatin1Char('.') + l.direction),
+                 idOf(l.target),
+                 QStringLiteral("string"),
+                 {}});
 
         auto set = [&](const QString &name, const QList<Attr> &attrs) {
             if (attrs.isEmpty()) return;
@@ -158,8 +162,10 @@ QString loopTag(const QString &tagNo)
     QString letter, digits;
     for (const QChar c : tagNo) {
         if (letter.isEmpty() && c.isLetter()) letter = c;
-        if (c.isDigit()) digits += c;
-        else if (!digits.isEmpty()) break;
+        if (c.isDigit())
+            digits += c;
+        else if (!digits.isEmpty())
+            break;
     }
     return letter.isEmpty() || digits.isEmpty() ? QString() : letter + QLatin1Char('-') + digits;
 }
@@ -248,8 +254,9 @@ ExportResult exportProject(ProjectDatabase &db, QIODevice &out, const ExportOpti
     QHash<QString, QString> loopIdOf; // member keytag -> loop id
     for (const QString &root : loopOrder)
         for (const Record *member : loops.value(root))
-            loopIdOf.insert(member->keytag, QStringLiteral("Loop-") + ids.value(loops.value(root).first()->keytag,
-                                                                                 loops.value(root).first()->keytag));
+            loopIdOf.insert(member->keytag,
+                            QStringLiteral("Loop-")
+                                + ids.value(loops.value(root).first()->keytag, loops.value(root).first()->keytag));
     auto partOf = [&](const Record &r) {
         return loopIdOf.contains(r.keytag) ? QStringList{loopIdOf.value(r.keytag)} : QStringList{};
     };
@@ -264,18 +271,17 @@ ExportResult exportProject(ProjectDatabase &db, QIODevice &out, const ExportOpti
                      QStringLiteral("noNamespaceSchemaLocation"), QStringLiteral("ProteusPIDSchema_4.1.1.xsd"));
     const QDateTime now = QDateTime::currentDateTime();
     w.writeStartElement(QStringLiteral("PlantInformation"));
-    w.writeAttribute(QStringLiteral("Application"), options.application.isEmpty() ? QStringLiteral("component-dialogs")
-                                                                                  : options.application);
+    w.writeAttribute(QStringLiteral("Application"),
+                     options.application.isEmpty() ? QStringLiteral("component-dialogs") : options.application);
     if (!options.applicationVersion.isEmpty())
         w.writeAttribute(QStringLiteral("ApplicationVersion"), options.applicationVersion);
-    w.writeAttribute(QStringLiteral("Date"),
-                     options.date.isEmpty() ? now.date().toString(Qt::ISODate) : options.date);
+    w.writeAttribute(QStringLiteral("Date"), options.date.isEmpty() ? now.date().toString(Qt::ISODate) : options.date);
     w.writeAttribute(QStringLiteral("Discipline"), QStringLiteral("PID"));
     w.writeAttribute(QStringLiteral("Is3D"), QStringLiteral("no"));
     w.writeAttribute(QStringLiteral("OriginatingSystem"), QStringLiteral("component-dialogs"));
     w.writeAttribute(QStringLiteral("SchemaVersion"), QStringLiteral("4.1.1"));
-    w.writeAttribute(QStringLiteral("Time"), options.time.isEmpty() ? now.time().toString(QStringLiteral("hh:mm:ss"))
-                                                                    : options.time);
+    w.writeAttribute(QStringLiteral("Time"),
+                     options.time.isEmpty() ? now.time().toString(QStringLiteral("hh:mm:ss")) : options.time);
     w.writeAttribute(QStringLiteral("Units"), QStringLiteral("Metre"));
     w.writeEmptyElement(QStringLiteral("UnitsOfMeasure"));
     w.writeAttribute(QStringLiteral("Distance"), QStringLiteral("Metre"));
@@ -297,8 +303,12 @@ ExportResult exportProject(ProjectDatabase &db, QIODevice &out, const ExportOpti
     w.writeAttribute(QStringLiteral("Name"), db.projectId().isEmpty() ? QStringLiteral("Project") : db.projectId());
     w.writeAttribute(QStringLiteral("Type"), QStringLiteral("PID"));
     w.writeEmptyElement(QStringLiteral("Presentation"));
-    for (const auto &[name, value] :
-         {std::pair{"Layer", "Default"}, {"LineType", "0"}, {"LineWeight", "0.00035"}, {"R", "0"}, {"G", "0"}, {"B", "0"}})
+    for (const auto &[name, value] : {std::pair{"Layer", "Default"},
+                                      {"LineType", "0"},
+                                      {"LineWeight", "0.00035"},
+                                      {"R", "0"},
+                                      {"G", "0"},
+                                      {"B", "0"}})
         w.writeAttribute(QString::fromLatin1(name), QString::fromLatin1(value));
     extent();
     w.writeEndElement();
@@ -322,7 +332,8 @@ ExportResult exportProject(ProjectDatabase &db, QIODevice &out, const ExportOpti
         if (!going.contains(r.keytag)) continue;
         const QString e = elementOf(r);
         if (e == QLatin1String("Nozzle") && !childrenOf.value(r.parent).contains(&r)) unattached.append(&r);
-        if (e == QLatin1String("PipingNetworkSegment") && !childrenOf.value(r.parent).contains(&r)) unattached.append(&r);
+        if (e == QLatin1String("PipingNetworkSegment") && !childrenOf.value(r.parent).contains(&r))
+            unattached.append(&r);
         if (e != QLatin1String("PipingComponent")) continue;
         QString run;
         for (const StoredLink &l : r.links)
@@ -331,8 +342,10 @@ ExportResult exportProject(ProjectDatabase &db, QIODevice &out, const ExportOpti
                 run = l.target;
                 break;
             }
-        if (run.isEmpty()) unattached.append(&r);
-        else onRun[run].append(&r);
+        if (run.isEmpty())
+            unattached.append(&r);
+        else
+            onRun[run].append(&r);
     }
     auto segment = [&](const Record &run) {
         writeItem(run, [&] {
@@ -367,21 +380,19 @@ ExportResult exportProject(ProjectDatabase &db, QIODevice &out, const ExportOpti
             for (const Record *r : orphanNozzles) writeItem(*r);
         });
     if (!orphanPiping.isEmpty())
-        writer.container(QStringLiteral("PipingNetworkSystem"), UnattachedPiping, QStringLiteral("PipingNetworkSystem"),
-                         [&] {
-                             QList<const Record *> loose;
-                             for (const Record *r : orphanPiping)
-                                 (elementOf(*r) == QLatin1String("PipingNetworkSegment") ? segment(*r)
-                                                                                          : loose.append(r));
-                             if (loose.isEmpty()) return;
-                             writer.container(QStringLiteral("PipingNetworkSegment"),
-                                              UnattachedPiping + QStringLiteral("-Segment"),
-                                              QStringLiteral("PipingNetworkSegment"), [&] {
-                                                  for (const Record *r : loose) writeItem(*r);
-                                              });
-                         });
-    for (const QString &element : {QStringLiteral("ProcessInstrumentationFunction"), QStringLiteral("PipeConnectorSymbol"),
-                                   QStringLiteral("PlantStructureItem")})
+        writer.container(
+            QStringLiteral("PipingNetworkSystem"), UnattachedPiping, QStringLiteral("PipingNetworkSystem"), [&] {
+                QList<const Record *> loose;
+                for (const Record *r : orphanPiping)
+                    (elementOf(*r) == QLatin1String("PipingNetworkSegment") ? segment(*r) : loose.append(r));
+                if (loose.isEmpty()) return;
+                writer.container(QStringLiteral("PipingNetworkSegment"), UnattachedPiping + QStringLiteral("-Segment"),
+                                 QStringLiteral("PipingNetworkSegment"), [&] {
+                                     for (const Record *r : loose) writeItem(*r);
+                                 });
+            });
+    for (const QString &element : {QStringLiteral("ProcessInstrumentationFunction"),
+                                   QStringLiteral("PipeConnectorSymbol"), QStringLiteral("PlantStructureItem")})
         for (const Record &r : all)
             if (going.contains(r.keytag) && elementOf(r) == element) writeItem(r);
     for (const QString &root : loopOrder) {
@@ -391,7 +402,8 @@ ExportResult exportProject(ProjectDatabase &db, QIODevice &out, const ExportOpti
         w.writeStartElement(QStringLiteral("InstrumentationLoopFunction"));
         w.writeAttribute(QStringLiteral("ID"), id);
         w.writeAttribute(QStringLiteral("ComponentClass"), QStringLiteral("InstrumentationLoopFunction"));
-        w.writeAttribute(QStringLiteral("ComponentClassURI"), RdlPrefix + QStringLiteral("InstrumentationLoopFunction"));
+        w.writeAttribute(QStringLiteral("ComponentClassURI"),
+                         RdlPrefix + QStringLiteral("InstrumentationLoopFunction"));
         const QString tag = loopTag(members.first()->tagNo);
         if (!tag.isEmpty()) {
             w.writeAttribute(QStringLiteral("TagName"), tag);
@@ -399,21 +411,21 @@ ExportResult exportProject(ProjectDatabase &db, QIODevice &out, const ExportOpti
             w.writeAttribute(QStringLiteral("Set"), DexpiSet);
             w.writeAttribute(QStringLiteral("Number"), QStringLiteral("1"));
             w.writeEmptyElement(QStringLiteral("GenericAttribute"));
-            w.writeAttribute(QStringLiteral("Name"), QStringLiteral("InstrumentationLoopFunctionNumberAssignmentClass"));
+            w.writeAttribute(QStringLiteral("Name"),
+                             QStringLiteral("InstrumentationLoopFunctionNumberAssignmentClass"));
             w.writeAttribute(QStringLiteral("Value"), tag);
             w.writeAttribute(QStringLiteral("Format"), QStringLiteral("string"));
             w.writeEndElement();
         }
-        for (const Record *member : members) writer.association(QStringLiteral("is a collection including"),
-                                                                writer.idOf(member->keytag));
+        for (const Record *member : members)
+            writer.association(QStringLiteral("is a collection including"), writer.idOf(member->keytag));
         w.writeEndElement();
     }
     w.writeEndElement();
     w.writeEndDocument();
     if (w.hasError()) {
-        result.error = out.errorString().isEmpty()
-                           ? QStringLiteral("a value holds a character that XML cannot carry")
-                           : out.errorString();
+        result.error = out.errorString().isEmpty() ? QStringLiteral("a value holds a character that XML cannot carry")
+                                                   : out.errorString();
         result.components = 0;
         return result;
     }

@@ -13,10 +13,10 @@
 namespace hostkit::dexpi {
 
 struct ExportOptions {
-    QStringList tagTypes;    // only these (with their nozzles and runs); all when empty
-    QString application;        // PlantInformation's application name and version
+    QStringList tagTypes; // only these (with their nozzles and runs); all when empty
+    QString application;  // PlantInformation's application name and version
     QString applicationVersion;
-    QString date, time;      // "" for now; fixed by tests and examples that compare files
+    QString date, time; // "" for now; fixed by tests and examples that compare files
 };
 
 struct ExportResult {

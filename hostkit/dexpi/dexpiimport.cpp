@@ -11,8 +11,8 @@
 #include <QFile>
 #include <QHash>
 #include <QRegularExpression>
-#include <QSqlError>
 #include <QSet>
+#include <QSqlError>
 #include <QVariant>
 #include <algorithm>
 #include <numeric>
@@ -35,7 +35,9 @@ QString ImportResult::text() const
         const char *verb = e.action == PlanEntry::Action::Add      ? "add"
                            : e.action == PlanEntry::Action::Change ? "change"
                                                                    : "leave";
-        out += QStringLiteral("%1 %2 %3 [%4]").arg(QLatin1String(verb), e.tagType, e.tagNo.isEmpty() ? QStringLiteral("(no tag number)") : e.tagNo, e.dexpiId);
+        out += QStringLiteral("%1 %2 %3 [%4]")
+                   .arg(QLatin1String(verb), e.tagType, e.tagNo.isEmpty() ? QStringLiteral("(no tag number)") : e.tagNo,
+                        e.dexpiId);
         if (!e.changes.isEmpty()) out += QStringLiteral(": ") + e.changes.join(QStringLiteral("; "));
         out += QLatin1Char('\n');
     }
@@ -48,6 +50,17 @@ namespace {
 QVariant nullIfEmpty(const QString &s) { return s.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(s); }
 
 QString quoted(const QString &s) { return QLatin1Char('"') + s + QLatin1Char('"'); }
+
+// The SQLite driver hands text over as UTF-16, and SQLite takes a leading U+FEFF of it for a byte order
+// mark and drops it: such a value goes with one more in front, so that the one of the value is kept.
+QVariantList keptWhole(QVariantList values, bool sqlite)
+{
+    if (!sqlite) return values;
+    for (QVariant &v : values)
+        if (v.typeId() == QMetaType::QString && v.toString().startsWith(QChar(0xFEFF)))
+            v = QString(QChar(0xFEFF)) + v.toString();
+    return values;
+}
 
 struct Work {
     Incoming in;
@@ -94,7 +107,8 @@ ImportResult importDexpi(ProjectDatabase &db, const QByteArray &data, const QStr
         const QHash<QString, QString> formats = readTagFormats(c);
 
         QSet<QString> taken;
-        for (const QString &table : {QStringLiteral("tag_reg"), QStringLiteral("component"), QStringLiteral("stream")}) {
+        for (const QString &table :
+             {QStringLiteral("tag_reg"), QStringLiteral("component"), QStringLiteral("stream")}) {
             QSqlQuery q = store::run(c, QStringLiteral("SELECT KEYTAG FROM %1").arg(table));
             while (q.next()) taken.insert(q.value(0).toString());
         }
@@ -116,11 +130,12 @@ ImportResult importDexpi(ProjectDatabase &db, const QByteArray &data, const QStr
             const QString id = in.record.keytag;
             QString key = keyOfId.value(id);
             if (key.isEmpty() && byKey.contains(id) && !ids.contains(id)) key = id;
-            if (!key.isEmpty() && (!byKey.contains(key) || byKey.value(key)->tagType != in.record.tagType
-                                   || claimed.contains(key)))
+            if (!key.isEmpty()
+                && (!byKey.contains(key) || byKey.value(key)->tagType != in.record.tagType || claimed.contains(key)))
                 key.clear();
             if (key.isEmpty()) {
-                if (ourKey.match(id).hasMatch() && !taken.contains(id)) key = id;
+                if (ourKey.match(id).hasMatch() && !taken.contains(id))
+                    key = id;
                 else {
                     do key = QStringLiteral("K%1").arg(++counter, 6, 10, QLatin1Char('0'));
                     while (taken.contains(key));
@@ -207,14 +222,16 @@ ImportResult importDexpi(ProjectDatabase &db, const QByteArray &data, const QStr
                 differs(QStringLiteral("parent"), o.parent, r.parent);
                 for (const StoredField &f : r.fields) {
                     const StoredField *had = o.field(f.name);
-                    if (!had) e.changes << QStringLiteral("%1: new %2").arg(f.name, quoted(f.value));
+                    if (!had)
+                        e.changes << QStringLiteral("%1: new %2").arg(f.name, quoted(f.value));
                     else if (had->value != f.value || had->readOnly != f.readOnly)
                         differs(f.name, had->value, f.value);
                 }
                 if (w.in.linksGiven) {
                     auto text = [](const QList<StoredLink> &links) {
                         QStringList out;
-                        for (const StoredLink &l : links) out << l.kind + QLatin1Char(' ') + l.direction + QLatin1Char(' ') + l.target;
+                        for (const StoredLink &l : links)
+                            out << l.kind + QLatin1Char(' ') + l.direction + QLatin1Char(' ') + l.target;
                         return out.join(QStringLiteral(", "));
                     };
                     differs(QStringLiteral("links"), text(o.links), text(r.links));
@@ -239,8 +256,9 @@ ImportResult importDexpi(ProjectDatabase &db, const QByteArray &data, const QStr
             };
             prepare(addTag, QStringLiteral("INSERT INTO tag_reg (KEYTAG, TAG_NO, TAG_TYPE, TAG_CODE, DESCRIPTION, "
                                            "PROJ_ID) VALUES (?, ?, ?, ?, ?, ?)"));
-            prepare(addComponent, QStringLiteral("INSERT INTO component (KEYTAG, TAG_TYPE, PARENT_KEYTAG, SEQ, PROJ_STAT, "
-                                                 "TAG_NO_READONLY) VALUES (?, ?, ?, ?, ?, ?)"));
+            prepare(addComponent,
+                    QStringLiteral("INSERT INTO component (KEYTAG, TAG_TYPE, PARENT_KEYTAG, SEQ, PROJ_STAT, "
+                                   "TAG_NO_READONLY) VALUES (?, ?, ?, ?, ?, ?)"));
             prepare(addField, QStringLiteral("INSERT INTO component_field (KEYTAG, SEQ, NAME, VALUE, READ_ONLY) "
                                              "VALUES (?, ?, ?, ?, ?)"));
             prepare(addLink, QStringLiteral("INSERT INTO component_link (KEYTAG, KIND, SEQ, TARGET, DIRECTION) "
@@ -248,9 +266,12 @@ ImportResult importDexpi(ProjectDatabase &db, const QByteArray &data, const QStr
             prepare(setField, QStringLiteral("UPDATE component_field SET VALUE = ?, READ_ONLY = ? WHERE KEYTAG = ? "
                                              "AND upper(NAME) = upper(?)"));
             prepare(addId, QStringLiteral("INSERT INTO %1 (KEYTAG, DEXPI_ID) VALUES (?, ?)").arg(IdTable));
-            auto exec = [](QSqlQuery &q, const QVariantList &values) {
+            const bool sqlite = dialectOf(c) == SqlDialect::SQLite;
+            auto exec = [sqlite](QSqlQuery &q, const QVariantList &given) {
+                const QVariantList values = keptWhole(given, sqlite);
                 for (int i = 0; i < values.size(); ++i) q.bindValue(i, values[i]);
-                if (!q.exec()) throw StoreError{q.lastQuery() + QStringLiteral(" -- ") + q.lastError().text().trimmed()};
+                if (!q.exec())
+                    throw StoreError{q.lastQuery() + QStringLiteral(" -- ") + q.lastError().text().trimmed()};
             };
             auto writeLinks = [&](const Record &r) {
                 QHash<QString, int> linkSeq;
@@ -272,9 +293,10 @@ ImportResult importDexpi(ProjectDatabase &db, const QByteArray &data, const QStr
                 const QString dexpiId = e.dexpiId;
                 if (!w.existing) {
                     exec(addTag, {r.keytag, r.tagNo, r.tagType, r.tagCode, r.description, nullIfEmpty(projectId)});
-                    exec(addComponent, {r.keytag, r.tagType, r.parent.isEmpty() ? QVariant(QMetaType(QMetaType::QString))
-                                                                                : QVariant(r.parent),
-                                        ++seq, r.projStat, r.tagNoReadOnly ? 1 : 0});
+                    exec(addComponent,
+                         {r.keytag, r.tagType,
+                          r.parent.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(r.parent), ++seq,
+                          r.projStat, r.tagNoReadOnly ? 1 : 0});
                     int fieldSeq = 0;
                     for (const StoredField &f : r.fields)
                         exec(addField, {r.keytag, ++fieldSeq, f.name, f.value, f.readOnly ? 1 : 0});
@@ -289,8 +311,9 @@ ImportResult importDexpi(ProjectDatabase &db, const QByteArray &data, const QStr
                 }
                 if (e.action == PlanEntry::Action::Leave) continue;
                 const Record &o = *w.existing;
-                store::run(c, QStringLiteral("UPDATE tag_reg SET TAG_NO = ?, TAG_CODE = ?, DESCRIPTION = ? WHERE KEYTAG = ?"),
-                           {r.tagNo, r.tagCode, r.description, r.keytag});
+                store::run(
+                    c, QStringLiteral("UPDATE tag_reg SET TAG_NO = ?, TAG_CODE = ?, DESCRIPTION = ? WHERE KEYTAG = ?"),
+                    keptWhole({r.tagNo, r.tagCode, r.description, r.keytag}, sqlite));
                 store::run(c,
                            QStringLiteral("UPDATE component SET PARENT_KEYTAG = ?, PROJ_STAT = ?, TAG_NO_READONLY = ? "
                                           "WHERE KEYTAG = ?"),
@@ -319,10 +342,11 @@ ImportResult importDexpi(ProjectDatabase &db, const QByteArray &data, const QStr
                 }
             }
             if (counter != counterBefore) {
-                QSqlQuery q = store::run(c, QStringLiteral("UPDATE id_counter SET LAST_ID = ? WHERE NAME = 'KEYTAG'"),
-                                         {counter});
+                QSqlQuery q =
+                    store::run(c, QStringLiteral("UPDATE id_counter SET LAST_ID = ? WHERE NAME = 'KEYTAG'"), {counter});
                 if (q.numRowsAffected() == 0)
-                    store::run(c, QStringLiteral("INSERT INTO id_counter (NAME, LAST_ID) VALUES ('KEYTAG', ?)"), {counter});
+                    store::run(c, QStringLiteral("INSERT INTO id_counter (NAME, LAST_ID) VALUES ('KEYTAG', ?)"),
+                               {counter});
             }
             if (!commitWrite(c, &why)) throw StoreError{QStringLiteral("the import cannot be committed: ") + why};
             result.written = true;

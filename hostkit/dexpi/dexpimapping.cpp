@@ -123,9 +123,6 @@ const AttributeRow *Mapping::attributeForImport(const QString &tagType, const QS
     return nullptr;
 }
 
-bool Mapping::isReference(const QString &field) const
-{
-    return references_.contains(field, Qt::CaseInsensitive);
-}
+bool Mapping::isReference(const QString &field) const { return references_.contains(field, Qt::CaseInsensitive); }
 
 } // namespace hostkit::dexpi

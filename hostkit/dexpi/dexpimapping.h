@@ -40,7 +40,8 @@ public:
 
     // The class row export writes a component by: the first of its tag type whose condition holds for
     // `fieldValue` (a function of the field name). Null for a tag type the table does not name.
-    template <typename Lookup> const ClassRow *exportRow(const QString &tagType, Lookup fieldValue) const
+    template <typename Lookup>
+    const ClassRow *exportRow(const QString &tagType, Lookup fieldValue) const
     {
         for (const ClassRow &r : classes_) {
             if (r.kind != ClassRow::Kind::Class || r.tagType != tagType) continue;

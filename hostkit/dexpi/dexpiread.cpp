@@ -73,8 +73,9 @@ QList<Node> parse(const QByteArray &data, QStringList *skipped)
         auto attribute = [&](const char *n) { return x.attributes().value(QLatin1String(n)).toString(); };
         if (!sawRoot) {
             if (name != QLatin1String("PlantModel"))
-                throw Failure{line, name,
-                              QStringLiteral("not a Proteus file: the root element is <%1>, not <PlantModel>").arg(name)};
+                throw Failure{
+                    line, name,
+                    QStringLiteral("not a Proteus file: the root element is <%1>, not <PlantModel>").arg(name)};
             sawRoot = true;
             stack.append({Frame::Root, -1, {}});
             continue;
@@ -116,9 +117,10 @@ QList<Node> parse(const QByteArray &data, QStringList *skipped)
                 bool ok = false;
                 a.value.toDouble(&ok);
                 if (!ok)
-                    throw Failure{line, name,
-                                  QStringLiteral("attribute %1 is a number (Format=\"double\"), but its value is \"%2\"")
-                                      .arg(a.name, a.value)};
+                    throw Failure{
+                        line, name,
+                        QStringLiteral("attribute %1 is a number (Format=\"double\"), but its value is \"%2\"")
+                            .arg(a.name, a.value)};
             }
             nodes[top.node].attrs.append(a);
             x.skipCurrentElement();
@@ -134,7 +136,11 @@ QList<Node> parse(const QByteArray &data, QStringList *skipped)
         if (stack.size() == 1) ++skippedElements[name];
         x.skipCurrentElement();
     }
-    if (x.hasError()) throw Failure{x.lineNumber(), x.name().toString(), x.errorString()};
+    if (x.hasError()) {
+        QString why = x.errorString();
+        if (why.endsWith(QLatin1Char('.'))) why.chop(1);
+        throw Failure{x.lineNumber(), x.name().toString(), why};
+    }
     if (!sawRoot) throw Failure{x.lineNumber(), QString(), QStringLiteral("not a Proteus file: no element at all")};
     for (auto it = skippedElements.cbegin(); it != skippedElements.cend(); ++it)
         skipped->append(QStringLiteral("<%1> (%2): no component data").arg(it.key()).arg(it.value()));
@@ -188,11 +194,14 @@ ReadResult readDexpi(const QByteArray &data, const QString &fileName)
             const QString ownType = ownValue(n, QStringLiteral("^TagType"), &own);
             QString tagType;
             const ClassRow *row = m.importRow(n.element, n.cls);
-            if (own && m.knowsTagType(ownType)) tagType = ownType;
+            if (own && m.knowsTagType(ownType))
+                tagType = ownType;
             else if (own)
                 throw Failure{n.line, n.element, QStringLiteral("the tag type \"%1\" is not one of ours").arg(ownType)};
-            else if (row && row->kind != ClassRow::Kind::None) tagType = row->tagType;
-            const bool tagged = !n.tagName.isEmpty() || !dexpiValue(n, QStringLiteral("TagNameAssignmentClass")).isEmpty();
+            else if (row && row->kind != ClassRow::Kind::None)
+                tagType = row->tagType;
+            const bool tagged =
+                !n.tagName.isEmpty() || !dexpiValue(n, QStringLiteral("TagNameAssignmentClass")).isEmpty();
             if (tagType.isEmpty()) {
                 if (row && row->kind == ClassRow::Kind::None) {
                     result.skipped.append(QStringLiteral("line %1: <%2 ComponentClass=\"%3\" ID=\"%4\">: the mapping "
@@ -227,10 +236,11 @@ ReadResult readDexpi(const QByteArray &data, const QString &fileName)
             while (up >= 0 && !itemOf.contains(up)) up = nodes[up].parent;
             if (up >= 0) parentItem = int(itemOf.value(up));
             const Incoming *parent = parentItem >= 0 ? &result.items[parentItem] : nullptr;
-            const bool hangs = parent
-                               && ((n.element == QLatin1String("Nozzle") && parent->element == QLatin1String("Equipment"))
-                                   || (n.element == QLatin1String("PipingNetworkSegment")
-                                       && parent->element == QLatin1String("PipingNetworkSystem")));
+            const bool hangs =
+                parent
+                && ((n.element == QLatin1String("Nozzle") && parent->element == QLatin1String("Equipment"))
+                    || (n.element == QLatin1String("PipingNetworkSegment")
+                        && parent->element == QLatin1String("PipingNetworkSystem")));
             if (hangs) r.parent = parent->record.keytag;
 
             QList<StoredField> fields;
@@ -265,7 +275,8 @@ ReadResult readDexpi(const QByteArray &data, const QString &fileName)
             }
             if (row && row->tagType == tagType && !row->conditionField.isEmpty()) {
                 bool has = false;
-                for (const StoredField &f : fields) has = has || f.name.compare(row->conditionField, Qt::CaseInsensitive) == 0;
+                for (const StoredField &f : fields)
+                    has = has || f.name.compare(row->conditionField, Qt::CaseInsensitive) == 0;
                 if (!has) put(row->conditionField, row->conditionValue, false);
             }
             bool orderGiven = false;
@@ -282,11 +293,12 @@ ReadResult readDexpi(const QByteArray &data, const QString &fileName)
 
             r.tagNo = !n.tagName.isEmpty() ? n.tagName : dexpiValue(n, QStringLiteral("TagNameAssignmentClass"));
             if (r.tagNo.isEmpty() && hangs) {
-                const QString sub = n.element == QLatin1String("Nozzle") ? dexpiValue(n, QStringLiteral("SubTagNameAssignmentClass"))
-                                                                         : segmentNumber;
+                const QString sub = n.element == QLatin1String("Nozzle")
+                                        ? dexpiValue(n, QStringLiteral("SubTagNameAssignmentClass"))
+                                        : segmentNumber;
                 if (!sub.isEmpty() && !parent->record.tagNo.isEmpty())
-                    r.tagNo = parent->record.tagNo + (n.element == QLatin1String("Nozzle") ? QStringLiteral("-")
-                                                                                           : QStringLiteral("/"))
+                    r.tagNo = parent->record.tagNo
+                              + (n.element == QLatin1String("Nozzle") ? QStringLiteral("-") : QStringLiteral("/"))
                               + sub;
             }
             bool given = false;
@@ -297,8 +309,9 @@ ReadResult readDexpi(const QByteArray &data, const QString &fileName)
             r.tagCode = ownValue(n, QStringLiteral("^TagCode"), &in.tagCodeGiven);
             r.description = ownValue(n, QStringLiteral("^Description"), &in.descriptionGiven);
             if (!in.descriptionGiven) {
-                for (const QString &d : {QStringLiteral("Edesc"), QStringLiteral("Inst_desc"), QStringLiteral("Ndesc"),
-                                         QStringLiteral("Descript"), QStringLiteral("Doc_desc"), QStringLiteral("Note")})
+                for (const QString &d :
+                     {QStringLiteral("Edesc"), QStringLiteral("Inst_desc"), QStringLiteral("Ndesc"),
+                      QStringLiteral("Descript"), QStringLiteral("Doc_desc"), QStringLiteral("Note")})
                     if (const StoredField *f = r.field(d); f && !f->readOnly) {
                         r.description = f->value;
                         in.descriptionGiven = true;
@@ -310,7 +323,8 @@ ReadResult readDexpi(const QByteArray &data, const QString &fileName)
                 in.linksGiven = true;
                 for (const Attr &a : n.attrs) {
                     if (a.set != OwnSet) continue;
-                    if (a.name == QLatin1String("^RUN")) r.links.append({QStringLiteral("RUN"), a.value, {}});
+                    if (a.name == QLatin1String("^RUN"))
+                        r.links.append({QStringLiteral("RUN"), a.value, {}});
                     else if (a.name.startsWith(QLatin1String("^NEQUIP")))
                         r.links.append({QStringLiteral("NEQUIP"), a.value, a.name.section(QLatin1Char('.'), 1)});
                 }
@@ -333,8 +347,9 @@ ReadResult readDexpi(const QByteArray &data, const QString &fileName)
             result.items.append(in);
         }
         for (auto it = unmapped.cbegin(); it != unmapped.cend(); ++it)
-            result.skipped.append(
-                QStringLiteral("attribute %1 (%2 times): no field of ours is mapped to it").arg(it.key()).arg(it.value()));
+            result.skipped.append(QStringLiteral("attribute %1 (%2 times): no field of ours is mapped to it")
+                                      .arg(it.key())
+                                      .arg(it.value()));
     } catch (const Failure &f) {
         result.items.clear();
         result.error = QStringLiteral("%1:%2: %3%4")

@@ -11,9 +11,10 @@ QList<Record> readRecords(const QSqlDatabase &db)
 {
     QList<Record> records;
     QHash<QString, qsizetype> at;
-    QSqlQuery q = store::run(db, QStringLiteral("SELECT c.KEYTAG, c.TAG_TYPE, c.PARENT_KEYTAG, c.PROJ_STAT, "
-                                                "c.TAG_NO_READONLY, t.TAG_NO, t.TAG_CODE, t.DESCRIPTION FROM component c "
-                                                "LEFT JOIN tag_reg t ON t.KEYTAG = c.KEYTAG ORDER BY c.SEQ"));
+    QSqlQuery q =
+        store::run(db, QStringLiteral("SELECT c.KEYTAG, c.TAG_TYPE, c.PARENT_KEYTAG, c.PROJ_STAT, "
+                                      "c.TAG_NO_READONLY, t.TAG_NO, t.TAG_CODE, t.DESCRIPTION FROM component c "
+                                      "LEFT JOIN tag_reg t ON t.KEYTAG = c.KEYTAG ORDER BY c.SEQ"));
     while (q.next()) {
         Record r;
         r.keytag = q.value(0).toString();

@@ -76,9 +76,10 @@ inline void copyTagTypes(hostkit::ProjectDatabase &from, testsupport::TestProjec
 // A Proteus 4.1.1 file around the given content.
 inline QByteArray proteus(const QString &content, const QString &version = QStringLiteral("4.1.1"))
 {
-    return QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<PlantModel>\n"
-                          "  <PlantInformation SchemaVersion=\"%1\" OriginatingSystem=\"Elsewhere\" Date=\"2026-05-01\" "
-                          "Time=\"10:00:00\" Is3D=\"no\" Units=\"Metre\" Discipline=\"PID\"/>\n%2</PlantModel>\n")
+    return QStringLiteral(
+               "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<PlantModel>\n"
+               "  <PlantInformation SchemaVersion=\"%1\" OriginatingSystem=\"Elsewhere\" Date=\"2026-05-01\" "
+               "Time=\"10:00:00\" Is3D=\"no\" Units=\"Metre\" Discipline=\"PID\"/>\n%2</PlantModel>\n")
         .arg(version, content)
         .toUtf8();
 }
