@@ -26,8 +26,9 @@ protected:
                                 "SELECT KEYTAG, KIND, SEQ, TARGET FROM component_link ORDER BY KEYTAG, KIND, SEQ"}) {
             QSqlQuery q(db->connection());
             EXPECT_TRUE(q.exec(sql));
-            while (q.next()) out << QStringList{q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
-                                                q.value(3).toString()};
+            while (q.next())
+                out << QStringList{q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
+                                   q.value(3).toString()};
         }
         return out;
     }
@@ -78,15 +79,17 @@ const BadFile badFiles[] = {
      "TagName=\"&x;\"/></PlantModel>\n",
      "2: <!DOCTYPE>: a document type declaration is refused"},
     {"TextWhereANumberGoes",
-     proteus("<Equipment ID=\"A\" ComponentClass=\"Tank\" TagName=\"T-900\">\n<GenericAttributes Set=\"DexpiAttributes\">\n"
-             "<GenericAttribute Name=\"OperatingPressure\" Value=\"high\" Format=\"double\" Units=\"BarGauge\"/>\n"
-             "</GenericAttributes></Equipment>\n"),
+     proteus(
+         "<Equipment ID=\"A\" ComponentClass=\"Tank\" TagName=\"T-900\">\n<GenericAttributes Set=\"DexpiAttributes\">\n"
+         "<GenericAttribute Name=\"OperatingPressure\" Value=\"high\" Format=\"double\" Units=\"BarGauge\"/>\n"
+         "</GenericAttributes></Equipment>\n"),
      "6: <GenericAttribute>: attribute OperatingPressure is a number (Format=\"double\"), but its value is \"high\""},
     {"AClassWeCannotMap",
-     proteus(pump("A", "P-900") + "<PipingNetworkSystem ID=\"L\" ComponentClass=\"PipingNetworkSystem\">\n"
-                                  "<PipingNetworkSegment ID=\"S\" ComponentClass=\"PipingNetworkSegment\">\n"
-                                  "<PipingComponent ID=\"F\" ComponentClass=\"Flange\" TagName=\"FL-1\"/>\n"
-                                  "</PipingNetworkSegment></PipingNetworkSystem>\n"),
+     proteus(pump("A", "P-900")
+             + "<PipingNetworkSystem ID=\"L\" ComponentClass=\"PipingNetworkSystem\">\n"
+               "<PipingNetworkSegment ID=\"S\" ComponentClass=\"PipingNetworkSegment\">\n"
+               "<PipingComponent ID=\"F\" ComponentClass=\"Flange\" TagName=\"FL-1\"/>\n"
+               "</PipingNetworkSegment></PipingNetworkSystem>\n"),
      "7: <PipingComponent>: the class \"Flange\" of FL-1 cannot be mapped to a tag type"},
     {"FailingPartWay", proteus(pump("A", "P-900") + pump("B", "P-101A")),
      "5: <Equipment>: the tag number \"P-101A\" of tag type QM_EQPMP is already held by another component"},

@@ -75,7 +75,8 @@ QStringList structureProblems(const QByteArray &xml)
             if (childOfRoot == 2 && name != "Extent") problem("Extent is not second");
         }
         if (name == "PlantInformation") {
-            for (const char *required : {"SchemaVersion", "OriginatingSystem", "Date", "Time", "Is3D", "Units", "Discipline"})
+            for (const char *required :
+                 {"SchemaVersion", "OriginatingSystem", "Date", "Time", "Is3D", "Units", "Discipline"})
                 if (a.value(required).isEmpty()) problem(QString("PlantInformation has no %1").arg(required));
             if (a.value("SchemaVersion") != QLatin1String("4.1.1")) problem("the schema version is not 4.1.1");
             if (!QRegularExpression("^\\d{4}-\\d{2}-\\d{2}$").match(a.value("Date").toString()).hasMatch())
@@ -85,7 +86,8 @@ QStringList structureProblems(const QByteArray &xml)
         if (allowedParents.contains(name) && !allowedParents.value(name).contains(parent))
             problem(QString("%1 inside %2").arg(name, parent));
         if (!lastRank.isEmpty() && parent != "PlantModel" && parent != "GenericAttributes") {
-            if (rank(name) < lastRank.last()) problem(QString("%1 after a later kind of child in %2").arg(name, parent));
+            if (rank(name) < lastRank.last())
+                problem(QString("%1 after a later kind of child in %2").arg(name, parent));
             lastRank.last() = std::max(lastRank.last(), rank(name));
         }
         if (a.hasAttribute("ID")) {
@@ -129,12 +131,12 @@ TEST_F(DexpiExportTest, TheWholeSampleKeepsTheSchemasRules)
     // Every component is in the file once, with its own tag type.
     const auto components = hostkit::listComponents(*db);
     EXPECT_EQ(xml.count("Name=\"^TagType\""), components.size());
-    for (const char *part : {"<Equipment ID=\"K000001\" ComponentClass=\"PressureVessel\"", "ComponentClass=\"Nozzle\"",
-                             "ComponentClass=\"PipingNetworkSystem\"", "ComponentClass=\"GateValve\"",
-                             "ComponentClass=\"OperatedValve\"", "ComponentClass=\"SafetyValveOrFitting\"",
-                             "ComponentClass=\"ProcessInstrumentationFunction\"",
-                             "<InstrumentationLoopFunction ID=\"Loop-", "ComponentClass=\"FlowOutPipeOffPageConnector\"",
-                             "<Connection FromID=", "Name=\"OperatingPressure\" Value=\"6.5\" Format=\"double\" Units=\"BarGauge\""})
+    for (const char *part :
+         {"<Equipment ID=\"K000001\" ComponentClass=\"PressureVessel\"", "ComponentClass=\"Nozzle\"",
+          "ComponentClass=\"PipingNetworkSystem\"", "ComponentClass=\"GateValve\"", "ComponentClass=\"OperatedValve\"",
+          "ComponentClass=\"SafetyValveOrFitting\"", "ComponentClass=\"ProcessInstrumentationFunction\"",
+          "<InstrumentationLoopFunction ID=\"Loop-", "ComponentClass=\"FlowOutPipeOffPageConnector\"",
+          "<Connection FromID=", "Name=\"OperatingPressure\" Value=\"6.5\" Format=\"double\" Units=\"BarGauge\""})
         EXPECT_TRUE(xml.contains(part)) << part;
 }
 
@@ -164,7 +166,8 @@ TEST_F(DexpiExportTest, TextComesBackByteForByte)
     ASSERT_TRUE(hostkit::dexpi::importDexpi(empty.db(), xml, "pumps.xml", false).ok);
     for (const char *field : {"Edesc", "Eflow"}) {
         QSqlQuery r(empty.db().connection());
-        ASSERT_TRUE(r.exec(QString("SELECT VALUE FROM component_field WHERE KEYTAG = '%1' AND NAME = '%2'").arg(pump, field)));
+        ASSERT_TRUE(
+            r.exec(QString("SELECT VALUE FROM component_field WHERE KEYTAG = '%1' AND NAME = '%2'").arg(pump, field)));
         ASSERT_TRUE(r.next());
         EXPECT_EQ(r.value(0).toString(), text) << field;
     }
@@ -178,11 +181,12 @@ TEST(DexpiMappingTest, TheTableReadsWholeAndCoversEveryTagTypeBothWays)
     const auto m = hostkit::dexpi::Mapping::parse(QString::fromUtf8(file.readAll()), &errors);
     EXPECT_EQ(errors.join('\n').toStdString(), "");
     EXPECT_EQ(m.classes().size(), hostkit::dexpi::Mapping::builtIn().classes().size());
-    for (const char *tagType : {"QM_EQDRM", "QM_EQUIP", "QM_EQTNK", "QM_EQVES", "QM_EQDRV", "QM_EQEXC", "QM_EQPMP",
-                                "QM_EQTWR", "QM_EQMIX", "QM_MOTOR", "QM_PROCESS", "QM_PIPERUN", "QM_INST_",
-                                "QM_INST_FLO", "QM_INST_ORF", "QM_INST_CS", "QM_CVALVE", "QM_PSV", "QM_HVALVE",
-                                "QM_PID_NOZZLE", "QM_PID_RUNTERM", "QM_PID_REDUCER", "QM_PID_TOFROM", "QM_SPEC_ITEM",
-                                "QM_TIEIN", "QM_DWG_NAME"}) {
+    for (const char *tagType :
+         {"QM_EQDRM",  "QM_EQUIP",      "QM_EQTNK",       "QM_EQVES",       "QM_EQDRV",      "QM_EQEXC",
+          "QM_EQPMP",  "QM_EQTWR",      "QM_EQMIX",       "QM_MOTOR",       "QM_PROCESS",    "QM_PIPERUN",
+          "QM_INST_",  "QM_INST_FLO",   "QM_INST_ORF",    "QM_INST_CS",     "QM_CVALVE",     "QM_PSV",
+          "QM_HVALVE", "QM_PID_NOZZLE", "QM_PID_RUNTERM", "QM_PID_REDUCER", "QM_PID_TOFROM", "QM_SPEC_ITEM",
+          "QM_TIEIN",  "QM_DWG_NAME"}) {
         const auto *row = m.exportRow(tagType, [](const QString &) { return QString(); });
         ASSERT_NE(row, nullptr) << tagType;
         // What export writes, import reads as a class of ours (the first row naming the class may be

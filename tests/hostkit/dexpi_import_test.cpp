@@ -48,7 +48,8 @@ protected:
             if (r.tagNo != tagNo) continue;
             if (what == "parent") return tagOf.value(r.parentKeytag, "<none>");
             if (what == "run") {
-                const auto links = p.rows("SELECT TARGET FROM component_link WHERE KIND = 'RUN' AND KEYTAG = '" + r.keytag + "'");
+                const auto links =
+                    p.rows("SELECT TARGET FROM component_link WHERE KIND = 'RUN' AND KEYTAG = '" + r.keytag + "'");
                 return links.isEmpty() ? "<none>" : tagOf.value(links.first().first(), "<unknown>");
             }
             const auto list = hostkit::buildDataList(p.db(), r.keytag);
@@ -80,7 +81,8 @@ const FeatureCase featureCases[] = {
          + dexpiSet({attr("EquipmentDescriptionAssignmentClass", "Buffer tank"),
                      attr("ManufacturerAssignmentClass", "Someone")})
          + "<Nozzle ID=\"Nozzle-1\" ComponentClass=\"Nozzle\">"
-         + dexpiSet({attr("SubTagNameAssignmentClass", "N1"), attr("NominalDiameterRepresentationAssignmentClass", "DN50")})
+         + dexpiSet(
+             {attr("SubTagNameAssignmentClass", "N1"), attr("NominalDiameterRepresentationAssignmentClass", "DN50")})
          + "</Nozzle><Nozzle ID=\"Nozzle-2\" ComponentClass=\"Nozzle\" TagName=\"T-1-N2\"/></Equipment>",
      {{"T-1", "^TAG_TYPE", "QM_EQTNK"},
       {"T-1", "Edesc", "Buffer tank"},
