@@ -42,8 +42,10 @@ QJsonObject exportDexpi(hostkit::ProjectDatabase &db, const QJsonObject &request
     }
     if (!result.ok) return refused(QStringLiteral("exportDexpi: ") + result.error);
     QJsonObject answer{{QStringLiteral("ok"), true}, {QStringLiteral("components"), result.components}};
-    if (file.isString()) answer.insert(QStringLiteral("file"), file);
-    else answer.insert(QStringLiteral("xml"), QString::fromUtf8(buffer.data()));
+    if (file.isString())
+        answer.insert(QStringLiteral("file"), file);
+    else
+        answer.insert(QStringLiteral("xml"), QString::fromUtf8(buffer.data()));
     return answer;
 }
 
@@ -56,11 +58,13 @@ QJsonObject importDexpi(hostkit::ProjectDatabase &db, const QJsonObject &request
         return refused(QStringLiteral("importDexpi: \"file\" must be the path of the file to read"));
     if (!xml.isUndefined() && !xml.isString()) return refused(QStringLiteral("importDexpi: \"xml\" must be a text"));
     const QJsonValue dry = request.value(QStringLiteral("dryRun"));
-    if (!dry.isUndefined() && !dry.isBool()) return refused(QStringLiteral("importDexpi: \"dryRun\" must be true or false"));
-    const auto result = file.isString()
-                            ? hostkit::dexpi::importDexpiFile(db, file.toString(), dry.toBool())
-                            : hostkit::dexpi::importDexpi(db, xml.toString().toUtf8(), QStringLiteral("xml"), dry.toBool());
-    if (!result.ok) return refused(QStringLiteral("importDexpi: ") + result.error + QStringLiteral("; nothing was imported"));
+    if (!dry.isUndefined() && !dry.isBool())
+        return refused(QStringLiteral("importDexpi: \"dryRun\" must be true or false"));
+    const auto result =
+        file.isString() ? hostkit::dexpi::importDexpiFile(db, file.toString(), dry.toBool())
+                        : hostkit::dexpi::importDexpi(db, xml.toString().toUtf8(), QStringLiteral("xml"), dry.toBool());
+    if (!result.ok)
+        return refused(QStringLiteral("importDexpi: ") + result.error + QStringLiteral("; nothing was imported"));
     using Action = hostkit::dexpi::PlanEntry::Action;
     QJsonArray entries;
     for (const auto &e : result.entries)

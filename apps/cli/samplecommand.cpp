@@ -61,7 +61,8 @@ int runSampleProject(int &argc, char **argv, const QStringList &args)
     const QCommandLineOption dsn(QStringLiteral("dsn"), QStringLiteral("ODBC data source"), QStringLiteral("NAME"));
     const QCommandLineOption odbcDriver(QStringLiteral("odbc-driver"), QStringLiteral("ODBC driver"),
                                         QStringLiteral("NAME"));
-    parser.addOptions({server, port, database, user, odbc, dsn, odbcDriver});
+    const QCommandLineOption empty(QStringLiteral("empty"), QStringLiteral("tag types and lookup lists only"));
+    parser.addOptions({server, port, database, user, odbc, dsn, odbcDriver, empty});
     switch (parseArguments(parser, args, 1)) {
     case Parsed::Help: return ExitOk;
     case Parsed::Error: return ExitError;
@@ -110,7 +111,7 @@ int runSampleProject(int &argc, char **argv, const QStringList &args)
         progress = [](int step, int steps, const QString &text) {
             printError(QStringLiteral("sample-project: [%1/%2] %3...").arg(step).arg(steps).arg(text));
         };
-    if (!hostkit::createSampleProject(dir, onServer ? &connection : nullptr, progress, &error)) {
+    if (!hostkit::createSampleProject(dir, onServer ? &connection : nullptr, progress, !parser.isSet(empty), &error)) {
         printError(QStringLiteral("sample-project: %1").arg(asClause(error)));
         return ExitError;
     }

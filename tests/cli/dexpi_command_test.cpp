@@ -42,7 +42,8 @@ TEST_F(DexpiCommand, ExportThenADryRunOfAChangedFileThenItsImport)
 
     const Outcome dry = tool({"import-dexpi", "--project", "Sample", "--dry-run", changed});
     ASSERT_EQ(dry.exitCode, 0) << dry.err.toStdString();
-    EXPECT_TRUE(dry.out.contains("change QM_EQVES V-101 [K000001]: Edesc: \"Feed Surge Vessel\" -> \"Feed Surge Drum\"\n"))
+    EXPECT_TRUE(
+        dry.out.contains("change QM_EQVES V-101 [K000001]: Edesc: \"Feed Surge Vessel\" -> \"Feed Surge Drum\"\n"))
         << dry.out.toStdString();
     EXPECT_TRUE(dry.out.endsWith("dry run, nothing written: 0 added, 1 changed, 60 left, 3 skipped\n"))
         << dry.out.toStdString();
@@ -64,8 +65,9 @@ TEST_F(DexpiCommand, RefusalsSayWhereAndWhyAndWriteNothing)
         QStringList args;
         const char *message;
     };
-    const QString bad = writeFile(QStringLiteral("bad.xml"), "<PlantModel>\n<PlantInformation SchemaVersion=\"4.1.1\"/>\n"
-                                                             "<Equipment ID=\"A\" ComponentClass=\"Tank\" TagName=\"T-1\">");
+    const QString bad =
+        writeFile(QStringLiteral("bad.xml"), "<PlantModel>\n<PlantInformation SchemaVersion=\"4.1.1\"/>\n"
+                                             "<Equipment ID=\"A\" ComponentClass=\"Tank\" TagName=\"T-1\">");
     const Case cases[] = {
         {{"import-dexpi", "--project", "Sample", bad},
          "import-dexpi: %1:3: Premature end of document; nothing was imported"},

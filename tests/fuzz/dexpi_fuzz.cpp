@@ -23,8 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return 0;
     }
     for (const auto &item : read.items) {
-        if (item.record.keytag.isEmpty()
-            || !hostkit::dexpi::Mapping::builtIn().knowsTagType(item.record.tagType)) {
+        if (item.record.keytag.isEmpty() || !hostkit::dexpi::Mapping::builtIn().knowsTagType(item.record.tagType)) {
             std::fprintf(stderr, "an item without id or of an unknown tag type: %s\n",
                          item.record.tagType.toUtf8().constData());
             std::abort();
