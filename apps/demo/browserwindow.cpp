@@ -2,6 +2,7 @@
 
 #include "componentfilter.h"
 #include "datalisttree.h"
+#include "dexpiexchange.h"
 #include "opendialog.h"
 #include "projectrows.h"
 #include "samplecreate.h"
@@ -171,6 +172,13 @@ void BrowserWindow::buildMenus()
     QAction *open = file->addAction(uiText(QStringLiteral("&Open Project...")), this, &BrowserWindow::chooseProject);
     open->setShortcut(QKeySequence::Open);
     file->addAction(uiText(QStringLiteral("Create &Sample Project...")), this, &BrowserWindow::createSample);
+    file->addSeparator();
+    file->addAction(uiText(QStringLiteral("&Import DEXPI...")), this, [this] {
+        if (db_ && askAndImportDexpi(this, *db_)) refill(selectedKeytag());
+    });
+    file->addAction(uiText(QStringLiteral("E&xport DEXPI...")), this, [this] {
+        if (db_) askAndExportDexpi(this, *db_);
+    });
     file->addSeparator();
     QAction *quit = file->addAction(uiText(QStringLiteral("&Quit")), this, &QWidget::close);
     quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
