@@ -4,9 +4,9 @@
 #include "dexpipreview.h"
 #include "uitext.h"
 
-#include <ComponentDialogs/forms/platform.h>
 #include "hostkit/dexpi/dexpiexport.h"
 #include "hostkit/dexpi/dexpiimport.h"
+#include <ComponentDialogs/forms/platform.h>
 
 #include <QFileDialog>
 

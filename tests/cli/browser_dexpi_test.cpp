@@ -28,7 +28,8 @@ protected:
         file.close();
         xml.replace("Name=\"EquipmentDescriptionAssignmentClass\" Value=\"Feed Surge Vessel\"",
                     "Name=\"EquipmentDescriptionAssignmentClass\" Value=\"Feed Surge Drum\"");
-        xml.replace("</PlantModel>", "<Equipment ID=\"Tank-9\" ComponentClass=\"Tank\" TagName=\"TK-900\"/>\n</PlantModel>");
+        xml.replace("</PlantModel>",
+                    "<Equipment ID=\"Tank-9\" ComponentClass=\"Tank\" TagName=\"TK-900\"/>\n</PlantModel>");
         EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write(xml);
         return path;
@@ -57,29 +58,29 @@ TEST_F(BrowserDexpi, ThePreviewShowsWhatTheImportWillDoAndImportWritesIt)
     const QString path = changedExport();
     QString message;
     bool shown = false;
-    const bool written = browser::importDexpiWithPreview(window_.get(), *window_->project(), path, &message,
-                                                         [&](browser::DexpiPreview &preview) {
-        shown = true;
-        preview.show();
-        QTableWidget *items = preview.items();
-        EXPECT_EQ(items->rowCount(), 62);
-        QStringList rows;
-        for (int r = 0; r < items->rowCount(); ++r)
-            if (items->item(r, 0)->text() != "leave")
-                rows << QStringList{items->item(r, 0)->text(), items->item(r, 1)->text(), items->item(r, 2)->text(),
-                                    items->item(r, 4)->text()}
-                            .join(" | ");
-        EXPECT_EQ(rows.join("\n").toStdString(),
-                  "change | QM_EQVES | V-101 | Edesc: \"Feed Surge Vessel\" -> \"Feed Surge Drum\"\n"
-                  "add | QM_EQTNK | TK-900 | ");
-        EXPECT_GE(preview.skipped()->count(), 1);
-        EXPECT_TRUE(preview.importButton()->isEnabled());
-        // Nothing is written while the preview is up.
-        EXPECT_EQ(descriptionOf("TK-900"), "<none>");
-        const QString shot = qEnvironmentVariable("COMPONENTDIALOGS_DEXPI_SHOT");
-        if (!shot.isEmpty()) preview.grab().save(shot);
-        return true;
-    });
+    const bool written = browser::importDexpiWithPreview(
+        window_.get(), *window_->project(), path, &message, [&](browser::DexpiPreview &preview) {
+            shown = true;
+            preview.show();
+            QTableWidget *items = preview.items();
+            EXPECT_EQ(items->rowCount(), 62);
+            QStringList rows;
+            for (int r = 0; r < items->rowCount(); ++r)
+                if (items->item(r, 0)->text() != "leave")
+                    rows << QStringList{items->item(r, 0)->text(), items->item(r, 1)->text(), items->item(r, 2)->text(),
+                                        items->item(r, 4)->text()}
+                                .join(" | ");
+            EXPECT_EQ(rows.join("\n").toStdString(),
+                      "change | QM_EQVES | V-101 | Edesc: \"Feed Surge Vessel\" -> \"Feed Surge Drum\"\n"
+                      "add | QM_EQTNK | TK-900 | ");
+            EXPECT_GE(preview.skipped()->count(), 1);
+            EXPECT_TRUE(preview.importButton()->isEnabled());
+            // Nothing is written while the preview is up.
+            EXPECT_EQ(descriptionOf("TK-900"), "<none>");
+            const QString shot = qEnvironmentVariable("COMPONENTDIALOGS_DEXPI_SHOT");
+            if (!shot.isEmpty()) preview.grab().save(shot);
+            return true;
+        });
     EXPECT_TRUE(shown);
     EXPECT_TRUE(written) << message.toStdString();
     EXPECT_EQ(message, "Imported: 1 added, 1 changed, 60 left as they were.");
