@@ -122,8 +122,8 @@ void ImportIntoEmptyProject(benchmark::State &s)
     static int n = 0;
     for (auto _ : s) {
         s.PauseTiming();
-        auto empty = bench::syntheticProject(folder().filePath(QStringLiteral("empty-%1-%2.db").arg(s.range(0)).arg(++n)),
-                                             [](QSqlDatabase &) {});
+        auto empty = bench::syntheticProject(
+            folder().filePath(QStringLiteral("empty-%1-%2.db").arg(s.range(0)).arg(++n)), [](QSqlDatabase &) {});
         s.ResumeTiming();
         const auto r = hostkit::dexpi::importDexpi(*empty, file, QStringLiteral("plant.xml"), false);
         if (!r.ok) s.SkipWithError(qPrintable(r.error));

@@ -5,6 +5,7 @@
 #include "hostkit/dexpi/dexpimapping.h"
 #include "hostkit/dexpi/dexpiread.h"
 #include "hostkit/dexpi/projectrecords.h"
+#include "hostkit/statements.h"
 #include "hostkit/tagformat.h"
 #include "hostkit/transactions.h"
 
@@ -242,9 +243,15 @@ ImportResult importDexpi(ProjectDatabase &db, const QByteArray &data, const QStr
         }
 
         if (!dryRun) {
-            if (!hasIdTable(c))
-                store::run(c, QStringLiteral("CREATE TABLE %1 (KEYTAG TEXT PRIMARY KEY, DEXPI_ID TEXT NOT NULL UNIQUE)")
-                                  .arg(IdTable));
+            if (!hasIdTable(c)) {
+                // Not prepared: a server does not prepare a table's creation.
+                const QString create =
+                    QStringLiteral("CREATE TABLE %1 (KEYTAG TEXT PRIMARY KEY, DEXPI_ID TEXT NOT NULL UNIQUE)")
+                        .arg(IdTable);
+                QSqlQuery q(c);
+                noteStatement(create);
+                if (!q.exec(create)) throw StoreError{create + QStringLiteral(" -- ") + q.lastError().text().trimmed()};
+            }
             qint64 seq = 0;
             {
                 QSqlQuery q = store::run(c, QStringLiteral("SELECT COALESCE(MAX(SEQ), 0) FROM component"));
