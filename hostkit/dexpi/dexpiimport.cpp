@@ -164,12 +164,13 @@ ImportResult importDexpi(ProjectDatabase &db, const QByteArray &data, const QStr
             if (!r.parent.isEmpty()) r.parent = resolve(r.parent);
             QList<StoredLink> links;
             for (StoredLink l : r.links) {
-                l.target = resolve(l.target);
+                const QString target = l.target;
+                l.target = resolve(target);
                 if (l.target.isEmpty()) {
-                    result.skipped.append(QStringLiteral("line %1: a %2 link of %3 to an item that is neither in the "
-                                                         "file nor in the project")
+                    result.skipped.append(QStringLiteral("line %1: the %2 link of [%3] to [%4]: that item becomes no "
+                                                         "component and is not in the project")
                                               .arg(w.in.line)
-                                              .arg(l.kind, r.tagNo));
+                                              .arg(l.kind, read.items.at(&w - work.data()).record.keytag, target));
                     continue;
                 }
                 links.append(l);

@@ -76,6 +76,8 @@ Mapping Mapping::parse(const QString &text, QStringList *errors)
             m.attributes_.append(r);
         } else if (kind == QLatin1String("ref")) {
             m.references_.append(c.value(1).trimmed());
+        } else if (kind == QLatin1String("tagname")) {
+            m.tagNames_.append(c.value(1).trimmed());
         } else {
             bad(QStringLiteral("unknown row kind \"%1\"").arg(kind));
         }

@@ -65,11 +65,13 @@ public:
     const QList<ClassRow> &classes() const { return classes_; }
     const QList<AttributeRow> &attributes() const { return attributes_; }
     const QStringList &references() const { return references_; }
+    const QStringList &tagNameAttributes() const { return tagNames_; }
 
 private:
     QList<ClassRow> classes_;
     QList<AttributeRow> attributes_;
     QStringList references_;
+    QStringList tagNames_;
 };
 
 } // namespace hostkit::dexpi

@@ -261,7 +261,7 @@ ReadResult readDexpi(const QByteArray &data, const QString &fileName)
                     put(ro ? a.name.mid(1) : a.name, a.value, ro);
                     continue;
                 }
-                if (a.name.startsWith(QLatin1String("TagName"))) continue;
+                if (a.name.startsWith(QLatin1String("TagName")) || m.tagNameAttributes().contains(a.name)) continue;
                 const AttributeRow *attr = m.attributeForImport(tagType, a.name);
                 if (!attr) {
                     ++unmapped[a.name];
@@ -291,16 +291,26 @@ ReadResult readDexpi(const QByteArray &data, const QString &fileName)
             }
             r.fields += fields;
 
+            // An item's own tag number; a nozzle or segment without one is named after its parent and its
+            // sub tag ("T-1-N1", "100-P-1/1"), so that the sub tags of two parents never clash.
             r.tagNo = !n.tagName.isEmpty() ? n.tagName : dexpiValue(n, QStringLiteral("TagNameAssignmentClass"));
-            if (r.tagNo.isEmpty() && hangs) {
-                const QString sub = n.element == QLatin1String("Nozzle")
-                                        ? dexpiValue(n, QStringLiteral("SubTagNameAssignmentClass"))
-                                        : segmentNumber;
-                if (!sub.isEmpty() && !parent->record.tagNo.isEmpty())
-                    r.tagNo = parent->record.tagNo
-                              + (n.element == QLatin1String("Nozzle") ? QStringLiteral("-") : QStringLiteral("/"))
-                              + sub;
+            QString sub = n.element == QLatin1String("Nozzle")
+                              ? dexpiValue(n, QStringLiteral("SubTagNameAssignmentClass"))
+                              : segmentNumber;
+            for (const QString &a : m.tagNameAttributes())
+                if (sub.isEmpty()) sub = dexpiValue(n, a);
+            if (sub.isEmpty() && hangs && n.element == QLatin1String("PipingNetworkSegment")) {
+                // An unnumbered segment is numbered by its place in its line.
+                int place = 1;
+                for (const Incoming &earlier : std::as_const(result.items))
+                    place += earlier.record.parent == parent->record.keytag ? 1 : 0;
+                sub = QString::number(place);
             }
+            if (r.tagNo.isEmpty() && hangs && !sub.isEmpty() && !parent->record.tagNo.isEmpty())
+                r.tagNo = parent->record.tagNo
+                          + (n.element == QLatin1String("Nozzle") ? QStringLiteral("-") : QStringLiteral("/")) + sub;
+            else if (r.tagNo.isEmpty())
+                r.tagNo = sub;
             bool given = false;
             const QString stat = ownValue(n, QStringLiteral("^ProjStat"), &given);
             r.projStat = given ? stat : QStringLiteral("NEW");
