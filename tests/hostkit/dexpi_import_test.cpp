@@ -153,6 +153,25 @@ const FeatureCase featureCases[] = {
          + attr("Eflow", "45 m3/h") + attr("#Etag", "fixed") + "</GenericAttributes></Equipment>",
      {{"P-9", "Edesc", "Pump"}, {"P-9", "Eflow", "45 m3/h"}, {"P-9", "#Etag", "fixed"}},
      "attribute SomebodysOwnAttribute (1 times): no field of ours"},
+    {"SubTagsOfTwoParentsNeverClash",
+     "<Equipment ID=\"E1\" ComponentClass=\"RotaryPump\">" + dexpiSet({attr("TagNameAssignmentClass", "P-1")})
+         + "<Nozzle ID=\"N1\" ComponentClass=\"Nozzle\"><GenericAttributes Set=\"Theirs\">"
+         + attr("ItemTagAssignmentClass", "N01") + "</GenericAttributes></Nozzle></Equipment>"
+         + "<Equipment ID=\"E2\" ComponentClass=\"PlateHeatExchanger\">"
+         + dexpiSet({attr("TagNameAssignmentClass", "E-1")})
+         + "<Nozzle ID=\"N2\" ComponentClass=\"Nozzle\"><GenericAttributes Set=\"Theirs\">"
+         + attr("ItemTagAssignmentClass", "N01") + "</GenericAttributes></Nozzle></Equipment>"
+         + "<PipingNetworkSystem ID=\"L1\" ComponentClass=\"PipingNetworkSystem\">"
+         + dexpiSet({attr("LineNumberAssignmentClass", "L-7")})
+         + "<PipingNetworkSegment ID=\"S1\" ComponentClass=\"PipingNetworkSegment\"/>"
+           "<PipingNetworkSegment ID=\"S2\" ComponentClass=\"PipingNetworkSegment\"/></PipingNetworkSystem>",
+     {{"P-1", "^TAG_TYPE", "QM_EQPMP"},
+      {"P-1-N01", "parent", "P-1"},
+      {"E-1-N01", "parent", "E-1"},
+      {"L-7", "^TAG_TYPE", "QM_PROCESS"},
+      {"L-7/1", "parent", "L-7"},
+      {"L-7/2", "parent", "L-7"}},
+     ""},
     {"AClassWithNoTagTypeOfOurs",
      "<Equipment ID=\"A1\" ComponentClass=\"Agitator\" TagName=\"AG-1\"/>"
      "<PipingNetworkSystem ID=\"L1\" ComponentClass=\"PipingNetworkSystem\" TagName=\"L-1\">"
