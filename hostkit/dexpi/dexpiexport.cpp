@@ -312,6 +312,15 @@ ExportResult exportProject(ProjectDatabase &db, QIODevice &out, const ExportOpti
         w.writeAttribute(QString::fromLatin1(name), QString::fromLatin1(value));
     extent();
     w.writeEndElement();
+    // The project the file comes from: an import into that project knows its components by their keytags.
+    w.writeStartElement(QStringLiteral("GenericAttributes"));
+    w.writeAttribute(QStringLiteral("Set"), OwnSet);
+    w.writeAttribute(QStringLiteral("Number"), QStringLiteral("1"));
+    w.writeEmptyElement(QStringLiteral("GenericAttribute"));
+    w.writeAttribute(QStringLiteral("Name"), QStringLiteral("^Project"));
+    w.writeAttribute(QStringLiteral("Value"), db.projectId());
+    w.writeAttribute(QStringLiteral("Format"), QStringLiteral("string"));
+    w.writeEndElement();
 
     Writer writer(w, m, all, ids, formats);
     QSet<QString> placed;

@@ -123,6 +123,8 @@ ImportResult importDexpi(ProjectDatabase &db, const QByteArray &data, const QStr
 
         // Which component each item is: the one with its id from an earlier import, the one whose keytag
         // it is (a file this project exported), or a new one.
+        // Keytags are only known within their project: a file of another project names other components.
+        const bool sameProject = !read.project.isEmpty() && read.project == db.projectId();
         QList<Work> work;
         QHash<QString, QString> keyOfFileId;
         QSet<QString> claimed;
@@ -130,7 +132,7 @@ ImportResult importDexpi(ProjectDatabase &db, const QByteArray &data, const QStr
             Work w{in, {}, nullptr};
             const QString id = in.record.keytag;
             QString key = keyOfId.value(id);
-            if (key.isEmpty() && byKey.contains(id) && !ids.contains(id)) key = id;
+            if (key.isEmpty() && sameProject && byKey.contains(id) && !ids.contains(id)) key = id;
             if (!key.isEmpty()
                 && (!byKey.contains(key) || byKey.value(key)->tagType != in.record.tagType || claimed.contains(key)))
                 key.clear();
@@ -309,6 +311,8 @@ ImportResult importDexpi(ProjectDatabase &db, const QByteArray &data, const QStr
                     for (const StoredField &f : r.fields)
                         exec(addField, {r.keytag, ++fieldSeq, f.name, f.value, f.readOnly ? 1 : 0});
                     writeLinks(r);
+                    // An id that named a component of another tag type now names this one.
+                    store::run(c, QStringLiteral("DELETE FROM %1 WHERE DEXPI_ID = ?").arg(IdTable), {dexpiId});
                     exec(addId, {r.keytag, dexpiId});
                     continue;
                 }

@@ -42,7 +42,7 @@ const QStringList NodeElements = {QStringLiteral("Equipment"),
                                   QStringLiteral("PipeConnectorSymbol"),
                                   QStringLiteral("PlantStructureItem")};
 
-QList<Node> parse(const QByteArray &data, QStringList *skipped)
+QList<Node> parse(const QByteArray &data, QStringList *skipped, QString *project)
 {
     QXmlStreamReader x(data);
     QList<Node> nodes;
@@ -105,6 +105,17 @@ QList<Node> parse(const QByteArray &data, QStringList *skipped)
             if (n.id.isEmpty()) throw Failure{line, name, QStringLiteral("the element has no ID")};
             nodes.append(n);
             stack.append({Frame::NodeFrame, int(nodes.size() - 1), {}});
+            continue;
+        }
+        if (top.kind == Frame::Root && stack.size() == 1 && name == QLatin1String("GenericAttributes")
+            && attribute("Set") == OwnSet) {
+            stack.append({Frame::Set, -1, OwnSet});
+            continue;
+        }
+        if (top.kind == Frame::Set && top.node < 0) {
+            if (name == QLatin1String("GenericAttribute") && attribute("Name") == QLatin1String("^Project"))
+                *project = attribute("Value");
+            x.skipCurrentElement();
             continue;
         }
         if (top.kind == Frame::NodeFrame && name == QLatin1String("GenericAttributes")) {
@@ -173,7 +184,7 @@ ReadResult readDexpi(const QByteArray &data, const QString &fileName)
     const Mapping &m = Mapping::builtIn();
     QList<Node> nodes;
     try {
-        nodes = parse(data, &result.skipped);
+        nodes = parse(data, &result.skipped, &result.project);
         QHash<QString, int> seen;
         for (int i = 0; i < nodes.size(); ++i) {
             const auto it = seen.constFind(nodes[i].id);

@@ -28,6 +28,7 @@ struct ReadResult {
     QString error; // "FILE:LINE: <Element>: why"
     QList<Incoming> items;
     QStringList skipped; // what the file holds that becomes no component, and why
+    QString project;     // the project a file of ours was exported from ("" for another tool's)
 };
 
 ReadResult readDexpi(const QByteArray &data, const QString &fileName);

@@ -45,6 +45,8 @@ inline QStringList itemsOf(const QByteArray &xml)
         path << x.name().toString();
         const auto a = x.attributes();
         if (x.name() == QLatin1String("GenericAttributes")) set = a.value("Set").toString();
+        // The file's own header set (the project it came from) says where, not what.
+        if (path.size() == 3 && x.name() == QLatin1String("GenericAttribute")) continue;
         if (x.name() == QLatin1String("GenericAttribute"))
             out << QStringLiteral("  %1 %2=%3 (%4 %5)")
                        .arg(set, a.value("Name").toString(), a.value("Value").toString(), a.value("Format").toString(),

@@ -240,5 +240,25 @@ TEST_F(DexpiUpdateTest, AFileThisProjectExportedUpdatesItsComponentsInPlace)
     EXPECT_EQ(hostkit::listComponents(*db).size(), 61);
 }
 
+TEST_F(DexpiUpdateTest, TheKeytagsOfAnotherProjectNameNoComponentHere)
+{
+    testsupport::TestProject other;
+    copyTagTypes(*db, other);
+    other.exec(
+        "INSERT INTO tag_reg (KEYTAG, TAG_NO, TAG_TYPE, DESCRIPTION) VALUES ('K000001', 'V-900', 'QM_EQVES', 'Theirs')");
+    other.exec("INSERT INTO component (KEYTAG, TAG_TYPE, SEQ, PROJ_STAT) VALUES ('K000001', 'QM_EQVES', 1, 'NEW')");
+    const auto result = hostkit::dexpi::importDexpi(other.db(), exportOf(*db, {"QM_EQVES"}), "v.xml", false);
+    ASSERT_TRUE(result.ok) << result.error.toStdString();
+    EXPECT_EQ(result.count(Action::Add), 4) << result.text().toStdString();
+    EXPECT_EQ(result.count(Action::Change), 0) << result.text().toStdString();
+    const auto rows = hostkit::listComponents(other.db());
+    ASSERT_EQ(rows.size(), 5);
+    EXPECT_EQ(rows[0].tagNo, "V-900");
+    EXPECT_EQ(rows[0].description, "Theirs");
+    EXPECT_EQ(rows[1].tagNo, "V-101");
+    EXPECT_NE(rows[1].keytag, "K000001");
+    EXPECT_EQ(rows[2].parentKeytag, rows[1].keytag);
+}
+
 } // namespace
 } // namespace projectdb_test
