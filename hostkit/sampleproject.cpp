@@ -88,7 +88,17 @@ private:
     int last_ = 0;
 };
 
-void writeData(const QSqlDatabase &db)
+void writeLookups(const QSqlDatabase &db)
+{
+    using namespace sample;
+    for (const auto &[name, desc] : areas()) insert(db, "AREA3D", {"NAME", "DESCRIPTION"}, {name, desc});
+    for (const auto &[name, desc] : services()) insert(db, "SERVICE3D", {"NAME", "DESCRIPTION"}, {name, desc});
+    int specSeq = 0;
+    for (const auto &[name, desc] : pipingSpecs())
+        insert(db, "PIPING_SPEC", {"SEQ", "NAME", "DESCRIPTION"}, {++specSeq, name, desc});
+}
+
+void writeData(const QSqlDatabase &db, bool withComponents)
 {
     using namespace sample;
     const QList<Item> plant = items();
@@ -107,6 +117,10 @@ void writeData(const QSqlDatabase &db)
     for (const TagTypeDef &t : tagTypes())
         insert(db, "pid_tagdef", {"TAG_TYPE", "VIEW_DEF", "DLG_NAME", "TAG_CAPTION", "TAG_FORMAT"},
                {t.tagType, t.dialog ? "T" : "N", t.dialog ? t.tagType : QString(""), t.caption, t.format});
+    if (!withComponents) {
+        writeLookups(db);
+        return;
+    }
 
     int seq = 0;
     for (const Item &i : plant) {
@@ -186,17 +200,13 @@ void writeData(const QSqlDatabase &db)
                    {QString::number(++relationship), 2, keys.of(line.symbol), keys.of(symbol)});
     }
 
-    for (const auto &[name, desc] : areas()) insert(db, "AREA3D", {"NAME", "DESCRIPTION"}, {name, desc});
-    for (const auto &[name, desc] : services()) insert(db, "SERVICE3D", {"NAME", "DESCRIPTION"}, {name, desc});
-    int specSeq = 0;
-    for (const auto &[name, desc] : pipingSpecs())
-        insert(db, "PIPING_SPEC", {"SEQ", "NAME", "DESCRIPTION"}, {++specSeq, name, desc});
+    writeLookups(db);
     insert(db, "id_counter", {"NAME", "LAST_ID"}, {"KEYTAG", keys.last()});
 }
 
 // Schema and data in one transaction: a failure leaves the database as it was (a server's DDL is
 // transactional too).
-void writeProject(const QSqlDatabase &db)
+void writeProject(const QSqlDatabase &db, bool withComponents)
 {
     QString error;
     if (!beginWrite(db, &error)) throw Failure{error};
@@ -205,7 +215,7 @@ void writeProject(const QSqlDatabase &db)
         for (const QString &statement : schemaStatements(dialectOf(db)))
             if (!q.exec(statement))
                 throw Failure{QStringLiteral("%1 -- %2").arg(statement, q.lastError().text().trimmed())};
-        writeData(db);
+        writeData(db, withComponents);
     } catch (...) {
         rollbackWrite(db);
         throw;
@@ -213,7 +223,7 @@ void writeProject(const QSqlDatabase &db)
     if (!commitWrite(db, &error)) throw Failure{error};
 }
 
-void writeDatabase(const QString &file)
+void writeDatabase(const QString &file, bool withComponents)
 {
     static std::atomic<int> counter{0};
     const QString name = QStringLiteral("hostkit-sample-%1").arg(++counter);
@@ -222,7 +232,7 @@ void writeDatabase(const QString &file)
         db.setDatabaseName(file);
         try {
             if (!db.open()) throw Failure{db.lastError().text().trimmed()};
-            writeProject(db);
+            writeProject(db, withComponents);
         } catch (...) {
             db.close();
             db = QSqlDatabase();
@@ -235,7 +245,7 @@ void writeDatabase(const QString &file)
 }
 
 // The sample into an empty database on the server; a database that already holds a project is refused.
-void writeServerDatabase(const ServerConnection &server)
+void writeServerDatabase(const ServerConnection &server, bool withComponents)
 {
     static std::atomic<int> counter{0};
     const QString name = QStringLiteral("hostkit-sample-server-%1").arg(++counter);
@@ -252,7 +262,7 @@ void writeServerDatabase(const ServerConnection &server)
                                          "into it")
                               .arg(server.describe())};
         q.finish();
-        writeProject(db);
+        writeProject(db, withComponents);
     } catch (...) {
         db.close();
         db = QSqlDatabase();
@@ -304,6 +314,12 @@ bool createSampleProject(const QString &dir, const ServerConnection *server, QSt
 bool createSampleProject(const QString &dir, const ServerConnection *server, const SampleProgress &progress,
                          QString *error)
 {
+    return createSampleProject(dir, server, progress, true, error);
+}
+
+bool createSampleProject(const QString &dir, const ServerConnection *server, const SampleProgress &progress,
+                         bool withComponents, QString *error)
+{
     constexpr int steps = 5;
     const auto tell = [&progress](int step, const QString &text) {
         if (progress) progress(step, steps, text);
@@ -337,12 +353,12 @@ bool createSampleProject(const QString &dir, const ServerConnection *server, con
         tell(3, server ? QStringLiteral("Writing the components into the server's database")
                        : QStringLiteral("Writing the project database"));
         if (server)
-            writeServerDatabase(*server);
+            writeServerDatabase(*server, withComponents);
         else
-            writeDatabase(QDir(projectDir).filePath(ProjectDatabaseFileName));
+            writeDatabase(QDir(projectDir).filePath(ProjectDatabaseFileName), withComponents);
         tell(4, QStringLiteral("Writing the documents"));
         for (const sample::Document &d : sample::documents())
-            if (!d.content.isEmpty())
+            if (withComponents && !d.content.isEmpty())
                 writeText(QDir(projectDir).filePath(QStringLiteral("docs/") + d.fileName), d.content);
         tell(5, QStringLiteral("Writing the settings files"));
         writeText(QDir(projectDir).filePath(ProjectSettingsFileName),

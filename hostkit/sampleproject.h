@@ -28,5 +28,8 @@ bool createSampleProject(const QString &dir, const ServerConnection *server, QSt
 using SampleProgress = std::function<void(int step, int steps, const QString &text)>;
 bool createSampleProject(const QString &dir, const ServerConnection *server, const SampleProgress &progress,
                          QString *error);
+// Without components: the sample's tag types and lookup lists only, a fresh project to import into.
+bool createSampleProject(const QString &dir, const ServerConnection *server, const SampleProgress &progress,
+                         bool withComponents, QString *error);
 
 } // namespace hostkit

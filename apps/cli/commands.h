@@ -17,6 +17,8 @@ int runStore(int &argc, char **argv, const QStringList &args);
 int runDescribe(int &argc, char **argv, const QStringList &args);
 int runExport(int &argc, char **argv, const QStringList &args);
 int runImport(int &argc, char **argv, const QStringList &args);
+int runExportDexpi(int &argc, char **argv, const QStringList &args);
+int runImportDexpi(int &argc, char **argv, const QStringList &args);
 
 QString usageText();
 

@@ -70,6 +70,8 @@ int main(int argc, char **argv)
         if (command == QLatin1String("describe")) return cli::runDescribe(argc, argv, args);
         if (command == QLatin1String("export")) return cli::runExport(argc, argv, args);
         if (command == QLatin1String("import")) return cli::runImport(argc, argv, args);
+        if (command == QLatin1String("export-dexpi")) return cli::runExportDexpi(argc, argv, args);
+        if (command == QLatin1String("import-dexpi")) return cli::runImportDexpi(argc, argv, args);
     } catch (const automation::AutomationError &e) {
         cli::printError(QStringLiteral("error %1: %2").arg(e.number()).arg(e.description()));
         return cli::ExitError;

@@ -67,7 +67,8 @@ int runSampleProject(int &argc, char **argv, const QStringList &args)
     QCommandLineOption components(QStringLiteral("components"), QStringLiteral("generated components"),
                                   QStringLiteral("N"));
     components.setFlags(QCommandLineOption::HiddenFromHelp);
-    parser.addOptions({server, port, database, user, odbc, dsn, odbcDriver, components});
+    const QCommandLineOption empty(QStringLiteral("empty"), QStringLiteral("tag types and lookup lists only"));
+    parser.addOptions({server, port, database, user, odbc, dsn, odbcDriver, empty, components});
     switch (parseArguments(parser, args, 1)) {
     case Parsed::Help: return ExitOk;
     case Parsed::Error: return ExitError;
@@ -126,7 +127,7 @@ int runSampleProject(int &argc, char **argv, const QStringList &args)
         progress = [](int step, int steps, const QString &text) {
             printError(QStringLiteral("sample-project: [%1/%2] %3...").arg(step).arg(steps).arg(text));
         };
-    if (!hostkit::createSampleProject(dir, onServer ? &connection : nullptr, progress, &error)) {
+    if (!hostkit::createSampleProject(dir, onServer ? &connection : nullptr, progress, !parser.isSet(empty), &error)) {
         printError(QStringLiteral("sample-project: %1").arg(asClause(error)));
         return ExitError;
     }

@@ -1,5 +1,6 @@
 #include "server.h"
 
+#include "dexpirequests.h"
 #include "editmany.h"
 #include "hostrequests.h"
 #include "membertext.h"
@@ -117,6 +118,8 @@ const QList<std::pair<QString, QStringList>> &requestMembers()
          {QStringLiteral("tagType"), QStringLiteral("path"), QStringLiteral("keytags"), QStringLiteral("tagNos")}},
         {QStringLiteral("import"),
          {QStringLiteral("path"), QStringLiteral("tagType"), QStringLiteral("accept"), QStringLiteral("dryRun")}},
+        {QStringLiteral("exportDexpi"), {QStringLiteral("file"), QStringLiteral("tagTypes")}},
+        {QStringLiteral("importDexpi"), {QStringLiteral("file"), QStringLiteral("xml"), QStringLiteral("dryRun")}},
         {QStringLiteral("loadAllForms"), {}},
         {QStringLiteral("close"), {}},
     };
@@ -221,10 +224,13 @@ QJsonObject Server::handle(const QJsonObject &request, QStringList *warnings, bo
     }
     if (kind == QLatin1String("loadAllForms")) return loadAllForms();
     if (kind == QLatin1String("describe")) return describe(request);
-    if (kind == QLatin1String("get") || kind == QLatin1String("store") || kind == QLatin1String("list")) {
+    if (kind == QLatin1String("get") || kind == QLatin1String("store") || kind == QLatin1String("list")
+        || kind == QLatin1String("exportDexpi") || kind == QLatin1String("importDexpi")) {
         if (!project_) return failure(kind + QStringLiteral(": no project is open; send \"init\" first"));
         if (kind == QLatin1String("get")) return getComponent(project_->database(), request);
         if (kind == QLatin1String("store")) return storeComponent(project_->database(), request);
+        if (kind == QLatin1String("exportDexpi")) return exportDexpi(project_->database(), request);
+        if (kind == QLatin1String("importDexpi")) return importDexpi(project_->database(), request);
         return listComponents(project_->database(), request);
     }
     if (kind == QLatin1String("export") || kind == QLatin1String("import")) {
@@ -239,7 +245,8 @@ QJsonObject Server::handle(const QJsonObject &request, QStringList *warnings, bo
         return success();
     }
     return failure(QStringLiteral("\"request\" must be one of \"init\", \"edit\", \"editMany\", \"get\", \"store\", "
-                                  "\"list\", \"describe\", \"export\", \"import\", \"loadAllForms\", \"close\""));
+                                  "\"list\", \"describe\", \"export\", \"import\", \"exportDexpi\", \"importDexpi\", "
+                                  "\"loadAllForms\", \"close\""));
 }
 
 QJsonObject Server::init(const QJsonObject &request)

@@ -3,6 +3,7 @@
 #include "componentfilter.h"
 #include "componentlisting.h"
 #include "datalisttree.h"
+#include "dexpiexchange.h"
 #include "opendialog.h"
 #include "projectrows.h"
 #include "samplecreate.h"
@@ -179,6 +180,12 @@ void BrowserWindow::buildMenus()
     file->addSeparator();
     file->addAction(uiText(QStringLiteral("&Export Table...")), this, [this] { exportFromMenu(*this); });
     file->addAction(uiText(QStringLiteral("&Import Table...")), this, [this] { importFromMenu(*this); });
+    file->addAction(uiText(QStringLiteral("&Import DEXPI...")), this, [this] {
+        if (db_ && askAndImportDexpi(this, *db_)) refill(selectedKeytag());
+    });
+    file->addAction(uiText(QStringLiteral("E&xport DEXPI...")), this, [this] {
+        if (db_) askAndExportDexpi(this, *db_);
+    });
     file->addSeparator();
     QAction *quit = file->addAction(uiText(QStringLiteral("&Quit")), this, &QWidget::close);
     quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
