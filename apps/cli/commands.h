@@ -14,6 +14,8 @@ int runServe(int &argc, char **argv, const QStringList &args);
 int runGet(int &argc, char **argv, const QStringList &args);
 int runStore(int &argc, char **argv, const QStringList &args);
 int runDescribe(int &argc, char **argv, const QStringList &args);
+int runHistory(int &argc, char **argv, const QStringList &args);
+int runUndo(int &argc, char **argv, const QStringList &args);
 
 QString usageText();
 

@@ -67,6 +67,8 @@ int main(int argc, char **argv)
         if (command == QLatin1String("get")) return cli::runGet(argc, argv, args);
         if (command == QLatin1String("store")) return cli::runStore(argc, argv, args);
         if (command == QLatin1String("describe")) return cli::runDescribe(argc, argv, args);
+        if (command == QLatin1String("history")) return cli::runHistory(argc, argv, args);
+        if (command == QLatin1String("undo")) return cli::runUndo(argc, argv, args);
     } catch (const automation::AutomationError &e) {
         cli::printError(QStringLiteral("error %1: %2").arg(e.number()).arg(e.description()));
         return cli::ExitError;
