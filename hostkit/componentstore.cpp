@@ -33,7 +33,7 @@ struct Edit {
     ItemValues stored;
     QHash<QString, Variant> storedValues; // the stored list's values by path, with their types
     QList<StoreConflict> conflicts;
-    QList<HistoryChange> changes; // what this store writes, for the project's history
+    QList<HistoryChange> changes;    // what this store writes, for the project's history
     QHash<QString, QString> written; // "KEYTAG/FIELD" -> text, to catch one field given two values
     bool tagNoChanged = false;
     bool tagCodeChanged = false;

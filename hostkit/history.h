@@ -71,9 +71,9 @@ struct HistoryChange {
 bool recordChange(const QSqlDatabase &db, const HistoryContext &context, const HistoryChange &change, QString *error);
 
 struct HistoryFilter {
-    QString keytag;  // empty: every component
-    QString since;   // an ISO 8601 UTC time ("" for all); changes at or after it
-    QString edit;    // empty: every edit
+    QString keytag;   // empty: every component
+    QString since;    // an ISO 8601 UTC time ("" for all); changes at or after it
+    QString edit;     // empty: every edit
     qint64 limit = 0; // the newest that many (0: all)
 };
 

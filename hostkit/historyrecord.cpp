@@ -129,11 +129,11 @@ bool recordChange(const QSqlDatabase &db, const HistoryContext &context, const H
                   .arg(nowExpression(dialect),
                        dialect == SqlDialect::SQLite ? QStringLiteral("?") : QStringLiteral("current_user")));
     if (dialect == SqlDialect::SQLite) q.addBindValue(context.who);
-    for (const QVariant &v : {QVariant(context.program), QVariant(context.edit), QVariant(change.keytag),
-                              QVariant(change.tagNo), QVariant(change.item), storedText(change.oldValue),
-                              QVariant(jsonTypeOf(change.oldValue)), storedText(change.newValue),
-                              QVariant(jsonTypeOf(change.newValue)), QVariant(change.target),
-                              QVariant(change.targetKey), QVariant(change.operation)})
+    for (const QVariant &v :
+         {QVariant(context.program), QVariant(context.edit), QVariant(change.keytag), QVariant(change.tagNo),
+          QVariant(change.item), storedText(change.oldValue), QVariant(jsonTypeOf(change.oldValue)),
+          storedText(change.newValue), QVariant(jsonTypeOf(change.newValue)), QVariant(change.target),
+          QVariant(change.targetKey), QVariant(change.operation)})
         q.addBindValue(v);
     noteStatement(q.lastQuery());
     if (q.exec()) return true;

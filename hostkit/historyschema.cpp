@@ -146,9 +146,10 @@ QStringList sqliteTriggers(const QSqlDatabase &db, const Recorded &t)
         for (const QString &c : shown) {
             const QString oldV = op == QLatin1String("insert") ? QStringLiteral("NULL") : QStringLiteral("OLD.") + c;
             const QString newV = op == QLatin1String("delete") ? QStringLiteral("NULL") : QStringLiteral("NEW.") + c;
-            const QString changed = op == QLatin1String("update") ? QStringLiteral("%1 IS NOT %2").arg(oldV, newV)
-                                                                  : QStringLiteral("%1 IS NOT NULL")
-                                                                        .arg(op == QLatin1String("insert") ? newV : oldV);
+            const QString changed =
+                op == QLatin1String("update")
+                    ? QStringLiteral("%1 IS NOT %2").arg(oldV, newV)
+                    : QStringLiteral("%1 IS NOT NULL").arg(op == QLatin1String("insert") ? newV : oldV);
             QString item;
             if (kind.isEmpty())
                 item = QStringLiteral("'%1'").arg(c.toUpper());
@@ -229,8 +230,8 @@ bool ensureHistory(const QSqlDatabase &db, QString *error)
     q.finish();
     // Inside a transaction (a server's savepoint keeps a failure from spoiling it); otherwise one of its own.
     QString why;
-    const bool own = dialect == SqlDialect::SQLite ? !QSqlQuery(db).exec(QStringLiteral("SAVEPOINT cd_history"))
-                                                   : !inTransaction;
+    const bool own =
+        dialect == SqlDialect::SQLite ? !QSqlQuery(db).exec(QStringLiteral("SAVEPOINT cd_history")) : !inTransaction;
     if (dialect == SqlDialect::SQLite && own) {
         if (error) *error = errorText(QSqlQuery(db).lastError());
         return false;

@@ -89,9 +89,9 @@ void requireUnchangedSince(const QSqlDatabase &db, const QList<HistoryChange> &r
                                          "ITEM = ? AND SEQ > ? ORDER BY SEQ"),
                           {c.keytag, c.item, last});
         if (q.next())
-            throw Refusal{QStringLiteral("%1 item [%2] was changed again since (at %3 by %4 with %5)")
-                              .arg(who(c), c.item, q.value(0).toString(), q.value(1).toString(),
-                                   q.value(2).toString())};
+            throw Refusal{
+                QStringLiteral("%1 item [%2] was changed again since (at %3 by %4 with %5)")
+                    .arg(who(c), c.item, q.value(0).toString(), q.value(1).toString(), q.value(2).toString())};
     }
 }
 
@@ -105,7 +105,8 @@ void refuseChangedMeanwhile(const HistoryChange &c, const QString &now)
 void undoTableRow(const QSqlDatabase &db, const HistoryChange &c, QSet<QString> &rowsDone)
 {
     const QString table = canonicalTable(c.target);
-    if (table.isEmpty()) throw Refusal{QStringLiteral("the change of [%1] names no table it can be undone in").arg(c.item)};
+    if (table.isEmpty())
+        throw Refusal{QStringLiteral("the change of [%1] names no table it can be undone in").arg(c.item)};
     const bool server = dialectOf(db) != SqlDialect::SQLite;
     if (table == QLatin1String("doc_link")) {
         const QString docId = c.item.section(QLatin1Char('|'), 1);

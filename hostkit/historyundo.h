@@ -9,8 +9,8 @@ namespace hostkit {
 
 struct UndoResult {
     bool ok = false;
-    QString error;   // why nothing was written
-    QString edit;    // the edit id the undo was recorded under
+    QString error;    // why nothing was written
+    QString edit;     // the edit id the undo was recorded under
     int restored = 0; // changes put back
 };
 

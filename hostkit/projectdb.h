@@ -133,7 +133,7 @@ private:
     QList<WriteFailure> failures_;
     QString program_;
     QString editId_;
-    bool editIdSpent_ = false;  // a write outside an edit used the current edit id
+    bool editIdSpent_ = false;   // a write outside an edit used the current edit id
     bool historyReady_ = false;  // the history table is known to be there
     bool recorderReady_ = false; // SQLite: this connection's triggers are in place
     bool contextSent_ = false;   // the connection records under program_ and editId_

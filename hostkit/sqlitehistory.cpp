@@ -44,7 +44,10 @@ void text(sqlite3_context *ctx, const QByteArray &value)
     sqlite3_result_text(ctx, value.constData(), int(value.size()), SQLITE_TRANSIENT);
 }
 
-void who(sqlite3_context *ctx, int, sqlite3_value **) { text(ctx, static_cast<Context *>(sqlite3_user_data(ctx))->who); }
+void who(sqlite3_context *ctx, int, sqlite3_value **)
+{
+    text(ctx, static_cast<Context *>(sqlite3_user_data(ctx))->who);
+}
 void program(sqlite3_context *ctx, int, sqlite3_value **)
 {
     text(ctx, static_cast<Context *>(sqlite3_user_data(ctx))->program);
@@ -80,8 +83,11 @@ bool registerHistoryFunctions(const QSqlDatabase &db, QString *error)
         const char *name;
         void (*call)(sqlite3_context *, int, sqlite3_value **);
     };
-    const Fn fns[] = {{"cd_history_who", who},   {"cd_history_program", program}, {"cd_history_edit", edit},
-                      {"cd_history_quiet", quiet}, {"cd_history_context", self}};
+    const Fn fns[] = {{"cd_history_who", who},
+                      {"cd_history_program", program},
+                      {"cd_history_edit", edit},
+                      {"cd_history_quiet", quiet},
+                      {"cd_history_context", self}};
     for (std::size_t i = 0; i < std::size(fns); ++i) {
         const bool last = i + 1 == std::size(fns);
         const int rc = sqlite3_create_function_v2(h, fns[i].name, 0, SQLITE_UTF8, context, fns[i].call, nullptr,

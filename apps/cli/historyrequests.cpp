@@ -4,6 +4,8 @@
 
 #include "hostkit/historyundo.h"
 
+#include <QSqlQuery>
+
 namespace cli {
 
 namespace {
@@ -44,14 +46,30 @@ QJsonObject failure(const QString &error)
     return QJsonObject{{QStringLiteral("ok"), false}, {QStringLiteral("error"), error}};
 }
 
+// The one tag register row of that number (a stream is no component of the browser's list).
+QString registeredKeytag(hostkit::ProjectDatabase &db, const QJsonValue &tagNo)
+{
+    if (!tagNo.isString()) return {};
+    QSqlQuery q(db.connection());
+    q.prepare(QStringLiteral("SELECT KEYTAG FROM tag_reg WHERE TAG_NO = ?"));
+    q.addBindValue(tagNo.toString());
+    if (!q.exec() || !q.next()) return {};
+    const QString keytag = q.value(0).toString();
+    return q.next() ? QString() : keytag;
+}
+
 } // namespace
 
 QJsonObject changeJson(const hostkit::HistoryChange &c)
 {
-    return QJsonObject{{QStringLiteral("when"), c.when},       {QStringLiteral("who"), c.who},
-                       {QStringLiteral("program"), c.program}, {QStringLiteral("edit"), c.edit},
-                       {QStringLiteral("keytag"), c.keytag},   {QStringLiteral("tagNo"), c.tagNo},
-                       {QStringLiteral("item"), c.item},       {QStringLiteral("old"), valueJson(c.oldValue)},
+    return QJsonObject{{QStringLiteral("when"), c.when},
+                       {QStringLiteral("who"), c.who},
+                       {QStringLiteral("program"), c.program},
+                       {QStringLiteral("edit"), c.edit},
+                       {QStringLiteral("keytag"), c.keytag},
+                       {QStringLiteral("tagNo"), c.tagNo},
+                       {QStringLiteral("item"), c.item},
+                       {QStringLiteral("old"), valueJson(c.oldValue)},
                        {QStringLiteral("new"), valueJson(c.newValue)}};
 }
 
@@ -66,9 +84,15 @@ bool historyChanges(hostkit::ProjectDatabase &db, const QJsonObject &request, QL
                     QString *error)
 {
     hostkit::HistoryFilter filter;
-    if (request.contains(QStringLiteral("tagNo")) || request.contains(QStringLiteral("keytag"))) {
+    // A keytag is taken as it is: a removed component, or a stream, has its history too.
+    const QJsonValue keytag = request.value(QStringLiteral("keytag"));
+    if (keytag.isString() && !keytag.toString().trimmed().isEmpty() && !request.contains(QStringLiteral("tagNo"))) {
+        filter.keytag = keytag.toString().trimmed();
+    } else if (request.contains(QStringLiteral("tagNo")) || request.contains(QStringLiteral("keytag"))) {
         filter.keytag = findComponent(db, request, error);
+        if (filter.keytag.isEmpty()) filter.keytag = registeredKeytag(db, request.value(QStringLiteral("tagNo")));
         if (filter.keytag.isEmpty()) return false;
+        error->clear();
     }
     const QJsonValue since = request.value(QStringLiteral("since"));
     if (!since.isUndefined()) {
