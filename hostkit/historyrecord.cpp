@@ -98,7 +98,8 @@ bool applyHistoryContext(const QSqlDatabase &db, const HistoryContext &context, 
                              "set_config('componentdialogs.edit', ?, false)"));
     q.addBindValue(context.program);
     q.addBindValue(context.edit);
-    noteStatement(q.lastQuery());
+    // Bookkeeping of the connection, once per edit, like the SQLite functions: not one of the statements
+    // the dialogs and the store send, which the statement log counts.
     if (q.exec()) return true;
     if (error) *error = errorText(q.lastError());
     return false;

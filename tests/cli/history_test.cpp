@@ -74,7 +74,8 @@ protected:
     qint64 historyRows() const
     {
         QSqlQuery q(other_->connection());
-        EXPECT_TRUE(q.exec(QStringLiteral("SELECT count(*) FROM change_history"))) << q.lastError().text().toStdString();
+        EXPECT_TRUE(q.exec(QStringLiteral("SELECT count(*) FROM change_history")))
+            << q.lastError().text().toStdString();
         return q.next() ? q.value(0).toLongLong() : -1;
     }
     // The changes of the component as the history request answers them.
@@ -163,19 +164,19 @@ protected:
 // linked and another one unlinked on the way; each change once, under one edit, old and new as they were.
 TEST_F(HostRequestsHistory, EachKindOfChangeOfOneOkIsRecordedOnceUnderOneEdit)
 {
-    const QList<QJsonObject> answers = serve(
-        {{{"request", "edit"},
-          {"tagNo", "P-101A"},
-          {"store", true},
-          {"script", QJsonDocument::fromJson(R"([{"type": "Edesc", "text": "It's \"new\"'; DROP TABLE x; --"},
+    const QList<QJsonObject> answers =
+        serve({{{"request", "edit"},
+                {"tagNo", "P-101A"},
+                {"store", true},
+                {"script", QJsonDocument::fromJson(R"([{"type": "Edesc", "text": "It's \"new\"'; DROP TABLE x; --"},
               {"prompt": {"tagno": "P-105B"}}, {"click": "ctrlbtn"},
               {"tab": "Associated Docs"}, {"click": "btnAddLink"}, {"wait": "Select Document"},
               {"choose": "grdDocuments", "row": 8}, {"click": "btnOk"},
               {"choose": "Doc_name", "row": 0}, {"answer": "Yes"}, {"click": "btnDeleteLink"},
               {"click": "btnOk"}])")
-                         .array()}},
-         {{"request", "history"}, {"tagNo", "P-105B"}}},
-        QStringLiteral("Plant host \u202e 'x'"));
+                               .array()}},
+               {{"request", "history"}, {"tagNo", "P-105B"}}},
+              QStringLiteral("Plant host \u202e 'x'"));
     ASSERT_EQ(answers.size(), 2);
     ASSERT_TRUE(answers[0].value("stored").toBool()) << QJsonDocument(answers[0]).toJson().toStdString();
     const QJsonArray changes = answers[1].value("changes").toArray();
@@ -187,7 +188,8 @@ TEST_F(HostRequestsHistory, EachKindOfChangeOfOneOkIsRecordedOnceUnderOneEdit)
     QSet<QString> edits;
     for (const QJsonValue &v : changes) {
         const QJsonObject c = v.toObject();
-        EXPECT_FALSE(seen.contains(c.value("item").toString())) << "twice: " << c.value("item").toString().toStdString();
+        EXPECT_FALSE(seen.contains(c.value("item").toString()))
+            << "twice: " << c.value("item").toString().toStdString();
         seen.insert(c.value("item").toString(), {text(c.value("old")), text(c.value("new"))});
         edits.insert(c.value("edit").toString());
         EXPECT_EQ(c.value("program").toString(), QStringLiteral("Plant host \u202e 'x'"));
@@ -291,34 +293,27 @@ TEST_P(RefusedStore, LeavesNoHistory)
     EXPECT_NE(field(pump_, "Eserv"), QStringLiteral("Changed here"));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    HostRequestsHistory, RefusedStore,
-    ::testing::Values(RefusedCase{"conflict", "Edesc", "Mine", true},
-                      RefusedCase{"number_in_use", "TAG_NO", "P-101B", false},
-                      RefusedCase{"number_off_format", "TAG_NO", "not a pump number", false}),
-    [](const ::testing::TestParamInfo<RefusedCase> &p) { return std::string(p.param.label); });
+INSTANTIATE_TEST_SUITE_P(HostRequestsHistory, RefusedStore,
+                         ::testing::Values(RefusedCase{"conflict", "Edesc", "Mine", true},
+                                           RefusedCase{"number_in_use", "TAG_NO", "P-101B", false},
+                                           RefusedCase{"number_off_format", "TAG_NO", "not a pump number", false}),
+                         [](const ::testing::TestParamInfo<RefusedCase> &p) { return std::string(p.param.label); });
 
 // A store whose history cannot be written is refused whole, saying so.
 TEST_F(HostRequestsHistory, AStoreWhoseHistoryCannotBeWrittenIsRefused)
 {
+    // On a server the project's role may not add triggers to its history; it gives up adding rows instead.
     QSqlQuery q(other_->connection());
-    if (testsupport::onServer()) {
-        ASSERT_TRUE(q.exec("CREATE FUNCTION refuse_history() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
-                           "RAISE EXCEPTION 'history disk is full'; END $$"))
-            << q.lastError().text().toStdString();
-        ASSERT_TRUE(q.exec("CREATE TRIGGER refuse_history BEFORE INSERT ON change_history FOR EACH ROW EXECUTE "
-                           "FUNCTION refuse_history()"))
-            << q.lastError().text().toStdString();
-    } else {
-        ASSERT_TRUE(q.exec("CREATE TRIGGER refuse_history BEFORE INSERT ON change_history BEGIN "
-                           "SELECT RAISE(ABORT, 'history disk is full'); END"))
-            << q.lastError().text().toStdString();
-    }
+    const char *refuse = testsupport::onServer() ? "REVOKE INSERT ON change_history FROM CURRENT_USER"
+                                                 : "CREATE TRIGGER refuse_history BEFORE INSERT ON change_history "
+                                                   "BEGIN SELECT RAISE(ABORT, 'history disk is full'); END";
+    ASSERT_TRUE(q.exec(refuse)) << q.lastError().text().toStdString();
+    const char *reason = testsupport::onServer() ? "permission denied" : "history disk is full";
     const QJsonObject answer = storeChanged("P-101A", {{"Edesc", "Never stored"}});
     EXPECT_FALSE(answer.value("ok").toBool());
     EXPECT_TRUE(answer.value("error").toString().contains("history cannot be written"))
         << answer.value("error").toString().toStdString();
-    EXPECT_TRUE(answer.value("error").toString().contains("history disk is full"));
+    EXPECT_TRUE(answer.value("error").toString().contains(reason)) << answer.value("error").toString().toStdString();
     EXPECT_EQ(field(pump_, "Edesc"), QStringLiteral("Feed Pump"));
 }
 
@@ -358,15 +353,14 @@ TEST_F(HostRequestsHistory, TwoProgramsStoringAtOnceAreBothRecordedInTheirOrder)
 TEST_F(HostRequestsHistory, UndoRestoresAnEditAndIsRefusedAfterALaterChange)
 {
     // The first edit: a description and a linked document; the second: the number.
-    const QJsonObject edited =
-        serve({{{"request", "edit"},
-                {"tagNo", "P-101A"},
-                {"store", true},
-                {"script", QJsonDocument::fromJson(R"([{"type": "Edesc", "text": "First"},
+    const QJsonObject edited = serve({{{"request", "edit"},
+                                       {"tagNo", "P-101A"},
+                                       {"store", true},
+                                       {"script", QJsonDocument::fromJson(R"([{"type": "Edesc", "text": "First"},
                      {"tab": "Associated Docs"}, {"click": "btnAddLink"}, {"wait": "Select Document"},
                      {"choose": "grdDocuments", "row": 8}, {"click": "btnOk"}, {"click": "btnOk"}])")
-                               .array()}}})
-            .value(0);
+                                                      .array()}}})
+                                   .value(0);
     ASSERT_TRUE(edited.value("stored").toBool()) << QJsonDocument(edited).toJson().toStdString();
     ASSERT_TRUE(storeChanged("P-101A", {{"Eserv", "Second"}}).value("ok").toBool());
     const QList<QJsonObject> before = changesOf(pump_);
@@ -389,8 +383,8 @@ TEST_F(HostRequestsHistory, UndoRestoresAnEditAndIsRefusedAfterALaterChange)
     EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
     EXPECT_EQ(field(pump_, "Edesc"), QStringLiteral("Feed Pump"));
     QSqlQuery q(other_->connection());
-    ASSERT_TRUE(q.exec(QStringLiteral("SELECT count(*) FROM doc_link WHERE KEYTAG = '%1' AND DOC_ID = 'D0005'")
-                           .arg(pump_)));
+    ASSERT_TRUE(
+        q.exec(QStringLiteral("SELECT count(*) FROM doc_link WHERE KEYTAG = '%1' AND DOC_ID = 'D0005'").arg(pump_)));
     ASSERT_TRUE(q.next());
     EXPECT_EQ(q.value(0).toInt(), 0);
 
@@ -423,17 +417,15 @@ TEST_F(HostRequestsHistory, TheHistoryRefusesUpdatesAndDeletes)
 TEST_F(HostRequestsHistory, AnOldProjectGetsItsHistoryOnItsFirstWrite)
 {
     QSqlQuery q(other_->connection());
-    const QStringList drop = testsupport::onServer()
-                                 ? QStringList{"DROP TABLE change_history CASCADE",
-                                               "DROP FUNCTION cd_history_record() CASCADE",
-                                               "DROP FUNCTION cd_history_kept() CASCADE"}
-                                 : QStringList{"DROP TABLE change_history"};
+    const QStringList drop = testsupport::onServer() ? QStringList{"DROP TABLE change_history CASCADE",
+                                                                   "DROP FUNCTION cd_history_record() CASCADE",
+                                                                   "DROP FUNCTION cd_history_kept() CASCADE"}
+                                                     : QStringList{"DROP TABLE change_history"};
     for (const QString &sql : drop) ASSERT_TRUE(q.exec(sql)) << q.lastError().text().toStdString();
     const auto exists = [&] {
         QSqlQuery look(other_->connection());
-        EXPECT_TRUE(look.exec(testsupport::onServer()
-                                  ? "SELECT 1 WHERE to_regclass('change_history') IS NOT NULL"
-                                  : "SELECT 1 FROM sqlite_master WHERE name = 'change_history'"));
+        EXPECT_TRUE(look.exec(testsupport::onServer() ? "SELECT 1 WHERE to_regclass('change_history') IS NOT NULL"
+                                                      : "SELECT 1 FROM sqlite_master WHERE name = 'change_history'"));
         return look.next();
     };
     Run r = tool({"history", "--project", "Sample", "--tag", "P-101A"});
@@ -457,8 +449,8 @@ TEST_F(HostRequestsHistory, SinceFiltersByDateAndRefusesWhatIsNoDate)
         int exitCode;
         int changes; // -1: refused
     } cases[] = {
-        {"2000-01-01", 0, 1},        {"2999-01-01T00:00Z", 0, 0}, {"yesterday", 2, -1},
-        {"2027-13-01", 2, -1},       {"2027-01-02T25:00", 2, -1}, {"", 2, -1},
+        {"2000-01-01", 0, 1},  {"2999-01-01T00:00Z", 0, 0}, {"yesterday", 2, -1},
+        {"2027-13-01", 2, -1}, {"2027-01-02T25:00", 2, -1}, {"", 2, -1},
     };
     for (const auto &c : cases) {
         const Run r = tool({"history", "--project", "Sample", "--tag", "P-101A", "--since", c.since, "--json"});
