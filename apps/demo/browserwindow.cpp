@@ -2,6 +2,7 @@
 
 #include "componentfilter.h"
 #include "datalisttree.h"
+#include "historypane.h"
 #include "opendialog.h"
 #include "projectrows.h"
 #include "samplecreate.h"
@@ -128,6 +129,11 @@ BrowserWindow::BrowserWindow(QWidget *parent) : QMainWindow(parent)
     projectRows_->setHeaderHidden(true);
     auto *rowsLabel = new QLabel(uiText(QStringLiteral("In the &project:")));
     rowsLabel->setBuddy(projectRows_);
+    history_ = new HistoryPane;
+    auto *historyLabel = new QLabel(uiText(QStringLiteral("&History:")));
+    historyLabel->setBuddy(history_->tree());
+    connect(history_, &HistoryPane::message, this, [this](const QString &text) { statusBar()->showMessage(text); });
+    connect(history_, &HistoryPane::projectChanged, this, [this] { refill(selectedKeytag()); });
 
     auto *filterRow = new QHBoxLayout;
     filterRow->addWidget(kindLabel);
@@ -148,6 +154,8 @@ BrowserWindow::BrowserWindow(QWidget *parent) : QMainWindow(parent)
     rightLayout->addWidget(tree_, 3);
     rightLayout->addWidget(rowsLabel);
     rightLayout->addWidget(projectRows_, 1);
+    rightLayout->addWidget(historyLabel);
+    rightLayout->addWidget(history_, 2);
 
     auto *splitter = new QSplitter(Qt::Horizontal);
     splitter->addWidget(left);
@@ -156,7 +164,7 @@ BrowserWindow::BrowserWindow(QWidget *parent) : QMainWindow(parent)
     splitter->setStretchFactor(1, 2);
     setCentralWidget(splitter);
     buildMenus();
-    resize(1000, 620);
+    resize(1000, 720);
     edit_->setEnabled(false);
     // Keys go to the listing first: Enter and F2 edit at once.
     table_->setFocus();
@@ -362,6 +370,7 @@ void BrowserWindow::showSelected()
     edit_->setEnabled(!keytag.isEmpty() && dialogs_);
     tree_->clear();
     projectRows_->clear();
+    history_->showHistory(db_.get(), keytag);
     if (keytag.isEmpty() || !db_) return;
     showProjectRows(keytag);
     try {
@@ -433,6 +442,8 @@ bool BrowserWindow::editSelected()
     if (const host::VariablesPtr stored = hostkit::buildDataList(*db_, keytag)) before = dataListValues(*stored);
     QStringList rowsBefore;
     for (const ProjectRow &r : projectRowsOf(*db_, keytag)) rowsBefore << r.group + QLatin1Char('\n') + r.text;
+    // The dialog's own writes and the store are one edit in the project's history.
+    hostkit::ProjectDatabase::Edit projectEdit(*db_);
     // A store that another program's change refused comes back here with both edits laid together.
     for (;;) {
         bool ok = false;
