@@ -154,17 +154,26 @@ BrowserWindow::BrowserWindow(QWidget *parent) : QMainWindow(parent)
     rightLayout->addWidget(tree_, 3);
     rightLayout->addWidget(rowsLabel);
     rightLayout->addWidget(projectRows_, 1);
-    rightLayout->addWidget(historyLabel);
-    rightLayout->addWidget(history_, 2);
 
     auto *splitter = new QSplitter(Qt::Horizontal);
     splitter->addWidget(left);
     splitter->addWidget(right);
     splitter->setStretchFactor(0, 3);
     splitter->setStretchFactor(1, 2);
-    setCentralWidget(splitter);
+    // The history runs the window's width: a change's old and new values need the room.
+    auto *bottom = new QWidget;
+    auto *bottomLayout = new QVBoxLayout(bottom);
+    bottomLayout->addWidget(historyLabel);
+    bottomLayout->addWidget(history_, 1);
+    auto *outer = new QSplitter(Qt::Vertical);
+    outer->addWidget(splitter);
+    outer->addWidget(bottom);
+    outer->setStretchFactor(0, 2);
+    outer->setStretchFactor(1, 1);
+    outer->setSizes({530, 230});
+    setCentralWidget(outer);
     buildMenus();
-    resize(1000, 720);
+    resize(1000, 800);
     edit_->setEnabled(false);
     // Keys go to the listing first: Enter and F2 edit at once.
     table_->setFocus();

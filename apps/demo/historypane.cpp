@@ -54,8 +54,7 @@ HistoryPane::HistoryPane(QWidget *parent) : QWidget(parent)
     undo_->setObjectName(QStringLiteral("btnUndoEdit"));
     undo_->setToolTip(uiText(QStringLiteral("Put back the old values of the chosen edit, as a new edit")));
     undo_->setEnabled(false);
-    connect(tree_, &QTreeWidget::currentItemChanged, this,
-            [this] { undo_->setEnabled(!selectedEdit().isEmpty()); });
+    connect(tree_, &QTreeWidget::currentItemChanged, this, [this] { undo_->setEnabled(!selectedEdit().isEmpty()); });
     connect(undo_, &QPushButton::clicked, this, [this] {
         QString text;
         undoSelected(&text);

@@ -35,8 +35,8 @@ TEST_F(BrowserOnSample, TheHistoryPaneGroupsAnOksChangesAndUndoesAnEdit)
     ASSERT_TRUE(edited.stored) << QJsonDocument(edited.transcript).toJson().toStdString();
     ASSERT_EQ(tree->topLevelItemCount(), 1);
     const QTreeWidgetItem *edit = tree->topLevelItem(0);
-    EXPECT_EQ(changesUnder(edit), (QStringList{"DOC_ID|D0005: (none) -> \"D0005\"",
-                                               "Edesc: \"Feed Pump\" -> \"Seen in the history\""}));
+    EXPECT_EQ(changesUnder(edit),
+              (QStringList{"DOC_ID|D0005: (none) -> \"D0005\"", "Edesc: \"Feed Pump\" -> \"Seen in the history\""}));
     EXPECT_EQ(edit->text(2), QCoreApplication::applicationName());
 
     // A later edit of the description: the first edit can no longer be undone, and nothing is written.
