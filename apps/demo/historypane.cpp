@@ -6,11 +6,13 @@
 #include "hostkit/historyundo.h"
 
 #include <QDateTime>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace browser {
 
@@ -94,10 +96,15 @@ void HistoryPane::showHistory(hostkit::ProjectDatabase *db, const QString &keyta
     // Newest edit first; its changes in the order they were made.
     QList<QTreeWidgetItem *> edits;
     QTreeWidgetItem *current = nullptr;
+    QString lastWhen, lastShown; // the changes of one edit share their time
     for (const hostkit::HistoryChange &c : changes) {
+        if (c.when != lastWhen) {
+            lastWhen = c.when;
+            lastShown = localTime(c.when);
+        }
         if (!current || current->data(WhenColumn, EditRole).toString() != c.edit) {
             current = new QTreeWidgetItem;
-            current->setText(WhenColumn, localTime(c.when));
+            current->setText(WhenColumn, lastShown);
             current->setToolTip(WhenColumn, c.when);
             current->setText(WhoColumn, c.who);
             current->setText(ProgramColumn, c.program);
@@ -108,7 +115,7 @@ void HistoryPane::showHistory(hostkit::ProjectDatabase *db, const QString &keyta
             edits.prepend(current);
         }
         auto *row = new QTreeWidgetItem(current);
-        row->setText(WhenColumn, localTime(c.when));
+        row->setText(WhenColumn, lastShown);
         row->setText(WhoColumn, c.who);
         row->setText(ProgramColumn, c.program);
         row->setText(ItemColumn, c.item);
@@ -120,8 +127,19 @@ void HistoryPane::showHistory(hostkit::ProjectDatabase *db, const QString &keyta
                                       ? uiText(QStringLiteral("1 change"))
                                       : uiText(QStringLiteral("%1 changes")).arg(edit->childCount()));
     tree_->addTopLevelItems(edits);
-    for (QTreeWidgetItem *edit : edits) edit->setExpanded(true);
-    for (int col = WhenColumn; col < ChangeColumn; ++col) tree_->resizeColumnToContents(col);
+    tree_->expandAll();
+    // Sized from the newest edits: measuring every row of a long history would cost more than showing it.
+    const QFontMetrics bold(tree_->topLevelItemCount() ? tree_->topLevelItem(0)->font(WhenColumn) : tree_->font());
+    for (int col = WhenColumn; col < ChangeColumn; ++col) {
+        int width = tree_->header()->fontMetrics().horizontalAdvance(tree_->headerItem()->text(col));
+        for (int i = 0; i < std::min<int>(20, int(edits.size())); ++i) {
+            width = std::max(width, bold.horizontalAdvance(edits[i]->text(col)));
+            for (int j = 0; j < std::min(20, edits[i]->childCount()); ++j)
+                width = std::max(width, tree_->fontMetrics().horizontalAdvance(edits[i]->child(j)->text(col))
+                                            + tree_->indentation());
+        }
+        tree_->setColumnWidth(col, width + tree_->indentation() + 12);
+    }
     tree_->setUpdatesEnabled(true);
 }
 
