@@ -1,7 +1,7 @@
 // The history of a component with 10,000 recorded changes (2,000 edits of five items), as the browser's
 // History pane shows it: read from the project and laid out, one row per edit and one per change.
 // Goal: at most 100 ms. The read alone is timed beside it.
-#include "historypane.h"
+#include "../apps/demo/historypane.h"
 
 #include "hostkit/history.h"
 #include "hostkit/projectdb.h"
