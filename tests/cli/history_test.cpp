@@ -8,6 +8,7 @@
 #include "support/testbackend.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -461,6 +462,33 @@ TEST_F(HostRequestsHistory, SinceFiltersByDateAndRefusesWhatIsNoDate)
         } else {
             EXPECT_EQ(QJsonDocument::fromJson(r.out).array().size(), c.changes) << c.since;
         }
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The history stays with the project: a sample made elsewhere leaves it alone, and a copy of the project
+// carries it.
+TEST_F(HostRequestsHistory, TheHistorySurvivesASampleMadeElsewhereAndACopyOfTheProject)
+{
+    ASSERT_TRUE(storeChanged("P-101A", {{"Edesc", "Before the copy"}}).value("ok").toBool());
+    QTemporaryDir elsewhere;
+    const Run sample = tool({"sample-project", elsewhere.filePath("plant")});
+    EXPECT_EQ(sample.exitCode, 0) << sample.err.toStdString();
+
+    const QString copy = elsewhere.filePath("copy");
+    ASSERT_TRUE(QDir().mkpath(copy));
+    const QDir original(home_.filePath("Sample"));
+    for (const QString &name : original.entryList(QDir::Files))
+        ASSERT_TRUE(QFile::copy(original.filePath(name), QDir(copy).filePath(name))) << name.toStdString();
+    for (const QString &project : {QStringLiteral("Sample"), copy}) {
+        const Run r = tool({"history", "--project", project, "--keytag", pump_, "--json"});
+        EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+        const QJsonArray changes = QJsonDocument::fromJson(r.out).array();
+        ASSERT_EQ(changes.size(), 1) << project.toStdString() << r.out.toStdString();
+        EXPECT_EQ(changes[0].toObject().value("new"), QJsonValue("Before the copy"));
     }
 }
 
