@@ -478,12 +478,17 @@ TEST_F(HostRequestsHistory, TheHistorySurvivesASampleMadeElsewhereAndACopyOfTheP
     const Run sample = tool({"sample-project", elsewhere.filePath("plant")});
     EXPECT_EQ(sample.exitCode, 0) << sample.err.toStdString();
 
-    const QString copy = elsewhere.filePath("copy");
-    ASSERT_TRUE(QDir().mkpath(copy));
-    const QDir original(home_.filePath("Sample"));
-    for (const QString &name : original.entryList(QDir::Files))
-        ASSERT_TRUE(QFile::copy(original.filePath(name), QDir(copy).filePath(name))) << name.toStdString();
-    for (const QString &project : {QStringLiteral("Sample"), copy}) {
+    // A project on a server is its database; a copy of the file of a SQLite project is one of the project.
+    QStringList projects{QStringLiteral("Sample")};
+    if (!testsupport::onServer()) {
+        const QString copy = elsewhere.filePath("copy");
+        ASSERT_TRUE(QDir().mkpath(copy));
+        const QDir original(home_.filePath("Sample"));
+        for (const QString &name : original.entryList(QDir::Files))
+            ASSERT_TRUE(QFile::copy(original.filePath(name), QDir(copy).filePath(name))) << name.toStdString();
+        projects << copy;
+    }
+    for (const QString &project : projects) {
         const Run r = tool({"history", "--project", project, "--keytag", pump_, "--json"});
         EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
         const QJsonArray changes = QJsonDocument::fromJson(r.out).array();
