@@ -4,6 +4,7 @@
 
 #include "hostkit/componentsql.h"
 #include "hostkit/diagnostics.h"
+#include "hostkit/history.h"
 #include "hostkit/itemvalues.h"
 #include "hostkit/tagformat.h"
 #include "hostkit/tagnumberkey.h"
@@ -30,7 +31,9 @@ struct Edit {
     store::Component comp;
     ItemValues handedOut;
     ItemValues stored;
+    QHash<QString, Variant> storedValues; // the stored list's values by path, with their types
     QList<StoreConflict> conflicts;
+    QList<HistoryChange> changes;    // what this store writes, for the project's history
     QHash<QString, QString> written; // "KEYTAG/FIELD" -> text, to catch one field given two values
     bool tagNoChanged = false;
     bool tagCodeChanged = false;
@@ -49,9 +52,30 @@ struct Edit {
             conflicts.append({shownName, from, now, mine});
             return false;
         }
+        HistoryChange change;
+        change.item = shownName;
+        change.targetKey = path;
+        change.oldValue = storedValues.value(path, Variant::null());
+        change.newValue = value;
+        changes << change;
         return true;
     }
 };
+
+void collectValues(const host::Variables &list, const QString &prefix, QHash<QString, Variant> &out)
+{
+    ItemPaths paths(prefix);
+    for (const host::ItemPtr &item : list.items()) {
+        const QString path = paths.next(item->name());
+        const Variant v = item->value();
+        if (!v.isObject()) {
+            out.insert(path, v);
+            continue;
+        }
+        if (const auto nested = std::dynamic_pointer_cast<host::Variables>(v.toObject()))
+            collectValues(*nested, path + QLatin1Char('/'), out);
+    }
+}
 
 QVariant storedText(const QString &itemName, const Variant &v)
 {
@@ -236,9 +260,19 @@ void storeItems(Edit &e, const host::Variables &list)
         }
     }
     // A new number with the old code would leave the register pointing at the old parts.
-    if (e.tagNoChanged && !e.tagCodeChanged)
-        run(e.db, QStringLiteral("UPDATE tag_reg SET TAG_CODE = ? WHERE KEYTAG = ?"),
-            {formatOf(e.db, c.tagType).tagCode(c.tagType, e.tagNo), c.keytag});
+    if (e.tagNoChanged && !e.tagCodeChanged) {
+        const QString code = formatOf(e.db, c.tagType).tagCode(c.tagType, e.tagNo);
+        run(e.db, QStringLiteral("UPDATE tag_reg SET TAG_CODE = ? WHERE KEYTAG = ?"), {code, c.keytag});
+        const QString path = QStringLiteral("TAG_CODE#0");
+        if (e.stored.value(path) != code) {
+            HistoryChange change;
+            change.item = QStringLiteral("TAG_CODE");
+            change.targetKey = path;
+            change.oldValue = e.storedValues.value(path, Variant::null());
+            change.newValue = Variant(code);
+            e.changes << change;
+        }
+    }
 }
 
 QString quoted(const QString &text) { return QLatin1Char('"') + text + QLatin1Char('"'); }
@@ -252,9 +286,48 @@ QString conflictText(const QList<StoreConflict> &conflicts)
     return QStringLiteral("another program changed it since this edit began: ") + parts.join(QStringLiteral("; "));
 }
 
-} // namespace
-
-namespace {
+// Writes the edit's changes and their history inside the caller's write transaction; StoreError (with the
+// conflicts set) when nothing may be kept.
+void storeInTransaction(ProjectDatabase &db, const QString &keytag, const ItemValues &from,
+                        const host::Variables &edited, QList<StoreConflict> *conflicts)
+{
+    Edit e;
+    e.db = db.connection();
+    e.handedOut = from;
+    if (!store::readComponent(e.db, keytag, &e.comp))
+        throw StoreError{QStringLiteral("the project has no component [%1]").arg(keytag)};
+    const host::VariablesPtr stored = store::buildList(e.db, keytag);
+    e.stored = itemValues(*stored);
+    collectValues(*stored, QString(), e.storedValues);
+    // The store records its items itself; the tables' own recording would give the tag number twice.
+    QString why;
+    if (!setHistoryQuiet(e.db, true, &why))
+        throw StoreError{QStringLiteral("the project's history cannot be written (%1)").arg(why)};
+    // SQLite keeps the setting past a rollback; a server ends it with the transaction.
+    struct Loud {
+        QSqlDatabase db;
+        ~Loud()
+        {
+            if (dialectOf(db) == SqlDialect::SQLite) setHistoryQuiet(db, false, nullptr);
+        }
+    } loud{e.db};
+    storeItems(e, edited);
+    if (!e.conflicts.isEmpty()) {
+        if (conflicts) *conflicts = e.conflicts;
+        throw StoreError{conflictText(e.conflicts)};
+    }
+    const HistoryContext context = db.historyContext();
+    const QString tagNo = e.tagNoChanged ? e.tagNo : e.stored.value(QStringLiteral("TAG_NO#0"));
+    for (HistoryChange &change : e.changes) {
+        change.keytag = keytag;
+        change.tagNo = tagNo;
+        change.target = QStringLiteral("component");
+        change.operation = QStringLiteral("update");
+        if (!recordChange(e.db, context, change, &why))
+            throw StoreError{QStringLiteral("the project's history cannot be written (%1)").arg(why)};
+    }
+    if (dialectOf(e.db) == SqlDialect::SQLite) setHistoryQuiet(e.db, false, nullptr);
+}
 
 QString whoOf(const QString &keytag, const host::Variables &handedOut)
 {
@@ -265,17 +338,7 @@ QString whoOf(const QString &keytag, const host::Variables &handedOut)
 // One component's part of a store, inside the caller's transaction; raises StoreError.
 void storeOne(ProjectDatabase &db, const StoreEdit &edit, StoreResult &result)
 {
-    Edit e;
-    e.db = db.connection();
-    e.handedOut = itemValues(*edit.handedOut);
-    if (!store::readComponent(e.db, edit.keytag, &e.comp))
-        throw StoreError{QStringLiteral("the project has no component [%1]").arg(edit.keytag)};
-    e.stored = itemValues(*store::buildList(e.db, edit.keytag));
-    storeItems(e, *edit.edited);
-    if (!e.conflicts.isEmpty()) {
-        result.conflicts = e.conflicts;
-        throw StoreError{conflictText(e.conflicts)};
-    }
+    storeInTransaction(db, edit.keytag, itemValues(*edit.handedOut), *edit.edited, &result.conflicts);
 }
 
 } // namespace
@@ -325,6 +388,20 @@ StoreResult storeManyChanges(ProjectDatabase &db, const QList<StoreEdit> &edits,
     if (failedAt) *failedAt = -1;
     result.ok = true;
     return result;
+}
+
+bool storeChangesInTransaction(ProjectDatabase &db, const QString &keytag, const host::Variables &handedOut,
+                               const host::Variables &edited, QString *error)
+{
+    try {
+        storeInTransaction(db, keytag, itemValues(handedOut), edited, nullptr);
+        return true;
+    } catch (const StoreError &e) {
+        if (error) *error = e.text;
+    } catch (const automation::AutomationError &e) {
+        if (error) *error = e.description();
+    }
+    return false;
 }
 
 host::VariablesPtr ComponentStore::open(const QString &keytag, QString *error)

@@ -68,6 +68,7 @@ struct StoreResult {
 // Writes back the items of `edited` whose values differ from `handedOut` (the list buildDataList gave for
 // this edit): fields by name, the tag number and tag code into the tag register, the project status, the
 // nested nozzle and run entries into their own components, to/from directions into the run's links.
+// Each written item goes into the project's history with its old and new value, in the same transaction.
 // Read-only ("#") items, ERRORMESSAGE, PREV_TAG, ^TAG_TYPE and document entries are not written.
 // A changed tag number must be unique within the tag type and fit its format; when the edit changed the
 // number but not the tag code, the code is made afresh from the number. All in one transaction: on any
@@ -84,6 +85,10 @@ struct StoreEdit {
 // storeChanges for several components in one transaction: one refusal (a conflict included) stores nothing
 // of any; the error names that component and *failedAt gives its place (-1 when no one component failed).
 StoreResult storeManyChanges(ProjectDatabase &db, const QList<StoreEdit> &edits, int *failedAt = nullptr);
+// The same inside a write transaction the caller holds and ends: false with the reason when nothing of
+// it may be kept. The changes are recorded in the project's history under the database's edit.
+bool storeChangesInTransaction(ProjectDatabase &db, const QString &keytag, const host::Variables &handedOut,
+                               const host::Variables &edited, QString *error);
 
 // An edit session's store: remembers what it handed out per component, so that the host only passes the
 // edited list back.

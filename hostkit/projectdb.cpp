@@ -2,6 +2,7 @@
 #include "hostkit/schema.h"
 
 #include "hostkit/diagnostics.h"
+#include "hostkit/history.h"
 #include "hostkit/inifile.h"
 #include "hostkit/openprojects.h"
 #include "hostkit/projects.h"
@@ -96,11 +97,16 @@ void ProjectDatabase::closeConnection()
     lockWaitSpent_ = false;
 }
 
-ProjectDatabase::Edit::Edit(ProjectDatabase &db) : db_(db), mark_(db.failures_.size()) { ++db_.editDepth_; }
+ProjectDatabase::Edit::Edit(ProjectDatabase &db) : db_(db), mark_(db.failures_.size())
+{
+    if (++db_.editDepth_ == 1) db_.startHistoryEdit();
+}
 
 ProjectDatabase::Edit::~Edit()
 {
     if (--db_.editDepth_ > 0) return;
+    // The next write outside an edit is an edit of its own.
+    db_.editIdSpent_ = true;
     // The next edit waits for a lock again.
     if (db_.lockWaitSpent_ && db_.isOpen()) db_.applyLockWait(db_.busyTimeoutMs_);
     db_.lockWaitSpent_ = false;
@@ -307,6 +313,56 @@ bool ProjectDatabase::Init(const QString &project, int16_t)
     settingsProblem_.clear();
     settings_ = loadProjectSettings(projectDir_, &settingsProblem_);
     registerOpenProject(projectId_, this);
+    // The history is readied on the first write: a project only read is left as it is.
+    historyReady_ = dialectOf(db_) != SqlDialect::SQLite && tables.contains(QStringLiteral("change_history"));
+    recorderReady_ = false;
+    if (program_.isEmpty()) program_ = historyProgram();
+    startHistoryEdit();
+    return true;
+}
+
+void ProjectDatabase::startHistoryEdit()
+{
+    editId_ = newEditId();
+    editIdSpent_ = false;
+    contextSent_ = false;
+}
+
+void ProjectDatabase::setProgram(const QString &name)
+{
+    program_ = name.isEmpty() ? historyProgram() : name;
+    contextSent_ = false;
+}
+
+HistoryContext ProjectDatabase::historyContext() const
+{
+    return {dialectOf(db_) == SqlDialect::SQLite ? operatingSystemUser() : QString(), program_, editId_};
+}
+
+bool ProjectDatabase::prepareWrite(QString *error)
+{
+    auto refuse = [&](const QString &why) {
+        if (error) *error = QStringLiteral("the project's history cannot be written (%1)").arg(why);
+        return false;
+    };
+    if (!isOpen()) return refuse(QStringLiteral("the project is not open"));
+    QString why;
+    if (!historyReady_) {
+        if (!ensureHistory(db_, &why)) return refuse(why);
+        historyReady_ = true;
+    }
+    if (!recorderReady_) {
+        if (!installHistoryRecorder(db_, &why)) return refuse(why);
+        recorderReady_ = true;
+    }
+    if (editDepth_ == 0 && !transactionOpen(db_)) {
+        if (editIdSpent_) startHistoryEdit();
+        editIdSpent_ = true;
+    }
+    if (!contextSent_) {
+        if (!applyHistoryContext(db_, historyContext(), &why)) return refuse(why);
+        contextSent_ = true;
+    }
     return true;
 }
 
@@ -357,8 +413,9 @@ bool ProjectDatabase::ExecuteSQL(const QString &sql)
     if (controlsTransaction(db_, sql))
         return statementFailed(
             true, sql, QStringLiteral("transactions are begun and ended with BeginTrans and CommitTrans"), true);
-    const bool before = transactionOpen(db_);
     QString error;
+    if (!prepareWrite(&error)) return statementFailed(true, sql, error, true);
+    const bool before = transactionOpen(db_);
     bool ok;
     {
         StatementSavepoint savepoint(db_);
@@ -512,6 +569,9 @@ host::DatabasePathsPtr ProjectDatabase::databasepaths(const QString &which)
     if (which.trimmed().compare(QLatin1String("projdata"), Qt::CaseInsensitive) != 0)
         throw AutomationError(automation::ErrInvalidProcedureCall,
                               QStringLiteral("The project has no database path [%1]; it has projdata.").arg(which));
+    // The stream manager writes on this connection itself: the history table must be there for it.
+    QString why;
+    if (isOpen() && !prepareWrite(&why)) diagnostics().add(QStringLiteral("Project database: ") + why);
     return std::make_shared<ProjectDataPath>(connectType(), db_);
 }
 
@@ -575,6 +635,7 @@ void ProjectDatabase::BeginTrans()
     if (!isOpen()) throw refuse(QStringLiteral("the project is not open"));
     if (transactionOpen(db_)) throw refuse(QStringLiteral("a transaction is already open"));
     QString why;
+    if (!prepareWrite(&why)) throw refuse(why);
     if (!beginWrite(db_, &why)) throw refuse(why);
     inHostTransaction_ = true;
 }

@@ -18,6 +18,7 @@
 namespace hostkit {
 
 class TagRegisterCache;
+struct HistoryContext; // history.h
 
 class ProjectDatabase : public host::ProjectDB {
 public:
@@ -85,6 +86,15 @@ public:
     void CommitTrans() override;
     void RollbackTrans() override;
 
+    // The program this object's changes are recorded under (hostkit::historyProgram() when not set).
+    void setProgram(const QString &name);
+    // Who, which program and which edit the next change is recorded under.
+    HistoryContext historyContext() const;
+    // Before a write: the project's history table is there (given to an old project now), and a write
+    // outside an edit gets an edit id of its own. False with the reason when the history cannot be written,
+    // and the write must not be made.
+    bool prepareWrite(QString *error);
+
     // For the host kit's own components.
     bool isOpen() const;
     QSqlDatabase connection() const;
@@ -121,7 +131,15 @@ private:
     void noteLockFailure(const QString &why);
     void applyLockWait(int milliseconds);
 
+    void startHistoryEdit();
+
     QList<WriteFailure> failures_;
+    QString program_;
+    QString editId_;
+    bool editIdSpent_ = false;   // a write outside an edit used the current edit id
+    bool historyReady_ = false;  // the history table is known to be there
+    bool recorderReady_ = false; // SQLite: this connection's triggers are in place
+    bool contextSent_ = false;   // the connection records under program_ and editId_
     bool inHostTransaction_ = false;
     int editDepth_ = 0;
     bool lockWaitSpent_ = false; // in this edit a statement waited the busy timeout out

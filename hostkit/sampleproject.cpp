@@ -212,6 +212,10 @@ void writeProject(const QSqlDatabase &db, bool withComponents)
     if (!beginWrite(db, &error)) throw Failure{error};
     try {
         QSqlQuery q(db);
+        // The sample's own rows are where the project starts, not changes to it.
+        if (dialectOf(db) != SqlDialect::SQLite
+            && !q.exec(QStringLiteral("SELECT set_config('componentdialogs.quiet', '1', true)")))
+            throw Failure{q.lastError().text().trimmed()};
         for (const QString &statement : schemaStatements(dialectOf(db)))
             if (!q.exec(statement))
                 throw Failure{QStringLiteral("%1 -- %2").arg(statement, q.lastError().text().trimmed())};

@@ -1,6 +1,7 @@
 #include "hostkit/schema.h"
 
 #include "hostkit/diagnostics.h"
+#include "hostkit/history.h"
 #include "hostkit/statements.h"
 
 #include <QSqlError>
@@ -50,11 +51,11 @@ QString forServer(QString statement)
 QStringList schemaStatements(SqlDialect dialect)
 {
     QStringList statements = schemaStatements();
-    if (dialect == SqlDialect::SQLite) return statements;
+    if (dialect == SqlDialect::SQLite) return statements + historyStatements(dialect);
     for (QString &s : statements) s = forServer(s);
     statements << QStringLiteral("CREATE UNIQUE INDEX component_field_name ON component_field (KEYTAG, upper(NAME))");
     for (const char *f : ServerCint) statements << QString::fromLatin1(f);
-    return statements;
+    return statements + historyStatements(dialect);
 }
 
 QStringList schemaStatements()

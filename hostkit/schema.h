@@ -10,7 +10,7 @@ namespace hostkit {
 
 // The statements that create the schema in an empty SQLite database, in order.
 QStringList schemaStatements();
-// The same schema in a dialect's words; a server also gets the SQL function cint().
+// The same schema in a dialect's words, with the history table; a server also gets the SQL function cint().
 QStringList schemaStatements(SqlDialect dialect);
 
 // Creates the schema in the connection's dialect inside one transaction; false with the failing statement and the reason.

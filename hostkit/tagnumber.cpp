@@ -201,6 +201,7 @@ TagNumber::Registration TagNumber::registerTag(const TagTypeDefinition &def, con
     };
     if (transactionOpen(c)) return failed(QStringLiteral("a transaction is open on this connection"), false);
     QString why;
+    if (!project->prepareWrite(&why)) return failed(why, false);
     if (!beginWrite(c, &why)) return failed(why, false);
     const QString keytag = project->nextKeytagInWrite(&why);
     if (keytag.isEmpty()) return failed(QStringLiteral("no new keytag: ") + why, true);

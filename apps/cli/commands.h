@@ -19,6 +19,8 @@ int runExport(int &argc, char **argv, const QStringList &args);
 int runImport(int &argc, char **argv, const QStringList &args);
 int runExportDexpi(int &argc, char **argv, const QStringList &args);
 int runImportDexpi(int &argc, char **argv, const QStringList &args);
+int runHistory(int &argc, char **argv, const QStringList &args);
+int runUndo(int &argc, char **argv, const QStringList &args);
 
 QString usageText();
 

@@ -72,6 +72,8 @@ int main(int argc, char **argv)
         if (command == QLatin1String("import")) return cli::runImport(argc, argv, args);
         if (command == QLatin1String("export-dexpi")) return cli::runExportDexpi(argc, argv, args);
         if (command == QLatin1String("import-dexpi")) return cli::runImportDexpi(argc, argv, args);
+        if (command == QLatin1String("history")) return cli::runHistory(argc, argv, args);
+        if (command == QLatin1String("undo")) return cli::runUndo(argc, argv, args);
     } catch (const automation::AutomationError &e) {
         cli::printError(QStringLiteral("error %1: %2").arg(e.number()).arg(e.description()));
         return cli::ExitError;

@@ -2,6 +2,7 @@
 
 #include "dexpirequests.h"
 #include "editmany.h"
+#include "historyrequests.h"
 #include "hostrequests.h"
 #include "membertext.h"
 #include "projectopen.h"
@@ -102,7 +103,7 @@ QByteArray responseText(const QByteArray &id, const QJsonObject &body, const QBy
 const QList<std::pair<QString, QStringList>> &requestMembers()
 {
     static const QList<std::pair<QString, QStringList>> members = {
-        {QStringLiteral("init"), {QStringLiteral("project"), QStringLiteral("app")}},
+        {QStringLiteral("init"), {QStringLiteral("project"), QStringLiteral("app"), QStringLiteral("program")}},
         {QStringLiteral("edit"),
          {QStringLiteral("tagType"), QStringLiteral("form"), QStringLiteral("dataList"), QStringLiteral("script"),
           QStringLiteral("tagNo"), QStringLiteral("keytag"), QStringLiteral("store")}},
@@ -120,6 +121,9 @@ const QList<std::pair<QString, QStringList>> &requestMembers()
          {QStringLiteral("path"), QStringLiteral("tagType"), QStringLiteral("accept"), QStringLiteral("dryRun")}},
         {QStringLiteral("exportDexpi"), {QStringLiteral("file"), QStringLiteral("tagTypes")}},
         {QStringLiteral("importDexpi"), {QStringLiteral("file"), QStringLiteral("xml"), QStringLiteral("dryRun")}},
+        {QStringLiteral("history"),
+         {QStringLiteral("tagNo"), QStringLiteral("keytag"), QStringLiteral("tagType"), QStringLiteral("since")}},
+        {QStringLiteral("undo"), {QStringLiteral("edit")}},
         {QStringLiteral("loadAllForms"), {}},
         {QStringLiteral("close"), {}},
     };
@@ -225,12 +229,15 @@ QJsonObject Server::handle(const QJsonObject &request, QStringList *warnings, bo
     if (kind == QLatin1String("loadAllForms")) return loadAllForms();
     if (kind == QLatin1String("describe")) return describe(request);
     if (kind == QLatin1String("get") || kind == QLatin1String("store") || kind == QLatin1String("list")
-        || kind == QLatin1String("exportDexpi") || kind == QLatin1String("importDexpi")) {
+        || kind == QLatin1String("exportDexpi") || kind == QLatin1String("importDexpi")
+        || kind == QLatin1String("history") || kind == QLatin1String("undo")) {
         if (!project_) return failure(kind + QStringLiteral(": no project is open; send \"init\" first"));
         if (kind == QLatin1String("get")) return getComponent(project_->database(), request);
         if (kind == QLatin1String("store")) return storeComponent(project_->database(), request);
         if (kind == QLatin1String("exportDexpi")) return exportDexpi(project_->database(), request);
         if (kind == QLatin1String("importDexpi")) return importDexpi(project_->database(), request);
+        if (kind == QLatin1String("history")) return historyOf(project_->database(), request);
+        if (kind == QLatin1String("undo")) return undoOf(project_->database(), request);
         return listComponents(project_->database(), request);
     }
     if (kind == QLatin1String("export") || kind == QLatin1String("import")) {
@@ -246,18 +253,21 @@ QJsonObject Server::handle(const QJsonObject &request, QStringList *warnings, bo
     }
     return failure(QStringLiteral("\"request\" must be one of \"init\", \"edit\", \"editMany\", \"get\", \"store\", "
                                   "\"list\", \"describe\", \"export\", \"import\", \"exportDexpi\", \"importDexpi\", "
-                                  "\"loadAllForms\", \"close\""));
+                                  "\"history\", \"undo\", \"loadAllForms\", \"close\""));
 }
 
 QJsonObject Server::init(const QJsonObject &request)
 {
-    QString project, app = QStringLiteral("PID"), error;
+    QString project, app = QStringLiteral("PID"), program, error;
     if (!textMember(request, QStringLiteral("project"), &project, &error)
-        || !textMember(request, QStringLiteral("app"), &app, &error))
+        || !textMember(request, QStringLiteral("app"), &app, &error)
+        || !textMember(request, QStringLiteral("program"), &program, &error))
         return failure(QStringLiteral("init: ") + error);
     if (project.isEmpty()) return failure(QStringLiteral("init: \"project\" is required"));
     const auto opened = openProject(project, &error);
     if (!opened) return failure(QStringLiteral("init: ") + error);
+    // A host names itself for the project's history; serve is the program otherwise.
+    opened->setProgram(program.isEmpty() ? QStringLiteral("serve") : program);
     if (!dialogs_) dialogs_ = std::make_unique<ComponentDialogs>();
     auto watched = std::make_shared<WatchedProject>(opened);
     automation::Variant projectObject(std::static_pointer_cast<host::ProjectDB>(watched));

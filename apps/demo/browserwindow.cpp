@@ -4,6 +4,7 @@
 #include "componentlisting.h"
 #include "datalisttree.h"
 #include "dexpiexchange.h"
+#include "historypane.h"
 #include "opendialog.h"
 #include "projectrows.h"
 #include "samplecreate.h"
@@ -134,6 +135,11 @@ BrowserWindow::BrowserWindow(QWidget *parent) : QMainWindow(parent)
     projectRows_->setHeaderHidden(true);
     auto *rowsLabel = new QLabel(uiText(QStringLiteral("In the &project:")));
     rowsLabel->setBuddy(projectRows_);
+    history_ = new HistoryPane;
+    auto *historyLabel = new QLabel(uiText(QStringLiteral("&History:")));
+    historyLabel->setBuddy(history_->tree());
+    connect(history_, &HistoryPane::message, this, [this](const QString &text) { statusBar()->showMessage(text); });
+    connect(history_, &HistoryPane::projectChanged, this, [this] { refill(selectedKeytag()); });
 
     auto *filterRow = new QHBoxLayout;
     filterRow->addWidget(kindLabel);
@@ -160,9 +166,20 @@ BrowserWindow::BrowserWindow(QWidget *parent) : QMainWindow(parent)
     splitter->addWidget(right);
     splitter->setStretchFactor(0, 3);
     splitter->setStretchFactor(1, 2);
-    setCentralWidget(splitter);
+    // The history runs the window's width: a change's old and new values need the room.
+    auto *bottom = new QWidget;
+    auto *bottomLayout = new QVBoxLayout(bottom);
+    bottomLayout->addWidget(historyLabel);
+    bottomLayout->addWidget(history_, 1);
+    auto *outer = new QSplitter(Qt::Vertical);
+    outer->addWidget(splitter);
+    outer->addWidget(bottom);
+    outer->setStretchFactor(0, 2);
+    outer->setStretchFactor(1, 1);
+    outer->setSizes({530, 230});
+    setCentralWidget(outer);
     buildMenus();
-    resize(1000, 620);
+    resize(1000, 800);
     edit_->setEnabled(false);
     // Keys go to the listing first: Enter and F2 edit at once.
     table_->setFocus();
@@ -438,6 +455,7 @@ void BrowserWindow::showSelected()
     edit_->setEnabled(!keytag.isEmpty() && dialogs_);
     tree_->clear();
     projectRows_->clear();
+    history_->showHistory(db_.get(), keytag);
     if (keytag.isEmpty() || !db_) return;
     showProjectRows(keytag);
     try {
@@ -509,6 +527,8 @@ bool BrowserWindow::editSelected()
     if (const host::VariablesPtr stored = hostkit::buildDataList(*db_, keytag)) before = dataListValues(*stored);
     QStringList rowsBefore;
     for (const ProjectRow &r : projectRowsOf(*db_, keytag)) rowsBefore << r.group + QLatin1Char('\n') + r.text;
+    // The dialog's own writes and the store are one edit in the project's history.
+    hostkit::ProjectDatabase::Edit projectEdit(*db_);
     // A store that another program's change refused comes back here with both edits laid together.
     for (;;) {
         bool ok = false;

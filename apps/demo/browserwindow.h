@@ -21,6 +21,7 @@ namespace browser {
 
 class ComponentFilter;
 class ComponentListing;
+class HistoryPane;
 
 class BrowserWindow : public QMainWindow {
     Q_OBJECT
@@ -67,6 +68,8 @@ public:
     QComboBox *kindBox() const { return kinds_; }
     // The documents and relationship rows the project holds for the selected component.
     QTreeWidget *projectRowsTree() const { return projectRows_; }
+    // The recorded changes of the selected component, and the undo of one edit.
+    HistoryPane *historyPane() const { return history_; }
 
 private:
     void buildMenus();
@@ -100,6 +103,7 @@ private:
     QHash<QString, QString> beforeEdit_;
     QStringList rowsBeforeEdit_; // "group\ntext" of the project rows before that edit
     QTreeWidget *projectRows_ = nullptr;
+    HistoryPane *history_ = nullptr;
     void showProjectRows(const QString &keytag);
     QLineEdit *filter_ = nullptr;
     QTableView *table_ = nullptr;

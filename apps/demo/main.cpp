@@ -40,7 +40,10 @@ int main(int argc, char **argv)
         QStringLiteral("screenshot"),
         QStringLiteral("Save the window as a PNG file once the listing is filled, then exit."), QStringLiteral("FILE"));
     const QCommandLineOption list(QStringLiteral("list"), QStringLiteral("Print the component listing, then exit."));
-    parser.addOptions({project, screenshot, list});
+    const QCommandLineOption select(QStringLiteral("select"),
+                                    QStringLiteral("Select the component with that tag number first."),
+                                    QStringLiteral("TAG"));
+    parser.addOptions({project, screenshot, list, select});
     parser.process(app);
 
     // Without a person at a screen (offscreen, or a one-shot run) an error ends the program with one line
@@ -55,6 +58,14 @@ int main(int argc, char **argv)
         browser::BrowserWindow window;
         QString error;
         const bool opened = window.openProject(parser.value(project), &error);
+        if (opened && parser.isSet(select)) {
+            bool found = false;
+            for (const hostkit::ComponentRow &row : window.shownComponents())
+                if (!found && row.tagNo == parser.value(select)) found = window.selectComponent(row.keytag);
+            if (!found)
+                printText(stderr, QStringLiteral("component-browser: warning: no component %1 to select\n")
+                                      .arg(parser.value(select)));
+        }
         // A project that opened with its settings empty is said as well.
         QStringList problems = settingsProblems;
         if (opened && !window.project()->settingsProblem().isEmpty()) problems << window.project()->settingsProblem();
