@@ -297,6 +297,61 @@ StoreResult storeChanges(ProjectDatabase &db, const QString &keytag, const host:
     return result;
 }
 
+StoreResult storeChangesTogether(ProjectDatabase &db, const QList<ComponentEdit> &edits,
+                                 const std::function<bool(qsizetype, qsizetype)> &progress)
+{
+    StoreResult result;
+    QString who;
+    auto refuse = [&](const QString &why) {
+        result.error = who.isEmpty() ? QStringLiteral("The changes were not stored: %1").arg(why)
+                                     : QStringLiteral("The changes were not stored: %1: %2").arg(who, why);
+        diagnostics().add(QStringLiteral("Component store: ") + result.error);
+        return result;
+    };
+    if (!db.isOpen()) return refuse(QStringLiteral("the project is not open"));
+    try {
+        db.BeginTrans();
+    } catch (const automation::AutomationError &e) {
+        return refuse(e.description());
+    }
+    try {
+        for (qsizetype i = 0; i < edits.size(); ++i) {
+            const ComponentEdit &edit = edits.at(i);
+            if (progress && !progress(i, edits.size())) {
+                who.clear();
+                throw StoreError{QStringLiteral("the store was cancelled")};
+            }
+            Edit e;
+            e.db = db.connection();
+            e.handedOut = itemValues(*edit.handedOut);
+            const QString tagNo = e.handedOut.value(QStringLiteral("TAG_NO#0"));
+            who = tagNo.isEmpty() ? QStringLiteral("[%1]").arg(edit.keytag)
+                                  : QStringLiteral("%1 [%2]").arg(tagNo, edit.keytag);
+            if (!store::readComponent(e.db, edit.keytag, &e.comp))
+                throw StoreError{QStringLiteral("the project has no component [%1]").arg(edit.keytag)};
+            e.stored = itemValues(*store::buildList(e.db, edit.keytag));
+            storeItems(e, *edit.edited);
+            if (!e.conflicts.isEmpty()) {
+                result.conflicts = e.conflicts;
+                throw StoreError{conflictText(e.conflicts)};
+            }
+        }
+        if (progress && !progress(edits.size(), edits.size())) {
+            who.clear();
+            throw StoreError{QStringLiteral("the store was cancelled")};
+        }
+        db.CommitTrans();
+    } catch (const StoreError &e) {
+        db.RollbackTrans();
+        return refuse(e.text);
+    } catch (const automation::AutomationError &e) {
+        db.RollbackTrans();
+        return refuse(e.description());
+    }
+    result.ok = true;
+    return result;
+}
+
 host::VariablesPtr ComponentStore::open(const QString &keytag, QString *error)
 {
     host::VariablesPtr list = buildDataList(db_, keytag, error);

@@ -15,6 +15,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <functional>
 
 namespace hostkit {
 
@@ -61,6 +62,20 @@ struct StoreResult {
 // failure, a conflict included, nothing is written.
 StoreResult storeChanges(ProjectDatabase &db, const QString &keytag, const host::Variables &handedOut,
                          const host::Variables &edited);
+
+// One component's part of a store of several: the list its edit started from and the edited list.
+struct ComponentEdit {
+    QString keytag;
+    host::VariablesPtr handedOut;
+    host::VariablesPtr edited;
+};
+
+// Stores the changes of every edit as storeChanges does, all in one transaction: any failure or conflict
+// of one component leaves the whole project unchanged, and the error names that component. `progress`,
+// when given, hears how many edits are done (of how many) and cancels the store, writing nothing, when it
+// answers false.
+StoreResult storeChangesTogether(ProjectDatabase &db, const QList<ComponentEdit> &edits,
+                                 const std::function<bool(qsizetype, qsizetype)> &progress = {});
 
 // An edit session's store: remembers what it handed out per component, so that the host only passes the
 // edited list back.

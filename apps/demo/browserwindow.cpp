@@ -1,6 +1,7 @@
 #include "browserwindow.h"
 
 #include "componentfilter.h"
+#include "componentgrid.h"
 #include "datalisttree.h"
 #include "opendialog.h"
 #include "projectrows.h"
@@ -33,6 +34,7 @@
 #include <QSplitter>
 #include <QStandardItemModel>
 #include <QStatusBar>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -154,7 +156,17 @@ BrowserWindow::BrowserWindow(QWidget *parent) : QMainWindow(parent)
     splitter->addWidget(right);
     splitter->setStretchFactor(0, 3);
     splitter->setStretchFactor(1, 2);
-    setCentralWidget(splitter);
+    grid_ = new ComponentGrid;
+    grid_->setEditor([this](const QString &keytag) { return editComponent(keytag); });
+    connect(grid_, &ComponentGrid::message, this, [this](const QString &text) { statusBar()->showMessage(text); });
+    pages_ = new QTabWidget;
+    pages_->addTab(splitter, uiText(QStringLiteral("&Components")));
+    pages_->addTab(grid_, uiText(QStringLiteral("&Grid")));
+    statusBar()->addPermanentWidget(grid_->statusLabel());
+    grid_->statusLabel()->hide();
+    connect(pages_, &QTabWidget::currentChanged, this,
+            [this] { grid_->statusLabel()->setVisible(pages_->currentWidget() == grid_); });
+    setCentralWidget(pages_);
     buildMenus();
     resize(1000, 620);
     edit_->setEnabled(false);
@@ -224,7 +236,17 @@ bool BrowserWindow::openProject(const QString &project, QString *error)
     projectName_ = displayNameOf(project.trimmed(), initArgument);
     setWindowTitle(QStringLiteral("%1 — %2").arg(title(), projectName_));
     refill(QString());
+    QMap<QString, QString> kinds; // caption -> code, in caption order
+    for (const auto &row : rows_) kinds.insert(captionOf(row.tagType), row.tagType.toUpper());
+    QList<QPair<QString, QString>> tagTypes;
+    for (auto it = kinds.cbegin(); it != kinds.cend(); ++it) tagTypes.append({it.key(), it.value()});
+    grid_->setProject(db_, dialogs_.get(), tagTypes);
     return true;
+}
+
+void BrowserWindow::showGrid(bool shown)
+{
+    pages_->setCurrentWidget(shown ? static_cast<QWidget *>(grid_) : pages_->widget(0));
 }
 
 void BrowserWindow::chooseProject()
@@ -415,9 +437,10 @@ QHash<QString, QString> BrowserWindow::fieldLabelsOf(const QString &keytag) cons
     return labels;
 }
 
-bool BrowserWindow::editSelected()
+bool BrowserWindow::editSelected() { return editComponent(selectedKeytag()); }
+
+bool BrowserWindow::editComponent(const QString &keytag)
 {
-    const QString keytag = selectedKeytag();
     if (keytag.isEmpty() || !dialogs_ || !db_) return false;
     const hostkit::ComponentRow row = rowOf(keytag);
     auto cannotEdit = [&](const QString &why) {
@@ -486,6 +509,7 @@ bool BrowserWindow::editSelected()
     beforeEdit_ = before;
     rowsBeforeEdit_ = rowsBefore;
     refill(keytag);
+    grid_->reload();
     statusBar()->showMessage(uiText(QStringLiteral("%1: stored")).arg(rowOf(keytag).tagNo));
     return true;
 }

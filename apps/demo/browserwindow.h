@@ -20,6 +20,7 @@ class QTreeWidget;
 namespace browser {
 
 class ComponentFilter;
+class ComponentGrid;
 
 class BrowserWindow : public QMainWindow {
     Q_OBJECT
@@ -51,10 +52,16 @@ public:
     // component with the edit laid over it (the dialog opens again on that) and discarding the edit. A store
     // refused for another reason (a tag number in use, a locked project) offers the dialog again.
     bool editSelected();
+    // The same for any component of the project.
+    bool editComponent(const QString &keytag);
 
     QTableView *componentTable() const { return table_; }
     QTreeWidget *dataListTree() const { return tree_; }
     QComboBox *kindBox() const { return kinds_; }
+    // The grid page: one tag type's components with their fields as columns.
+    ComponentGrid *grid() const { return grid_; }
+    // Brings the grid page (or the listing) to the front.
+    void showGrid(bool shown);
     // The documents and relationship rows the project holds for the selected component.
     QTreeWidget *projectRowsTree() const { return projectRows_; }
 
@@ -90,6 +97,8 @@ private:
     QTableView *table_ = nullptr;
     QTreeWidget *tree_ = nullptr;
     QPushButton *edit_ = nullptr;
+    ComponentGrid *grid_ = nullptr;
+    class QTabWidget *pages_ = nullptr;
 };
 
 } // namespace browser

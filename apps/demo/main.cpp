@@ -1,5 +1,6 @@
 // component-browser: the demo host. Lists a project's components and edits them in the library's dialogs.
 #include "browserwindow.h"
+#include "componentgrid.h"
 #include "uitext.h"
 
 #include "hostkit/application.h"
@@ -40,7 +41,10 @@ int main(int argc, char **argv)
         QStringLiteral("screenshot"),
         QStringLiteral("Save the window as a PNG file once the listing is filled, then exit."), QStringLiteral("FILE"));
     const QCommandLineOption list(QStringLiteral("list"), QStringLiteral("Print the component listing, then exit."));
-    parser.addOptions({project, screenshot, list});
+    const QCommandLineOption grid(QStringLiteral("grid"),
+                                  QStringLiteral("Open on the grid of the components of tag type T."),
+                                  QStringLiteral("T"));
+    parser.addOptions({project, screenshot, list, grid});
     parser.process(app);
 
     // Without a person at a screen (offscreen, or a one-shot run) an error ends the program with one line
@@ -54,7 +58,14 @@ int main(int argc, char **argv)
     {
         browser::BrowserWindow window;
         QString error;
-        const bool opened = window.openProject(parser.value(project), &error);
+        bool opened = window.openProject(parser.value(project), &error);
+        if (opened && parser.isSet(grid)) {
+            window.showGrid(true);
+            if (!window.grid()->chooseTagType(parser.value(grid))) {
+                error = QStringLiteral("the project has no components of tag type %1").arg(parser.value(grid));
+                opened = false;
+            }
+        }
         // A project that opened with its settings empty is said as well.
         QStringList problems = settingsProblems;
         if (opened && !window.project()->settingsProblem().isEmpty()) problems << window.project()->settingsProblem();
