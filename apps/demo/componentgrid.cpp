@@ -62,10 +62,10 @@ ComponentGrid::ComponentGrid(QWidget *parent) : QWidget(parent)
     connect(types_, &QComboBox::currentIndexChanged, this, [this] {
         if (types_->currentData().toString() == loadedType_) return;
         if (model_->pendingCount() > 0) {
-            const int answer = forms::MsgBox(
-                uiText(QStringLiteral("%1 change(s) are pending. Drop them and show another tag type?"))
-                    .arg(model_->pendingCount()),
-                forms::vbYesNo | forms::vbExclamation, title());
+            const int answer =
+                forms::MsgBox(uiText(QStringLiteral("%1 change(s) are pending. Drop them and show another tag type?"))
+                                  .arg(model_->pendingCount()),
+                              forms::vbYesNo | forms::vbExclamation, title());
             if (answer != forms::vbYes) {
                 const QSignalBlocker quiet(types_);
                 types_->setCurrentIndex(types_->findData(loadedType_));
@@ -194,7 +194,8 @@ void ComponentGrid::load()
             &columns);
         if (!read.error.isEmpty()) {
             columns.clear();
-            emit message(uiText(QStringLiteral("The components of %1 cannot be read: %2")).arg(loadedType_, read.error));
+            emit message(
+                uiText(QStringLiteral("The components of %1 cannot be read: %2")).arg(loadedType_, read.error));
         }
         rows = read.rows;
     }
@@ -215,7 +216,8 @@ void ComponentGrid::rebuildFilters()
         auto *box = new QLineEdit(filterRow_);
         box->setPlaceholderText(uiText(QStringLiteral("Filter")));
         box->setClearButtonEnabled(true);
-        box->setToolTip(uiText(QStringLiteral("Show only the rows whose %1 contains this text")).arg(model_->columns().at(c).caption));
+        box->setToolTip(uiText(QStringLiteral("Show only the rows whose %1 contains this text"))
+                            .arg(model_->columns().at(c).caption));
         connect(box, &QLineEdit::textChanged, this, [this, c](const QString &text) {
             filter_->setColumnFilter(c, text);
             updateState();
@@ -240,8 +242,7 @@ void ComponentGrid::placeFilters()
             box->hide();
             continue;
         }
-        box->setGeometry(offset + header->sectionViewportPosition(c), 0, header->sectionSize(c),
-                         filterRow_->height());
+        box->setGeometry(offset + header->sectionViewportPosition(c), 0, header->sectionSize(c), filterRow_->height());
         box->show();
     }
 }
@@ -299,10 +300,10 @@ bool ComponentGrid::paste(const QString &text)
     if (refusals_.isEmpty()) return true;
     const int shown = 20;
     QStringList listed = refusals_.mid(0, shown);
-    if (refusals_.size() > shown)
-        listed << uiText(QStringLiteral("... and %1 more")).arg(refusals_.size() - shown);
-    forms::MsgBox(uiText(QStringLiteral("These cells were left as they were:\n\n%1")).arg(listed.join(QLatin1Char('\n'))),
-                  forms::vbExclamation, title());
+    if (refusals_.size() > shown) listed << uiText(QStringLiteral("... and %1 more")).arg(refusals_.size() - shown);
+    forms::MsgBox(
+        uiText(QStringLiteral("These cells were left as they were:\n\n%1")).arg(listed.join(QLatin1Char('\n'))),
+        forms::vbExclamation, title());
     return false;
 }
 
@@ -320,9 +321,9 @@ bool ComponentGrid::store()
             QString error;
             const host::VariablesPtr now = hostkit::buildDataList(*db_, change.keytag, &error);
             if (!now) {
-                forms::MsgBox(uiText(QStringLiteral("Nothing was stored; your changes are still pending.\n\n%1"))
-                                  .arg(error),
-                              forms::vbCritical, title());
+                forms::MsgBox(
+                    uiText(QStringLiteral("Nothing was stored; your changes are still pending.\n\n%1")).arg(error),
+                    forms::vbCritical, title());
                 return false;
             }
             at = editOf.insert(change.keytag, edits.size());
@@ -341,13 +342,12 @@ bool ComponentGrid::store()
         progress->setMinimumDuration(500);
     }
     bool cancelled = false;
-    const hostkit::StoreResult result =
-        hostkit::storeChangesTogether(*db_, edits, [&](qsizetype done, qsizetype) {
-            if (!progress) return true;
-            progress->setValue(int(done));
-            cancelled = progress->wasCanceled();
-            return !cancelled;
-        });
+    const hostkit::StoreResult result = hostkit::storeChangesTogether(*db_, edits, [&](qsizetype done, qsizetype) {
+        if (!progress) return true;
+        progress->setValue(int(done));
+        cancelled = progress->wasCanceled();
+        return !cancelled;
+    });
     progress.reset();
     if (cancelled) {
         emit message(uiText(QStringLiteral("Store cancelled: nothing stored, the changes are still pending")));
@@ -355,7 +355,8 @@ bool ComponentGrid::store()
     }
     if (!result.ok) {
         forms::MsgBox(
-            uiText(QStringLiteral("Nothing was stored; the project is unchanged and your changes are still pending.\n\n%1"))
+            uiText(QStringLiteral(
+                       "Nothing was stored; the project is unchanged and your changes are still pending.\n\n%1"))
                 .arg(result.error),
             result.conflicted() ? forms::vbExclamation : forms::vbCritical, title());
         emit message(uiText(QStringLiteral("Store refused: nothing stored")));
@@ -389,7 +390,7 @@ QString ComponentGrid::statusText() const
 {
     const int pending = model_->pendingCount();
     const QString shown = uiText(QStringLiteral("%1 of %2 shown")).arg(filter_->rowCount()).arg(model_->rowCount());
-    const QString changes = pending == 0 ? uiText(QStringLiteral("no changes pending"))
+    const QString changes = pending == 0   ? uiText(QStringLiteral("no changes pending"))
                             : pending == 1 ? uiText(QStringLiteral("1 change pending"))
                                            : uiText(QStringLiteral("%1 changes pending")).arg(pending);
     return shown + QStringLiteral(" · ") + changes;
@@ -417,6 +418,15 @@ void ComponentGrid::updateState()
 
 bool ComponentGrid::eventFilter(QObject *watched, QEvent *event)
 {
+    // F2 and Enter edit the cell here, not the listing's component through the window's shortcut.
+    if (watched == table_ && event->type() == QEvent::ShortcutOverride) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_F2 || key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter
+            || key->matches(QKeySequence::Paste)) {
+            event->accept();
+            return true;
+        }
+    }
     if (watched == table_ && event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
         if (key->matches(QKeySequence::Paste)) {

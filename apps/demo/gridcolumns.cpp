@@ -29,13 +29,13 @@ QStringList lookupEntries(hostkit::ProjectDatabase &db, const QString &item)
         }
         return entries;
     }
-    const QString table = upper == QLatin1String("PAREA")    ? QStringLiteral("AREA3D")
+    const QString table = upper == QLatin1String("PAREA")   ? QStringLiteral("AREA3D")
                           : upper == QLatin1String("PSERV") ? QStringLiteral("SERVICE3D")
                                                             : QString();
     if (table.isEmpty()) return entries;
     QList<QStringList> rows;
-    if (hostkit::queryRows(db, QStringLiteral("select name from %1 order by name").arg(table),
-                           {QStringLiteral("NAME")}, &rows))
+    if (hostkit::queryRows(db, QStringLiteral("select name from %1 order by name").arg(table), {QStringLiteral("NAME")},
+                           &rows))
         for (const QStringList &r : rows) entries << r.at(0);
     return entries;
 }

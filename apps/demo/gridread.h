@@ -15,8 +15,8 @@ namespace browser {
 
 struct GridRow {
     QString keytag;
-    QStringList values;      // by column
-    QList<bool> readOnly;    // by column: the component holds the item read-only ("#")
+    QStringList values;   // by column
+    QList<bool> readOnly; // by column: the component holds the item read-only ("#")
 };
 
 struct GridRead {
