@@ -8,6 +8,7 @@
 
 #include "hostkit/componentstore.h"
 #include "hostkit/itemvalues.h"
+#include "hostkit/variables.h"
 
 #include <ComponentDialogs/automation/error.h>
 #include <ComponentDialogs/entry/componentdialogs.h>
@@ -35,17 +36,6 @@ namespace {
 
 // A store of more components than this shows its progress and may be cancelled.
 constexpr int ProgressFrom = 200;
-
-// The item of that field at the list's top level, added (empty) when the component holds none yet.
-host::ItemPtr itemOf(host::Variables &list, const QString &field)
-{
-    for (const host::ItemPtr &item : list.items()) {
-        QString name = item->name();
-        if (name.startsWith(QLatin1Char('#'))) name.remove(0, 1);
-        if (name.compare(field, Qt::CaseInsensitive) == 0 && !item->value().isObject()) return item;
-    }
-    return list.add(field, automation::Variant(QString()));
-}
 
 } // namespace
 
@@ -86,6 +76,10 @@ ComponentGrid::ComponentGrid(QWidget *parent) : QWidget(parent)
     table_->sortByColumn(0, Qt::AscendingOrder);
     table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 8);
     table_->verticalHeader()->hide();
+    table_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    // Column widths from the first rows only: measuring 10,000 rows would hold up the grid's opening.
+    table_->horizontalHeader()->setResizeContentsPrecision(50);
+    table_->verticalHeader()->setResizeContentsPrecision(50);
     table_->horizontalHeader()->setSectionsMovable(false);
     table_->installEventFilter(this);
     connect(table_->horizontalHeader(), &QHeaderView::sectionResized, this, &ComponentGrid::placeFilters);
@@ -311,27 +305,32 @@ bool ComponentGrid::store()
 {
     const QList<PendingChange> changes = model_->pendingChanges();
     if (changes.isEmpty() || !db_) return true;
-    // One edit per component: the list as stored now, what the grid read for its changed items, and the
-    // new values; the store's own check then finds what another program changed since the grid read it.
+    // One edit per component, of its changed items alone: what the grid read and the new values. The
+    // store reads the component inside its transaction and so finds what another program changed since
+    // the grid read it. The tag number, unchanged, only names the component in a refusal.
+    const int tagNoColumn = columnOf(QStringLiteral("TAG_NO"));
     QList<hostkit::ComponentEdit> edits;
     QHash<QString, qsizetype> editOf;
     for (const PendingChange &change : changes) {
         auto at = editOf.constFind(change.keytag);
         if (at == editOf.cend()) {
-            QString error;
-            const host::VariablesPtr now = hostkit::buildDataList(*db_, change.keytag, &error);
-            if (!now) {
-                forms::MsgBox(
-                    uiText(QStringLiteral("Nothing was stored; your changes are still pending.\n\n%1")).arg(error),
-                    forms::vbCritical, title());
-                return false;
-            }
             at = editOf.insert(change.keytag, edits.size());
-            edits << hostkit::ComponentEdit{change.keytag, hostkit::deepCopy(*now), hostkit::deepCopy(*now)};
+            hostkit::ComponentEdit edit{change.keytag, hostkit::newVariables(), hostkit::newVariables()};
+            const int row = model_->rowOfKeytag(change.keytag);
+            if (tagNoColumn >= 0 && row >= 0) {
+                const QString tagNo = model_->readValueAt(row, tagNoColumn);
+                edit.handedOut->add(QStringLiteral("TAG_NO"), automation::Variant(tagNo));
+                edit.edited->add(QStringLiteral("TAG_NO"), automation::Variant(tagNo));
+            }
+            edits << edit;
         }
         const hostkit::ComponentEdit &edit = edits.at(*at);
-        itemOf(*edit.handedOut, change.item)->setValue(automation::Variant(change.from));
-        itemOf(*edit.edited, change.item)->setValue(automation::Variant(change.to));
+        if (change.item.compare(QLatin1String("TAG_NO"), Qt::CaseInsensitive) == 0) {
+            edit.edited->item(QStringLiteral("TAG_NO"))->setValue(automation::Variant(change.to));
+            continue;
+        }
+        edit.handedOut->add(change.item, automation::Variant(change.from));
+        edit.edited->add(change.item, automation::Variant(change.to));
     }
     std::unique_ptr<QProgressDialog> progress;
     if (edits.size() > ProgressFrom) {
@@ -363,8 +362,8 @@ bool ComponentGrid::store()
         return false;
     }
     const int count = int(changes.size());
-    model_->revert();
-    load();
+    // The project now holds what the grid shows: the pending values become the values read.
+    model_->commitPending();
     emit message(uiText(QStringLiteral("Stored %1 change(s) of %2 component(s)")).arg(count).arg(edits.size()));
     return true;
 }

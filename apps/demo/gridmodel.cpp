@@ -32,6 +32,8 @@ void GridModel::reset(const QList<GridColumn> &columns, const QList<GridRow> &ro
     beginResetModel();
     columns_ = columns;
     rows_ = rows;
+    rowOf_.clear();
+    for (qsizetype r = 0; r < rows_.size(); ++r) rowOf_.insert(rows_.at(r).keytag, r);
     pending_.clear();
     sortKeys_.clear();
     endResetModel();
@@ -126,6 +128,16 @@ void GridModel::revert()
     pending_.clear();
     sortKeys_.clear();
     endResetModel();
+    emit pendingChanged();
+}
+
+void GridModel::commitPending()
+{
+    if (pending_.isEmpty()) return;
+    for (auto it = pending_.cbegin(); it != pending_.cend(); ++it)
+        rows_[int(it.key() >> 32)].values[int(it.key() & 0xffffffffU)] = it.value();
+    pending_.clear();
+    emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
     emit pendingChanged();
 }
 

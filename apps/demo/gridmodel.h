@@ -32,6 +32,8 @@ public:
     // The value shown: the pending one, else the one read.
     QString valueAt(int row, int column) const;
     bool isReadOnly(int row, int column) const;
+    QString readValueAt(int row, int column) const { return rows_.at(row).values.at(column); }
+    int rowOfKeytag(const QString &keytag) const { return int(rowOf_.value(keytag, -1)); }
 
     // Why the cell may not take the text (read-only, too long, not one of the choices); empty when it may.
     QString refusal(int row, int column, const QString &text) const;
@@ -44,6 +46,8 @@ public:
     // In row order, then column order.
     QList<PendingChange> pendingChanges() const;
     void revert();
+    // After a store: the pending values are the values read now.
+    void commitPending();
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
@@ -64,6 +68,7 @@ private:
 
     QList<GridColumn> columns_;
     QList<GridRow> rows_;
+    QHash<QString, qsizetype> rowOf_;
     QHash<quint64, QString> pending_;
     mutable QHash<quint64, QString> sortKeys_; // made when a sort first asks
 };

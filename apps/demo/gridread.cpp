@@ -32,12 +32,18 @@ GridRead readGridRows(hostkit::ProjectDatabase &db, const QString &tagType,
         return read;
     }
     const QSqlDatabase connection = db.connection();
-    // The fields first: the names they have decide the columns.
+    // The fields first: the names they have decide the columns. Each name gets a slot as it is first met,
+    // so that a row's value is put in place without a look-up by text.
     struct Field {
-        QString keytag, name, value;
+        qsizetype component; // index into keytags
+        int slot;
+        QString value;
         bool readOnly;
     };
     QList<Field> stored;
+    QStringList keytags;
+    QHash<QString, int> slotOf; // the name as stored -> slot
+    QStringList slotNames;      // upper-cased, by slot
     QSqlQuery fields(connection);
     if (!exec(fields,
               QStringLiteral("SELECT f.KEYTAG, f.NAME, f.VALUE, f.READ_ONLY FROM tag_reg t JOIN component_field f "
@@ -45,9 +51,16 @@ GridRead readGridRows(hostkit::ProjectDatabase &db, const QString &tagType,
               tagType, &read.error))
         return read;
     while (fields.next()) {
-        stored.append({fields.value(0).toString(), fields.value(1).toString().toUpper(), fields.value(2).toString(),
-                       fields.value(3).toInt() != 0});
-        read.fields.insert(stored.last().name);
+        const QString keytag = fields.value(0).toString();
+        if (keytags.isEmpty() || keytag != keytags.last()) keytags << keytag;
+        const QString name = fields.value(1).toString();
+        auto slot = slotOf.constFind(name);
+        if (slot == slotOf.cend()) {
+            slot = slotOf.insert(name, int(slotNames.size()));
+            slotNames << name.toUpper();
+            read.fields.insert(slotNames.last());
+        }
+        stored.append({keytags.size() - 1, *slot, fields.value(2).toString(), fields.value(3).toInt() != 0});
     }
     *columnsOut = columnsFor(read.fields);
     const QList<GridColumn> &columns = *columnsOut;
@@ -83,12 +96,16 @@ GridRead readGridRows(hostkit::ProjectDatabase &db, const QString &tagType,
         rowOf.insert(row.keytag, read.rows.size());
         read.rows << row;
     }
+    QList<int> columnOfSlot;
+    for (const QString &name : slotNames) columnOfSlot << columnOf.value(name, -1);
+    QList<qsizetype> rowOfComponent;
+    for (const QString &keytag : keytags) rowOfComponent << rowOf.value(keytag, -1);
     for (const Field &f : stored) {
-        const int column = columnOf.value(f.name, -1);
+        const int column = columnOfSlot.at(f.slot);
         if (column < 0 || column == tagNoColumn || column == statusColumn || column == lineColumn) continue;
-        const auto at = rowOf.constFind(f.keytag);
-        if (at == rowOf.cend()) continue;
-        GridRow &row = read.rows[*at];
+        const qsizetype at = rowOfComponent.at(f.component);
+        if (at < 0) continue;
+        GridRow &row = read.rows[at];
         row.values[column] = f.value;
         row.readOnly[column] = f.readOnly;
     }

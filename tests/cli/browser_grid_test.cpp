@@ -308,8 +308,10 @@ TEST_F(BrowserGrid, TypedEditIsPendingUntilStored)
     typeInto(at, QStringLiteral("Booster pump"));
     EXPECT_EQ(at.data().toString(), QStringLiteral("Booster pump"));
     EXPECT_TRUE(at.data(Qt::BackgroundRole).isValid());
-    EXPECT_TRUE(at.data(Qt::ToolTipRole).toString().contains(before)) << at.data(Qt::ToolTipRole).toString().toStdString();
-    EXPECT_FALSE(indexOf(rowOfTag(QStringLiteral("P-101B")), QStringLiteral("Edesc")).data(Qt::BackgroundRole).isValid());
+    EXPECT_TRUE(at.data(Qt::ToolTipRole).toString().contains(before))
+        << at.data(Qt::ToolTipRole).toString().toStdString();
+    EXPECT_FALSE(
+        indexOf(rowOfTag(QStringLiteral("P-101B")), QStringLiteral("Edesc")).data(Qt::BackgroundRole).isValid());
     EXPECT_EQ(grid()->statusText(), QStringLiteral("2 of 2 shown · 1 change pending"));
     EXPECT_EQ(storedField("P-101A", "Edesc"), before);
     EXPECT_TRUE(grid()->storeButton()->isEnabled());
@@ -317,7 +319,8 @@ TEST_F(BrowserGrid, TypedEditIsPendingUntilStored)
     QTest::mouseClick(grid()->storeButton(), Qt::LeftButton);
     EXPECT_EQ(storedField("P-101A", "Edesc"), QStringLiteral("Booster pump"));
     EXPECT_EQ(grid()->statusText(), QStringLiteral("2 of 2 shown · no changes pending"));
-    EXPECT_FALSE(indexOf(rowOfTag(QStringLiteral("P-101A")), QStringLiteral("Edesc")).data(Qt::BackgroundRole).isValid());
+    EXPECT_FALSE(
+        indexOf(rowOfTag(QStringLiteral("P-101A")), QStringLiteral("Edesc")).data(Qt::BackgroundRole).isValid());
     EXPECT_TRUE(messages().isEmpty()) << messages().join('\n').toStdString();
     // The other fields of the pump are as they were.
     EXPECT_EQ(storedField("P-101A", "Eserv"), cell(rowOfTag(QStringLiteral("P-101A")), QStringLiteral("Eserv")));
@@ -389,13 +392,14 @@ TEST_P(BrowserGridRefusal, RefusesTheValueAndKeepsTheCell)
 
 INSTANTIATE_TEST_SUITE_P(
     BrowserGrid, BrowserGridRefusal,
-    ::testing::Values(
-        RefusalCase{"TooLong", "QM_EQPMP", "P-101A", "Edesc", "A description longer than thirty-five", "longer than the 35"},
-        RefusalCase{"LineBreak", "QM_EQPMP", "P-101A", "Eserv", "two\nlines", "one line", false, "\"two\nlines\""},
-        RefusalCase{"ReadOnlyField", "QM_PID_NOZZLE", "V-101-N1", "Edesc", "Mine", "read-only"},
-        RefusalCase{"ReadOnlyTagNumber", "QM_TIEIN", "TI-001", "TAG_NO", "TI-002", "read-only"},
-        RefusalCase{"ReadOnlyValue", "QM_PIPERUN", "", "Ltag", "Mine", "read-only"},
-        RefusalCase{"NotAChoice", "QM_PIPERUN", "", "Parea", "999", "not one of the choices", true}),
+    ::testing::Values(RefusalCase{"TooLong", "QM_EQPMP", "P-101A", "Edesc", "A description longer than thirty-five",
+                                  "longer than the 35"},
+                      RefusalCase{"LineBreak", "QM_EQPMP", "P-101A", "Eserv", "two\nlines", "one line", false,
+                                  "\"two\nlines\""},
+                      RefusalCase{"ReadOnlyField", "QM_PID_NOZZLE", "V-101-N1", "Edesc", "Mine", "read-only"},
+                      RefusalCase{"ReadOnlyTagNumber", "QM_TIEIN", "TI-001", "TAG_NO", "TI-002", "read-only"},
+                      RefusalCase{"ReadOnlyValue", "QM_PIPERUN", "", "Ltag", "Mine", "read-only"},
+                      RefusalCase{"NotAChoice", "QM_PIPERUN", "", "Parea", "999", "not one of the choices", true}),
     [](const ::testing::TestParamInfo<RefusalCase> &c) { return std::string(c.param.label); });
 
 // With the lists choice-only a cell takes a listed entry (and its own value), through a list to choose from.
@@ -526,12 +530,14 @@ TEST_F(BrowserGrid, EditSelectedOpensTheDialogOfTheSelectedRow)
     table()->setCurrentIndex(indexOf(row, QStringLiteral("Edesc")));
     ASSERT_TRUE(grid()->editButton()->isEnabled()) << grid()->editButton()->toolTip().toStdString();
     driver::Session session;
-    ASSERT_TRUE(session.start(QByteArray(R"([{"type": "Edesc", "text": "Edited in its dialog"}, {"click": "btnOk"}])")));
+    ASSERT_TRUE(
+        session.start(QByteArray(R"([{"type": "Edesc", "text": "Edited in its dialog"}, {"click": "btnOk"}])")));
     QTest::mouseClick(grid()->editButton(), Qt::LeftButton);
     session.stop();
     EXPECT_TRUE(session.succeeded());
     EXPECT_EQ(storedField("P-101B", "Edesc"), QStringLiteral("Edited in its dialog"));
-    EXPECT_EQ(cell(rowOfTag(QStringLiteral("P-101B")), QStringLiteral("Edesc")), QStringLiteral("Edited in its dialog"));
+    EXPECT_EQ(cell(rowOfTag(QStringLiteral("P-101B")), QStringLiteral("Edesc")),
+              QStringLiteral("Edited in its dialog"));
 
     // With changes pending the dialog waits for them to be stored or reverted.
     typeInto(indexOf(rowOfTag(QStringLiteral("P-101A")), QStringLiteral("Eserv")), QStringLiteral("Pending"));
