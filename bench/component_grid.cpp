@@ -27,17 +27,17 @@ constexpr int ComponentCount = 100000;
 constexpr int PumpCount = 10000;
 
 const char *const PumpFields[][2] = {
-    {"Edesc", "Feed pump"}, {"Eserv", "Process"}, {"Earea", "100"},     {"Ematl", "CS"},
-    {"Eopp", "14.5"},       {"Eins", "None"},     {"Eopt", "45"},       {"Ereqno", "R-P-101"},
-    {"Edwgpipe", "PID-001"}, {"Eflow", "120"},    {"Epow", "55"},       {"Manufact", "Maker"},
-    {"Model", "M-100"}};
+    {"Edesc", "Feed pump"}, {"Eserv", "Process"},  {"Earea", "100"},      {"Ematl", "CS"},         {"Eopp", "14.5"},
+    {"Eins", "None"},       {"Eopt", "45"},        {"Ereqno", "R-P-101"}, {"Edwgpipe", "PID-001"}, {"Eflow", "120"},
+    {"Epow", "55"},         {"Manufact", "Maker"}, {"Model", "M-100"}};
 const char *const OtherTypes[] = {"QM_EQVES", "QM_INST_FLO", "QM_CVALVE", "QM_HVALVE", "QM_MOTOR", "QM_PSV"};
 
 void fill(QSqlDatabase &c)
 {
     QSqlQuery tag(c), component(c), field(c);
     tag.prepare(QStringLiteral("INSERT INTO tag_reg (KEYTAG, TAG_NO, TAG_TYPE, TAG_CODE) VALUES (?, ?, ?, ?)"));
-    component.prepare(QStringLiteral("INSERT INTO component (KEYTAG, TAG_TYPE, SEQ, PROJ_STAT) VALUES (?, ?, ?, 'NEW')"));
+    component.prepare(
+        QStringLiteral("INSERT INTO component (KEYTAG, TAG_TYPE, SEQ, PROJ_STAT) VALUES (?, ?, ?, 'NEW')"));
     field.prepare(QStringLiteral("INSERT INTO component_field (KEYTAG, SEQ, NAME, VALUE) VALUES (?, ?, ?, ?)"));
     for (int i = 0; i < ComponentCount; ++i) {
         const bool pump = i % 10 == 0;
@@ -123,9 +123,15 @@ void FilterKeystroke(benchmark::State &s)
     Browser &b = browserOnPlant();
     b.grid->chooseTagType(QStringLiteral("QM_EQPMP"));
     QLineEdit *box = b.grid->filterBox(b.grid->columnOf(QStringLiteral("Edesc")));
-    const QStringList typing{QStringLiteral("f"),      QStringLiteral("fe"), QStringLiteral("fee"),
-                             QStringLiteral("feed 4"), QStringLiteral("fee"), QStringLiteral("f"),
-                             QString(),                QStringLiteral("9"),  QStringLiteral("96"),
+    const QStringList typing{QStringLiteral("f"),
+                             QStringLiteral("fe"),
+                             QStringLiteral("fee"),
+                             QStringLiteral("feed 4"),
+                             QStringLiteral("fee"),
+                             QStringLiteral("f"),
+                             QString(),
+                             QStringLiteral("9"),
+                             QStringLiteral("96"),
                              QString()};
     qsizetype next = 0;
     for (auto _ : s) {

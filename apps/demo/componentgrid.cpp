@@ -236,7 +236,14 @@ void ComponentGrid::placeFilters()
             box->hide();
             continue;
         }
-        box->setGeometry(offset + header->sectionViewportPosition(c), 0, header->sectionSize(c), filterRow_->height());
+        // Boxes of columns scrolled out of the view are hidden; one at the view's edge is cut to it.
+        const int left = header->sectionViewportPosition(c), right = left + header->sectionSize(c);
+        const int shownLeft = std::max(left, 0), shownRight = std::min(right, header->viewport()->width());
+        if (shownRight <= shownLeft) {
+            box->hide();
+            continue;
+        }
+        box->setGeometry(offset + shownLeft, 0, shownRight - shownLeft, filterRow_->height());
         box->show();
     }
 }

@@ -77,7 +77,11 @@ QList<GridColumn> gridColumnsOf(hostkit::ProjectDatabase &db, const QString &dia
         seen.insert(upper);
         GridColumn c;
         c.item = tagNo ? QStringLiteral("TAG_NO") : f->item;
-        c.caption = f->label.isEmpty() ? (tagNo ? uiText(QStringLiteral("Tag Number")) : f->item) : uiText(f->label);
+        // The tag frame's name box has no caption of its own: the frame says what it is.
+        const QString unlabelled = tagNo                                ? QStringLiteral("Tag Number")
+                                   : upper == QLatin1String("RUN_NAME") ? QStringLiteral("Run")
+                                                                        : f->item;
+        c.caption = uiText(f->label.isEmpty() ? unlabelled : f->label);
         c.maxLength = f->maxLength;
         c.readOnly = f->readOnly;
         c.multiLine = f->kind == QLatin1String("multiLineText");
