@@ -1,9 +1,8 @@
 // The browser's grid on a project of 100,000 components, 10,000 of them pumps: the pumps' grid opened
 // (read, columns made, sorted, painted), one keystroke in a column's filter box, and the store of 1,000
 // changed cells (500 pumps, two fields each) in one transaction with the grid read again.
-#include "componentgrid.h"
-#include "gridfilter.h"
-#include "gridmodel.h"
+#include "apps/demo/componentgrid.h"
+#include "apps/demo/gridmodel.h"
 
 #include "hostkit/projectdb.h"
 #include "support/benchmain.h"

@@ -17,6 +17,7 @@
 #include <ComponentDialogs/forms/platform.h>
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QColor>
 #include <QComboBox>
 #include <QDir>
@@ -252,7 +253,7 @@ void BrowserWindow::showGrid(bool shown)
 void BrowserWindow::chooseProject()
 {
     const QString chosen = askForProject(this, projectName_);
-    if (chosen.isEmpty()) return;
+    if (chosen.isEmpty() || !grid_->mayDropPending(uiText(QStringLiteral("open another project")))) return;
     QString error;
     if (!openProject(chosen, &error))
         forms::MsgBox(error, forms::vbCritical, title());
@@ -263,7 +264,7 @@ void BrowserWindow::chooseProject()
 void BrowserWindow::createSample()
 {
     const QString dir = QFileDialog::getExistingDirectory(this, uiText(QStringLiteral("Create Sample Project")));
-    if (dir.isEmpty()) return;
+    if (dir.isEmpty() || !grid_->mayDropPending(uiText(QStringLiteral("open the new project")))) return;
     QProgressDialog progress(this);
     progress.setWindowTitle(uiText(QStringLiteral("Create Sample Project")));
     progress.setWindowModality(Qt::WindowModal);
@@ -512,6 +513,14 @@ bool BrowserWindow::editComponent(const QString &keytag)
     grid_->reload();
     statusBar()->showMessage(uiText(QStringLiteral("%1: stored")).arg(rowOf(keytag).tagNo));
     return true;
+}
+
+void BrowserWindow::closeEvent(QCloseEvent *event)
+{
+    if (grid_->mayDropPending(uiText(QStringLiteral("quit"))))
+        event->accept();
+    else
+        event->ignore();
 }
 
 bool BrowserWindow::eventFilter(QObject *watched, QEvent *event)

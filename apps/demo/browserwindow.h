@@ -76,6 +76,7 @@ private:
     // The dialog labels of a component by upper-cased item name (empty when no dialog shows it).
     QHash<QString, QString> fieldLabelsOf(const QString &keytag) const;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
     hostkit::ComponentRow rowOf(const QString &keytag) const;
 
     hostkit::ProjectDatabasePtr db_;

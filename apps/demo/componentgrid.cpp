@@ -51,16 +51,10 @@ ComponentGrid::ComponentGrid(QWidget *parent) : QWidget(parent)
     typeLabel->setBuddy(types_);
     connect(types_, &QComboBox::currentIndexChanged, this, [this] {
         if (types_->currentData().toString() == loadedType_) return;
-        if (model_->pendingCount() > 0) {
-            const int answer =
-                forms::MsgBox(uiText(QStringLiteral("%1 change(s) are pending. Drop them and show another tag type?"))
-                                  .arg(model_->pendingCount()),
-                              forms::vbYesNo | forms::vbExclamation, title());
-            if (answer != forms::vbYes) {
-                const QSignalBlocker quiet(types_);
-                types_->setCurrentIndex(types_->findData(loadedType_));
-                return;
-            }
+        if (!mayDropPending(uiText(QStringLiteral("show another tag type")))) {
+            const QSignalBlocker quiet(types_);
+            types_->setCurrentIndex(types_->findData(loadedType_));
+            return;
         }
         load();
     });
@@ -373,6 +367,17 @@ bool ComponentGrid::store()
     model_->commitPending();
     emit message(uiText(QStringLiteral("Stored %1 change(s) of %2 component(s)")).arg(count).arg(edits.size()));
     return true;
+}
+
+bool ComponentGrid::mayDropPending(const QString &then)
+{
+    const int pending = model_->pendingCount();
+    if (pending == 0) return true;
+    return forms::MsgBox(uiText(QStringLiteral("%1 change(s) in the grid are not stored. Drop them and %2?"))
+                             .arg(pending)
+                             .arg(then),
+                         forms::vbYesNo | forms::vbExclamation, title())
+           == forms::vbYes;
 }
 
 void ComponentGrid::revert()

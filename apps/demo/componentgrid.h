@@ -56,6 +56,8 @@ public:
 
     // Stores every pending change in one transaction; false (changes kept pending) when refused.
     bool store();
+    // True when nothing is pending, or the person agrees to drop what is (the question says `then`).
+    bool mayDropPending(const QString &then);
     void revert();
     bool editSelected();
 

@@ -545,3 +545,30 @@ TEST_F(BrowserGrid, EditSelectedOpensTheDialogOfTheSelectedRow)
 }
 
 } // namespace
+
+namespace {
+
+// Pending changes are never dropped unasked: showing another tag type or closing the window asks, and
+// No keeps the grid as it was.
+TEST_F(BrowserGrid, AsksBeforeDroppingPendingChanges)
+{
+    openGrid(QStringLiteral("QM_EQPMP"));
+    typeInto(indexOf(rowOfTag(QStringLiteral("P-101A")), QStringLiteral("Edesc")), QStringLiteral("Unstored"));
+
+    EXPECT_FALSE(grid()->chooseTagType(QStringLiteral("QM_MOTOR")));
+    EXPECT_EQ(grid()->tagType(), QStringLiteral("QM_EQPMP"));
+    EXPECT_EQ(grid()->tagTypeBox()->currentData().toString(), QStringLiteral("QM_EQPMP"));
+    EXPECT_FALSE(window_->close());
+    EXPECT_TRUE(window_->isVisible());
+    EXPECT_EQ(grid()->model()->pendingCount(), 1);
+    ASSERT_EQ(messages().size(), 2);
+    EXPECT_TRUE(messages().at(0).contains(QStringLiteral("show another tag type"))) << messages().at(0).toStdString();
+    EXPECT_TRUE(messages().at(1).contains(QStringLiteral("quit"))) << messages().at(1).toStdString();
+
+    answerer_->queueMessageAnswer(QStringLiteral("Yes"));
+    EXPECT_TRUE(grid()->chooseTagType(QStringLiteral("QM_MOTOR")));
+    EXPECT_EQ(grid()->model()->pendingCount(), 0);
+    EXPECT_EQ(storedField("P-101A", "Edesc"), QStringLiteral("Feed Pump"));
+}
+
+} // namespace

@@ -144,6 +144,8 @@ QString breach(const Include &include, const QSet<QString> &installed,
             return QStringLiteral("the library and the driver never include the host kit");
         return {};
     }
+    // The benchmarks measure a program's windows as the tests drive them: by the header's path from the root.
+    if (part == Part::Bench && first == QLatin1String("apps") && exists(target)) return {};
     // A header of the folder's own: next to the file, or under the program's or the benchmarks' folder.
     const QString dir = include.file.section(QLatin1Char('/'), 0, -2);
     if (exists(dir + QLatin1Char('/') + target) || exists(ownRoot(include.file) + QLatin1Char('/') + target)) return {};

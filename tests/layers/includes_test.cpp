@@ -92,6 +92,10 @@ INSTANTIATE_TEST_SUITE_P(
         // The benchmarks measure internals against twins, as tests do.
         Verdict{"bench/against_twin.cpp", "core/state.h", false, true},
         Verdict{"bench/against_twin.cpp", "support/twin.h", false, true},
+        // ...and a program's windows by the header's path, one that is there.
+        Verdict{"bench/component_grid.cpp", "apps/demo/componentgrid.h", false, true},
+        Verdict{"bench/component_grid.cpp", "apps/demo/nosuchheader.h", false, false},
+        Verdict{"apps/cli/server.cpp", "apps/demo/componentgrid.h", false, false},
         Verdict{"src/driver/windows.cpp", "streams/frmstreammanager.h", false, true},
         Verdict{"src/driver/session.cpp", "hostkit/register.h", false, false}));
 
