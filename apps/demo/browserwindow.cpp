@@ -159,6 +159,8 @@ BrowserWindow::BrowserWindow(QWidget *parent) : QMainWindow(parent)
     splitter->setStretchFactor(1, 2);
     grid_ = new ComponentGrid;
     grid_->setEditor([this](const QString &keytag) { return editComponent(keytag); });
+    // The listing shows what the grid stored; the grid's word stays in the status line.
+    connect(grid_, &ComponentGrid::stored, this, [this] { refill(selectedKeytag()); });
     connect(grid_, &ComponentGrid::message, this, [this](const QString &text) { statusBar()->showMessage(text); });
     pages_ = new QTabWidget;
     pages_->addTab(splitter, uiText(QStringLiteral("&Components")));

@@ -365,6 +365,7 @@ bool ComponentGrid::store()
     const int count = int(changes.size());
     // The project now holds what the grid shows: the pending values become the values read.
     model_->commitPending();
+    emit stored();
     emit message(uiText(QStringLiteral("Stored %1 change(s) of %2 component(s)")).arg(count).arg(edits.size()));
     return true;
 }

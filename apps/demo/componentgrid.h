@@ -75,6 +75,8 @@ public:
 signals:
     // What a store or revert did, for the window's status line.
     void message(const QString &text);
+    // The project holds what a store wrote.
+    void stored();
 
 private:
     bool eventFilter(QObject *watched, QEvent *event) override;

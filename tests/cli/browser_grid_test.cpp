@@ -322,6 +322,9 @@ TEST_F(BrowserGrid, TypedEditIsPendingUntilStored)
     EXPECT_FALSE(
         indexOf(rowOfTag(QStringLiteral("P-101A")), QStringLiteral("Edesc")).data(Qt::BackgroundRole).isValid());
     EXPECT_TRUE(messages().isEmpty()) << messages().join('\n').toStdString();
+    // The listing shows the stored description too.
+    EXPECT_TRUE(window_->listingText().contains(QStringLiteral("Booster pump")))
+        << window_->listingText().toStdString();
     // The other fields of the pump are as they were.
     EXPECT_EQ(storedField("P-101A", "Eserv"), cell(rowOfTag(QStringLiteral("P-101A")), QStringLiteral("Eserv")));
 }
