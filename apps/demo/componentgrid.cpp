@@ -134,7 +134,17 @@ void ComponentGrid::setProject(const hostkit::ProjectDatabasePtr &db, ComponentD
         const int at = types_->findData(chosen);
         types_->setCurrentIndex(at < 0 ? 0 : at);
     }
-    load();
+    // A project opens without waiting for a grid nobody looks at.
+    if (isVisible())
+        load();
+    else
+        stale_ = true;
+}
+
+void ComponentGrid::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (stale_) load();
 }
 
 void ComponentGrid::setEditor(std::function<bool(const QString &keytag)> editor)
@@ -148,7 +158,8 @@ bool ComponentGrid::chooseTagType(const QString &tagType)
     const int at = types_->findData(tagType.toUpper());
     if (at < 0) return false;
     types_->setCurrentIndex(at);
-    return types_->currentData().toString() == tagType.toUpper();
+    if (stale_ && types_->currentData().toString() == tagType.toUpper()) load();
+    return types_->currentData().toString() == tagType.toUpper() && loadedType_ == tagType.toUpper();
 }
 
 QString ComponentGrid::tagType() const { return loadedType_; }
@@ -156,12 +167,16 @@ QString ComponentGrid::tagType() const { return loadedType_; }
 bool ComponentGrid::reload()
 {
     if (model_->pendingCount() > 0) return false;
-    load();
+    if (isVisible())
+        load();
+    else
+        stale_ = true;
     return true;
 }
 
 void ComponentGrid::load()
 {
+    stale_ = false;
     loadedType_ = types_->currentData().toString();
     QList<GridColumn> columns;
     QList<GridRow> rows;

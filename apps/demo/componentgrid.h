@@ -80,6 +80,7 @@ signals:
 
 private:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     void load();
     void rebuildFilters();
     void placeFilters();
@@ -90,6 +91,7 @@ private:
     ComponentDialogs *dialogs_ = nullptr;
     std::function<bool(const QString &)> editor_;
     QString loadedType_;
+    bool stale_ = false; // the project changed while the grid was hidden: read it when it shows
     QStringList refusals_;
     GridModel *model_ = nullptr;
     GridFilter *filter_ = nullptr;
