@@ -349,7 +349,8 @@ StoreResult storeChanges(ProjectDatabase &db, const QString &keytag, const host:
     return storeManyChanges(db, {StoreEdit{keytag, &handedOut, &edited}});
 }
 
-StoreResult storeManyChanges(ProjectDatabase &db, const QList<StoreEdit> &edits, int *failedAt)
+StoreResult storeManyChanges(ProjectDatabase &db, const QList<StoreEdit> &edits, int *failedAt,
+                             const std::function<bool(qsizetype, qsizetype)> &progress)
 {
     StoreResult result;
     int at = -1;
@@ -375,7 +376,18 @@ StoreResult storeManyChanges(ProjectDatabase &db, const QList<StoreEdit> &edits,
         return refuse(e.description());
     }
     try {
-        for (at = 0; at < edits.size(); ++at) storeOne(db, edits[at], result);
+        const auto goOn = [&](qsizetype done) {
+            if (progress && !progress(done, edits.size())) {
+                at = -1;
+                throw StoreError{QStringLiteral("the store was cancelled")};
+            }
+        };
+        for (at = 0; at < edits.size(); ++at) {
+            goOn(at);
+            storeOne(db, edits[at], result);
+        }
+        at = -1;
+        goOn(edits.size());
         at = edits.size() == 1 ? 0 : -1;
         db.CommitTrans();
     } catch (const StoreError &e) {
@@ -402,6 +414,15 @@ bool storeChangesInTransaction(ProjectDatabase &db, const QString &keytag, const
         if (error) *error = e.description();
     }
     return false;
+}
+
+StoreResult storeChangesTogether(ProjectDatabase &db, const QList<ComponentEdit> &edits,
+                                 const std::function<bool(qsizetype, qsizetype)> &progress)
+{
+    QList<StoreEdit> stores;
+    stores.reserve(edits.size());
+    for (const ComponentEdit &edit : edits) stores << StoreEdit{edit.keytag, edit.handedOut.get(), edit.edited.get()};
+    return storeManyChanges(db, stores, nullptr, progress);
 }
 
 host::VariablesPtr ComponentStore::open(const QString &keytag, QString *error)

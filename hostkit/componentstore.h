@@ -15,6 +15,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <functional>
 
 namespace hostkit {
 
@@ -84,11 +85,23 @@ struct StoreEdit {
 };
 // storeChanges for several components in one transaction: one refusal (a conflict included) stores nothing
 // of any; the error names that component and *failedAt gives its place (-1 when no one component failed).
-StoreResult storeManyChanges(ProjectDatabase &db, const QList<StoreEdit> &edits, int *failedAt = nullptr);
+// `progress`, when given, hears how many edits are done (of how many) before each and at the end, and
+// cancels the store, writing nothing, when it answers false.
+StoreResult storeManyChanges(ProjectDatabase &db, const QList<StoreEdit> &edits, int *failedAt = nullptr,
+                             const std::function<bool(qsizetype, qsizetype)> &progress = {});
 // The same inside a write transaction the caller holds and ends: false with the reason when nothing of
 // it may be kept. The changes are recorded in the project's history under the database's edit.
 bool storeChangesInTransaction(ProjectDatabase &db, const QString &keytag, const host::Variables &handedOut,
                                const host::Variables &edited, QString *error);
+
+// The same for edits that hold their own lists.
+struct ComponentEdit {
+    QString keytag;
+    host::VariablesPtr handedOut;
+    host::VariablesPtr edited;
+};
+StoreResult storeChangesTogether(ProjectDatabase &db, const QList<ComponentEdit> &edits,
+                                 const std::function<bool(qsizetype, qsizetype)> &progress = {});
 
 // An edit session's store: remembers what it handed out per component, so that the host only passes the
 // edited list back.

@@ -247,17 +247,6 @@ bool previewImport(ProjectDatabase &db, const QString &path, const QString &tagT
     return true;
 }
 
-namespace {
-
-// A component's lists as the import builds them; the store takes them by pointer.
-struct ComponentEdit {
-    QString keytag;
-    host::VariablesPtr handedOut;
-    host::VariablesPtr edited;
-};
-
-} // namespace
-
 StoreResult applyImport(ProjectDatabase &db, const ImportPreview &preview, const QList<int> &accepted)
 {
     const QSet<int> wanted(accepted.cbegin(), accepted.cend());
@@ -306,9 +295,7 @@ StoreResult applyImport(ProjectDatabase &db, const ImportPreview &preview, const
         nothing.ok = true;
         return nothing;
     }
-    QList<StoreEdit> stores;
-    for (const ComponentEdit &edit : edits) stores << StoreEdit{edit.keytag, edit.handedOut.get(), edit.edited.get()};
-    return storeManyChanges(db, stores);
+    return storeChangesTogether(db, edits);
 }
 
 } // namespace hostkit

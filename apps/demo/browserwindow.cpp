@@ -1,6 +1,7 @@
 #include "browserwindow.h"
 
 #include "componentfilter.h"
+#include "componentgrid.h"
 #include "componentlisting.h"
 #include "datalisttree.h"
 #include "dexpiexchange.h"
@@ -20,6 +21,7 @@
 #include <ComponentDialogs/forms/platform.h>
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QColor>
 #include <QComboBox>
 #include <QDir>
@@ -38,6 +40,7 @@
 #include <QSet>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -177,7 +180,19 @@ BrowserWindow::BrowserWindow(QWidget *parent) : QMainWindow(parent)
     outer->setStretchFactor(0, 2);
     outer->setStretchFactor(1, 1);
     outer->setSizes({530, 230});
-    setCentralWidget(outer);
+    grid_ = new ComponentGrid;
+    grid_->setEditor([this](const QString &keytag) { return editComponent(keytag); });
+    // The listing shows what the grid stored; the grid's word stays in the status line.
+    connect(grid_, &ComponentGrid::stored, this, [this] { refill(selectedKeytag()); });
+    connect(grid_, &ComponentGrid::message, this, [this](const QString &text) { statusBar()->showMessage(text); });
+    pages_ = new QTabWidget;
+    pages_->addTab(outer, uiText(QStringLiteral("&Components")));
+    pages_->addTab(grid_, uiText(QStringLiteral("&Grid")));
+    statusBar()->addPermanentWidget(grid_->statusLabel());
+    grid_->statusLabel()->hide();
+    connect(pages_, &QTabWidget::currentChanged, this,
+            [this] { grid_->statusLabel()->setVisible(pages_->currentWidget() == grid_); });
+    setCentralWidget(pages_);
     buildMenus();
     resize(1000, 800);
     edit_->setEnabled(false);
@@ -257,13 +272,23 @@ bool BrowserWindow::openProject(const QString &project, QString *error)
     projectName_ = displayNameOf(project.trimmed(), initArgument);
     setWindowTitle(QStringLiteral("%1 — %2").arg(title(), projectName_));
     refill(QString());
+    QMap<QString, QString> kinds; // caption -> code, in caption order
+    for (const auto &row : rows_) kinds.insert(captionOf(row.tagType), row.tagType.toUpper());
+    QList<QPair<QString, QString>> tagTypes;
+    for (auto it = kinds.cbegin(); it != kinds.cend(); ++it) tagTypes.append({it.key(), it.value()});
+    grid_->setProject(db_, dialogs_.get(), tagTypes);
     return true;
+}
+
+void BrowserWindow::showGrid(bool shown)
+{
+    pages_->setCurrentWidget(shown ? static_cast<QWidget *>(grid_) : pages_->widget(0));
 }
 
 void BrowserWindow::chooseProject()
 {
     const QString chosen = askForProject(this, projectName_);
-    if (chosen.isEmpty()) return;
+    if (chosen.isEmpty() || !grid_->mayDropPending(uiText(QStringLiteral("open another project")))) return;
     QString error;
     if (!openProject(chosen, &error))
         forms::MsgBox(error, forms::vbCritical, title());
@@ -274,7 +299,7 @@ void BrowserWindow::chooseProject()
 void BrowserWindow::createSample()
 {
     const QString dir = QFileDialog::getExistingDirectory(this, uiText(QStringLiteral("Create Sample Project")));
-    if (dir.isEmpty()) return;
+    if (dir.isEmpty() || !grid_->mayDropPending(uiText(QStringLiteral("open the new project")))) return;
     QProgressDialog progress(this);
     progress.setWindowTitle(uiText(QStringLiteral("Create Sample Project")));
     progress.setWindowModality(Qt::WindowModal);
@@ -509,9 +534,10 @@ QHash<QString, QString> BrowserWindow::fieldLabelsOf(const QString &keytag) cons
     return labels;
 }
 
-bool BrowserWindow::editSelected()
+bool BrowserWindow::editSelected() { return editComponent(selectedKeytag()); }
+
+bool BrowserWindow::editComponent(const QString &keytag)
 {
-    const QString keytag = selectedKeytag();
     if (keytag.isEmpty() || !dialogs_ || !db_) return false;
     const hostkit::ComponentRow row = rowOf(keytag);
     auto cannotEdit = [&](const QString &why) {
@@ -582,8 +608,17 @@ bool BrowserWindow::editSelected()
     beforeEdit_ = before;
     rowsBeforeEdit_ = rowsBefore;
     refill(keytag);
+    grid_->reload();
     statusBar()->showMessage(uiText(QStringLiteral("%1: stored")).arg(rowOf(keytag).tagNo));
     return true;
+}
+
+void BrowserWindow::closeEvent(QCloseEvent *event)
+{
+    if (grid_->mayDropPending(uiText(QStringLiteral("quit"))))
+        event->accept();
+    else
+        event->ignore();
 }
 
 bool BrowserWindow::eventFilter(QObject *watched, QEvent *event)

@@ -22,6 +22,7 @@ namespace browser {
 class ComponentFilter;
 class ComponentListing;
 class HistoryPane;
+class ComponentGrid;
 
 class BrowserWindow : public QMainWindow {
     Q_OBJECT
@@ -53,6 +54,8 @@ public:
     // component with the edit laid over it (the dialog opens again on that) and discarding the edit. A store
     // refused for another reason (a tag number in use, a locked project) offers the dialog again.
     bool editSelected();
+    // The same for any component of the project.
+    bool editComponent(const QString &keytag);
 
     // A large project's listing is read a page at a time after openProject returns, with its progress in
     // the status bar and a button that stops it (null until a listing first needs them); these read the
@@ -66,6 +69,10 @@ public:
     QTableView *componentTable() const { return table_; }
     QTreeWidget *dataListTree() const { return tree_; }
     QComboBox *kindBox() const { return kinds_; }
+    // The grid page: one tag type's components with their fields as columns.
+    ComponentGrid *grid() const { return grid_; }
+    // Brings the grid page (or the listing) to the front.
+    void showGrid(bool shown);
     // The documents and relationship rows the project holds for the selected component.
     QTreeWidget *projectRowsTree() const { return projectRows_; }
     // The recorded changes of the selected component, and the undo of one edit.
@@ -82,6 +89,7 @@ private:
     // The dialog labels of a component by upper-cased item name (empty when no dialog shows it).
     QHash<QString, QString> fieldLabelsOf(const QString &keytag) const;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
     hostkit::ComponentRow rowOf(const QString &keytag) const;
 
     hostkit::ProjectDatabasePtr db_;
@@ -109,6 +117,8 @@ private:
     QTableView *table_ = nullptr;
     QTreeWidget *tree_ = nullptr;
     QPushButton *edit_ = nullptr;
+    ComponentGrid *grid_ = nullptr;
+    class QTabWidget *pages_ = nullptr;
 };
 
 } // namespace browser

@@ -1,5 +1,6 @@
 // component-browser: the demo host. Lists a project's components and edits them in the library's dialogs.
 #include "browserwindow.h"
+#include "componentgrid.h"
 #include "uitext.h"
 
 #include "hostkit/application.h"
@@ -43,7 +44,10 @@ int main(int argc, char **argv)
     const QCommandLineOption select(QStringLiteral("select"),
                                     QStringLiteral("Select the component with that tag number first."),
                                     QStringLiteral("TAG"));
-    parser.addOptions({project, screenshot, list, select});
+    const QCommandLineOption grid(QStringLiteral("grid"),
+                                  QStringLiteral("Open on the grid of the components of tag type T."),
+                                  QStringLiteral("T"));
+    parser.addOptions({project, screenshot, list, select, grid});
     parser.process(app);
 
     // Without a person at a screen (offscreen, or a one-shot run) an error ends the program with one line
@@ -57,7 +61,7 @@ int main(int argc, char **argv)
     {
         browser::BrowserWindow window;
         QString error;
-        const bool opened = window.openProject(parser.value(project), &error);
+        bool opened = window.openProject(parser.value(project), &error);
         if (opened && parser.isSet(select)) {
             bool found = false;
             for (const hostkit::ComponentRow &row : window.shownComponents())
@@ -65,6 +69,13 @@ int main(int argc, char **argv)
             if (!found)
                 printText(stderr, QStringLiteral("component-browser: warning: no component %1 to select\n")
                                       .arg(parser.value(select)));
+        }
+        if (opened && parser.isSet(grid)) {
+            window.showGrid(true);
+            if (!window.grid()->chooseTagType(parser.value(grid))) {
+                error = QStringLiteral("the project has no components of tag type %1").arg(parser.value(grid));
+                opened = false;
+            }
         }
         // A project that opened with its settings empty is said as well.
         QStringList problems = settingsProblems;

@@ -202,6 +202,51 @@ TEST_F(StoreChangesTest, AReloadLaysTheRefusedEditOverTheOtherProgramsChanges)
 }
 
 } // namespace
+// Several components in one transaction: all stored, or none when one is refused or the store is
+// cancelled part-way; the refusal names the component.
+TEST_F(StoreChangesTest, ACancelOrARefusalPartWayThroughSeveralComponentsStoresNone)
+{
+    const QString spare = keytagOf("P-101B");
+    auto edit = [&](const QString &keytag, const QString &number, const char *description) {
+        hostkit::ComponentEdit e{keytag, hostkit::newVariables(), hostkit::newVariables()};
+        e.handedOut->add(QStringLiteral("TAG_NO"), Variant(number));
+        e.edited->add(QStringLiteral("TAG_NO"), Variant(number));
+        e.handedOut->add(QStringLiteral("Edesc"), Variant(field(keytag, "Edesc")));
+        e.edited->add(QStringLiteral("Edesc"), Variant(description));
+        return e;
+    };
+    const QString before = field(pump, "Edesc"), spareBefore = field(spare, "Edesc");
+
+    // Cancelled after the first component: nothing is written.
+    int asked = 0;
+    hostkit::StoreResult r = hostkit::storeChangesTogether(
+        *db, {edit(pump, "P-101A", "First"), edit(spare, "P-101B", "Second")}, [&](qsizetype done, qsizetype total) {
+            EXPECT_EQ(total, 2);
+            ++asked;
+            return done < 1;
+        });
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(asked, 2);
+    EXPECT_TRUE(r.error.contains("cancelled")) << r.error.toStdString();
+    EXPECT_EQ(field(pump, "Edesc"), before);
+
+    // Another program changed the second one's description: the first is not stored either.
+    exec("UPDATE component_field SET VALUE = 'Theirs' WHERE KEYTAG = '" + spare + "' AND NAME = 'Edesc'");
+    hostkit::ComponentEdit clash = edit(spare, "P-101B", "Second");
+    clash.handedOut->item(QStringLiteral("Edesc"))->setValue(Variant(spareBefore));
+    r = hostkit::storeChangesTogether(*db, {edit(pump, "P-101A", "First"), clash});
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.conflicted());
+    EXPECT_TRUE(r.error.contains("P-101B [" + spare + "]")) << r.error.toStdString();
+    EXPECT_TRUE(r.error.contains("[Edesc] now reads \"Theirs\"")) << r.error.toStdString();
+    EXPECT_EQ(field(pump, "Edesc"), before);
+
+    r = hostkit::storeChangesTogether(*db, {edit(pump, "P-101A", "First"), edit(spare, "P-101B", "Second")});
+    EXPECT_TRUE(r.ok) << r.error.toStdString();
+    EXPECT_EQ(field(pump, "Edesc"), "First");
+    EXPECT_EQ(field(spare, "Edesc"), "Second");
+}
+
 } // namespace projectdb_test
 
 namespace projectdb_test {

@@ -96,6 +96,8 @@ INSTANTIATE_TEST_SUITE_P(
         Verdict{"bench/plant_scale.cpp", "apps/demo/browserwindow.h", false, true},
         Verdict{"bench/plant_scale.cpp", "apps/demo/nosuchheader.h", false, false},
         Verdict{"hostkit/projectdb.cpp", "apps/demo/browserwindow.h", false, false},
+        Verdict{"bench/component_grid.cpp", "apps/demo/componentgrid.h", false, true},
+        Verdict{"bench/component_grid.cpp", "apps/demo/nosuchheader.h", false, false},
         Verdict{"src/driver/windows.cpp", "streams/frmstreammanager.h", false, true},
         Verdict{"src/driver/session.cpp", "hostkit/register.h", false, false}));
 
