@@ -395,6 +395,23 @@ int countComponents(ProjectDatabase &db, QString *error)
     }
 }
 
+QStringList componentTagTypes(ProjectDatabase &db, QString *error)
+{
+    try {
+        if (!db.isOpen()) throw StoreError{QStringLiteral("the project is not open")};
+        QSqlQuery q =
+            store::run(db.connection(), QStringLiteral("SELECT DISTINCT upper(TAG_TYPE) FROM component ORDER BY 1"));
+        QStringList types;
+        while (q.next())
+            if (!q.value(0).isNull()) types << q.value(0).toString();
+        if (q.lastError().isValid()) throw StoreError{q.lastError().text().trimmed()};
+        return types;
+    } catch (const StoreError &e) {
+        if (error) *error = QStringLiteral("the tag types cannot be read: ") + e.text;
+        return {};
+    }
+}
+
 QString listingText(const QList<ComponentRow> &rows)
 {
     // The description is last, so it needs no width.

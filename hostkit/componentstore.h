@@ -43,6 +43,9 @@ QList<ComponentRow> listComponents(ProjectDatabase &db, QString *error = nullptr
 QList<ComponentRow> listComponents(ProjectDatabase &db, const ComponentRow *after, int limit, QString *error);
 // How many components the project has; -1 (with *error set) when that cannot be read.
 int countComponents(ProjectDatabase &db, QString *error = nullptr);
+// The tag types the project has components of, upper-cased and sorted; empty (with *error set) when that
+// cannot be read.
+QStringList componentTagTypes(ProjectDatabase &db, QString *error = nullptr);
 // The rows as aligned text columns with a heading (tag type, tag number, description).
 QString listingText(const QList<ComponentRow> &rows);
 

@@ -13,6 +13,7 @@
 #include "tagcaptions.h"
 #include "uitext.h"
 
+#include "hostkit/itemvalues.h"
 #include "hostkit/projects.h"
 #include "hostkit/sampleproject.h"
 
@@ -181,7 +182,9 @@ BrowserWindow::BrowserWindow(QWidget *parent) : QMainWindow(parent)
     outer->setStretchFactor(1, 1);
     outer->setSizes({530, 230});
     grid_ = new ComponentGrid;
-    grid_->setEditor([this](const QString &keytag) { return editComponent(keytag); });
+    grid_->setEditor([this](const QString &tagType, const QStringList &keytags) {
+        return keytags.size() == 1 ? editComponent(keytags.first()) : editComponents(tagType, keytags);
+    });
     // The listing shows what the grid stored; the grid's word stays in the status line.
     connect(grid_, &ComponentGrid::stored, this, [this] { refill(selectedKeytag()); });
     connect(grid_, &ComponentGrid::message, this, [this](const QString &text) { statusBar()->showMessage(text); });
@@ -273,7 +276,8 @@ bool BrowserWindow::openProject(const QString &project, QString *error)
     setWindowTitle(QStringLiteral("%1 — %2").arg(title(), projectName_));
     refill(QString());
     QMap<QString, QString> kinds; // caption -> code, in caption order
-    for (const auto &row : rows_) kinds.insert(captionOf(row.tagType), row.tagType.toUpper());
+    // The listing may still be reading its pages: the project names its tag types itself.
+    for (const QString &tagType : hostkit::componentTagTypes(*db_)) kinds.insert(captionOf(tagType), tagType);
     QList<QPair<QString, QString>> tagTypes;
     for (auto it = kinds.cbegin(); it != kinds.cend(); ++it) tagTypes.append({it.key(), it.value()});
     grid_->setProject(db_, dialogs_.get(), tagTypes);
@@ -610,6 +614,59 @@ bool BrowserWindow::editComponent(const QString &keytag)
     refill(keytag);
     grid_->reload();
     statusBar()->showMessage(uiText(QStringLiteral("%1: stored")).arg(rowOf(keytag).tagNo));
+    return true;
+}
+
+bool BrowserWindow::editComponents(const QString &tagType, const QStringList &keytags)
+{
+    if (keytags.isEmpty() || !dialogs_ || !db_) return false;
+    QVector<host::VariablesPtr> lists;
+    QList<host::VariablesPtr> handedOut;
+    for (const QString &keytag : keytags) {
+        QString error;
+        host::VariablesPtr list = hostkit::buildDataList(*db_, keytag, &error);
+        if (!list) {
+            forms::MsgBox(
+                uiText(QStringLiteral("The %1 components cannot be edited: %2")).arg(keytags.size()).arg(error),
+                forms::vbCritical, title());
+            return false;
+        }
+        handedOut << hostkit::deepCopy(*list);
+        lists << list;
+    }
+    // The dialog's writes and the store of every list are one edit in the project's history.
+    hostkit::ProjectDatabase::Edit projectEdit(*db_);
+    bool ok = false;
+    try {
+        QString type = tagType;
+        ok = dialogs_->EditMany(type, lists);
+    } catch (const automation::AutomationError &e) {
+        forms::MsgBox(
+            uiText(QStringLiteral("The %1 components cannot be edited: %2")).arg(keytags.size()).arg(e.description()),
+            forms::vbCritical, title());
+        return false;
+    }
+    if (!ok) {
+        statusBar()->showMessage(
+            uiText(QStringLiteral("%1 components: cancelled, nothing stored")).arg(keytags.size()));
+        return false;
+    }
+    QList<hostkit::StoreEdit> edits;
+    for (qsizetype i = 0; i < keytags.size(); ++i)
+        edits << hostkit::StoreEdit{keytags[i], handedOut[i].get(), lists[i].get()};
+    const hostkit::StoreResult stored = hostkit::storeManyChanges(*db_, edits);
+    refill(keytags.first());
+    grid_->reload();
+    if (!stored.ok) {
+        forms::MsgBox(uiText(QStringLiteral("The changes to the %1 components were not stored; the project is "
+                                            "unchanged.\n\n%2"))
+                          .arg(keytags.size())
+                          .arg(stored.error),
+                      stored.conflicted() ? forms::vbExclamation : forms::vbCritical, title());
+        statusBar()->showMessage(uiText(QStringLiteral("%1 components: nothing stored")).arg(keytags.size()));
+        return false;
+    }
+    statusBar()->showMessage(uiText(QStringLiteral("%1 components: stored")).arg(keytags.size()));
     return true;
 }
 

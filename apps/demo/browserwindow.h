@@ -56,6 +56,8 @@ public:
     bool editSelected();
     // The same for any component of the project.
     bool editComponent(const QString &keytag);
+    // The one dialog for several components of a tag type, their changes stored in one transaction.
+    bool editComponents(const QString &tagType, const QStringList &keytags);
 
     // A large project's listing is read a page at a time after openProject returns, with its progress in
     // the status bar and a button that stops it (null until a listing first needs them); these read the

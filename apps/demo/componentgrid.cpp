@@ -1,5 +1,7 @@
 #include "componentgrid.h"
 
+#include <algorithm>
+
 #include "griddelegate.h"
 #include "gridfilter.h"
 #include "gridmodel.h"
@@ -147,7 +149,7 @@ void ComponentGrid::showEvent(QShowEvent *event)
     if (stale_) load();
 }
 
-void ComponentGrid::setEditor(std::function<bool(const QString &keytag)> editor)
+void ComponentGrid::setEditor(std::function<bool(const QString &tagType, const QStringList &keytags)> editor)
 {
     editor_ = std::move(editor);
     updateState();
@@ -403,12 +405,23 @@ void ComponentGrid::revert()
     if (count > 0) emit message(uiText(QStringLiteral("Reverted %1 change(s)")).arg(count));
 }
 
+QList<int> ComponentGrid::selectedRows() const
+{
+    // The rows of the selected cells in the order shown; the current row when nothing is selected.
+    QSet<int> rows;
+    for (const QModelIndex &index : table_->selectionModel()->selectedIndexes()) rows.insert(index.row());
+    if (rows.isEmpty() && table_->currentIndex().isValid()) rows.insert(table_->currentIndex().row());
+    QList<int> sorted(rows.cbegin(), rows.cend());
+    std::sort(sorted.begin(), sorted.end());
+    return sorted;
+}
+
 bool ComponentGrid::editSelected()
 {
     if (!edit_->isEnabled() || !editor_) return false;
-    const QModelIndex current = table_->currentIndex();
-    const QString keytag = filter_->index(current.row(), 0).data(GridModel::KeytagRole).toString();
-    const bool stored = editor_(keytag);
+    QStringList keytags;
+    for (const int row : selectedRows()) keytags << filter_->index(row, 0).data(GridModel::KeytagRole).toString();
+    const bool stored = editor_(tagType(), keytags);
     if (stored) reload();
     return stored;
 }
@@ -428,18 +441,17 @@ void ComponentGrid::updateState()
     const bool pending = model_->pendingCount() > 0;
     store_->setEnabled(pending);
     revert_->setEnabled(pending);
-    QSet<int> rows;
-    for (const QModelIndex &index : table_->selectionModel()->selectedIndexes()) rows.insert(index.row());
-    if (rows.isEmpty() && table_->currentIndex().isValid()) rows.insert(table_->currentIndex().row());
+    const QList<int> rows = selectedRows();
     QString why;
     if (rows.isEmpty())
         why = uiText(QStringLiteral("Select a component to edit it in its dialog"));
-    else if (rows.size() > 1)
-        why = uiText(QStringLiteral("Several components cannot be edited in one dialog yet: select one row"));
     else if (pending)
         why = uiText(QStringLiteral("Store or revert the pending changes first"));
     edit_->setEnabled(why.isEmpty() && editor_);
-    edit_->setToolTip(why.isEmpty() ? uiText(QStringLiteral("Edit the selected component in its dialog")) : why);
+    edit_->setToolTip(!why.isEmpty() ? why
+                      : rows.size() == 1
+                          ? uiText(QStringLiteral("Edit the selected component in its dialog"))
+                          : uiText(QStringLiteral("Edit the %1 selected components in one dialog")).arg(rows.size()));
     status_->setText(statusText());
 }
 

@@ -34,7 +34,8 @@ public:
     void setProject(const hostkit::ProjectDatabasePtr &db, ComponentDialogs *dialogs,
                     const QList<QPair<QString, QString>> &tagTypes);
     // Opens one component's dialog; true when it stored an edit.
-    void setEditor(std::function<bool(const QString &keytag)> editor);
+    // Opens the dialog of the components given (several: the one dialog for all of them); true when stored.
+    void setEditor(std::function<bool(const QString &tagType, const QStringList &keytags)> editor);
 
     bool chooseTagType(const QString &tagType);
     QString tagType() const;
@@ -60,6 +61,8 @@ public:
     bool mayDropPending(const QString &then);
     void revert();
     bool editSelected();
+    // The rows (of the filtered view) that Edit selected... edits.
+    QList<int> selectedRows() const;
 
     QString statusText() const;
     QTableView *table() const { return table_; }
@@ -89,7 +92,7 @@ private:
 
     hostkit::ProjectDatabasePtr db_;
     ComponentDialogs *dialogs_ = nullptr;
-    std::function<bool(const QString &)> editor_;
+    std::function<bool(const QString &, const QStringList &)> editor_;
     QString loadedType_;
     bool stale_ = false; // the project changed while the grid was hidden: read it when it shows
     QStringList refusals_;

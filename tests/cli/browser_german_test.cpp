@@ -45,8 +45,8 @@ TEST(ComponentBrowserInGerman, ShowsItsOwnTextsInGerman)
         EXPECT_EQ(headers, (QStringList{"Tag-Typ", "Tag-Nummer", "Beschreibung"}));
         QStringList buttons;
         for (QPushButton *b : window.findChildren<QPushButton *>()) buttons << b->text();
-        EXPECT_EQ(buttons,
-                  (QStringList{"&Ausgewählte bearbeiten...", "&Zurücknehmen", "&Speichern", "&Bearbeiten..."}));
+        EXPECT_EQ(buttons, (QStringList{"&Ausgewählte bearbeiten...", "&Zurücknehmen", "&Speichern",
+                                        "Bearbeitung &rückgängig", "&Bearbeiten..."}));
         EXPECT_TRUE(window.statusBar()->currentMessage().endsWith(QStringLiteral(" Komponenten")))
             << window.statusBar()->currentMessage().toStdString();
         // The data list's labels are the dialogs' captions in German; the item names stay as stored.

@@ -518,16 +518,30 @@ TEST_F(BrowserGrid, StoreIsOneTransaction)
     EXPECT_EQ(grid()->model()->pendingCount(), 2);
 }
 
-// "Edit selected..." opens the one dialog of the selected row; with several rows selected it is disabled
-// and says why.
-TEST_F(BrowserGrid, EditSelectedOpensTheDialogOfTheSelectedRow)
+// "Edit selected..." opens the dialog of the selected row, and the one dialog for several selected rows,
+// which changes in each component only the field the person changed.
+TEST_F(BrowserGrid, EditSelectedOpensTheDialogOfTheSelectedRows)
 {
     openGrid(QStringLiteral("QM_EQPMP"));
+    const QString descA = storedField("P-101A", "Edesc"), descB = storedField("P-101B", "Edesc");
+    ASSERT_NE(descA, descB);
     table()->selectionModel()->select(indexOf(0, QStringLiteral("Edesc")), QItemSelectionModel::ClearAndSelect);
     table()->selectionModel()->select(indexOf(1, QStringLiteral("Edesc")), QItemSelectionModel::Select);
-    EXPECT_FALSE(grid()->editButton()->isEnabled());
-    EXPECT_TRUE(grid()->editButton()->toolTip().contains(QStringLiteral("select one row")))
+    ASSERT_TRUE(grid()->editButton()->isEnabled()) << grid()->editButton()->toolTip().toStdString();
+    EXPECT_TRUE(grid()->editButton()->toolTip().contains(QStringLiteral("2 selected components")))
         << grid()->editButton()->toolTip().toStdString();
+    {
+        driver::Session session;
+        ASSERT_TRUE(session.start(QByteArray(R"([{"type": "Eserv", "text": "Both in one"}, {"click": "btnOk"}])")));
+        QTest::mouseClick(grid()->editButton(), Qt::LeftButton);
+        session.stop();
+        EXPECT_TRUE(session.succeeded());
+    }
+    EXPECT_EQ(storedField("P-101A", "Eserv"), QStringLiteral("Both in one"));
+    EXPECT_EQ(storedField("P-101B", "Eserv"), QStringLiteral("Both in one"));
+    // The descriptions differed: each keeps its own.
+    EXPECT_EQ(storedField("P-101A", "Edesc"), descA);
+    EXPECT_EQ(storedField("P-101B", "Edesc"), descB);
 
     const int row = rowOfTag(QStringLiteral("P-101B"));
     table()->setCurrentIndex(indexOf(row, QStringLiteral("Edesc")));
