@@ -104,9 +104,7 @@ public:
     }
     bool record(const QSqlDatabase &db, const HistoryContext &context, QString *error) const
     {
-        for (const HistoryChange &c : changes_)
-            if (!recordChange(db, context, c, error)) return false;
-        return true;
+        return recordChanges(db, context, changes_, error);
     }
 
 private:
