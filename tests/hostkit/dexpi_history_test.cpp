@@ -91,25 +91,38 @@ TEST_F(DexpiHistoryTest, AnUpdatingImportRecordsOldAndNewValuesAndItsUndoPutsThe
 {
     const QString vessel = keytagOf("V-101");
     QByteArray file = exportOf(*db, {"QM_EQVES"});
-    file.replace("Name=\"EquipmentDescriptionAssignmentClass\" Value=\"Feed Surge Vessel\"",
-                 "Name=\"EquipmentDescriptionAssignmentClass\" Value=\"Feed Surge Drum\"");
+    // A field, the register's description and the tag number.
+    for (const auto &[from, to] : std::initializer_list<std::pair<const char *, const char *>>{
+             {"Name=\"EquipmentDescriptionAssignmentClass\" Value=\"Feed Surge Vessel\"",
+              "Name=\"EquipmentDescriptionAssignmentClass\" Value=\"Feed Surge Drum\""},
+             {"Name=\"^Description\" Value=\"Feed Surge Vessel\"", "Name=\"^Description\" Value=\"Surge drum\""},
+             {"TagName=\"V-101\"", "TagName=\"V-102\""}}) {
+        ASSERT_TRUE(file.contains(from)) << from;
+        file.replace(from, to);
+    }
     const qsizetype before = history().size();
     const auto result = hostkit::dexpi::importDexpi(*db, file, "v.xml", false);
     ASSERT_TRUE(result.ok) << result.error.toStdString();
     ASSERT_EQ(result.count(hostkit::dexpi::PlanEntry::Action::Change), 1) << result.text().toStdString();
-    const auto rows = recordedOnce(before);
-    ASSERT_EQ(rows.size(), 1) << rows.size();
-    EXPECT_EQ(rows[0].keytag, vessel);
-    EXPECT_EQ(rows[0].item, "Edesc");
-    EXPECT_EQ(rows[0].operation, "update");
-    EXPECT_TRUE(rows[0].oldValue.isString());
-    EXPECT_EQ(rows[0].oldValue.toTextOr(), "Feed Surge Vessel");
-    EXPECT_EQ(rows[0].newValue.toTextOr(), "Feed Surge Drum");
+    QStringList recorded;
+    for (const auto &c : recordedOnce(before)) {
+        EXPECT_EQ(c.keytag, vessel);
+        EXPECT_EQ(c.operation, "update");
+        EXPECT_TRUE(c.oldValue.isString() && c.newValue.isString()) << c.item.toStdString();
+        recorded << QString("%1 %2: %3 -> %4").arg(c.target, c.item, c.oldValue.toTextOr(), c.newValue.toTextOr());
+    }
+    recorded.sort();
+    EXPECT_EQ(recorded.join('\n').toStdString(), "component Edesc: Feed Surge Vessel -> Feed Surge Drum\n"
+                                                 "tag_reg DESCRIPTION: Feed Surge Vessel -> Surge drum\n"
+                                                 "tag_reg TAG_NO: V-101 -> V-102");
 
-    const auto undo = hostkit::undoEdit(*db, rows[0].edit);
+    const auto undo = hostkit::undoEdit(*db, history().last().edit);
     ASSERT_TRUE(undo.ok) << undo.error.toStdString();
-    EXPECT_EQ(undo.restored, 1);
+    EXPECT_EQ(undo.restored, 3);
+    EXPECT_EQ(keytagOf("V-101"), vessel);
     EXPECT_EQ(scalar("SELECT VALUE FROM component_field WHERE KEYTAG = '" + vessel + "' AND NAME = 'Edesc'").toString(),
+              "Feed Surge Vessel");
+    EXPECT_EQ(scalar("SELECT DESCRIPTION FROM tag_reg WHERE KEYTAG = '" + vessel + "'").toString(),
               "Feed Surge Vessel");
 }
 
