@@ -69,6 +69,9 @@ struct HistoryChange {
 
 // Records one change on the connection, inside the caller's transaction; false with the reason.
 bool recordChange(const QSqlDatabase &db, const HistoryContext &context, const HistoryChange &change, QString *error);
+// The same for many changes, in order.
+bool recordChanges(const QSqlDatabase &db, const HistoryContext &context, const QList<HistoryChange> &changes,
+                   QString *error);
 
 struct HistoryFilter {
     QString keytag;   // empty: every component

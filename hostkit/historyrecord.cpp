@@ -122,6 +122,13 @@ bool setHistoryQuiet(const QSqlDatabase &db, bool quiet, QString *error)
 
 bool recordChange(const QSqlDatabase &db, const HistoryContext &context, const HistoryChange &change, QString *error)
 {
+    return recordChanges(db, context, {change}, error);
+}
+
+bool recordChanges(const QSqlDatabase &db, const HistoryContext &context, const QList<HistoryChange> &changes,
+                   QString *error)
+{
+    if (changes.isEmpty()) return true;
     const SqlDialect dialect = dialectOf(db);
     QSqlQuery q(db);
     q.prepare(QStringLiteral("INSERT INTO change_history (CHANGED_AT, WHO, PROGRAM, EDIT_ID, KEYTAG, TAG_NO, ITEM, "
@@ -129,17 +136,23 @@ bool recordChange(const QSqlDatabase &db, const HistoryContext &context, const H
                              "VALUES (%1, %2, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
                   .arg(nowExpression(dialect),
                        dialect == SqlDialect::SQLite ? QStringLiteral("?") : QStringLiteral("current_user")));
-    if (dialect == SqlDialect::SQLite) q.addBindValue(context.who);
-    for (const QVariant &v :
-         {QVariant(context.program), QVariant(context.edit), QVariant(change.keytag), QVariant(change.tagNo),
-          QVariant(change.item), storedText(change.oldValue), QVariant(jsonTypeOf(change.oldValue)),
-          storedText(change.newValue), QVariant(jsonTypeOf(change.newValue)), QVariant(change.target),
-          QVariant(change.targetKey), QVariant(change.operation)})
-        q.addBindValue(v);
-    noteStatement(q.lastQuery());
-    if (q.exec()) return true;
-    if (error) *error = errorText(q.lastError());
-    return false;
+    // Prepared once: an import records tens of thousands of changes.
+    for (const HistoryChange &change : changes) {
+        int at = 0;
+        if (dialect == SqlDialect::SQLite) q.bindValue(at++, context.who);
+        for (const QVariant &v :
+             {QVariant(context.program), QVariant(context.edit), QVariant(change.keytag), QVariant(change.tagNo),
+              QVariant(change.item), storedText(change.oldValue), QVariant(jsonTypeOf(change.oldValue)),
+              storedText(change.newValue), QVariant(jsonTypeOf(change.newValue)), QVariant(change.target),
+              QVariant(change.targetKey), QVariant(change.operation)})
+            q.bindValue(at++, v);
+        noteStatement(q.lastQuery());
+        if (!q.exec()) {
+            if (error) *error = errorText(q.lastError());
+            return false;
+        }
+    }
+    return true;
 }
 
 QList<HistoryChange> readHistory(const QSqlDatabase &db, const HistoryFilter &filter, QString *error)

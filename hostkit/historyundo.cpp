@@ -101,6 +101,19 @@ void refuseChangedMeanwhile(const HistoryChange &c, const QString &now)
                       .arg(who(c), c.item, now, textOf(c.newValue))};
 }
 
+// An undo changes values back; it neither removes a component an edit added nor writes what the store
+// does not (read-only fields, the place of a component, its links).
+void refuseWhatUndoDoesNot(const QList<HistoryChange> &rows)
+{
+    for (const HistoryChange &c : rows) {
+        if (c.target != QLatin1String("component")) continue;
+        if (c.operation == QLatin1String("insert"))
+            throw Refusal{QStringLiteral("%1 was added by this edit, and an undo removes no component").arg(who(c))};
+        if (!c.targetKey.contains(QLatin1Char('#')) || c.item.startsWith(QLatin1Char('#')))
+            throw Refusal{QStringLiteral("%1 item [%2] is not put back by an undo").arg(who(c), c.item)};
+    }
+}
+
 // One row the dialogs wrote, put back.
 void undoTableRow(const QSqlDatabase &db, const HistoryChange &c, QSet<QString> &rowsDone)
 {
@@ -211,6 +224,7 @@ UndoResult undoEdit(ProjectDatabase &db, const QString &editId)
     }
     const QSqlDatabase c = db.connection();
     try {
+        refuseWhatUndoDoesNot(rows);
         requireUnchangedSince(c, rows);
         QList<HistoryChange> tableRows;
         QList<QString> components;

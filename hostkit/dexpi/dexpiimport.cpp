@@ -5,6 +5,7 @@
 #include "hostkit/dexpi/dexpimapping.h"
 #include "hostkit/dexpi/dexpiread.h"
 #include "hostkit/dexpi/projectrecords.h"
+#include "hostkit/history.h"
 #include "hostkit/statements.h"
 #include "hostkit/tagformat.h"
 #include "hostkit/transactions.h"
@@ -17,6 +18,7 @@
 #include <QVariant>
 #include <algorithm>
 #include <numeric>
+#include <optional>
 
 namespace hostkit::dexpi {
 
@@ -69,6 +71,67 @@ struct Work {
     const Record *existing = nullptr;
 };
 
+automation::Variant textOrNull(const QString *text)
+{
+    return text ? automation::Variant(*text) : automation::Variant::null();
+}
+
+// What an import writes, as the project's history records it: the register's columns as the register's
+// own recording names them, the fields the component store writes by their data-list path (so an undo puts
+// them back through the store), everything else by its column or field name only.
+class ImportHistory {
+public:
+    void reg(const Record &r, const QString &column, const QString *old, const QString &now, bool added)
+    {
+        add(r, column, old, now, QStringLiteral("tag_reg"), r.keytag, added);
+    }
+    void component(const Record &r, const QString &item, const QString &key, const QString *old, const QString &now,
+                   bool added)
+    {
+        add(r, item, old, now, QStringLiteral("component"), key, added);
+    }
+    void field(const Record &r, const StoredField &f, const QString *old, bool added)
+    {
+        const QString upper = f.name.toUpper();
+        // The store leaves read-only fields and the previous tag number alone: no path an undo could use.
+        const bool stored = !f.readOnly && upper != QLatin1String("PREV_TAG");
+        component(r, (f.readOnly ? QStringLiteral("#") : QString()) + f.name,
+                  stored ? upper + QStringLiteral("#0") : upper, old, f.value, added);
+    }
+    void links(const Record &r, const QString *old, const QString &now, bool added)
+    {
+        add(r, QStringLiteral("links"), old, now, QStringLiteral("component_link"), r.keytag, added);
+    }
+    bool record(const QSqlDatabase &db, const HistoryContext &context, QString *error) const
+    {
+        return recordChanges(db, context, changes_, error);
+    }
+
+private:
+    void add(const Record &r, const QString &item, const QString *old, const QString &now, const QString &target,
+             const QString &key, bool added)
+    {
+        HistoryChange c;
+        c.keytag = r.keytag;
+        c.tagNo = r.tagNo;
+        c.item = item;
+        c.oldValue = textOrNull(old);
+        c.newValue = automation::Variant(now);
+        c.target = target;
+        c.targetKey = key;
+        c.operation = added ? QStringLiteral("insert") : QStringLiteral("update");
+        changes_ << c;
+    }
+    QList<HistoryChange> changes_;
+};
+
+QString linksText(const QList<StoredLink> &links)
+{
+    QStringList out;
+    for (const StoredLink &l : links) out << l.kind + QLatin1Char(' ') + l.direction + QLatin1Char(' ') + l.target;
+    return out.join(QStringLiteral(", "));
+}
+
 } // namespace
 
 ImportResult importDexpi(ProjectDatabase &db, const QByteArray &data, const QString &fileName, bool dryRun)
@@ -87,9 +150,36 @@ ImportResult importDexpi(ProjectDatabase &db, const QByteArray &data, const QStr
     const Mapping &m = Mapping::builtIn();
     const QSqlDatabase c = db.connection();
     QString why;
+    // The whole import is one edit of the project's history.
+    std::optional<ProjectDatabase::Edit> edit;
+    if (!dryRun) {
+        edit.emplace(db);
+        if (!db.prepareWrite(&why)) {
+            result.error = QStringLiteral("the project cannot be written: ") + why;
+            return result;
+        }
+    }
     if (!dryRun && !beginWrite(c, &why)) {
         result.error = QStringLiteral("the project cannot be written: ") + why;
         return result;
+    }
+    // The import records what it writes itself; the register's own recording would give it twice.
+    // SQLite keeps the setting past the transaction, a server ends it there.
+    struct Loud {
+        QSqlDatabase db;
+        bool on = false;
+        ~Loud()
+        {
+            if (on && dialectOf(db) == SqlDialect::SQLite) setHistoryQuiet(db, false, nullptr);
+        }
+    } loud{c};
+    if (!dryRun) {
+        loud.on = true;
+        if (!setHistoryQuiet(c, true, &why)) {
+            rollbackWrite(c);
+            result.error = QStringLiteral("the project's history cannot be written (%1)").arg(why);
+            return result;
+        }
     }
     auto failAt = [&](const Incoming &in, const QString &text) {
         return StoreError{QStringLiteral("%1:%2: <%3>: %4").arg(fileName).arg(in.line).arg(in.element, text)};
@@ -296,6 +386,7 @@ ImportResult importDexpi(ProjectDatabase &db, const QByteArray &data, const QStr
                 const qint64 x = work.at(a).in.order, y = work.at(b).in.order;
                 return x > 0 && (y == 0 || x < y);
             });
+            ImportHistory history;
             for (const qsizetype i : writing) {
                 const Work &w = work.at(i);
                 const Record &r = w.in.record;
@@ -311,6 +402,17 @@ ImportResult importDexpi(ProjectDatabase &db, const QByteArray &data, const QStr
                     for (const StoredField &f : r.fields)
                         exec(addField, {r.keytag, ++fieldSeq, f.name, f.value, f.readOnly ? 1 : 0});
                     writeLinks(r);
+                    history.reg(r, QStringLiteral("TAG_NO"), nullptr, r.tagNo, true);
+                    history.reg(r, QStringLiteral("TAG_TYPE"), nullptr, r.tagType, true);
+                    history.reg(r, QStringLiteral("TAG_CODE"), nullptr, r.tagCode, true);
+                    history.reg(r, QStringLiteral("DESCRIPTION"), nullptr, r.description, true);
+                    history.component(r, QStringLiteral("Proj_stat"), QStringLiteral("PROJ_STAT#0"), nullptr,
+                                      r.projStat, true);
+                    if (!r.parent.isEmpty())
+                        history.component(r, QStringLiteral("PARENT_KEYTAG"), QStringLiteral("PARENT_KEYTAG"), nullptr,
+                                          r.parent, true);
+                    for (const StoredField &f : r.fields) history.field(r, f, nullptr, true);
+                    if (!r.links.isEmpty()) history.links(r, nullptr, linksText(r.links), true);
                     // An id that named a component of another tag type now names this one.
                     store::run(c, QStringLiteral("DELETE FROM %1 WHERE DEXPI_ID = ?").arg(IdTable), {dexpiId});
                     exec(addId, {r.keytag, dexpiId});
@@ -323,19 +425,38 @@ ImportResult importDexpi(ProjectDatabase &db, const QByteArray &data, const QStr
                 }
                 if (e.action == PlanEntry::Action::Leave) continue;
                 const Record &o = *w.existing;
+                const QString projStat = w.in.ownFile ? r.projStat : o.projStat;
+                const bool tagNoReadOnly = w.in.ownFile ? r.tagNoReadOnly : o.tagNoReadOnly;
+                auto regChange = [&](const char *column, const QString &old, const QString &now) {
+                    if (old != now) history.reg(r, QLatin1String(column), &old, now, false);
+                };
+                regChange("TAG_NO", o.tagNo, r.tagNo);
+                regChange("TAG_CODE", o.tagCode, r.tagCode);
+                regChange("DESCRIPTION", o.description, r.description);
+                if (projStat != o.projStat)
+                    history.component(r, QStringLiteral("Proj_stat"), QStringLiteral("PROJ_STAT#0"), &o.projStat,
+                                      projStat, false);
+                if (tagNoReadOnly != o.tagNoReadOnly) {
+                    const QString was = o.tagNoReadOnly ? QStringLiteral("1") : QStringLiteral("0");
+                    history.component(r, QStringLiteral("TAG_NO_READONLY"), QStringLiteral("TAG_NO_READONLY"), &was,
+                                      tagNoReadOnly ? QStringLiteral("1") : QStringLiteral("0"), false);
+                }
+                if (o.parent != r.parent)
+                    history.component(r, QStringLiteral("PARENT_KEYTAG"), QStringLiteral("PARENT_KEYTAG"), &o.parent,
+                                      r.parent, false);
                 store::run(
                     c, QStringLiteral("UPDATE tag_reg SET TAG_NO = ?, TAG_CODE = ?, DESCRIPTION = ? WHERE KEYTAG = ?"),
                     keptWhole({r.tagNo, r.tagCode, r.description, r.keytag}, sqlite));
                 store::run(c,
                            QStringLiteral("UPDATE component SET PARENT_KEYTAG = ?, PROJ_STAT = ?, TAG_NO_READONLY = ? "
                                           "WHERE KEYTAG = ?"),
-                           {r.parent.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(r.parent),
-                            w.in.ownFile ? r.projStat : o.projStat,
-                            (w.in.ownFile ? r.tagNoReadOnly : o.tagNoReadOnly) ? 1 : 0, r.keytag});
+                           {r.parent.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(r.parent), projStat,
+                            tagNoReadOnly ? 1 : 0, r.keytag});
                 qint64 fieldSeq = -1;
                 for (const StoredField &f : r.fields) {
                     const StoredField *had = o.field(f.name);
                     if (had && had->value == f.value && had->readOnly == f.readOnly) continue;
+                    if (!had || had->value != f.value) history.field(r, f, had ? &had->value : nullptr, false);
                     if (had) {
                         exec(setField, {f.value, f.readOnly ? 1 : 0, r.keytag, f.name});
                         continue;
@@ -349,6 +470,8 @@ ImportResult importDexpi(ProjectDatabase &db, const QByteArray &data, const QStr
                     exec(addField, {r.keytag, ++fieldSeq, f.name, f.value, f.readOnly ? 1 : 0});
                 }
                 if (w.in.linksGiven) {
+                    const QString was = linksText(o.links), now = linksText(r.links);
+                    if (was != now) history.links(r, &was, now, false);
                     store::run(c, QStringLiteral("DELETE FROM component_link WHERE KEYTAG = ?"), {r.keytag});
                     writeLinks(r);
                 }
@@ -360,6 +483,8 @@ ImportResult importDexpi(ProjectDatabase &db, const QByteArray &data, const QStr
                     store::run(c, QStringLiteral("INSERT INTO id_counter (NAME, LAST_ID) VALUES ('KEYTAG', ?)"),
                                {counter});
             }
+            if (!history.record(c, db.historyContext(), &why))
+                throw StoreError{QStringLiteral("the project's history cannot be written (%1)").arg(why)};
             if (!commitWrite(c, &why)) throw StoreError{QStringLiteral("the import cannot be committed: ") + why};
             result.written = true;
         }

@@ -497,4 +497,61 @@ TEST_F(HostRequestsHistory, TheHistorySurvivesASampleMadeElsewhereAndACopyOfTheP
     }
 }
 
+
+// A DEXPI import through the command line and through serve: one edit under the program that ran it,
+// whose undo is refused, naming the component it added.
+struct ImportRun {
+    const char *name;
+    bool serve;
+    const char *program;
+};
+
+void PrintTo(const ImportRun &r, std::ostream *os) { *os << r.name; }
+
+class DexpiImportHistory : public HostRequestsHistory, public ::testing::WithParamInterface<ImportRun> {};
+
+TEST_P(DexpiImportHistory, IsOneEditOfItsProgram)
+{
+    const QString file = home_.filePath(QStringLiteral("tank.xml"));
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(R"(<?xml version="1.0" encoding="UTF-8"?>
+<PlantModel><PlantInformation SchemaVersion="4.1.1" OriginatingSystem="Elsewhere" Units="Metre"/>
+<Equipment ID="Tank-1" ComponentClass="Tank" TagName="T-9"><GenericAttributes Set="DexpiAttributes" Number="1">
+<GenericAttribute Name="EquipmentDescriptionAssignmentClass" Value="Rain water" Format="string"/>
+</GenericAttributes></Equipment></PlantModel>
+)");
+    out.close();
+    if (GetParam().serve) {
+        const QJsonObject answer =
+            serve({{{"request", "importDexpi"}, {"file", file}}}, QString::fromLatin1(GetParam().program)).value(0);
+        ASSERT_TRUE(answer.value("ok").toBool()) << QJsonDocument(answer).toJson().toStdString();
+    } else {
+        const Run r = tool({"import-dexpi", "--project", "Sample", file});
+        ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    }
+    const QString tank = keytagOf(QStringLiteral("T-9"));
+    const QList<QJsonObject> changes = changesOf(tank);
+    ASSERT_FALSE(changes.isEmpty());
+    bool description = false;
+    for (const QJsonObject &c : changes) {
+        EXPECT_EQ(c.value("program").toString(), QString::fromLatin1(GetParam().program));
+        EXPECT_EQ(c.value("edit"), changes[0].value("edit"));
+        EXPECT_TRUE(c.value("old").isNull()) << text(c).toStdString();
+        if (c.value("item") == QJsonValue("Edesc")) description = c.value("new") == QJsonValue("Rain water");
+    }
+    EXPECT_TRUE(description);
+
+    const qint64 rows = historyRows();
+    const Run r = tool({"undo", "--project", "Sample", "--edit", changes[0].value("edit").toString()});
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_TRUE(r.err.contains("T-9 [" + tank + "] was added")) << r.err.toStdString();
+    EXPECT_EQ(historyRows(), rows);
+    EXPECT_EQ(keytagOf(QStringLiteral("T-9")), tank);
+}
+
+INSTANTIATE_TEST_SUITE_P(HostRequestsHistory, DexpiImportHistory,
+                         ::testing::Values(ImportRun{"CommandLine", false, "component-dialogs"},
+                                           ImportRun{"Serve", true, "pid-tool"}),
+                         [](const ::testing::TestParamInfo<ImportRun> &p) { return std::string(p.param.name); });
 } // namespace
