@@ -352,6 +352,19 @@ INSTANTIATE_TEST_SUITE_P(HostRequestsHistory, MarkedValue,
                                            MarkedCase{"in_the_middle", QStringLiteral("BOM\uFEFFpump")}),
                          [](const ::testing::TestParamInfo<MarkedCase> &p) { return std::string(p.param.label); });
 
+// A tag number that opens with U+FEFF is refused, naming the invisible character, and nothing is written.
+TEST_F(HostRequestsHistory, ARenumberToANumberOpeningWithAByteOrderMarkIsRefusedClearly)
+{
+    const qint64 before = historyRows();
+    const QJsonObject answer = storeChanged("P-101A", {{"TAG_NO", QStringLiteral("\uFEFFP-105B")}});
+    EXPECT_FALSE(answer.value("ok").toBool()) << QJsonDocument(answer).toJson().toStdString();
+    const QString error = answer.value("error").toString();
+    EXPECT_TRUE(error.contains("U+FEFF")) << error.toStdString();
+    EXPECT_EQ(historyRows(), before);
+    EXPECT_EQ(registered(QStringLiteral("P-101A")), pump_);
+    EXPECT_TRUE(registered(QStringLiteral("\uFEFFP-105B")).isEmpty());
+}
+
 // A store whose history cannot be written is refused whole, saying so.
 TEST_F(HostRequestsHistory, AStoreWhoseHistoryCannotBeWrittenIsRefused)
 {
