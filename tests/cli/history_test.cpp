@@ -314,6 +314,8 @@ struct MarkedCase {
     QString value;
 };
 
+void PrintTo(const MarkedCase &c, std::ostream *os) { *os << c.label; }
+
 class MarkedValue : public HostRequestsHistory, public ::testing::WithParamInterface<MarkedCase> {};
 
 TEST_P(MarkedValue, IsStoredRecordedAndUndoneWhole)
