@@ -2,6 +2,7 @@
 #include "hostkit/componentsql.h"
 #include "hostkit/componentstore.h"
 
+#include "hostkit/boundtext.h"
 #include "hostkit/diagnostics.h"
 #include "hostkit/sqlite.h"
 #include "hostkit/statements.h"
@@ -29,16 +30,7 @@ QSqlQuery run(const QSqlDatabase &db, const QString &sql, const QVariantList &va
         return StoreError{QStringLiteral("%1 -- %2").arg(sql, q.lastError().text().trimmed())};
     };
     if (!q.prepare(sql)) throw failed();
-    // SQLite takes a leading U+FEFF of bound text for a byte order mark and drops it: it keeps the text
-    // whole when it finds a second one to drop.
-    const bool sqlite = dialectOf(db) == SqlDialect::SQLite;
-    for (int i = 0; i < values.size(); ++i) {
-        const QVariant &v = values[i];
-        if (sqlite && v.typeId() == QMetaType::QString && v.toString().startsWith(QChar(0xFEFF)))
-            q.bindValue(i, QString(QChar(0xFEFF)) + v.toString());
-        else
-            q.bindValue(i, v);
-    }
+    for (int i = 0; i < values.size(); ++i) bindText(q, i, values[i]);
     noteStatement(sql);
     if (!q.exec()) throw failed();
     return q;

@@ -1,5 +1,6 @@
 #include "hostkit/generatedplant.h"
 
+#include "hostkit/boundtext.h"
 #include "hostkit/transactions.h"
 
 #include <QSqlError>
@@ -41,7 +42,7 @@ QSqlQuery prepared(const QSqlDatabase &db, const QString &sql)
 
 void exec(QSqlQuery &q, const QVariantList &values)
 {
-    for (int i = 0; i < values.size(); ++i) q.bindValue(i, values.at(i));
+    for (int i = 0; i < values.size(); ++i) bindText(q, i, values.at(i));
     if (!q.exec()) throw Failure{QStringLiteral("%1 -- %2").arg(q.lastQuery(), q.lastError().text().trimmed())};
 }
 

@@ -1,6 +1,7 @@
 // Recording a change and reading the history back, on every back end.
 #include "hostkit/history.h"
 
+#include "hostkit/boundtext.h"
 #include "hostkit/sqlitehistory.h"
 #include "hostkit/statements.h"
 
@@ -96,8 +97,8 @@ bool applyHistoryContext(const QSqlDatabase &db, const HistoryContext &context, 
     QSqlQuery q(db);
     q.prepare(QStringLiteral("SELECT set_config('componentdialogs.program', ?, false), "
                              "set_config('componentdialogs.edit', ?, false)"));
-    q.addBindValue(context.program);
-    q.addBindValue(context.edit);
+    addBindText(q, context.program);
+    addBindText(q, context.edit);
     // Bookkeeping of the connection, once per edit, like the SQLite functions: not one of the statements
     // the dialogs and the store send, which the statement log counts.
     if (q.exec()) return true;
@@ -139,13 +140,13 @@ bool recordChanges(const QSqlDatabase &db, const HistoryContext &context, const 
     // Prepared once: an import records tens of thousands of changes.
     for (const HistoryChange &change : changes) {
         int at = 0;
-        if (dialect == SqlDialect::SQLite) q.bindValue(at++, context.who);
+        if (dialect == SqlDialect::SQLite) bindText(q, at++, context.who);
         for (const QVariant &v :
              {QVariant(context.program), QVariant(context.edit), QVariant(change.keytag), QVariant(change.tagNo),
               QVariant(change.item), storedText(change.oldValue), QVariant(jsonTypeOf(change.oldValue)),
               storedText(change.newValue), QVariant(jsonTypeOf(change.newValue)), QVariant(change.target),
               QVariant(change.targetKey), QVariant(change.operation)})
-            q.bindValue(at++, v);
+            bindText(q, at++, v);
         noteStatement(q.lastQuery());
         if (!q.exec()) {
             if (error) *error = errorText(q.lastError());
@@ -186,7 +187,7 @@ QList<HistoryChange> readHistory(const QSqlDatabase &db, const HistoryFilter &fi
     QSqlQuery q(db);
     q.setForwardOnly(true);
     q.prepare(sql);
-    for (const QVariant &v : values) q.addBindValue(v);
+    for (const QVariant &v : values) addBindText(q, v);
     noteStatement(sql);
     if (!q.exec()) {
         if (error) *error = errorText(q.lastError());

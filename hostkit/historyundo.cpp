@@ -2,6 +2,7 @@
 // its checks), the rows the dialogs wrote are put back table by table.
 #include "hostkit/historyundo.h"
 
+#include "hostkit/boundtext.h"
 #include "hostkit/componentsql.h"
 #include "hostkit/componentstore.h"
 #include "hostkit/history.h"
@@ -63,7 +64,7 @@ QSqlQuery run(const QSqlDatabase &db, const QString &sql, const QVariantList &va
 {
     QSqlQuery q(db);
     q.prepare(sql);
-    for (const QVariant &v : values) q.addBindValue(v);
+    for (const QVariant &v : values) addBindText(q, v);
     noteStatement(sql);
     if (!q.exec()) throw Refusal{QStringLiteral("%1 -- %2").arg(sql, q.lastError().text().trimmed())};
     return q;

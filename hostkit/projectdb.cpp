@@ -1,6 +1,7 @@
 #include "hostkit/projectdb.h"
 #include "hostkit/schema.h"
 
+#include "hostkit/boundtext.h"
 #include "hostkit/diagnostics.h"
 #include "hostkit/history.h"
 #include "hostkit/inifile.h"
@@ -545,7 +546,7 @@ QString ProjectDatabase::nextKeytagInWrite(QString *error)
         for (const QString &t : keyed) {
             QSqlQuery probe(db_);
             probe.prepare(QStringLiteral("SELECT 1 FROM %1 WHERE KEYTAG = :k LIMIT 1").arg(t));
-            probe.bindValue(QStringLiteral(":k"), keytag);
+            bindText(probe, QStringLiteral(":k"), keytag);
             noteStatement(probe.lastQuery());
             if (probe.exec() && probe.next()) {
                 taken = true;
@@ -587,7 +588,7 @@ QString ProjectDatabase::GetDocFilename(QString &docId)
     if (!isOpen()) return QString();
     QSqlQuery q(db_);
     q.prepare(QStringLiteral("SELECT LOCATION, DOC_FNAME FROM doc_reg WHERE DOC_ID = :id"));
-    q.bindValue(QStringLiteral(":id"), docId);
+    bindText(q, QStringLiteral(":id"), docId);
     noteStatement(q.lastQuery());
     if (!q.exec()) {
         diagnostics().add(QStringLiteral("Project database: the file of document [%1] cannot be looked up: %2")

@@ -3,6 +3,7 @@
 #include "hostkit/helpviewer.h"
 #include "hostkit/tagformat.h"
 
+#include "hostkit/boundtext.h"
 #include "hostkit/inifile.h"
 #include "hostkit/projects.h"
 #include "hostkit/sampleplant.h"
@@ -39,7 +40,7 @@ void insert(const QSqlDatabase &db, const QString &table, const QStringList &col
     const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                             .arg(table, columns.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
     q.prepare(sql);
-    for (int i = 0; i < values.size(); ++i) q.bindValue(i, values[i]);
+    for (int i = 0; i < values.size(); ++i) bindText(q, i, values[i]);
     if (!q.exec()) throw Failure{QStringLiteral("%1 -- %2").arg(sql, q.lastError().text().trimmed())};
 }
 

@@ -2,6 +2,7 @@
 #include "hostkit/sqlite.h"
 #include "hostkit/transactions.h"
 
+#include "hostkit/boundtext.h"
 #include "hostkit/diagnostics.h"
 #include "hostkit/projectdb.h"
 #include "hostkit/queryrows.h"
@@ -208,7 +209,7 @@ TagNumber::Registration TagNumber::registerTag(const TagTypeDefinition &def, con
     // Compared by key, as refusal() compares: a look-alike registered meanwhile is the number in use.
     QSqlQuery q(c);
     q.prepare(QStringLiteral("select TAG_NO from tag_reg where upper(TAG_TYPE) = ?"));
-    q.addBindValue(def.tagType.toUpper());
+    addBindText(q, def.tagType.toUpper());
     noteStatement(q.lastQuery());
     if (!q.exec()) return failed(q.lastError().text().trimmed(), true);
     const QString key = tagNumberKey(number);
@@ -221,7 +222,7 @@ TagNumber::Registration TagNumber::registerTag(const TagTypeDefinition &def, con
     }
     q.prepare(
         QStringLiteral("insert into tag_reg (KEYTAG, TAG_NO, TAG_TYPE, TAG_CODE, PROJ_ID) values (?, ?, ?, ?, ?)"));
-    for (const QString &v : {keytag, number, def.tagType, tagCode, db_.ID()}) q.addBindValue(v);
+    for (const QString &v : {keytag, number, def.tagType, tagCode, db_.ID()}) addBindText(q, v);
     noteStatement(q.lastQuery());
     if (!q.exec()) return failed(q.lastError().text().trimmed(), true);
     q.finish();

@@ -2,6 +2,7 @@
 
 #include "hostrequests.h"
 
+#include "hostkit/boundtext.h"
 #include "hostkit/historyundo.h"
 
 #include <QSqlQuery>
@@ -52,7 +53,7 @@ QString registeredKeytag(hostkit::ProjectDatabase &db, const QJsonValue &tagNo)
     if (!tagNo.isString()) return {};
     QSqlQuery q(db.connection());
     q.prepare(QStringLiteral("SELECT KEYTAG FROM tag_reg WHERE TAG_NO = ?"));
-    q.addBindValue(tagNo.toString());
+    hostkit::addBindText(q, tagNo.toString());
     if (!q.exec() || !q.next()) return {};
     const QString keytag = q.value(0).toString();
     return q.next() ? QString() : keytag;

@@ -62,7 +62,7 @@ host::VariablesPtr readToken(const QJsonValue &token, QString *keytag, QString *
     const auto decoded = QByteArray::fromBase64Encoding(
         token.toString().toLatin1(), QByteArray::Base64UrlEncoding | QByteArray::AbortOnBase64DecodingErrors);
     QJsonParseError parse;
-    const QJsonDocument doc = decoded ? QJsonDocument::fromJson(*decoded, &parse) : QJsonDocument();
+    const QJsonDocument doc = decoded ? driver::parseJson(*decoded, &parse) : QJsonDocument();
     const QJsonObject o = doc.object();
     if (!decoded || parse.error != QJsonParseError::NoError || !o.value(QStringLiteral("keytag")).isString()
         || !o.value(QStringLiteral("dataList")).isArray()) {
@@ -115,8 +115,7 @@ QString storeToken(const QString &keytag, const host::Variables &handedOut)
 {
     const QJsonObject content{{QStringLiteral("keytag"), keytag},
                               {QStringLiteral("dataList"), driver::dataListToJson(handedOut)}};
-    return QString::fromLatin1(QJsonDocument(content)
-                                   .toJson(QJsonDocument::Compact)
+    return QString::fromLatin1(driver::jsonText(content, QJsonDocument::Compact)
                                    .toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
 }
 

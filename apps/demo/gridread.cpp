@@ -1,5 +1,7 @@
 #include "gridread.h"
 
+#include "hostkit/boundtext.h"
+
 #include <QHash>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -13,7 +15,7 @@ bool exec(QSqlQuery &q, const QString &sql, const QString &tagType, QString *err
 {
     q.setForwardOnly(true);
     if (q.prepare(sql)) {
-        q.addBindValue(tagType);
+        hostkit::addBindText(q, tagType);
         if (q.exec()) return true;
     }
     *error = q.lastError().text().trimmed();

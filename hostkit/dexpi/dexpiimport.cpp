@@ -1,6 +1,7 @@
 // Matching what a file holds with the project, and writing it in one transaction.
 #include "hostkit/dexpi/dexpiimport.h"
 
+#include "hostkit/boundtext.h"
 #include "hostkit/componentsql.h"
 #include "hostkit/dexpi/dexpimapping.h"
 #include "hostkit/dexpi/dexpiread.h"
@@ -53,17 +54,6 @@ namespace {
 QVariant nullIfEmpty(const QString &s) { return s.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(s); }
 
 QString quoted(const QString &s) { return QLatin1Char('"') + s + QLatin1Char('"'); }
-
-// The SQLite driver hands text over as UTF-16, and SQLite takes a leading U+FEFF of it for a byte order
-// mark and drops it: such a value goes with one more in front, so that the one of the value is kept.
-QVariantList keptWhole(QVariantList values, bool sqlite)
-{
-    if (!sqlite) return values;
-    for (QVariant &v : values)
-        if (v.typeId() == QMetaType::QString && v.toString().startsWith(QChar(0xFEFF)))
-            v = QString(QChar(0xFEFF)) + v.toString();
-    return values;
-}
 
 struct Work {
     Incoming in;
@@ -366,10 +356,8 @@ ImportResult importDexpi(ProjectDatabase &db, const QByteArray &data, const QStr
             prepare(setField, QStringLiteral("UPDATE component_field SET VALUE = ?, READ_ONLY = ? WHERE KEYTAG = ? "
                                              "AND upper(NAME) = upper(?)"));
             prepare(addId, QStringLiteral("INSERT INTO %1 (KEYTAG, DEXPI_ID) VALUES (?, ?)").arg(IdTable));
-            const bool sqlite = dialectOf(c) == SqlDialect::SQLite;
-            auto exec = [sqlite](QSqlQuery &q, const QVariantList &given) {
-                const QVariantList values = keptWhole(given, sqlite);
-                for (int i = 0; i < values.size(); ++i) q.bindValue(i, values[i]);
+            auto exec = [](QSqlQuery &q, const QVariantList &values) {
+                for (int i = 0; i < values.size(); ++i) bindText(q, i, values[i]);
                 if (!q.exec())
                     throw StoreError{q.lastQuery() + QStringLiteral(" -- ") + q.lastError().text().trimmed()};
             };
@@ -446,7 +434,7 @@ ImportResult importDexpi(ProjectDatabase &db, const QByteArray &data, const QStr
                                       r.parent, false);
                 store::run(
                     c, QStringLiteral("UPDATE tag_reg SET TAG_NO = ?, TAG_CODE = ?, DESCRIPTION = ? WHERE KEYTAG = ?"),
-                    keptWhole({r.tagNo, r.tagCode, r.description, r.keytag}, sqlite));
+                    {r.tagNo, r.tagCode, r.description, r.keytag});
                 store::run(c,
                            QStringLiteral("UPDATE component SET PARENT_KEYTAG = ?, PROJ_STAT = ?, TAG_NO_READONLY = ? "
                                           "WHERE KEYTAG = ?"),

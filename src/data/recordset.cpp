@@ -1,5 +1,7 @@
 #include "data/recordset.h"
 
+#include "data/boundtext.h"
+
 #include "data/selectshape.h"
 #include "data/sqlvalue.h"
 #include "data/statements.h"
@@ -311,9 +313,9 @@ void Recordset::setValueAt(int row, int position, const Variant &value)
     QSqlQuery q(d->db);
     q.prepare(QStringLiteral("UPDATE %1 SET %2 = :new WHERE %3 = :key AND %2 IS NOT DISTINCT FROM :old")
                   .arg(tableName, col, keyExpr));
-    q.bindValue(QStringLiteral(":new"), toSql(value));
-    q.bindValue(QStringLiteral(":key"), key);
-    q.bindValue(QStringLiteral(":old"), toSql(old));
+    bindText(q, QStringLiteral(":new"), toSql(value));
+    bindText(q, QStringLiteral(":key"), key);
+    bindText(q, QStringLiteral(":old"), toSql(old));
     reportStatement(q.lastQuery());
     if (!q.exec()) throw failure(q.lastError().text().trimmed());
     if (q.numRowsAffected() == 0)
@@ -324,7 +326,7 @@ void Recordset::setValueAt(int row, int position, const Variant &value)
     const QVariant newKey = d->keyField == position ? toSql(value) : key;
     QSqlQuery back(d->db);
     back.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = :key").arg(col, tableName, keyExpr));
-    back.bindValue(QStringLiteral(":key"), newKey);
+    bindText(back, QStringLiteral(":key"), newKey);
     Variant stored = value;
     reportStatement(back.lastQuery());
     if (back.exec() && back.next()) stored = fromSql(back.value(0));
@@ -342,7 +344,7 @@ bool Recordset::resync(int row, int position)
     QSqlQuery q(d->db);
     q.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = :key")
                   .arg(quoteIdentifier(column), quoteIdentifier(d->table), keyExpr));
-    q.bindValue(QStringLiteral(":key"), key);
+    bindText(q, QStringLiteral(":key"), key);
     reportStatement(q.lastQuery());
     if (!q.exec() || !q.next()) return false;
     d->rows[row][position] = fromSql(q.value(0));

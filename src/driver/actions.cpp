@@ -181,7 +181,15 @@ void typeIntoCell(Control &c, int row, int column, const QString &text)
     if (text.isEmpty())
         QTest::keyClick(target, Qt::Key_Backspace);
     else
-        QTest::keyClicks(target, text);
+        for (const QChar ch : text) {
+            if (!open) return;
+            // QTest knows keys for printable ASCII only; any other character goes as the text of an unnamed key,
+            // as an input method sends it.
+            if (ch.unicode() >= 0x20 && ch.unicode() < 0x7F)
+                QTest::keyClick(target, ch.toLatin1());
+            else
+                QTest::sendKeyEvent(QTest::Click, target, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+        }
     if (open) QTest::keyClick(target, Qt::Key_Return);
 }
 

@@ -28,6 +28,13 @@ QJsonArray withValue(QJsonArray list, const QString &name, const QJsonValue &val
     return list;
 }
 
+QJsonValue valueIn(const QJsonArray &list, const QString &name)
+{
+    for (const QJsonValue &pair : list)
+        if (pair.toArray().at(0).toString() == name) return pair.toArray().at(1);
+    return QJsonValue::Undefined;
+}
+
 QString text(const QJsonValue &v) { return QString::fromUtf8(QJsonDocument(QJsonArray{v}).toJson()); }
 
 class HostRequestsHistory : public ::testing::Test {
@@ -299,6 +306,66 @@ INSTANTIATE_TEST_SUITE_P(HostRequestsHistory, RefusedStore,
                                            RefusedCase{"number_in_use", "TAG_NO", "P-101B", false},
                                            RefusedCase{"number_off_format", "TAG_NO", "not a pump number", false}),
                          [](const ::testing::TestParamInfo<RefusedCase> &p) { return std::string(p.param.label); });
+
+// A text that opens with U+FEFF goes into the project and its history whole, and an undo puts it back whole;
+// one that has the mark only inside is the control.
+struct MarkedCase {
+    const char *label;
+    QString value;
+};
+
+void PrintTo(const MarkedCase &c, std::ostream *os) { *os << c.label; }
+
+class MarkedValue : public HostRequestsHistory, public ::testing::WithParamInterface<MarkedCase> {};
+
+TEST_P(MarkedValue, IsStoredRecordedAndUndoneWhole)
+{
+    if (testsupport::onServer())
+        GTEST_SKIP() << "the server drivers drop a leading U+FEFF of text they read; this is about SQLite";
+    const QString value = GetParam().value;
+    ASSERT_TRUE(storeChanged("P-101A", {{"Edesc", value}}).value("ok").toBool());
+    const QJsonObject got = serve({{{"request", "get"}, {"tagNo", "P-101A"}}}).value(0);
+    EXPECT_EQ(valueIn(got.value("dataList").toArray(), "Edesc"), QJsonValue(value));
+    EXPECT_EQ(field(pump_, "Edesc"), value);
+
+    // Changed again, so that the history holds the value as an old one too.
+    const QJsonObject again = storeChanged("P-101A", {{"Edesc", value + "2"}});
+    ASSERT_TRUE(again.value("ok").toBool()) << QJsonDocument(again).toJson().toStdString();
+    const QList<QJsonObject> changes = changesOf(pump_);
+    ASSERT_EQ(changes.size(), 2);
+    EXPECT_EQ(changes[0].value("old"), QJsonValue("Feed Pump"));
+    EXPECT_EQ(changes[0].value("new"), QJsonValue(value));
+    EXPECT_EQ(changes[1].value("old"), QJsonValue(value));
+    EXPECT_EQ(changes[1].value("new"), QJsonValue(value + "2"));
+
+    const Run undone = tool({"undo", "--project", "Sample", "--edit", changes[1].value("edit").toString()});
+    EXPECT_EQ(undone.exitCode, 0) << undone.err.toStdString();
+    EXPECT_EQ(field(pump_, "Edesc"), value);
+    const QList<QJsonObject> after = changesOf(pump_);
+    ASSERT_EQ(after.size(), 3);
+    EXPECT_EQ(after[2].value("old"), QJsonValue(value + "2"));
+    EXPECT_EQ(after[2].value("new"), QJsonValue(value));
+}
+
+INSTANTIATE_TEST_SUITE_P(HostRequestsHistory, MarkedValue,
+                         ::testing::Values(MarkedCase{"leading", QStringLiteral("\uFEFFBOM pump")},
+                                           MarkedCase{"only_the_mark", QStringLiteral("\uFEFF")},
+                                           MarkedCase{"two_marks", QStringLiteral("\uFEFF\uFEFF")},
+                                           MarkedCase{"in_the_middle", QStringLiteral("BOM\uFEFFpump")}),
+                         [](const ::testing::TestParamInfo<MarkedCase> &p) { return std::string(p.param.label); });
+
+// A tag number that opens with U+FEFF is refused, naming the invisible character, and nothing is written.
+TEST_F(HostRequestsHistory, ARenumberToANumberOpeningWithAByteOrderMarkIsRefusedClearly)
+{
+    const qint64 before = historyRows();
+    const QJsonObject answer = storeChanged("P-101A", {{"TAG_NO", QStringLiteral("\uFEFFP-105B")}});
+    EXPECT_FALSE(answer.value("ok").toBool()) << QJsonDocument(answer).toJson().toStdString();
+    const QString error = answer.value("error").toString();
+    EXPECT_TRUE(error.contains("U+FEFF")) << error.toStdString();
+    EXPECT_EQ(historyRows(), before);
+    EXPECT_EQ(registered(QStringLiteral("P-101A")), pump_);
+    EXPECT_TRUE(registered(QStringLiteral("\uFEFFP-105B")).isEmpty());
+}
 
 // A store whose history cannot be written is refused whole, saying so.
 TEST_F(HostRequestsHistory, AStoreWhoseHistoryCannotBeWrittenIsRefused)

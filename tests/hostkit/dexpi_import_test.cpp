@@ -3,6 +3,7 @@
 #include "dexpi_fixture.h"
 
 #include "hostkit/componentstore.h"
+#include "hostkit/transactions.h"
 
 #include <QSqlQuery>
 
@@ -238,6 +239,27 @@ TEST_F(DexpiUpdateTest, AFileThisProjectExportedUpdatesItsComponentsInPlace)
     EXPECT_EQ(scalar("SELECT VALUE FROM component_field WHERE KEYTAG = '" + vessel + "' AND NAME = 'Edesc'").toString(),
               "Feed Surge Drum");
     EXPECT_EQ(hostkit::listComponents(*db).size(), 61);
+}
+
+// Texts that open with U+FEFF keep their one mark through an update: the field the file changes and the
+// register's description it leaves.
+TEST_F(DexpiUpdateTest, TextsOpeningWithAByteOrderMarkKeepItThroughAnUpdate)
+{
+    if (hostkit::dialectOf(db->connection()) != hostkit::SqlDialect::SQLite)
+        GTEST_SKIP() << "the server drivers drop a leading U+FEFF when they read a value";
+    const QString vessel = keytagOf("V-101");
+    const QString bom(QChar(0xFEFF));
+    exec("UPDATE tag_reg SET DESCRIPTION = char(65279) || 'Surge vessel' WHERE KEYTAG = '" + vessel + "'");
+    QByteArray file = exportOf(*db, {"QM_EQVES"});
+    file.replace("Name=\"EquipmentDescriptionAssignmentClass\" Value=\"Feed Surge Vessel\"",
+                 "Name=\"EquipmentDescriptionAssignmentClass\" Value=\"&#xFEFF;Feed Surge Drum\"");
+    const auto result = hostkit::dexpi::importDexpi(*db, file, "v.xml", false);
+    ASSERT_TRUE(result.ok) << result.error.toStdString();
+    EXPECT_EQ(result.count(Action::Change), 1) << result.text().toStdString();
+    EXPECT_EQ(scalar("SELECT VALUE FROM component_field WHERE KEYTAG = '" + vessel + "' AND NAME = 'Edesc'").toString(),
+              bom + "Feed Surge Drum");
+    EXPECT_EQ(scalar("SELECT DESCRIPTION FROM tag_reg WHERE KEYTAG = '" + vessel + "'").toString(),
+              bom + "Surge vessel");
 }
 
 TEST_F(DexpiUpdateTest, TheKeytagsOfAnotherProjectNameNoComponentHere)

@@ -121,6 +121,48 @@ TEST_F(StreamSessionTest, ATypedCellIsCommittedAndWrittenToTheStreamTableAtOnce)
     }
 }
 
+// A stored value that opens with U+FEFF is updated like any other, and a typed one is written whole.
+TEST_F(StreamSessionTest, ATypedCellOverAValueOpeningWithAByteOrderMarkIsWrittenWhole)
+{
+    if (testsupport::onServer())
+        GTEST_SKIP() << "the server drivers drop a leading U+FEFF of text they read; this is about SQLite";
+    const QString bom(QChar(0xFEFF));
+    const struct {
+        const char *name;
+        QString typed;
+    } cases[] = {
+        {"leading", bom + "Overhead vapour"},
+        {"only the mark", bom},
+        {"two marks", bom + bom},
+        {"in the middle", "Over" + bom + "head"},
+    };
+    const QString keytag = keytagOf("S-105");
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        exec(QString("UPDATE stream SET MODE_DESC = char(65279) || 'Stored' WHERE STREAM_ID = '%1'").arg(keytag));
+        QString typed = QString::fromUtf8(QJsonDocument(QJsonArray{c.typed}).toJson(QJsonDocument::Compact));
+        typed = typed.mid(1).chopped(1).replace(bom, "\\ufeff");
+        const QJsonObject transcript = playOnStreamManager(QString(R"([
+            {"choose": "lbStreams", "row": %1},
+            {"typeCell": "vsFlexGrid1", "row": 1, "column": 2, "text": %2},
+            {"snapshot": "typed"},
+            {"click": "btnClose"}
+        ])")
+                                                               .arg(streamRow("S-105"))
+                                                               .arg(typed)
+                                                               .toUtf8());
+        EXPECT_TRUE(transcript.value("errors").toArray().isEmpty()) << textOf(transcript);
+        EXPECT_TRUE(transcript.value("messages").toArray().isEmpty()) << textOf(transcript);
+        const QJsonObject grid =
+            controlIn(transcript.value("snapshots").toObject().value("typed").toObject(), "vsFlexGrid1");
+        EXPECT_EQ(grid.value("rows").toArray().at(1).toArray().at(2).toString(), c.typed);
+        EXPECT_EQ(scalar(QString("SELECT MODE_DESC FROM stream WHERE STREAM_ID = '%1' ORDER BY %2")
+                             .arg(keytag, testsupport::streamRecordOrder()))
+                      .toString(),
+                  c.typed);
+    }
+}
+
 TEST_F(StreamSessionTest, ATypedCellTheProjectRefusesIsReportedAndTheGridShowsWhatItHolds)
 {
     const QString s104 = keytagOf("S-104");
