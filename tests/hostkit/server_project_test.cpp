@@ -272,7 +272,11 @@ TEST_F(ServerProjectTest, AnOdbcConnectionLeavesNoDriverLogBehind)
     QSqlQuery q(p->connection());
     ASSERT_TRUE(q.exec("SELECT COUNT(*) FROM tag_reg") && q.next());
     const QString pid = QString::number(QCoreApplication::applicationPid());
-    const QStringList logs = QDir(QDir::tempPath()).entryList({QStringLiteral("psqlodbc_*%1.log").arg(pid)});
+    // The driver names its log after the program, the user and the process id: a log another program left,
+    // or one of a process whose id ends in ours, is not this one's.
+    const QString program = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+    const QStringList logs =
+        QDir(QDir::tempPath()).entryList({QStringLiteral("psqlodbc_%1_*[!0-9]%2.log").arg(program, pid)});
     EXPECT_EQ(logs, QStringList()) << "ODBCSYSINI=" << qgetenv("ODBCSYSINI").toStdString();
 }
 
