@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <QStyle>
+#include <QStyleOption>
 #include <cmath>
 
 namespace forms {
@@ -85,6 +86,15 @@ void ValueLabelWidget::paintEvent(QPaintEvent *)
     painter.setPen(edge);
     painter.drawLine(r.bottomLeft(), r.bottomRight());
     painter.drawLine(r.topRight(), r.bottomRight());
+
+    // Reached with Tab, the value shows where the focus is.
+    if (hasFocus()) {
+        QStyleOptionFocusRect focus;
+        focus.initFrom(this);
+        focus.rect = r.adjusted(1, 1, -1, -1);
+        focus.backgroundColor = background;
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
+    }
 }
 
 int FrameWidget::boxTop() const { return fontMetrics().height() / 2; }

@@ -28,6 +28,8 @@ public:
     int count() const;
     int current() const;
     void setCurrent(int index);
+    // The next tab (step 1) or the one before (-1), as the keyboard asks for it.
+    void stepTab(int step);
 
 signals:
     void currentChanged(int index);
