@@ -1,5 +1,6 @@
 #include "browserwindow.h"
 
+#include "accesskeys.h"
 #include "componentfilter.h"
 #include "datalisttree.h"
 #include "opendialog.h"
@@ -107,6 +108,8 @@ BrowserWindow::BrowserWindow(QWidget *parent) : QMainWindow(parent)
     table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 8);
     table_->horizontalHeader()->setStretchLastSection(true);
     table_->installEventFilter(this);
+    // Tab moves on to the next part of the window; the arrow keys move within the listing.
+    table_->setTabKeyNavigation(false);
     connect(table_, &QTableView::doubleClicked, this, [this] { editSelected(); });
     connect(table_->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { showSelected(); });
 
@@ -156,6 +159,7 @@ BrowserWindow::BrowserWindow(QWidget *parent) : QMainWindow(parent)
     splitter->setStretchFactor(1, 2);
     setCentralWidget(splitter);
     buildMenus();
+    assignAccessKeys(*this);
     resize(1000, 620);
     edit_->setEnabled(false);
     // Keys go to the listing first: Enter and F2 edit at once.

@@ -109,7 +109,8 @@ bool takesCaption(const Control *c)
 Holder scopeOf(const Control *c)
 {
     for (const Control *at = c; at; at = at->container())
-        if (at->container() && at->container()->kind() == Kind::TabControl) return {at->container(), at->containerTab()};
+        if (at->container() && at->container()->kind() == Kind::TabControl)
+            return {at->container(), at->containerTab()};
     return {nullptr, -1};
 }
 
@@ -199,8 +200,8 @@ void linkCaptions(Form &form)
         // A box that shares the captioned box's place (the other member of a lookup family) is named too.
         const QString name = label->caption().trimmed();
         for (Control *box : controls)
-            if (takesCaption(box) && box->kind() != Kind::Label && box->widget() && box->container() == best->container()
-                && box->containerTab() == best->containerTab()
+            if (takesCaption(box) && box->kind() != Kind::Label && box->widget()
+                && box->container() == best->container() && box->containerTab() == best->containerTab()
                 && box->widget()->geometry() == best->widget()->geometry())
                 box->widget()->setAccessibleName(name);
     }
@@ -222,7 +223,8 @@ void assignAccessKeys(Form &form)
         } else if (isCaptionLabel(c)) {
             // The caption of a value names it but needs no key: there is nothing to type there.
             auto *label = qobject_cast<QLabel *>(c->widget());
-            if (label && label->buddy() && !qobject_cast<QLabel *>(label->buddy())) captions.append({c, -1, scopeOf(c)});
+            if (label && label->buddy() && !qobject_cast<QLabel *>(label->buddy()))
+                captions.append({c, -1, scopeOf(c)});
         }
     }
     // The window's own captions first: their keys hold on every tab.
@@ -234,7 +236,8 @@ void assignAccessKeys(Form &form)
             if (own != (pass == 0)) continue;
             QSet<QChar> &taken = own ? windowKeys : tabKeys[caption.scope];
             if (!own && taken.isEmpty()) taken = windowKeys;
-            const QString text = caption.tab >= 0 ? caption.control->tabCaption(caption.tab) : caption.control->caption();
+            const QString text =
+                caption.tab >= 0 ? caption.control->tabCaption(caption.tab) : caption.control->caption();
             const QChar key = pickKey(text, taken);
             if (!key.isNull()) taken.insert(key);
             FormBuilder::setAccessKey(*caption.control, caption.tab, key);

@@ -8,10 +8,16 @@
 #include "driver/session.h"
 #include "forms/answerer.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemModel>
+#include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QJsonDocument>
+#include <QKeySequence>
+#include <QLabel>
+#include <QMenuBar>
 #include <QProcess>
 #include <QSet>
 #include <QSqlDatabase>
@@ -147,6 +153,36 @@ TEST_F(ComponentBrowser, AStoreThatFailsSaysSoAndLeavesTheProjectAsItWas)
     EXPECT_TRUE(shown.last().contains(QStringLiteral("could not be stored"))) << shown.last().toStdString();
     EXPECT_TRUE(shown.last().contains(QStringLiteral("locked"))) << shown.last().toStdString();
     EXPECT_EQ(projectJson(pump_.keytag), before);
+}
+
+// From the keyboard: Tab leaves the listing for the next part of the window instead of walking its cells,
+// and the menu bar, the buttons and the captions each have their own access key.
+TEST_F(ComponentBrowser, TabLeavesTheListingAndAccessKeysAreUnique)
+{
+    QTableView *table = window_->componentTable();
+    window_->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+    table->setFocus();
+    const QModelIndex before = table->currentIndex();
+    QTest::keyClick(table, Qt::Key_Tab);
+    EXPECT_NE(QApplication::focusWidget(), table);
+    EXPECT_EQ(table->currentIndex(), before);
+
+    QHash<QChar, QString> keys;
+    const auto note = [&](const QString &text) {
+        const QChar key =
+            QKeySequence::mnemonic(text).isEmpty() ? QChar() : text.at(text.indexOf(QLatin1Char('&')) + 1).toUpper();
+        EXPECT_FALSE(key.isNull()) << text.toStdString() << " has no key";
+        if (key.isNull()) return;
+        EXPECT_FALSE(keys.contains(key)) << text.toStdString() << " and " << keys.value(key).toStdString();
+        keys.insert(key, text);
+    };
+    for (QAction *menu : window_->menuBar()->actions()) note(menu->text());
+    for (QAbstractButton *button : window_->findChildren<QAbstractButton *>())
+        if (!button->text().isEmpty()) note(button->text());
+    for (QLabel *label : window_->findChildren<QLabel *>())
+        if (label->buddy()) note(label->text());
+    EXPECT_GE(keys.size(), 7);
 }
 
 TEST_F(ComponentBrowser, EnterAndDoubleClickOpenTheSelectedComponent)

@@ -1,8 +1,8 @@
 // Every dialog with the keyboard alone: the first stop is the first field of the first tab, Tab walks the
 // window as it is laid out (the "..." right after the tag number), Ctrl+Tab and Ctrl+PgUp/PgDn change
 // tabs, and the access keys a person can reach at once are unique and lead where their captions stand.
-#include "support/dialogtable.h"
 #include "support/dialognames.h"
+#include "support/dialogtable.h"
 #include "support/sampleedit.h"
 
 #include "forms/control.h"
@@ -180,7 +180,8 @@ TEST_P(KeyboardOnly, AccessKeysAreUniqueOnEachTabAndTakeThePersonThere)
             const auto note = [&](const QString &shown, const QString &caption, const QString &where) {
                 const QChar key = accessKeyOf(shown);
                 QString plain = shown;
-                plain.remove(QRegularExpression(QStringLiteral("&(?!&)"))).replace(QLatin1String("&&"), QLatin1String("&"));
+                plain.remove(QRegularExpression(QStringLiteral("&(?!&)")))
+                    .replace(QLatin1String("&&"), QLatin1String("&"));
                 EXPECT_EQ(plain, caption) << where.toStdString() << ": the key changed the words";
                 if (key.isNull()) return;
                 EXPECT_FALSE(keys.contains(key)) << where.toStdString() << " and " << keys.value(key).toStdString()
@@ -189,7 +190,8 @@ TEST_P(KeyboardOnly, AccessKeysAreUniqueOnEachTabAndTakeThePersonThere)
             };
             for (int i = 0; i < bar->count(); ++i) {
                 note(bar->tabText(i), tabs->tabCaption(i), QStringLiteral("tab ") + tabs->tabCaption(i));
-                EXPECT_FALSE(accessKeyOf(bar->tabText(i)).isNull()) << tabs->tabCaption(i).toStdString() << " has no key";
+                EXPECT_FALSE(accessKeyOf(bar->tabText(i)).isNull())
+                    << tabs->tabCaption(i).toStdString() << " has no key";
             }
             QList<QPair<QChar, forms::Control *>> labelled;
             for (forms::Control *c : form.controls()) {
