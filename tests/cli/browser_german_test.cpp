@@ -45,7 +45,8 @@ TEST(ComponentBrowserInGerman, ShowsItsOwnTextsInGerman)
         EXPECT_EQ(headers, (QStringList{"Tag-Typ", "Tag-Nummer", "Beschreibung"}));
         QStringList buttons;
         for (QPushButton *b : window.findChildren<QPushButton *>()) buttons << b->text();
-        EXPECT_EQ(buttons, QStringList{"&Bearbeiten..."});
+        // The menu "Bearbeiten" keeps Alt+B; the button takes the next letter of its own word.
+        EXPECT_EQ(buttons, QStringList{"B&earbeiten..."});
         EXPECT_TRUE(window.statusBar()->currentMessage().endsWith(QStringLiteral(" Komponenten")))
             << window.statusBar()->currentMessage().toStdString();
         // The data list's labels are the dialogs' captions in German; the item names stay as stored.
