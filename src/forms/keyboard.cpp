@@ -114,6 +114,16 @@ Holder scopeOf(const Control *c)
     return {nullptr, -1};
 }
 
+// The name a box is read by: its own, or its caption's.
+QString captionNameOf(QWidget *box)
+{
+    if (!box->accessibleName().isEmpty()) return box->accessibleName();
+    if (QWidget *parent = box->parentWidget())
+        for (QLabel *label : parent->findChildren<QLabel *>(Qt::FindDirectChildrenOnly))
+            if (label->buddy() == box) return QString(label->text()).remove(QLatin1Char('&')).trimmed();
+    return QString();
+}
+
 bool eligible(QChar ch) { return ch.isDigit() || (ch.isLetter() && ch.script() == QChar::Script_Latin); }
 
 // The letter of the caption that becomes its key: a word's first letter before any other, none taken.
@@ -178,8 +188,9 @@ void linkCaptions(Form &form)
         int bestGap = 0;
         bool bestBeside = false;
         for (Control *box : controls) {
+            // Of a lookup family's two boxes the one that shows takes the caption.
             if (!takesCaption(box) || captioned.contains(box) || box->container() != label->container()
-                || box->containerTab() != label->containerTab() || !box->widget())
+                || box->containerTab() != label->containerTab() || !box->widget() || box->widget()->isHidden())
                 continue;
             const QRect b = box->widget()->geometry();
             const bool beside = middle >= b.top() && middle <= b.bottom() && b.left() >= l.right() - slack;
@@ -204,6 +215,47 @@ void linkCaptions(Form &form)
                 && box->container() == best->container() && box->containerTab() == best->containerTab()
                 && box->widget()->geometry() == best->widget()->geometry())
                 box->widget()->setAccessibleName(name);
+    }
+    // A box without a caption of its own is named by what holds it: its frame, or its tab.
+    for (Control *box : controls) {
+        if (!takesCaption(box) || box->kind() == Kind::Label || captioned.contains(box) || !box->widget()
+            || !box->widget()->accessibleName().isEmpty())
+            continue;
+        for (const Control *at = box; at && at->container(); at = at->container()) {
+            const Control *holder = at->container();
+            const QString name =
+                holder->kind() == Kind::TabControl ? holder->tabCaption(at->containerTab()) : holder->caption();
+            if (name.trimmed().isEmpty()) continue;
+            box->widget()->setAccessibleName(name.trimmed());
+            break;
+        }
+    }
+    // A button captioned "..." is named by what it does (its tip) or by the box it serves, left of it.
+    for (Control *button : controls) {
+        if (button->kind() != Kind::CommandButton || !button->widget()) continue;
+        bool words = false;
+        for (QChar ch : button->caption()) words |= ch.isLetterOrNumber();
+        if (words) continue;
+        QString name = button->toolTipText().trimmed();
+        if (name.isEmpty()) {
+            const QRect b = button->widget()->geometry();
+            int nearest = 0;
+            for (Control *box : controls) {
+                if (!takesCaption(box) || !box->widget()
+                    || box->widget()->parentWidget() != button->widget()->parentWidget())
+                    continue;
+                const QRect r = box->widget()->geometry();
+                const int gap = b.left() - r.right();
+                if (gap < 0 || b.center().y() < r.top() || b.center().y() > r.bottom()
+                    || (!name.isEmpty() && gap >= nearest))
+                    continue;
+                const QString boxName = captionNameOf(box->widget());
+                if (boxName.isEmpty()) continue;
+                name = boxName;
+                nearest = gap;
+            }
+        }
+        if (!name.isEmpty()) button->widget()->setAccessibleName(name);
     }
 }
 
