@@ -1,6 +1,7 @@
 #include "browserwindow.h"
 
 #include "accesskeys.h"
+#include "changemark.h"
 #include "componentfilter.h"
 #include "datalisttree.h"
 #include "opendialog.h"
@@ -400,7 +401,7 @@ void BrowserWindow::showProjectRows(const QString &keytag)
             QFont bold = row->font(0);
             bold.setBold(true);
             row->setFont(0, bold);
-            row->setBackground(0, QColor(255, 243, 176));
+            markChanged(row, 0, projectRows_->palette());
             row->setToolTip(0, uiText(QStringLiteral("Added by the last edit")));
         }
     }

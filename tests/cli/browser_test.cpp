@@ -7,6 +7,8 @@
 #include "driver/datalistjson.h"
 #include "driver/session.h"
 #include "forms/answerer.h"
+#include "forms/readable.h"
+#include "hostkit/palettes.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemModel>
@@ -503,6 +505,35 @@ TEST_F(ComponentBrowser, AfterAStoredEditTheDataListMarksWhatChanged)
     // Another component shows plain.
     ASSERT_TRUE(window_->selectComponent(project_.first(QStringLiteral("QM_MOTOR")).keytag));
     for (QTreeWidgetItemIterator it(const_cast<QTreeWidget *>(tree)); *it; ++it) EXPECT_FALSE((*it)->font(0).bold());
+}
+
+// The mark takes its colours from the palette: in a dark and a high-contrast palette the marked row reads
+// 4.5:1 and is told apart from the rows around it.
+TEST_F(ComponentBrowser, TheChangeMarkReadsInEveryPalette)
+{
+    const QPalette original = QApplication::palette();
+    for (const QString &name : hostkit::paletteNames()) {
+        SCOPED_TRACE(name.toStdString());
+        QPalette palette;
+        ASSERT_TRUE(hostkit::namedPalette(name, &palette));
+        QApplication::setPalette(palette);
+        // A new description each time, so that each edit changes it.
+        const QByteArray script =
+            R"([{"type": "Edesc", "text": "Spare feed pump, )" + name.toUtf8() + R"("}, {"click": "btnOk"}])";
+        ASSERT_TRUE(editWith(script));
+        const QTreeWidget *tree = window_->dataListTree();
+        int marked = 0;
+        for (QTreeWidgetItemIterator it(const_cast<QTreeWidget *>(tree)); *it; ++it) {
+            if (!(*it)->font(0).bold()) continue;
+            ++marked;
+            const QColor ground = (*it)->background(1).color();
+            const QColor text = (*it)->foreground(1).color();
+            EXPECT_GE(forms::contrastRatio(ground, text), 4.5);
+            EXPECT_NE(ground, tree->palette().color(QPalette::Base)) << "the mark does not stand out";
+        }
+        EXPECT_EQ(marked, 1);
+    }
+    QApplication::setPalette(original);
 }
 
 } // namespace

@@ -115,12 +115,15 @@ TEST_P(ScreenReader, TheSnapshotGivesEachControlsAccessibleName)
         QHash<QString, QString> names;
         for (const QJsonValue &v : shot.value(QStringLiteral("controls")).toArray()) {
             const QJsonObject c = v.toObject();
-            ASSERT_TRUE(c.contains(QStringLiteral("accessibleName"))) << c.value(QStringLiteral("name")).toString().toStdString();
-            names.insert(c.value(QStringLiteral("name")).toString(), c.value(QStringLiteral("accessibleName")).toString());
+            ASSERT_TRUE(c.contains(QStringLiteral("accessibleName")))
+                << c.value(QStringLiteral("name")).toString().toStdString();
+            names.insert(c.value(QStringLiteral("name")).toString(),
+                         c.value(QStringLiteral("accessibleName")).toString());
         }
         for (forms::Control *c : form.controls())
-            if (c->index() < 1 && (c->kind() == forms::Kind::TextBox || c->kind() == forms::Kind::ComboBox
-                                   || c->kind() == forms::Kind::ListBox || c->kind() == forms::Kind::CommandButton))
+            if (c->index() < 1
+                && (c->kind() == forms::Kind::TextBox || c->kind() == forms::Kind::ComboBox
+                    || c->kind() == forms::Kind::ListBox || c->kind() == forms::Kind::CommandButton))
                 if (c->widget() && c->widget()->isVisibleTo(form.window())) {
                     EXPECT_EQ(names.value(c->name()), nameOf(c->widget())) << c->name().toStdString();
                 }
