@@ -99,7 +99,8 @@ TEST_P(Palettes, EveryTextReadsAndEveryTypeableFieldShowsItsBorder)
                     const std::string where = c->name().toStdString();
                     if (showsText(*c)) {
                         // Inside the border and bevel, where only the text differs from the ground.
-                        const int inset = c->kind() == forms::Kind::Label && !(c->definition().flags & forms::Border) ? 0 : 3;
+                        const int inset =
+                            c->kind() == forms::Kind::Label && !(c->definition().flags & forms::Border) ? 0 : 3;
                         const QRect inside = r.adjusted(inset, inset, -inset, -inset);
                         const QColor ground = backgroundOf(image, inside);
                         EXPECT_GE(strongest(image, inside, ground), 4.5) << where << " text does not read";
