@@ -126,13 +126,32 @@ QString captionNameOf(QWidget *box)
 
 bool eligible(QChar ch) { return ch.isDigit() || (ch.isLetter() && ch.script() == QChar::Script_Latin); }
 
-// The letter of the caption that becomes its key: a word's first letter before any other, none taken.
+// A caption as a person reads it: an "&" marks the next letter as its key, as the captions were written,
+// and "&&" stands for "&". *marked gets the marked letter, if any.
+QString plainCaption(const QString &caption, QChar *marked = nullptr)
+{
+    QString plain;
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        if (caption.at(i) == QLatin1Char('&') && i + 1 < caption.size()) {
+            ++i;
+            if (caption.at(i) != QLatin1Char('&') && marked && marked->isNull()) *marked = caption.at(i).toUpper();
+        }
+        plain += caption.at(i);
+    }
+    return plain;
+}
+
+// The letter of the caption that becomes its key: the one its caption marks if that is free, else a
+// word's first letter before any other, none taken.
 QChar pickKey(const QString &caption, const QSet<QChar> &taken)
 {
+    QChar marked;
+    const QString plain = plainCaption(caption, &marked);
+    if (!marked.isNull() && eligible(marked) && !taken.contains(marked)) return marked;
     for (int pass = 0; pass < 2; ++pass)
-        for (qsizetype i = 0; i < caption.size(); ++i) {
-            const QChar ch = caption.at(i);
-            const bool wordStart = i == 0 || !caption.at(i - 1).isLetterOrNumber();
+        for (qsizetype i = 0; i < plain.size(); ++i) {
+            const QChar ch = plain.at(i);
+            const bool wordStart = i == 0 || !plain.at(i - 1).isLetterOrNumber();
             if ((pass == 0 && !wordStart) || !eligible(ch) || taken.contains(ch.toUpper())) continue;
             return ch.toUpper();
         }
@@ -143,9 +162,25 @@ QChar pickKey(const QString &caption, const QSet<QChar> &taken)
 
 QString markedCaption(const QString &caption, QChar key)
 {
-    QString shown = caption;
+    QChar marked;
+    const QString plain = plainCaption(caption, &marked);
+    QString shown = plain;
     shown.replace(QLatin1Char('&'), QLatin1String("&&"));
     if (key.isNull()) return shown;
+    // The letter the caption marks, where it is the key; otherwise a word's first, then any.
+    if (key == marked) {
+        qsizetype at = 0; // where the caption's character stands in the shown text
+        for (qsizetype i = 0; i < caption.size(); ++i) {
+            const QChar ch = caption.at(i);
+            if (ch == QLatin1Char('&') && i + 1 < caption.size()) {
+                if (caption.at(i + 1) != QLatin1Char('&')) return shown.insert(at, QLatin1Char('&'));
+                at += 2;
+                ++i;
+                continue;
+            }
+            at += ch == QLatin1Char('&') ? 2 : 1;
+        }
+    }
     for (int pass = 0; pass < 2; ++pass)
         for (qsizetype i = 0; i < shown.size(); ++i) {
             const bool wordStart = i == 0 || !shown.at(i - 1).isLetterOrNumber();

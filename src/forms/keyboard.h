@@ -24,7 +24,8 @@ void linkCaptions(Form &form);
 // unique among what a person can reach at once: the window's own controls and one tab's.
 void assignAccessKeys(Form &form);
 
-// The caption as a widget shows it: "&" doubled, and one "&" before the access key's letter.
+// The caption as a widget shows it: a caption's own "&" marks read as the toolkit reads them ("&Add" marks
+// A, "&&" is "&"), the text shown with its "&" doubled and one "&" before the access key's letter.
 QString markedCaption(const QString &caption, QChar key);
 
 } // namespace forms

@@ -182,7 +182,10 @@ TEST_P(KeyboardOnly, AccessKeysAreUniqueOnEachTabAndTakeThePersonThere)
                 QString plain = shown;
                 plain.remove(QRegularExpression(QStringLiteral("&(?!&)")))
                     .replace(QLatin1String("&&"), QLatin1String("&"));
-                EXPECT_EQ(plain, caption) << where.toStdString() << ": the key changed the words";
+                QString words = caption;
+                words.remove(QRegularExpression(QStringLiteral("&(?!&)")))
+                    .replace(QLatin1String("&&"), QLatin1String("&"));
+                EXPECT_EQ(plain, words) << where.toStdString() << ": the key changed the words";
                 if (key.isNull()) return;
                 EXPECT_FALSE(keys.contains(key)) << where.toStdString() << " and " << keys.value(key).toStdString()
                                                  << " share Alt+" << QString(key).toStdString();

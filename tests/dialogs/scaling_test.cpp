@@ -69,8 +69,8 @@ TEST_P(Scaling, TheWholeDialogGrowsWithItsFontAndNothingIsCut)
                         EXPECT_NEAR(w->height(), scaled(d.height, percent), 1) << where;
                     }
                     const QFontMetrics metrics(w->font());
-                    if (auto *label = qobject_cast<QLabel *>(w); label && !(d.flags & forms::Border)
-                                                                 && !c->caption().isEmpty() && !c->autoSize()) {
+                    if (auto *label = qobject_cast<QLabel *>(w);
+                        label && !(d.flags & forms::Border) && !c->caption().isEmpty() && !c->autoSize()) {
                         EXPECT_LE(metrics.horizontalAdvance(c->caption()), label->contentsRect().width())
                             << where << " \"" << c->caption().toStdString() << "\" is cut";
                     }
@@ -112,7 +112,8 @@ TEST(DialogScale, TheFontSizeSettingIsReadAsAPercentFrom100To200)
     const struct {
         const char *setting;
         int percent;
-    } cases[] = {{nullptr, 100}, {"150", 150}, {"200 %", 200}, {"125%", 125}, {"250", 100}, {"large", 100}, {"50", 100}};
+    } cases[] = {{nullptr, 100}, {"150", 150},   {"200 %", 200}, {"125%", 125},
+                 {"250", 100},   {"large", 100}, {"50", 100}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.setting ? c.setting : "(none)");
         QFile ini(file);
