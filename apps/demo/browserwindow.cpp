@@ -10,6 +10,9 @@
 #include "tagcaptions.h"
 #include "uitext.h"
 
+#include "hostkit/application.h"
+#include "hostkit/inifile.h"
+#include "hostkit/paths.h"
 #include "hostkit/projects.h"
 #include "hostkit/sampleproject.h"
 
@@ -17,6 +20,7 @@
 #include <ComponentDialogs/entry/componentdialogs.h>
 #include <ComponentDialogs/forms/platform.h>
 
+#include <QActionGroup>
 #include <QApplication>
 #include <QColor>
 #include <QComboBox>
@@ -189,6 +193,36 @@ void BrowserWindow::buildMenus()
         filter_->selectAll();
     });
     find->setShortcut(QKeySequence::Find);
+
+    // The dialogs' font size is the host's setting: the browser's choice is written there, and every
+    // dialog opened afterwards is drawn at it.
+    QMenu *view = menuBar()->addMenu(uiText(QStringLiteral("&View")));
+    QMenu *sizes = view->addMenu(uiText(QStringLiteral("Dialog &Font Size")));
+    auto *group = new QActionGroup(this);
+    const int current = hostkit::dialogScaleSetting();
+    for (const int percent : {100, 125, 150, 175, 200}) {
+        QAction *size = sizes->addAction(QStringLiteral("%1 %").arg(percent));
+        size->setObjectName(QStringLiteral("fontSize%1").arg(percent));
+        size->setCheckable(true);
+        size->setChecked(percent == current);
+        group->addAction(size);
+        connect(size, &QAction::triggered, this, [this, percent] { setDialogFontSize(percent); });
+    }
+}
+
+bool BrowserWindow::setDialogFontSize(int percent)
+{
+    const QString file = hostkit::hostSettingsFile();
+    hostkit::IniFile settings;
+    QString error;
+    if ((QFileInfo::exists(file) && !settings.load(file, &error))
+        || (settings.setValue(QStringLiteral("General"), QStringLiteral("FontSize"), QString::number(percent)),
+            !settings.save(file, &error))) {
+        forms::MsgBox(uiText(QStringLiteral("The font size could not be kept in the host settings:\n\n%1")).arg(error),
+                      forms::vbExclamation, title());
+        return false;
+    }
+    return true;
 }
 
 bool BrowserWindow::openProject(const QString &project, QString *error)

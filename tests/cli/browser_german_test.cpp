@@ -38,7 +38,7 @@ TEST(ComponentBrowserInGerman, ShowsItsOwnTextsInGerman)
 
         QStringList menus;
         for (QAction *a : window.menuBar()->actions()) menus << a->text();
-        EXPECT_EQ(menus, (QStringList{"&Datei", "&Bearbeiten"}));
+        EXPECT_EQ(menus, (QStringList{"&Datei", "&Bearbeiten", "&Ansicht"}));
         const QAbstractItemModel *model = window.componentTable()->model();
         QStringList headers;
         for (int c = 0; c < model->columnCount(); ++c) headers << model->headerData(c, Qt::Horizontal).toString();

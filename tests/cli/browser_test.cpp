@@ -8,7 +8,9 @@
 #include "driver/session.h"
 #include "forms/answerer.h"
 #include "forms/readable.h"
+#include "hostkit/application.h"
 #include "hostkit/palettes.h"
+#include <ComponentDialogs/forms/units.h>
 
 #include <QAbstractButton>
 #include <QAbstractItemModel>
@@ -505,6 +507,27 @@ TEST_F(ComponentBrowser, AfterAStoredEditTheDataListMarksWhatChanged)
     // Another component shows plain.
     ASSERT_TRUE(window_->selectComponent(project_.first(QStringLiteral("QM_MOTOR")).keytag));
     for (QTreeWidgetItemIterator it(const_cast<QTreeWidget *>(tree)); *it; ++it) EXPECT_FALSE((*it)->font(0).bold());
+}
+
+// The browser's font size choice is the host's setting: kept in the host settings file, shown checked
+// when the browser starts again, and the next dialog is drawn at it.
+TEST_F(ComponentBrowser, TheDialogFontSizeChosenInTheBrowserSizesTheNextDialog)
+{
+    QAction *size = window_->findChild<QAction *>(QStringLiteral("fontSize150"));
+    ASSERT_NE(size, nullptr);
+    EXPECT_TRUE(window_->findChild<QAction *>(QStringLiteral("fontSize100"))->isChecked());
+    size->trigger();
+    EXPECT_EQ(hostkit::dialogScaleSetting(), 150);
+    browser::BrowserWindow again;
+    EXPECT_TRUE(again.findChild<QAction *>(QStringLiteral("fontSize150"))->isChecked());
+    ASSERT_TRUE(editWith(R"([{"snapshot": "opened"}, {"click": "btnCancel"}])") == false);
+    const QJsonObject opened =
+        transcript_.value(QStringLiteral("snapshots")).toObject().value(QStringLiteral("opened")).toObject();
+    EXPECT_EQ(opened.value(QStringLiteral("form")).toString(), QStringLiteral("Qm_EqPmp"));
+    EXPECT_EQ(forms::dialogScale(), 150);
+    window_->findChild<QAction *>(QStringLiteral("fontSize100"))->trigger();
+    EXPECT_EQ(hostkit::dialogScaleSetting(), 100);
+    forms::setDialogScale(100);
 }
 
 // The mark takes its colours from the palette: in a dark and a high-contrast palette the marked row reads
