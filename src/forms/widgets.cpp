@@ -333,6 +333,13 @@ void ListBoxWidget::focusInEvent(QFocusEvent *event)
     focusInKeepingNoCurrent(this, event, [this](QFocusEvent *e) { QListWidget::focusInEvent(e); });
 }
 
+bool DocGridWidget::viewportEvent(QEvent *event)
+{
+    const bool handled = QTableWidget::viewportEvent(event);
+    if (event->type() == QEvent::Resize) emit viewportResized();
+    return handled;
+}
+
 void DocGridWidget::focusInEvent(QFocusEvent *event)
 {
     focusInKeepingNoCurrent(this, event, [this](QFocusEvent *e) { QTableWidget::focusInEvent(e); });

@@ -108,8 +108,13 @@ class DocGridWidget : public QTableWidget {
 public:
     using QTableWidget::QTableWidget;
 
+signals:
+    // The room for the cells changed (the grid's size, a vertical scroll bar that came or went).
+    void viewportResized();
+
 protected:
     void focusInEvent(QFocusEvent *event) override;
+    bool viewportEvent(QEvent *event) override;
 };
 
 class DataGridWidget : public QTableView {
