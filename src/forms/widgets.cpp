@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QFontMetrics>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMetaProperty>
 #include <QMouseEvent>
 #include <QPainter>
@@ -361,6 +362,17 @@ void GridWriteDelegate::watchSource(QAbstractItemModel *source)
 }
 
 void GridWriteDelegate::noteFailure(const QString &message) { failure_ = message; }
+
+QWidget *GridWriteDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &option,
+                                         const QModelIndex &index) const
+{
+    QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
+    if (!editor || !editor->inherits("QExpandingLineEdit")) return editor;
+    auto *own = new QLineEdit(parent);
+    own->setFrame(false);
+    delete editor;
+    return own;
+}
 
 void GridWriteDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const
 {

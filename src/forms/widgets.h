@@ -133,6 +133,9 @@ class GridWriteDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
     void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override;
+    // A text cell opens in an edit field of the cell's own width: Qt's own field grows with its text
+    // over the next columns.
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     // Connects to the source's editFailed(QString), where it has one.
     void watchSource(QAbstractItemModel *source);
     std::function<void(const QString &message)> onWriteFailed;

@@ -157,6 +157,30 @@ TEST_F(StreamManagerTest, EveryButtonHasAnAccessKeyOfItsOwn)
     });
 }
 
+// A cell open for typing keeps to its column, however long the text typed into it.
+TEST_F(StreamManagerTest, TheCellEditorKeepsToItsColumn)
+{
+    manage([](forms::Form &form) {
+        chooseStream(form, "S-101");
+        auto *view = qobject_cast<QTableView *>(form.at("vsFlexGrid1").widget());
+        ASSERT_NE(view, nullptr);
+        const QModelIndex cell = view->model()->index(0, 1);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(cell).center());
+        flush();
+        auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        if (!editor)
+            (void)QTest::qWaitFor(
+                [&] { return (editor = qobject_cast<QLineEdit *>(QApplication::focusWidget())) != nullptr; });
+        ASSERT_NE(editor, nullptr) << "the cell did not open for typing";
+        QTest::keyClicks(editor, QStringLiteral(" and a great deal more text than the column holds"));
+        QApplication::processEvents();
+        EXPECT_LE(editor->geometry().right(), view->visualRect(cell).right() + 1);
+        QTest::keyClick(editor, Qt::Key_Escape);
+        flush();
+        click(form, "btnClose");
+    });
+}
+
 TEST_F(StreamManagerTest, AChosenStreamShowsItsRecordsUnderTheTranslatedHeaders)
 {
     if (testsupport::backend() == testsupport::Backend::Odbc)
