@@ -18,6 +18,8 @@ host::TranslatorPtr HostApplication::Translate() { return sharedTranslator(); }
 
 void HostApplication::UpdateFonts(forms::Form &form)
 {
+    // The person's font size, from the host settings, sizes the whole dialog before it is built.
+    forms::setDialogScale(dialogScaleSetting());
     if (!form.isLoaded()) form.load();
     if (QDialog *w = form.window()) w->setFont(dialogFont());
 }
@@ -30,6 +32,24 @@ QString HostApplication::NetworkPath()
     if (path.isEmpty()) path = hostSettingsDir() + QStringLiteral("/shared/");
     if (!path.endsWith(u'/') && !path.endsWith(u'\\')) path += u'/';
     return path;
+}
+
+int dialogScaleSetting()
+{
+    QString text = hostSetting(QStringLiteral("General"), QStringLiteral("FontSize")).trimmed();
+    if (text.endsWith(u'%')) text.chop(1);
+    bool ok = false;
+    const int percent = text.trimmed().toInt(&ok);
+    if (text.isEmpty()) return 100;
+    if (!ok || percent < forms::MinimumScale || percent > forms::MaximumScale) {
+        diagnostics().add(QStringLiteral("The host setting FontSize \"%1\" is not a size from %2 % to %3 %; the "
+                                         "dialogs are shown at 100 %.")
+                              .arg(text)
+                              .arg(forms::MinimumScale)
+                              .arg(forms::MaximumScale));
+        return 100;
+    }
+    return percent;
 }
 
 QFont dialogFont()

@@ -8,6 +8,7 @@
 #include <QDesktopServices>
 #include <QHBoxLayout>
 #include <QJsonObject>
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QSplitter>
 #include <QTextBrowser>
@@ -88,6 +89,15 @@ private:
 };
 
 } // namespace
+
+void HelpWindow::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
 
 HelpWindow::HelpWindow(HelpFile help, QString path, QWidget *parent)
     : QWidget(parent, Qt::Window), help_(std::move(help)), path_(std::move(path))

@@ -23,6 +23,10 @@ public:
     QTextBrowser *browser() const { return browser_; }
     QListWidget *contentsList() const { return contents_; }
 
+protected:
+    // Esc closes the help as it closes a dialog, from the contents list and the page alike.
+    void keyPressEvent(QKeyEvent *event) override;
+
 private:
     void pageShown(const QString &name);
 

@@ -13,6 +13,7 @@
 #include "hostkit/application.h"
 #include "hostkit/componentstore.h"
 #include "hostkit/inifile.h"
+#include "hostkit/palettes.h"
 #include "hostkit/projectdb.h"
 #include "hostkit/register.h"
 #include "hostkit/sampleproject.h"
@@ -20,6 +21,7 @@
 
 #include <ComponentDialogs/entry/componentdialogs.h>
 #include <ComponentDialogs/forms/answerer.h>
+#include <ComponentDialogs/forms/units.h>
 
 #include <QApplication>
 #include <QDir>
@@ -72,13 +74,32 @@ int runScreenshots(int &argc, char **argv, const QStringList &args)
     const QCommandLineOption language(QStringLiteral("language"), QString(), QStringLiteral("CODE"),
                                       QStringLiteral("ENG"));
     const QCommandLineOption gallery(QStringLiteral("gallery"), QString(), QStringLiteral("FILE"));
-    parser.addOptions({out, language, gallery});
+    const QCommandLineOption fontSize(QStringLiteral("font-size"), QString(), QStringLiteral("PERCENT"),
+                                      QStringLiteral("100"));
+    const QCommandLineOption paletteName(QStringLiteral("palette"), QString(), QStringLiteral("NAME"),
+                                         QStringLiteral("default"));
+    parser.addOptions({out, language, gallery, fontSize, paletteName});
     switch (parseArguments(parser, args, 0)) {
     case Parsed::Help: return ExitOk;
     case Parsed::Error: return ExitError;
     case Parsed::Run: break;
     }
     const QString outDir = QDir(parser.value(out)).absolutePath();
+    bool sizeOk = false;
+    const int percent = parser.value(fontSize).trimmed().toInt(&sizeOk);
+    if (!sizeOk || percent < forms::MinimumScale || percent > forms::MaximumScale) {
+        printError(QStringLiteral("screenshots: --font-size takes a percent from %1 to %2, not \"%3\"")
+                       .arg(forms::MinimumScale)
+                       .arg(forms::MaximumScale)
+                       .arg(parser.value(fontSize)));
+        return ExitError;
+    }
+    const QString paletteChoice = parser.value(paletteName).trimmed();
+    if (paletteChoice != QLatin1String("default") && !hostkit::paletteNames().contains(paletteChoice)) {
+        printError(QStringLiteral("screenshots: --palette takes default, %1, not \"%2\"")
+                       .arg(hostkit::paletteNames().join(QStringLiteral(", ")), paletteChoice));
+        return ExitError;
+    }
 
     // A fresh sample project, and host settings of its own, so the pictures never depend on the user's.
     QTemporaryDir home;
@@ -93,6 +114,7 @@ int runScreenshots(int &argc, char **argv, const QStringList &args)
     preferOffscreen();
 
     QApplication app(argc, argv);
+    if (QPalette palette; hostkit::namedPalette(paletteChoice, &palette)) QApplication::setPalette(palette);
     LibraryReset libraryReset;
     hostkit::registerComponents();
     // Nobody is there to answer: a message box is answered and reported instead of waiting.
@@ -113,6 +135,7 @@ int runScreenshots(int &argc, char **argv, const QStringList &args)
             return ExitError;
         }
         settings.setValue(QStringLiteral("General"), QStringLiteral("Language"), parser.value(language).trimmed());
+        settings.setValue(QStringLiteral("General"), QStringLiteral("FontSize"), QString::number(percent));
         if (!settings.save(hostIni, &error)) {
             printError(QStringLiteral("screenshots: %1").arg(asClause(error)));
             return ExitError;

@@ -1,5 +1,7 @@
 #include "browserwindow.h"
 
+#include "accesskeys.h"
+#include "changemark.h"
 #include "componentfilter.h"
 #include "componentgrid.h"
 #include "componentlisting.h"
@@ -13,7 +15,10 @@
 #include "tagcaptions.h"
 #include "uitext.h"
 
+#include "hostkit/application.h"
+#include "hostkit/inifile.h"
 #include "hostkit/itemvalues.h"
+#include "hostkit/paths.h"
 #include "hostkit/projects.h"
 #include "hostkit/sampleproject.h"
 
@@ -21,6 +26,7 @@
 #include <ComponentDialogs/entry/componentdialogs.h>
 #include <ComponentDialogs/forms/platform.h>
 
+#include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QColor>
@@ -118,6 +124,8 @@ BrowserWindow::BrowserWindow(QWidget *parent) : QMainWindow(parent)
     table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 8);
     table_->horizontalHeader()->setStretchLastSection(true);
     table_->installEventFilter(this);
+    // Tab moves on to the next part of the window; the arrow keys move within the listing.
+    table_->setTabKeyNavigation(false);
     connect(table_, &QTableView::doubleClicked, this, [this] { editSelected(); });
     connect(table_->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { showSelected(); });
 
@@ -197,6 +205,7 @@ BrowserWindow::BrowserWindow(QWidget *parent) : QMainWindow(parent)
             [this] { grid_->statusLabel()->setVisible(pages_->currentWidget() == grid_); });
     setCentralWidget(pages_);
     buildMenus();
+    assignAccessKeys(*this);
     resize(1000, 800);
     edit_->setEnabled(false);
     // Keys go to the listing first: Enter and F2 edit at once.
@@ -234,6 +243,36 @@ void BrowserWindow::buildMenus()
         filter_->selectAll();
     });
     find->setShortcut(QKeySequence::Find);
+
+    // The dialogs' font size is the host's setting: the browser's choice is written there, and every
+    // dialog opened afterwards is drawn at it.
+    QMenu *view = menuBar()->addMenu(uiText(QStringLiteral("&View")));
+    QMenu *sizes = view->addMenu(uiText(QStringLiteral("Dialog &Font Size")));
+    auto *group = new QActionGroup(this);
+    const int current = hostkit::dialogScaleSetting();
+    for (const int percent : {100, 125, 150, 175, 200}) {
+        QAction *size = sizes->addAction(QStringLiteral("%1 %").arg(percent));
+        size->setObjectName(QStringLiteral("fontSize%1").arg(percent));
+        size->setCheckable(true);
+        size->setChecked(percent == current);
+        group->addAction(size);
+        connect(size, &QAction::triggered, this, [this, percent] { setDialogFontSize(percent); });
+    }
+}
+
+bool BrowserWindow::setDialogFontSize(int percent)
+{
+    const QString file = hostkit::hostSettingsFile();
+    hostkit::IniFile settings;
+    QString error;
+    if ((QFileInfo::exists(file) && !settings.load(file, &error))
+        || (settings.setValue(QStringLiteral("General"), QStringLiteral("FontSize"), QString::number(percent)),
+            !settings.save(file, &error))) {
+        forms::MsgBox(uiText(QStringLiteral("The font size could not be kept in the host settings:\n\n%1")).arg(error),
+                      forms::vbExclamation, title());
+        return false;
+    }
+    return true;
 }
 
 bool BrowserWindow::openProject(const QString &project, QString *error)
@@ -514,7 +553,7 @@ void BrowserWindow::showProjectRows(const QString &keytag)
             QFont bold = row->font(0);
             bold.setBold(true);
             row->setFont(0, bold);
-            row->setBackground(0, QColor(255, 243, 176));
+            markChanged(row, 0, projectRows_->palette());
             row->setToolTip(0, uiText(QStringLiteral("Added by the last edit")));
         }
     }

@@ -1,4 +1,6 @@
 #include "datalisttree.h"
+
+#include "changemark.h"
 #include "uitext.h"
 
 #include <QColor>
@@ -69,7 +71,7 @@ void showDataList(QTreeWidget &tree, const host::Variables &list, const QHash<QS
                  bold.setBold(true);
                  for (int c = 0; c < 3; ++c) {
                      row->setFont(c, bold);
-                     row->setBackground(c, QColor(255, 243, 176));
+                     markChanged(row, c, tree.palette());
                  }
                  row->setToolTip(
                      1, before->contains(path)

@@ -4,6 +4,7 @@
 #include "binding/binding.h"
 #include "core/translatemod.h"
 #include "dialogs/standardlayout.h"
+#include "forms/keyboard.h"
 #include "forms/placement.h"
 #include "forms/platform.h"
 #include "help/dialoghelp.h"
@@ -12,6 +13,7 @@
 #include "tags/tags.h"
 
 #include <QHash>
+#include <QWidget>
 
 namespace ZodeUtil {
 
@@ -137,7 +139,18 @@ void ComponentDialog::Form_Paint()
             InitialFocus = nullptr;
             FocusControl(control);
         } else {
-            at(layout::MainTabName).setTab(0);
+            forms::Control &mainTab = at(layout::MainTabName);
+            mainTab.setTab(0);
+            // The person starts at the first field of the first tab, not in the status above the tabs.
+            for (forms::Control *field : forms::inLayoutOrder(*this)) {
+                const forms::Kind kind = field->kind();
+                QWidget *w = field->widget();
+                if ((kind == forms::Kind::TextBox || kind == forms::Kind::ComboBox || kind == forms::Kind::ListBox) && w
+                    && w->isVisible() && w->isEnabled() && mainTab.widget()->isAncestorOf(w)) {
+                    field->setFocus();
+                    break;
+                }
+            }
         }
     });
     FocusUpdated = true;

@@ -4,6 +4,7 @@
 #include "forms/control.h"
 #include "forms/form.h"
 
+#include <QAccessible>
 #include <QDialog>
 #include <QHeaderView>
 #include <QJsonArray>
@@ -120,6 +121,23 @@ QJsonArray panelTexts(const Control &c)
     return panels;
 }
 
+// The name a screen reader announces for the control: for a box, the caption that labels it, else its own
+// accessible name (a combo box on Linux names itself by its value and leaves its caption to the label).
+QString accessibleNameOf(const Control &c)
+{
+    QWidget *w = c.widget();
+    QAccessibleInterface *iface = w ? QAccessible::queryAccessibleInterface(w) : nullptr;
+    if (!iface) return QString();
+    const Kind kind = c.kind();
+    const bool box = kind == Kind::TextBox || kind == Kind::ComboBox || kind == Kind::ListBox || kind == Kind::DocGrid
+                     || kind == Kind::DataGrid;
+    const auto labels = box ? iface->relations(QAccessible::Label) : decltype(iface->relations())();
+    if (!labels.isEmpty() && labels.first().first)
+        return labels.first().first->text(QAccessible::Name).remove(QLatin1Char('&')).trimmed();
+    if (!w->accessibleName().isEmpty()) return w->accessibleName();
+    return iface->text(QAccessible::Name);
+}
+
 } // namespace
 
 QJsonObject snapshot(const Control &c)
@@ -174,6 +192,7 @@ QJsonObject snapshot(const Control &c)
     }
 
     put(out, QStringLiteral("tooltip"), [&] { return c.toolTipText(); });
+    out.insert(QStringLiteral("accessibleName"), accessibleNameOf(c));
     put(out, QStringLiteral("left"), [&] { return c.left(); });
     put(out, QStringLiteral("top"), [&] { return c.top(); });
     put(out, QStringLiteral("width"), [&] { return c.width(); });

@@ -151,6 +151,8 @@ void FormBuilder::tabChanged(Control &control) { control.form()->d->tabChanged(&
 
 const KindAdapter &FormBuilder::kindOf(const Control &control) { return *control.d->kind; }
 
+void FormBuilder::setAccessKey(Control &control, int tab, QChar key) { control.d->kind->setAccessKey(tab, key); }
+
 void FormBuilder::greyed(Control &control)
 {
     Control::Impl &d = *control.d;

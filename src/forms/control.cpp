@@ -5,6 +5,7 @@
 #include "forms/controlimpl.h"
 #include "forms/form.h"
 #include "forms/formimpl.h"
+#include "forms/keyboard.h"
 #include "forms/kinds/adapter.h"
 #include "forms/readable.h"
 #include "forms/units.h"
@@ -132,7 +133,14 @@ QString Control::placeholderText() const { return d->kind->placeholderText(); }
 bool Control::tabEnabled(int index) const { return d->kind->tabEnabled(index); }
 void Control::setTabEnabled(int index, bool on, const QString &toolTip) { d->kind->setTabEnabled(index, on, toolTip); }
 QString Control::caption() const { return d->kind->caption(); }
-void Control::setCaption(const QString &caption) { d->kind->setCaption(caption); }
+void Control::setCaption(const QString &caption)
+{
+    d->kind->setCaption(caption);
+    // A caption changed while the window is up keeps its keys unique; the values labels show are no captions.
+    const bool captions = d->def.kind == Kind::CommandButton || d->def.kind == Kind::TabControl
+                          || (d->def.kind == Kind::Label && !(d->def.flags & Border));
+    if (captions && d->form && d->form->isVisible()) assignAccessKeys(*d->form);
+}
 
 QString Control::toolTipText() const
 {

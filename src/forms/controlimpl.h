@@ -22,6 +22,7 @@ struct COMPONENTDIALOGS_NO_EXPORT Control::Impl {
 
     QString tag;
     QString caption;
+    QChar accessKey; // the caption's letter that is its access key; null for none
     QString toolTip; // as set; the widget's own may be the same text escaped
     uint32_t backColor = SysButtonFace;
     bool autoSize = false;

@@ -4,6 +4,7 @@
 #include "automation/error.h"
 #include "forms/controlimpl.h"
 #include "forms/formimpl.h"
+#include "forms/keyboard.h"
 #include "forms/platform.h"
 #include "forms/units.h"
 #include "forms/widgets.h"
@@ -106,6 +107,14 @@ void Form::Impl::firstPaint()
     QTimer::singleShot(0, q, [guard] {
         if (guard && guard->d->window && guard->d->window->isVisible()) runGuarded([&] { guard->Form_Paint(); });
     });
+}
+
+void Form::Impl::arrangeKeyboard()
+{
+    // Done on what the window shows now: the captions are translated by then, run-time controls added.
+    linkCaptions(*q);
+    orderTabStops(*q);
+    assignAccessKeys(*q);
 }
 
 void Form::Impl::closeBox()
@@ -295,6 +304,7 @@ void Form::showModal()
     modalForms().append(this);
     emit modalStackChanges().changed();
     d->window->setWindowModality(Qt::ApplicationModal);
+    d->arrangeKeyboard();
     d->window->show();
     d->window->activateWindow();
     QTimer::singleShot(0, this, [this, &loop] {
@@ -312,6 +322,7 @@ void Form::show()
 {
     load();
     if (!d->window) return;
+    d->arrangeKeyboard();
     d->window->show();
     d->window->activateWindow();
 }
@@ -408,6 +419,7 @@ Control *Form::addControl(const ControlDef &def)
     Control *added = FormBuilder::create(*this, def);
     for (const Impl::KeptSetting &setting : std::as_const(d->settings))
         if (setting.name.compare(def.name, Qt::CaseInsensitive) == 0) setting.apply(*added);
+    if (d->window->isVisible()) d->arrangeKeyboard();
     return added;
 }
 

@@ -80,6 +80,8 @@ struct COMPONENTDIALOGS_NO_EXPORT Form::Impl {
     void tabChanged(Control *control);
     void firstPaint();
     void closeBox();
+    // Tab order, caption buddies and access keys from the window's controls as they stand.
+    void arrangeKeyboard();
     // Destroys the controls and the window (deferred: it may be inside one of its own handlers).
     void discardWindow();
     void hidden();
@@ -102,6 +104,7 @@ public:
     // The tab control's tab changed: the form's tabChanged, then the control's Click.
     static void tabChanged(Control &control);
     static const KindAdapter &kindOf(const Control &control);
+    static void setAccessKey(Control &control, int tab, QChar key);
     // Mouse input on the widget (the control's own or an inner one) is the control's.
     static void watchMouse(Control &control, QWidget *widget);
 

@@ -55,6 +55,30 @@ private:
     std::function<void()> hook_;
 };
 
+// Calls the hook for Space and Enter on the focused button, in place of the button's own press.
+class KeyActivationFilter : public QObject {
+public:
+    KeyActivationFilter(std::function<void()> hook, QObject *parent) : QObject(parent), hook_(std::move(hook)) {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress) return false;
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const bool activates =
+            key->key() == Qt::Key_Space || key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        const auto *button = qobject_cast<QWidget *>(watched);
+        if (!activates || (key->modifiers() & ~Qt::KeypadModifier) || !button || !button->isEnabled() || !hook_)
+            return false;
+        // Held down, the key repeats: one edit per press.
+        if (!key->isAutoRepeat()) runGuarded([this] { automation::step(hook_); });
+        return true;
+    }
+
+private:
+    std::function<void()> hook_;
+};
+
 QWidget *keyTarget()
 {
     if (QWidget *focus = QApplication::focusWidget()) return focus;
@@ -180,6 +204,13 @@ void installLeftButtonFilter(Control &button, std::function<void()> onLeftButton
     QWidget *widget = button.widget();
     if (!widget) return;
     widget->installEventFilter(new LeftButtonFilter(std::move(onLeftButtonDown), widget));
+}
+
+void installKeyActivation(Control &button, std::function<void()> onActivate)
+{
+    QWidget *widget = button.widget();
+    if (!widget) return;
+    widget->installEventFilter(new KeyActivationFilter(std::move(onActivate), widget));
 }
 
 void HtmlHelp(quintptr window, const QString &path, int command, int context)

@@ -39,6 +39,9 @@ COMPONENTDIALOGS_EXPORT void SendKeys(const QString &keys);
 // Calls onLeftButtonDown whenever the left mouse button goes down on the button; the button then
 // handles the event as usual. Keyboard activation does not call it.
 COMPONENTDIALOGS_EXPORT void installLeftButtonFilter(Control &button, std::function<void()> onLeftButtonDown);
+// Calls onActivate when Space or Enter is pressed on the focused button, instead of the button's own
+// press (Enter then does not reach the default button). Its automation errors are ignored.
+COMPONENTDIALOGS_EXPORT void installKeyActivation(Control &button, std::function<void()> onActivate);
 
 // Help commands.
 constexpr int HH_DISPLAY_TOPIC = 0;

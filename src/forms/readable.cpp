@@ -1,7 +1,11 @@
 #include "forms/readable.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QStyle>
+#include <QStyleOption>
 #include <cmath>
 
 namespace forms {
@@ -58,6 +62,50 @@ void keepDisabledTextReadable(QPalette &palette, QPalette::ColorRole backgroundR
     }
 }
 
+namespace {
+
+// A little above the 3:1 a border needs.
+constexpr double BorderRatio = 3.5;
+
+class BorderKeeper : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::Paint) return false;
+        auto *field = static_cast<QWidget *>(watched);
+        // The field paints itself first; the border goes over the style's outline.
+        static_cast<QObject *>(field)->event(event);
+        if (!field->isEnabled()) return true;
+        const QWidget *ground = field->parentWidget() ? field->parentWidget() : field;
+        const QColor outside = ground->palette().color(QPalette::Active, QPalette::Window);
+        const QPalette &own = field->palette();
+        const QColor wanted = own.color(QPalette::Active, QPalette::Window).darker(160);
+        const QColor strong = own.color(QPalette::Active, QPalette::WindowText);
+        // The grounds a field may stand on: the window, and the lighter pane a style paints for a tab.
+        QColor border = wanted;
+        for (const QColor &under :
+             {outside, ground->palette().color(QPalette::Active, QPalette::Button), outside.lighter(175)})
+            border = readableOn(under, border, strong, BorderRatio);
+        QPainter painter(field);
+        painter.setPen(border);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(field->rect().adjusted(0, 0, -1, -1));
+        return true;
+    }
+};
+
+} // namespace
+
+void keepBorderVisible(QWidget *field)
+{
+    static QPointer<BorderKeeper> keeper;
+    if (!keeper) keeper = new BorderKeeper(QCoreApplication::instance());
+    field->installEventFilter(keeper);
+}
+
 void ValueLabelWidget::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
@@ -85,6 +133,15 @@ void ValueLabelWidget::paintEvent(QPaintEvent *)
     painter.setPen(edge);
     painter.drawLine(r.bottomLeft(), r.bottomRight());
     painter.drawLine(r.topRight(), r.bottomRight());
+
+    // Reached with Tab, the value shows where the focus is.
+    if (hasFocus()) {
+        QStyleOptionFocusRect focus;
+        focus.initFrom(this);
+        focus.rect = r.adjusted(1, 1, -1, -1);
+        focus.backgroundColor = background;
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
+    }
 }
 
 int FrameWidget::boxTop() const { return fontMetrics().height() / 2; }

@@ -19,6 +19,10 @@ QColor readableOn(const QColor &background, const QColor &wanted, const QColor &
 // Greyed text of a control painted on `backgroundRole` reads at better than 4.5:1 on that background.
 void keepDisabledTextReadable(QPalette &palette, QPalette::ColorRole backgroundRole);
 
+// An enabled field a person types into draws a border that stands out 3:1 from the ground around it, in
+// any palette (the style's own outline fades into a dark or high-contrast window).
+void keepBorderVisible(QWidget *field);
+
 // A label that shows a value: a complete sunken border, the text on the line a caption label of the same
 // top has, indented from the border.
 class ValueLabelWidget : public QLabel {

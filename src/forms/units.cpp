@@ -4,9 +4,34 @@
 
 namespace forms {
 
-int twipsToPixels(int twips) { return qRound(twips / double(TwipsPerPixel)); }
+namespace {
 
-int pixelsToTwips(int pixels) { return pixels * TwipsPerPixel; }
+int &scalePercent()
+{
+    static int percent = 100;
+    return percent;
+}
+
+} // namespace
+
+void setDialogScale(int percent) { scalePercent() = qBound(MinimumScale, percent, MaximumScale); }
+
+int dialogScale() { return scalePercent(); }
+
+// At 100 % the conversion is exact: 15 twips per pixel, as the tables were drawn.
+int twipsToPixels(int twips)
+{
+    const int percent = scalePercent();
+    if (percent == 100) return qRound(twips / double(TwipsPerPixel));
+    return qRound(twips * percent / (100.0 * TwipsPerPixel));
+}
+
+int pixelsToTwips(int pixels)
+{
+    const int percent = scalePercent();
+    if (percent == 100) return pixels * TwipsPerPixel;
+    return qRound(pixels * 100.0 * TwipsPerPixel / percent);
+}
 
 QColor colourOf(uint32_t value, const QPalette &palette)
 {
@@ -33,7 +58,8 @@ QFont dialogFont()
     QFont font;
     font.setFamilies({QStringLiteral("DejaVu Sans Condensed"), QStringLiteral("DejaVu Sans")});
     font.setStyleHint(QFont::SansSerif);
-    font.setPixelSize(10);
+    // Scaled with the layout, so that the captions keep the room they were given.
+    font.setPixelSize(qRound(10 * scalePercent() / 100.0));
     return font;
 }
 

@@ -11,7 +11,14 @@ namespace forms {
 
 constexpr int TwipsPerPixel = 15;
 
-// The one conversion between table units and logical pixels; Qt's high-DPI scaling does the rest.
+// The size of the dialogs, in percent of the layout as drawn (100 to 200; other values are brought into
+// that range): positions, sizes and the dialog font scale together. Windows loaded afterwards use it.
+constexpr int MinimumScale = 100, MaximumScale = 200;
+COMPONENTDIALOGS_EXPORT void setDialogScale(int percent);
+COMPONENTDIALOGS_EXPORT int dialogScale();
+
+// The one conversion between table units and logical pixels, at the dialog scale; Qt's high-DPI scaling
+// does the rest.
 COMPONENTDIALOGS_EXPORT int twipsToPixels(int twips);
 COMPONENTDIALOGS_EXPORT int pixelsToTwips(int pixels);
 

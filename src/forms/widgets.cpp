@@ -5,11 +5,13 @@
 #include <QCloseEvent>
 #include <QFontMetrics>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMetaProperty>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QSignalBlocker>
 #include <QStyleOptionTabWidgetFrame>
 #include <QStylePainter>
@@ -95,7 +97,7 @@ private:
     int textWidthOf(int index) const
     {
         Natural &n = naturalOf(index);
-        if (n.textWidth < 0) n.textWidth = QFontMetrics(font()).horizontalAdvance(n.text);
+        if (n.textWidth < 0) n.textWidth = QFontMetrics(font()).size(Qt::TextShowMnemonic, n.text).width();
         return n.textWidth;
     }
 
@@ -124,6 +126,35 @@ TabControlWidget::TabControlWidget(const QStringList &captions, QWidget *parent)
     });
     showCurrentPage();
     layoutChildren();
+    // The keys of a tabbed dialog: Ctrl+Tab and Ctrl+PgDn to the next tab, Ctrl+Shift+Tab and Ctrl+PgUp
+    // back, round the end, from anywhere in the window.
+    const auto keys = [this](std::initializer_list<QKeySequence> sequences, int step) {
+        for (const QKeySequence &sequence : sequences) {
+            auto *shortcut = new QShortcut(sequence, this);
+            shortcut->setContext(Qt::WindowShortcut);
+            connect(shortcut, &QShortcut::activated, this, [this, step] { stepTab(step); });
+        }
+    };
+    keys({QKeySequence(Qt::CTRL | Qt::Key_Tab), QKeySequence(Qt::CTRL | Qt::Key_PageDown)}, 1);
+    keys({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab),
+          QKeySequence(Qt::CTRL | Qt::Key_PageUp)},
+         -1);
+}
+
+void TabControlWidget::stepTab(int step)
+{
+    const int n = count();
+    if (n <= 1) return;
+    int index = current();
+    // A disabled tab is passed over.
+    for (int i = 0; i < n; ++i) {
+        index = (index + step + n) % n;
+        if (bar_->isTabEnabled(index)) break;
+    }
+    QWidget *focus = QApplication::focusWidget();
+    const bool focusInside = focus && isAncestorOf(focus);
+    setCurrent(index);
+    if (focusInside || !focus || !focus->isVisible()) bar_->setFocus(Qt::TabFocusReason);
 }
 
 QWidget *TabControlWidget::page(int index) const
@@ -303,6 +334,13 @@ void ListBoxWidget::focusInEvent(QFocusEvent *event)
     focusInKeepingNoCurrent(this, event, [this](QFocusEvent *e) { QListWidget::focusInEvent(e); });
 }
 
+bool DocGridWidget::viewportEvent(QEvent *event)
+{
+    const bool handled = QTableWidget::viewportEvent(event);
+    if (event->type() == QEvent::Resize) emit viewportResized();
+    return handled;
+}
+
 void DocGridWidget::focusInEvent(QFocusEvent *event)
 {
     focusInKeepingNoCurrent(this, event, [this](QFocusEvent *e) { QTableWidget::focusInEvent(e); });
@@ -324,6 +362,17 @@ void GridWriteDelegate::watchSource(QAbstractItemModel *source)
 }
 
 void GridWriteDelegate::noteFailure(const QString &message) { failure_ = message; }
+
+QWidget *GridWriteDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &option,
+                                         const QModelIndex &index) const
+{
+    QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
+    if (!editor || !editor->inherits("QExpandingLineEdit")) return editor;
+    auto *own = new QLineEdit(parent);
+    own->setFrame(false);
+    delete editor;
+    return own;
+}
 
 void GridWriteDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const
 {

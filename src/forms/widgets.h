@@ -28,6 +28,8 @@ public:
     int count() const;
     int current() const;
     void setCurrent(int index);
+    // The next tab (step 1) or the one before (-1), as the keyboard asks for it.
+    void stepTab(int step);
 
 signals:
     void currentChanged(int index);
@@ -106,8 +108,13 @@ class DocGridWidget : public QTableWidget {
 public:
     using QTableWidget::QTableWidget;
 
+signals:
+    // The room for the cells changed (the grid's size, a vertical scroll bar that came or went).
+    void viewportResized();
+
 protected:
     void focusInEvent(QFocusEvent *event) override;
+    bool viewportEvent(QEvent *event) override;
 };
 
 class DataGridWidget : public QTableView {
@@ -126,6 +133,9 @@ class GridWriteDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
     void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override;
+    // A text cell opens in an edit field of the cell's own width: Qt's own field grows with its text
+    // over the next columns.
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     // Connects to the source's editFailed(QString), where it has one.
     void watchSource(QAbstractItemModel *source);
     std::function<void(const QString &message)> onWriteFailed;

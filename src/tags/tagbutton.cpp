@@ -1,5 +1,5 @@
 // The tag-number button: added beside Tag_no at run time, it starts the edit when the left mouse
-// button goes down on it.
+// button goes down on it, or Space or Enter is pressed on it.
 #include "tags/tags.h"
 
 #include "automation/resume.h"
@@ -50,6 +50,8 @@ void AddTagNumberButton()
             step([&] { button->bringToFront(); });
             // The button keeps its own handling of the press; the edit runs first.
             step([&] { forms::installLeftButtonFilter(*button, [] { TagButtonLeftButtonDown(); }); });
+            // A person at the keyboard renumbers with Space or Enter on the focused button.
+            step([&] { forms::installKeyActivation(*button, [] { TagButtonLeftButtonDown(); }); });
         } else if (name == docfields::Regapp.toUpper() || name == docfields::Doc_id.toUpper()) {
             step([&] { control->setLeft(control->left() + 25); });
         } else if (name == QLatin1String("LABELX")) {

@@ -38,15 +38,15 @@ TEST(ComponentBrowserInGerman, ShowsItsOwnTextsInGerman)
 
         QStringList menus;
         for (QAction *a : window.menuBar()->actions()) menus << a->text();
-        EXPECT_EQ(menus, (QStringList{"&Datei", "&Bearbeiten"}));
+        EXPECT_EQ(menus, (QStringList{"&Datei", "&Bearbeiten", "&Ansicht"}));
         const QAbstractItemModel *model = window.componentTable()->model();
         QStringList headers;
         for (int c = 0; c < model->columnCount(); ++c) headers << model->headerData(c, Qt::Horizontal).toString();
         EXPECT_EQ(headers, (QStringList{"Tag-Typ", "Tag-Nummer", "Beschreibung"}));
         QStringList buttons;
         for (QPushButton *b : window.findChildren<QPushButton *>()) buttons << b->text();
-        EXPECT_EQ(buttons, (QStringList{"&Ausgewählte bearbeiten...", "&Zurücknehmen", "&Speichern",
-                                        "Bearbeitung &rückgängig", "&Bearbeiten..."}));
+        // The menu "Bearbeiten" keeps Alt+B; the button takes the next letter of its own word.
+        EXPECT_EQ(buttons, QStringList{"B&earbeiten..."});
         EXPECT_TRUE(window.statusBar()->currentMessage().endsWith(QStringLiteral(" Komponenten")))
             << window.statusBar()->currentMessage().toStdString();
         // The data list's labels are the dialogs' captions in German; the item names stay as stored.

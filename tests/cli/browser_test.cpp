@@ -7,11 +7,21 @@
 #include "driver/datalistjson.h"
 #include "driver/session.h"
 #include "forms/answerer.h"
+#include "forms/readable.h"
+#include "hostkit/application.h"
+#include "hostkit/palettes.h"
+#include <ComponentDialogs/forms/units.h>
 
+#include <QAbstractButton>
 #include <QAbstractItemModel>
+#include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QJsonDocument>
+#include <QKeySequence>
+#include <QLabel>
+#include <QMenuBar>
 #include <QProcess>
 #include <QSet>
 #include <QSqlDatabase>
@@ -147,6 +157,36 @@ TEST_F(ComponentBrowser, AStoreThatFailsSaysSoAndLeavesTheProjectAsItWas)
     EXPECT_TRUE(shown.last().contains(QStringLiteral("could not be stored"))) << shown.last().toStdString();
     EXPECT_TRUE(shown.last().contains(QStringLiteral("locked"))) << shown.last().toStdString();
     EXPECT_EQ(projectJson(pump_.keytag), before);
+}
+
+// From the keyboard: Tab leaves the listing for the next part of the window instead of walking its cells,
+// and the menu bar, the buttons and the captions each have their own access key.
+TEST_F(ComponentBrowser, TabLeavesTheListingAndAccessKeysAreUnique)
+{
+    QTableView *table = window_->componentTable();
+    window_->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+    table->setFocus();
+    const QModelIndex before = table->currentIndex();
+    QTest::keyClick(table, Qt::Key_Tab);
+    EXPECT_NE(QApplication::focusWidget(), table);
+    EXPECT_EQ(table->currentIndex(), before);
+
+    QHash<QChar, QString> keys;
+    const auto note = [&](const QString &text) {
+        const QChar key =
+            QKeySequence::mnemonic(text).isEmpty() ? QChar() : text.at(text.indexOf(QLatin1Char('&')) + 1).toUpper();
+        EXPECT_FALSE(key.isNull()) << text.toStdString() << " has no key";
+        if (key.isNull()) return;
+        EXPECT_FALSE(keys.contains(key)) << text.toStdString() << " and " << keys.value(key).toStdString();
+        keys.insert(key, text);
+    };
+    for (QAction *menu : window_->menuBar()->actions()) note(menu->text());
+    for (QAbstractButton *button : window_->findChildren<QAbstractButton *>())
+        if (!button->text().isEmpty()) note(button->text());
+    for (QLabel *label : window_->findChildren<QLabel *>())
+        if (label->buddy()) note(label->text());
+    EXPECT_GE(keys.size(), 7);
 }
 
 TEST_F(ComponentBrowser, EnterAndDoubleClickOpenTheSelectedComponent)
@@ -467,6 +507,56 @@ TEST_F(ComponentBrowser, AfterAStoredEditTheDataListMarksWhatChanged)
     // Another component shows plain.
     ASSERT_TRUE(window_->selectComponent(project_.first(QStringLiteral("QM_MOTOR")).keytag));
     for (QTreeWidgetItemIterator it(const_cast<QTreeWidget *>(tree)); *it; ++it) EXPECT_FALSE((*it)->font(0).bold());
+}
+
+// The browser's font size choice is the host's setting: kept in the host settings file, shown checked
+// when the browser starts again, and the next dialog is drawn at it.
+TEST_F(ComponentBrowser, TheDialogFontSizeChosenInTheBrowserSizesTheNextDialog)
+{
+    QAction *size = window_->findChild<QAction *>(QStringLiteral("fontSize150"));
+    ASSERT_NE(size, nullptr);
+    EXPECT_TRUE(window_->findChild<QAction *>(QStringLiteral("fontSize100"))->isChecked());
+    size->trigger();
+    EXPECT_EQ(hostkit::dialogScaleSetting(), 150);
+    browser::BrowserWindow again;
+    EXPECT_TRUE(again.findChild<QAction *>(QStringLiteral("fontSize150"))->isChecked());
+    ASSERT_TRUE(editWith(R"([{"snapshot": "opened"}, {"click": "btnCancel"}])") == false);
+    const QJsonObject opened =
+        transcript_.value(QStringLiteral("snapshots")).toObject().value(QStringLiteral("opened")).toObject();
+    EXPECT_EQ(opened.value(QStringLiteral("form")).toString(), QStringLiteral("Qm_EqPmp"));
+    EXPECT_EQ(forms::dialogScale(), 150);
+    window_->findChild<QAction *>(QStringLiteral("fontSize100"))->trigger();
+    EXPECT_EQ(hostkit::dialogScaleSetting(), 100);
+    forms::setDialogScale(100);
+}
+
+// The mark takes its colours from the palette: in a dark and a high-contrast palette the marked row reads
+// 4.5:1 and is told apart from the rows around it.
+TEST_F(ComponentBrowser, TheChangeMarkReadsInEveryPalette)
+{
+    const QPalette original = QApplication::palette();
+    for (const QString &name : hostkit::paletteNames()) {
+        SCOPED_TRACE(name.toStdString());
+        QPalette palette;
+        ASSERT_TRUE(hostkit::namedPalette(name, &palette));
+        QApplication::setPalette(palette);
+        // A new description each time, so that each edit changes it.
+        const QByteArray script =
+            R"([{"type": "Edesc", "text": "Spare feed pump, )" + name.toUtf8() + R"("}, {"click": "btnOk"}])";
+        ASSERT_TRUE(editWith(script));
+        const QTreeWidget *tree = window_->dataListTree();
+        int marked = 0;
+        for (QTreeWidgetItemIterator it(const_cast<QTreeWidget *>(tree)); *it; ++it) {
+            if (!(*it)->font(0).bold()) continue;
+            ++marked;
+            const QColor ground = (*it)->background(1).color();
+            const QColor text = (*it)->foreground(1).color();
+            EXPECT_GE(forms::contrastRatio(ground, text), 4.5);
+            EXPECT_NE(ground, tree->palette().color(QPalette::Base)) << "the mark does not stand out";
+        }
+        EXPECT_EQ(marked, 1);
+    }
+    QApplication::setPalette(original);
 }
 
 } // namespace

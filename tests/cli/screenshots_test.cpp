@@ -109,4 +109,42 @@ TEST_P(ScreenshotsCommand, PicturesEveryTabOfEveryDialog)
 
 INSTANTIATE_TEST_SUITE_P(Languages, ScreenshotsCommand, ::testing::Values("ENG", "DEU"));
 
+// At 200 % in the high-contrast palette the dialogs are twice the size and black; a size or palette the
+// command does not know is refused before anything is written.
+TEST(ScreenshotsOptions, FontSizeAndPaletteChangeThePicturesAndBadValuesAreRefused)
+{
+    const struct {
+        QStringList options;
+        int exitCode;
+    } cases[] = {
+        {{QStringLiteral("--font-size"), QStringLiteral("200"), QStringLiteral("--palette"),
+          QStringLiteral("contrast")},
+         0},
+        {{QStringLiteral("--font-size"), QStringLiteral("250")}, 2},
+        {{QStringLiteral("--palette"), QStringLiteral("purple")}, 2},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.options.join(u' ').toStdString());
+        QTemporaryDir out;
+        ASSERT_TRUE(out.isValid());
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("COMPONENTDIALOGS_HOME"), QDir(out.path()).filePath(QStringLiteral("missing")));
+        process.setProcessEnvironment(env);
+        process.start(QCoreApplication::applicationDirPath() + QStringLiteral("/component-dialogs"),
+                      QStringList{QStringLiteral("screenshots"), QStringLiteral("--out"), out.path()} + c.options);
+        ASSERT_TRUE(process.waitForFinished(180000));
+        EXPECT_EQ(process.exitCode(), c.exitCode) << process.readAllStandardError().toStdString();
+        const QImage pump(QDir(out.path()).filePath(QStringLiteral("qm_eqpmp-0-pump-data.png")));
+        if (c.exitCode != 0) {
+            EXPECT_TRUE(pump.isNull());
+            continue;
+        }
+        ASSERT_FALSE(pump.isNull());
+        EXPECT_EQ(pump.size(), QSize(854, 690));
+        EXPECT_EQ(pump.pixelColor(pump.width() - 3, pump.height() - 3), QColor(Qt::black));
+    }
+}
+
 } // namespace

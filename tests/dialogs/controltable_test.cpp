@@ -72,6 +72,8 @@ QJsonObject controlTable(forms::Form &form)
     QJsonArray controls;
     for (const forms::Control *control : form.controls()) {
         QJsonObject row = driver::snapshot(*control);
+        // Names for screen readers come with the shown window; the reviewed table is the declared layout.
+        row.remove(QStringLiteral("accessibleName"));
         const forms::ControlDef &d = control->definition();
         if (d.maxLength) row.insert(QStringLiteral("maxLength"), d.maxLength);
         if (d.columns) row.insert(QStringLiteral("columns"), d.columns);

@@ -12,6 +12,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QListWidget>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -59,6 +60,35 @@ TEST_F(HelpWindowTest, TheHelpButtonShowsTheDialogsTopicOverTheDialog)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(hostkit::helpWindow(), nullptr) << "the help window goes with its dialog";
     EXPECT_TRUE(messages().isEmpty());
+}
+
+// Esc closes the help window from its contents list and from the page alike; the dialog stays open.
+TEST_F(HelpWindowTest, EscClosesTheHelpWindowAndLeavesTheDialogOpen)
+{
+    for (const char *where : {"contents", "page"}) {
+        SCOPED_TRACE(where);
+        bool closed = false, dialogOpen = false;
+        Person person({[&](forms::Form &form) {
+            pressHelpForReal(form);
+            QPointer<hostkit::HelpWindow> w = hostkit::helpWindow();
+            ASSERT_TRUE(w);
+            QWidget *target = QLatin1String(where) == QLatin1String("page")
+                                  ? static_cast<QWidget *>(w->findChild<QTextBrowser *>())
+                                  : static_cast<QWidget *>(w->findChild<QListWidget *>());
+            ASSERT_NE(target, nullptr);
+            w->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+            target->setFocus();
+            QTest::keyClick(target, Qt::Key_Escape);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            closed = !w || !w->isVisible();
+            dialogOpen = form.isVisible();
+            click(form, QStringLiteral("btnCancel"));
+        }});
+        editByName(QStringLiteral("QM_EQVES"), dataList({{"Tag_no", "V-101"}}));
+        EXPECT_TRUE(closed);
+        EXPECT_TRUE(dialogOpen);
+    }
 }
 
 // The help file lies in the shared folder, which the whole team may write to: whatever links it holds,

@@ -8,10 +8,12 @@
 #include "links/frmselectdocfromreg.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QDialog>
 #include <QFile>
 #include <QHeaderView>
 #include <QJsonObject>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -95,6 +97,25 @@ TEST_F(SelectDocTest, ListsTheRegisterByNameWithTheIdHiddenAndOkDisabled)
         EXPECT_EQ(grid.colWidth(1), 2000);
         EXPECT_EQ(grid.colWidth(2), 4000);
         EXPECT_FALSE(select.at(QStringLiteral("btnOk")).enabled());
+        click(select, QStringLiteral("btnCancel"));
+    });
+}
+
+// The columns fit the grid: no horizontal scroll bar covers the last row, whatever the register holds.
+TEST_F(SelectDocTest, TheColumnsFitTheGridWithoutAScrollBarOverTheLastRow)
+{
+    QStringList rows;
+    for (int i = 0; i < 12; ++i)
+        rows << QStringLiteral("'D%1', 'DOC-%1', 'A long description of document %1 that runs past its column'").arg(i);
+    registerOnly(rows);
+    use([](forms::Form &select) {
+        auto *grid = qobject_cast<QTableView *>(select.at(QStringLiteral("grdDocuments")).widget());
+        ASSERT_NE(grid, nullptr);
+        QApplication::processEvents();
+        EXPECT_FALSE(grid->horizontalScrollBar()->isVisible());
+        const int last = grid->model()->columnCount() - 1;
+        EXPECT_LE(grid->columnViewportPosition(last) + grid->columnWidth(last), grid->viewport()->width());
+        EXPECT_EQ(select.at(QStringLiteral("grdDocuments")).colWidth(2), 4000) << "the width set is kept";
         click(select, QStringLiteral("btnCancel"));
     });
 }

@@ -10,10 +10,13 @@
 #include "support/testbackend.h"
 #include "support/testproject.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QHash>
 #include <QJsonObject>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QTableView>
 #include <QTest>
 
@@ -130,6 +133,52 @@ TEST_F(StreamManagerTest, LoadListsEveryStreamWithTheLowerHalfEmpty)
         pressKey(form, "lbStreams", Qt::Key_Escape);
     });
     EXPECT_FALSE(ZodeUtil::streamManager().isLoaded());
+}
+
+// The two Add/Remove pairs, one for streams and one for records, each get a key of their own, from their
+// own letters; Alt with the stream pair's keys works the stream pair.
+TEST_F(StreamManagerTest, EveryButtonHasAnAccessKeyOfItsOwn)
+{
+    manage([](forms::Form &form) {
+        QHash<QChar, QString> keys;
+        for (forms::Control *c : form.controls()) {
+            auto *button = qobject_cast<QAbstractButton *>(c->widget());
+            if (!button) continue;
+            const QString shown = button->text();
+            const qsizetype at = shown.indexOf(QRegularExpression(QStringLiteral("&[^&]")));
+            ASSERT_GE(at, 0) << c->name().toStdString() << " \"" << shown.toStdString() << "\" has no key";
+            const QChar key = shown.at(at + 1).toUpper();
+            EXPECT_FALSE(keys.contains(key)) << c->name().toStdString() << " and " << keys.value(key).toStdString();
+            keys.insert(key, c->name());
+            EXPECT_EQ(QString(shown).remove(at, 1), QString(c->caption()).remove(QLatin1Char('&')));
+        }
+        EXPECT_EQ(keys.size(), 6);
+        click(form, "btnClose");
+    });
+}
+
+// A cell open for typing keeps to its column, however long the text typed into it.
+TEST_F(StreamManagerTest, TheCellEditorKeepsToItsColumn)
+{
+    manage([](forms::Form &form) {
+        chooseStream(form, "S-101");
+        auto *view = qobject_cast<QTableView *>(form.at("vsFlexGrid1").widget());
+        ASSERT_NE(view, nullptr);
+        const QModelIndex cell = view->model()->index(0, 1);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(cell).center());
+        flush();
+        auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        if (!editor)
+            (void)QTest::qWaitFor(
+                [&] { return (editor = qobject_cast<QLineEdit *>(QApplication::focusWidget())) != nullptr; });
+        ASSERT_NE(editor, nullptr) << "the cell did not open for typing";
+        QTest::keyClicks(editor, QStringLiteral(" and a great deal more text than the column holds"));
+        QApplication::processEvents();
+        EXPECT_LE(editor->geometry().right(), view->visualRect(cell).right() + 1);
+        QTest::keyClick(editor, Qt::Key_Escape);
+        flush();
+        click(form, "btnClose");
+    });
 }
 
 TEST_F(StreamManagerTest, AChosenStreamShowsItsRecordsUnderTheTranslatedHeaders)

@@ -12,7 +12,9 @@
 #include "hostkit/tagprompt.h"
 #include "tags/tags.h"
 
+#include <QApplication>
 #include <QJsonArray>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlQuery>
@@ -265,18 +267,34 @@ TEST_F(TagProjectTest, TheNumbersPartsReachItemsAndTextBoxesOfTheirNames)
     EXPECT_NE(focused, QStringLiteral("ctrlbtn"));
 }
 
-TEST_F(TagProjectTest, TheSpaceBarOnTheButtonStartsNoEdit)
+// A person at the keyboard renumbers too: Space or Enter on the focused "..." starts the same edit as the
+// mouse press, once per press, and Enter does not press OK on the way.
+TEST_F(TagProjectTest, SpaceOrEnterOnTheFocusedButtonEditsTheNumber)
 {
-    answers().queuePromptAnswer(number("P-105"));
-    Person person({[&](forms::Form &form) {
-        form.at(QStringLiteral("ctrlbtn")).setFocus();
-        QTest::keyClick(form.at(QStringLiteral("ctrlbtn")).widget(), Qt::Key_Space);
-        EXPECT_EQ(form.at(QStringLiteral("Tag_no")).text(), QStringLiteral("P-101A"));
-        click(form, QStringLiteral("btnCancel"));
-    }});
-    edit(QStringLiteral("QM_EQPMP"), pump());
-    EXPECT_TRUE(requests(QStringLiteral("tag-number")).isEmpty());
-    EXPECT_EQ(answers().pendingPromptAnswers(), 1);
+    for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter}) {
+        SCOPED_TRACE(QKeySequence(key).toString().toStdString());
+        answers().clear();
+        answers().queuePromptAnswer(number("P-105"));
+        QString shown, status, focused;
+        bool open = false;
+        Person person({[&](forms::Form &form) {
+            form.at(QStringLiteral("ctrlbtn")).setFocus();
+            QTest::keyClick(form.at(QStringLiteral("ctrlbtn")).widget(), key);
+            QApplication::processEvents();
+            open = form.isVisible();
+            shown = form.at(QStringLiteral("Tag_no")).text();
+            status = form.at(QStringLiteral("Proj_stat")).text();
+            if (QWidget *w = QApplication::focusWidget()) focused = w->objectName();
+            click(form, QStringLiteral("btnCancel"));
+        }});
+        edit(QStringLiteral("QM_EQPMP"), pump());
+        EXPECT_TRUE(open) << "the key pressed OK";
+        EXPECT_EQ(requests(QStringLiteral("tag-number")).size(), 1);
+        EXPECT_EQ(shown, QStringLiteral("P-105"));
+        EXPECT_EQ(status, QStringLiteral("REN"));
+        // The Tab sent after the prompt moved on to the status beside the button.
+        EXPECT_EQ(focused, QStringLiteral("Proj_stat"));
+    }
     answers().clear();
 }
 

@@ -75,6 +75,7 @@ void KindAdapter::setCol(int) { notSupported(); }
 void KindAdapter::editCurrentCell() { notSupported(); }
 QString KindAdapter::errorText() const { notSupported(); }
 
+void KindAdapter::setAccessKey(int, QChar) {}
 QString KindAdapter::panelText(int) const { notSupported(); }
 void KindAdapter::setPanelText(int, const QString &) { notSupported(); }
 

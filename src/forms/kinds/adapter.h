@@ -104,6 +104,10 @@ public:
     virtual void editCurrentCell();
     virtual QString errorText() const;
 
+    // The caption shows that letter as its access key (none for a null letter); tab is the tab
+    // control's tab, -1 for the control's own caption.
+    virtual void setAccessKey(int tab, QChar key);
+
     virtual QString panelText(int panel) const;
     virtual void setPanelText(int panel, const QString &text);
 

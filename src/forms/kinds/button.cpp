@@ -1,4 +1,5 @@
 // The command button; the table marks the one Enter presses and the one Esc presses.
+#include "forms/keyboard.h"
 #include "forms/kinds/adapter.h"
 #include "forms/kinds/registry.h"
 #include "forms/widgets.h"
@@ -16,7 +17,7 @@ public:
     QWidget *create(const WidgetPlace &place) override
     {
         const ControlDef &def = d.def;
-        button_ = new QPushButton(def.caption, place.parent);
+        button_ = new QPushButton(markedCaption(def.caption, QChar()), place.parent);
         button_->setAutoDefault(false);
         if (place.window && (def.flags & DefaultButton)) {
             button_->setDefault(true);
@@ -40,7 +41,13 @@ public:
     void setCaption(const QString &caption) override
     {
         d.caption = caption;
-        button_->setText(caption);
+        button_->setText(markedCaption(caption, d.accessKey));
+    }
+
+    void setAccessKey(int, QChar key) override
+    {
+        d.accessKey = key;
+        button_->setText(markedCaption(d.caption, key));
     }
 
 private:

@@ -3,6 +3,7 @@
 #include "automation/error.h"
 #include "forms/kinds/adapter.h"
 #include "forms/kinds/registry.h"
+#include "forms/readable.h"
 #include "forms/widgets.h"
 
 #include <QLineEdit>
@@ -33,6 +34,7 @@ public:
             // Qt's default limit of 32767 would cut a long value set by code.
             combo_->lineEdit()->setMaxLength(std::numeric_limits<int>::max());
             watchMouse(combo_->lineEdit());
+            keepBorderVisible(combo_);
         }
         watchMouse(combo_);
         return combo_;

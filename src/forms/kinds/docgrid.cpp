@@ -6,6 +6,7 @@
 #include "forms/widgets.h"
 
 #include <QHeaderView>
+#include <algorithm>
 
 namespace forms {
 
@@ -33,6 +34,7 @@ public:
     void wire() override
     {
         QObject::connect(grid_, &QTableWidget::cellDoubleClicked, &control, [this] { fire(Event::DblClick); });
+        QObject::connect(grid_, &DocGridWidget::viewportResized, &control, [this] { fitColumns(); });
     }
 
     bool clicksOnRelease() const override { return true; }
@@ -87,6 +89,7 @@ public:
         colWidths.insert(col, twips);
         grid_->setColumnHidden(col, twips == 0);
         if (twips > 0) grid_->setColumnWidth(col, twipsToPixels(twips));
+        fitColumns();
     }
 
     int colWidth(int col) const override
@@ -132,6 +135,24 @@ protected:
 
 private:
     void checkColumn(int col) const { checkRow(col, grid_->columnCount()); }
+
+    // The columns sized to the grid: where the widths set run past the room for the cells, the last shown
+    // column gives up the difference, so that no horizontal scroll bar stands over the last row. The
+    // widths set are kept (ColWidth reads them) and come back when there is room.
+    void fitColumns()
+    {
+        int last = -1, others = 0;
+        for (int col = 0; col < grid_->columnCount(); ++col) {
+            if (grid_->isColumnHidden(col)) continue;
+            if (last >= 0) others += grid_->columnWidth(last);
+            last = col;
+        }
+        if (last < 0) return;
+        const int wanted = colWidths.contains(last) ? twipsToPixels(colWidths.value(last)) : grid_->columnWidth(last);
+        const int room = grid_->viewport()->width() - others;
+        const int minimum = grid_->horizontalHeader()->minimumSectionSize();
+        grid_->setColumnWidth(last, room < wanted ? std::max(minimum, room) : wanted);
+    }
 
     DocGridWidget *grid_ = nullptr;
 };

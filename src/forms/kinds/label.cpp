@@ -1,4 +1,5 @@
 // The label: a caption, or with a border a value shown sunken; it may size itself to its caption.
+#include "forms/keyboard.h"
 #include "forms/kinds/adapter.h"
 #include "forms/kinds/registry.h"
 #include "forms/readable.h"
@@ -18,6 +19,8 @@ public:
     {
         const ControlDef &def = d.def;
         label_ = (def.flags & Border) ? new ValueLabelWidget(place.parent) : new QLabel(place.parent);
+        // A value is read-only text a person (and a screen reader) can still reach with Tab.
+        if (def.flags & Border) label_->setFocusPolicy(Qt::TabFocus);
         label_->setTextFormat(Qt::PlainText);
         label_->setWordWrap(true);
         label_->setAlignment(((def.flags & RightAlign) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop);
@@ -34,8 +37,14 @@ public:
     void setCaption(const QString &caption) override
     {
         d.caption = caption;
-        label_->setText(caption);
+        show();
         applyAutoSize();
+    }
+
+    void setAccessKey(int, QChar key) override
+    {
+        d.accessKey = key;
+        show();
     }
 
     bool autoSize() const override { return d.autoSize; }
@@ -56,13 +65,15 @@ public:
         const QMargins margins = label_->contentsMargins();
         // A value label draws its text indented inside its border: that room is part of its width.
         const int indent = qobject_cast<ValueLabelWidget *>(label_) ? 2 * ValueLabelWidget::TextIndent + 1 : 0;
-        const int pixels = label_->fontMetrics().horizontalAdvance(label_->text()) + margins.left() + margins.right()
+        const int pixels = label_->fontMetrics().horizontalAdvance(d.caption) + margins.left() + margins.right()
                            + 2 * label_->margin() + indent;
         d.width = pixelsToTwips(pixels);
         d.applyGeometry();
     }
 
 private:
+    // A caption with a buddy reads "&" as its access key's mark; one without shows its text as it is.
+    void show() { label_->setText(label_->buddy() ? markedCaption(d.caption, d.accessKey) : d.caption); }
     QLabel *label_ = nullptr;
 };
 

@@ -1,6 +1,7 @@
 // The tab control: a page per tab that holds its controls; a change of tab is the form's tab change and
 // the control's Click.
 #include "forms/formimpl.h"
+#include "forms/keyboard.h"
 #include "forms/kinds/adapter.h"
 #include "forms/kinds/registry.h"
 #include "forms/widgets.h"
@@ -17,7 +18,11 @@ public:
 
     QWidget *create(const WidgetPlace &place) override
     {
-        tabs_ = new TabControlWidget(d.def.caption.split(QLatin1Char('|')), place.parent);
+        captions_ = d.def.caption.split(QLatin1Char('|'));
+        keys_ = QList<QChar>(captions_.size());
+        QStringList shown;
+        for (const QString &caption : std::as_const(captions_)) shown << markedCaption(caption, QChar());
+        tabs_ = new TabControlWidget(shown, place.parent);
         watchMouse(tabs_);
         watchMouse(tabs_->bar());
         for (int i = 0; i < tabs_->count(); ++i) watchMouse(tabs_->page(i));
@@ -38,7 +43,7 @@ public:
 
     bool showsTab(int tab) const override { return tabs_->current() == tab; }
 
-    QString caption() const override { return tabs_->bar()->tabText(tabs_->current()); }
+    QString caption() const override { return captions_.value(tabs_->current()); }
     void setCaption(const QString &caption) override { setTabCaption(tabs_->current(), caption); }
 
     int tab() const override { return tabs_->current(); }
@@ -54,13 +59,14 @@ public:
     QString tabCaption(int index) const override
     {
         checkRow(index, tabs_->count());
-        return tabs_->bar()->tabText(index);
+        return captions_.value(index);
     }
 
     void setTabCaption(int index, const QString &caption) override
     {
         checkRow(index, tabs_->count());
-        tabs_->bar()->setTabText(index, caption);
+        captions_[index] = caption;
+        tabs_->bar()->setTabText(index, markedCaption(caption, keys_.value(index)));
         tabs_->update();
     }
 
@@ -90,8 +96,17 @@ public:
         if (!toolTip.isEmpty() || !on) tabs_->bar()->setTabToolTip(index, toolTip);
     }
 
+    void setAccessKey(int tab, QChar key) override
+    {
+        if (tab < 0 || tab >= captions_.size()) return;
+        keys_[tab] = key;
+        tabs_->bar()->setTabText(tab, markedCaption(captions_.at(tab), key));
+    }
+
 private:
     TabControlWidget *tabs_ = nullptr;
+    QStringList captions_; // as set, without access-key marks
+    QList<QChar> keys_;
 };
 
 } // namespace

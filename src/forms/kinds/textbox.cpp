@@ -1,6 +1,7 @@
 // The text box: one line or several, with the text limit a person's typing keeps to.
 #include "forms/kinds/adapter.h"
 #include "forms/kinds/registry.h"
+#include "forms/readable.h"
 #include "forms/textboxes.h"
 
 #include <QLineEdit>
@@ -23,12 +24,14 @@ public:
             multi_->setUserLimit(def.maxLength);
             multi_->setTabChangesFocus(true);
             watchMouse(multi_->viewport());
+            keepBorderVisible(multi_);
             return multi_;
         }
         line_ = new TextBoxLine(place.parent);
         line_->setUserLimit(def.maxLength);
         if (def.flags & RightAlign) line_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         watchMouse(line_);
+        keepBorderVisible(line_);
         return line_;
     }
 
