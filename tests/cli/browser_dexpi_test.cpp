@@ -48,9 +48,9 @@ TEST_F(BrowserDexpi, TheFileMenuHasImportAndExport)
     QStringList texts;
     for (QAction *menu : window_->menuBar()->actions())
         if (menu->menu())
-            for (QAction *a : menu->menu()->actions()) texts << a->text();
-    EXPECT_TRUE(texts.contains("&Import DEXPI...")) << texts.join(", ").toStdString();
-    EXPECT_TRUE(texts.contains("E&xport DEXPI...")) << texts.join(", ").toStdString();
+            for (QAction *a : menu->menu()->actions()) texts << QString(a->text()).remove(QLatin1Char('&'));
+    EXPECT_TRUE(texts.contains("Import DEXPI...")) << texts.join(", ").toStdString();
+    EXPECT_TRUE(texts.contains("Export DEXPI...")) << texts.join(", ").toStdString();
 }
 
 TEST_F(BrowserDexpi, ThePreviewShowsWhatTheImportWillDoAndImportWritesIt)

@@ -45,8 +45,10 @@ TEST(ComponentBrowserInGerman, ShowsItsOwnTextsInGerman)
         EXPECT_EQ(headers, (QStringList{"Tag-Typ", "Tag-Nummer", "Beschreibung"}));
         QStringList buttons;
         for (QPushButton *b : window.findChildren<QPushButton *>()) buttons << b->text();
-        // The menu "Bearbeiten" keeps Alt+B; the button takes the next letter of its own word.
-        EXPECT_EQ(buttons, QStringList{"B&earbeiten..."});
+        // The menu "Bearbeiten" keeps Alt+B; the buttons take free letters of their own words. The grid's page
+        // is never shown with the listing's, so its buttons may repeat the listing page's keys.
+        EXPECT_EQ(buttons, (QStringList{"A&usgewählte bearbeiten...", "&Zurücknehmen", "&Speichern",
+                                        "Bearbeitung &rückgängig", "Bearbeite&n..."}));
         EXPECT_TRUE(window.statusBar()->currentMessage().endsWith(QStringLiteral(" Komponenten")))
             << window.statusBar()->currentMessage().toStdString();
         // The data list's labels are the dialogs' captions in German; the item names stay as stored.

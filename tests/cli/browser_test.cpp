@@ -26,6 +26,7 @@
 #include <QSet>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -182,10 +183,14 @@ TEST_F(ComponentBrowser, TabLeavesTheListingAndAccessKeysAreUnique)
         keys.insert(key, text);
     };
     for (QAction *menu : window_->menuBar()->actions()) note(menu->text());
+    // What the person sees at once: the page shown of the window's tabs, with the tabs themselves.
+    for (QTabWidget *tabs : window_->findChildren<QTabWidget *>())
+        if (tabs->isVisible())
+            for (int i = 0; i < tabs->count(); ++i) note(tabs->tabText(i));
     for (QAbstractButton *button : window_->findChildren<QAbstractButton *>())
-        if (!button->text().isEmpty()) note(button->text());
+        if (button->isVisible() && !button->text().isEmpty()) note(button->text());
     for (QLabel *label : window_->findChildren<QLabel *>())
-        if (label->buddy()) note(label->text());
+        if (label->isVisible() && label->buddy()) note(label->text());
     EXPECT_GE(keys.size(), 7);
 }
 
