@@ -31,6 +31,7 @@ struct Failure {
     QString why;
 };
 
+// PipeOffPageConnector: the element DEXPI 1.3 files write their off-page connectors as.
 const QStringList NodeElements = {QStringLiteral("Equipment"),
                                   QStringLiteral("Nozzle"),
                                   QStringLiteral("PipingNetworkSystem"),
@@ -40,6 +41,7 @@ const QStringList NodeElements = {QStringLiteral("Equipment"),
                                   QStringLiteral("ProcessInstrumentationFunction"),
                                   QStringLiteral("InstrumentationLoopFunction"),
                                   QStringLiteral("PipeConnectorSymbol"),
+                                  QStringLiteral("PipeOffPageConnector"),
                                   QStringLiteral("PlantStructureItem")};
 
 QList<Node> parse(const QByteArray &data, QStringList *skipped, QString *project)

@@ -133,6 +133,22 @@ const FeatureCase featureCases[] = {
          + dexpiSet({attr("DescriptionAssignmentClass", "From the tank farm")}) + "</PipeConnectorSymbol>",
      {{"OPC-1", "^TAG_TYPE", "QM_PID_TOFROM"}, {"OPC-1", "Flow_dir", "FROM"}, {"OPC-1", "Note", "From the tank farm"}},
      ""},
+    // Files of other tools write the connectors as their own element, inside the segment they end.
+    {"OffPageConnectorElementsInASegment",
+     "<PipingNetworkSystem ID=\"L1\" ComponentClass=\"PipingNetworkSystem\" TagName=\"L-3\">"
+     "<PipingNetworkSegment ID=\"S1\" ComponentClass=\"PipingNetworkSegment\">"
+     "<PipeOffPageConnector ID=\"In1\" ComponentClass=\"FlowInPipeOffPageConnector\" TagName=\"OPC-3\">"
+         + dexpiSet({attr("DescriptionAssignmentClass", "From unit 2")})
+         + "<ConnectionPoints NumPoints=\"2\"><Node ID=\"In1-N\"/></ConnectionPoints></PipeOffPageConnector>"
+           "<PipeOffPageConnector ID=\"Out1\" ComponentClass=\"FlowOutPipeOffPageConnector\" TagName=\"OPC-4\"/>"
+           "<Connection FromID=\"In1\" FromNode=\"1\" ToID=\"Out1\" ToNode=\"1\"/></PipingNetworkSegment>"
+           "</PipingNetworkSystem>",
+     {{"OPC-3", "^TAG_TYPE", "QM_PID_TOFROM"},
+      {"OPC-3", "Flow_dir", "FROM"},
+      {"OPC-3", "Note", "From unit 2"},
+      {"OPC-4", "^TAG_TYPE", "QM_PID_TOFROM"},
+      {"OPC-4", "Flow_dir", "TO"}},
+     ""},
     {"UnitsAreConvertedToTheProjectsOrKept",
      "<Equipment ID=\"V1\" ComponentClass=\"PressureVessel\" TagName=\"V-9\">"
          + dexpiSet({attr("OperatingPressure", "650", "double", "KilopascalGauge"),
