@@ -118,6 +118,12 @@ void ComponentListing::end()
     emit readingEnded();
 }
 
+QString ComponentListing::captionOf(const QString &tagType) const
+{
+    const auto it = captions_.constFind(tagType.toUpper());
+    return it != captions_.constEnd() ? uiText(*it) : tagType;
+}
+
 int ComponentListing::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : int(rows_.size()); }
 
 int ComponentListing::columnCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : 3; }

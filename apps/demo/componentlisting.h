@@ -25,7 +25,8 @@ public:
 
     // Upper-cased tag type -> the caption shown for it (the code itself when it has none).
     void setCaptions(QHash<QString, QString> captions) { captions_ = std::move(captions); }
-    QString captionOf(const QString &tagType) const { return captions_.value(tagType.toUpper(), tagType); }
+    // The project names its kinds in English; the catalog has the host language's names of the common ones.
+    QString captionOf(const QString &tagType) const;
 
     // Empties the listing and reads the first page of the project's components; the rest follows. False
     // (the listing empty) with *error when the project's components cannot be read.

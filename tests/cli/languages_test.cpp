@@ -45,6 +45,7 @@
 #include <QSet>
 #include <QStatusBar>
 #include <QTabBar>
+#include <QTableView>
 #include <QTextBrowser>
 #include <QTextDocument>
 #include <QTimer>
@@ -479,6 +480,10 @@ TEST_P(InEveryLanguage, TheOtherWindowsShowTheirTextsInTheLanguage)
         // The kinds of the project, by what the catalog calls them.
         for (QComboBox *kinds : window.findChildren<QComboBox *>())
             for (int i = 0; i < kinds->count(); ++i) reader.check(QStringLiteral("browser kind"), kinds->itemText(i));
+        // ... and so does the listing's tag-type column.
+        const QAbstractItemModel *listing = window.componentTable()->model();
+        for (int r = 0; r < listing->rowCount(); ++r)
+            reader.check(QStringLiteral("listing kind"), listing->index(r, 0).data().toString());
     }
     EXPECT_TRUE(unknown.isEmpty()) << unknown.size() << " texts are not in the " << GetParam() << " catalog:\n"
                                    << unknown.join(u'\n').toStdString();
