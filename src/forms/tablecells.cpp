@@ -21,8 +21,7 @@ public:
     {
         auto *label = static_cast<QLabel *>(widget());
         switch (t) {
-        case QAccessible::Name:
-            return label->accessibleName().isEmpty() ? label->text() : label->accessibleName();
+        case QAccessible::Name: return label->accessibleName().isEmpty() ? label->text() : label->accessibleName();
         case QAccessible::Value: return label->text();
         default: return QAccessibleWidget::text(t);
         }
