@@ -53,8 +53,8 @@ QStringList unreadControls(QWidget *window)
     QStringList faults;
     for (QWidget *w : window->findChildren<QWidget *>()) {
         if (!w->isVisible() || partOfAnother(w) || qobject_cast<QHeaderView *>(w)) continue;
-        const QString where = w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className())
-                                                        : w->objectName();
+        const QString where =
+            w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
         QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(w);
         if (!iface) {
             faults << where + QStringLiteral(": no accessible interface");
@@ -87,7 +87,8 @@ QStringList columnHeadingsRead(QWidget *grid)
             QAccessibleInterface *cell = table->cellAt(0, c);
             QAccessibleTableCellInterface *cellIface = cell ? cell->tableCellInterface() : nullptr;
             const auto heads = cellIface ? cellIface->columnHeaderCells() : QList<QAccessibleInterface *>();
-            const QString named = heads.isEmpty() || !heads.first() ? QString() : heads.first()->text(QAccessible::Name);
+            const QString named =
+                heads.isEmpty() || !heads.first() ? QString() : heads.first()->text(QAccessible::Name);
             if (c >= headings.size() || named != headings.at(c))
                 headings << QStringLiteral("<cell %1 names \"%2\">").arg(c).arg(named);
         }
