@@ -629,6 +629,24 @@ TEST_F(ProcessLineTest, AScreenReaderReadsEachLiquidAndVapourValueByItsRowAndCol
     EXPECT_TRUE(shown);
 }
 
+// In the host's language, the cells are read by the headings as translated.
+using GermanProcessLineTest = GermanHost<ProcessLineTest>;
+
+TEST_F(GermanProcessLineTest, TheTableCellsAreReadByTheirTranslatedHeadings)
+{
+    QStringList names;
+    Person person({[&](forms::Form &form) {
+        form.at(QStringLiteral("MainTab")).setTab(2);
+        for (const char *cell : {"Flow_liq", "Dens_vap", "Mw_vap"})
+            names << QAccessible::queryAccessibleInterface(form.at(QString::fromLatin1(cell)).widget())
+                         ->text(QAccessible::Name);
+        click(form, QStringLiteral("btnCancel"));
+    }});
+    edit(line("4-P-1001-CS1"));
+    EXPECT_EQ(names, (QStringList{QString::fromUtf8("Durchfluss, Flüssig"), QStringLiteral("Dichte, Dampf"),
+                                  QStringLiteral("Molmasse, Dampf")}));
+}
+
 // ---- renumbering
 
 TEST_F(ProcessLineTest, ARenumberedLineRecordsItsRelationshipsOnce)
