@@ -112,6 +112,8 @@ TagPickerDialog::TagPickerDialog(OfferedTagsPtr tags, QWidget *parent) : QDialog
     model_ = new TagRowModel(std::move(tags), this);
     table_ = new QTableView(this);
     table_->setObjectName(QStringLiteral("Tags"));
+    // Without a caption of its own the table is read by the window's.
+    table_->setAccessibleName(windowTitle());
     table_->setModel(model_);
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);
     table_->setSelectionMode(QAbstractItemView::SingleSelection);

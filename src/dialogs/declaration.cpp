@@ -88,6 +88,14 @@ FieldRow FieldRow::sharingCaptionOf(const FieldRow &firstCell) const
     FieldRow r = *this;
     r.field.caption = firstCell.field.caption;
     r.captionShared = true;
+    r.captionOf = firstCell.field.name;
+    return r;
+}
+
+FieldRow FieldRow::under(const QString &heading) const
+{
+    FieldRow r = *this;
+    r.columnHeading = heading;
     return r;
 }
 
@@ -243,6 +251,11 @@ static void addTab(forms::ControlTable &table, const TabDecl &tab, int index)
         forms::ControlTable made = controls(at, row);
         if (row.showsOtherFields)
             for (forms::ControlDef &d : made) d.flags |= forms::ShowsOtherField;
+        if (!row.columnHeading.isEmpty())
+            for (forms::ControlDef &d : made) {
+                d.columnHeading = row.columnHeading;
+                d.rowHeading = captionLabelName(row.captionShared ? row.captionOf : row.field.name);
+            }
         table << made;
         if (!row.picker.name.isEmpty())
             table << layout::button(at, row.picker.name, QStringLiteral("..."), row.picker.left, row.picker.top,

@@ -67,6 +67,9 @@ struct FieldRow {
     // A further cell of a table's row: its caption names it too, but the one caption label is the row's
     // first cell's, standing left of them all.
     bool captionShared = false;
+    QString captionOf; // with captionShared: the field whose caption label heads this row
+    // A cell of a table: the heading control over its column; its row is headed by its caption.
+    QString columnHeading;
 
     FieldRow withCaption(const QString &caption) const;
     FieldRow withMaxLength(int maxLength) const;
@@ -80,6 +83,8 @@ struct FieldRow {
     FieldRow followingEntry() const;
     // This row captioned as the first cell of its table row, without a caption label of its own.
     FieldRow sharingCaptionOf(const FieldRow &firstCell) const;
+    // This row a cell of a table, under the heading control named, in the row its caption heads.
+    FieldRow under(const QString &columnHeading) const;
 };
 
 // A field at its place.

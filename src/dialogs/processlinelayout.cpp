@@ -69,14 +69,16 @@ TabDecl streamData()
             .withHeight(LabelHeight)
             .captionAt(DetailCaption, DetailCaptionWidth);
     };
+    const QString liquid = QStringLiteral("lblLiquid"), vapour = QStringLiteral("lblVapor");
     const auto cell = [&](const QString &name, const char *caption, int left, int top) {
         return place(value(name, caption), left, top, CellWidth)
             .withHeight(LabelHeight)
-            .captionAt(RowCaption, RowCaptionWidth);
+            .captionAt(RowCaption, RowCaptionWidth)
+            .under(left == Liquid ? liquid : vapour);
     };
     // A vapour value in the row of a liquid one, named by the row's caption.
-    const auto vapourOf = [&](const FieldRow &liquid, const QString &name) {
-        return cell(name, "", Vapor, liquid.top).sharingCaptionOf(liquid);
+    const auto vapourOf = [&](const FieldRow &liquidCell, const QString &name) {
+        return cell(name, "", Vapor, liquidCell.top).sharingCaptionOf(liquidCell);
     };
     const FieldRow flow = cell(Flow_liq, "Flow:", Liquid, 1800);
     const FieldRow density = cell(Dens_liq, "Density:", Liquid, 2100);
@@ -91,8 +93,8 @@ TabDecl streamData()
                 place(hidden(Stream_id, 16), 4560, 780, 1212).hidden(),
                 place(hidden(StrCond_ID, 16), 4560, 1080, 1212).hidden(),
                 place(heading(QStringLiteral("lblStreamCases"), "Stream Cases"), 120, 1440, 1635).withHeight(240),
-                place(heading(QStringLiteral("lblLiquid"), "Liquid"), Liquid, 1560, CellWidth).withHeight(210),
-                place(heading(QStringLiteral("lblVapor"), "Vapor"), Vapor, 1560, CellWidth).withHeight(210),
+                place(heading(liquid, "Liquid"), Liquid, 1560, CellWidth).withHeight(210),
+                place(heading(vapour, "Vapor"), Vapor, 1560, CellWidth).withHeight(210),
                 detail(Mode_desc, "Description:", 1620),
                 place(list(Oper_mode), 120, 1680, 1635).withHeight(1815).showingOtherFields(),
                 flow,

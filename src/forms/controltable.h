@@ -51,6 +51,9 @@ struct ControlDef {
     int maxLength = 0;                            // text boxes: 0 for no limit
     unsigned flags = NoFlags;
     int columns = 0; // list box: entries flow into this many columns (0: a single column)
+    // A cell of a table of boxes: the controls whose captions head its row and its column. A reader
+    // announces the cell by both.
+    QString rowHeading, columnHeading;
 };
 
 using ControlTable = QVector<ControlDef>;

@@ -6,6 +6,7 @@
 #include "forms/formimpl.h"
 #include "forms/keyboard.h"
 #include "forms/platform.h"
+#include "forms/tablecells.h"
 #include "forms/units.h"
 #include "forms/widgets.h"
 
@@ -113,6 +114,7 @@ void Form::Impl::arrangeKeyboard()
 {
     // Done on what the window shows now: the captions are translated by then, run-time controls added.
     linkCaptions(*q);
+    nameTableCells(*q);
     orderTabStops(*q);
     assignAccessKeys(*q);
 }

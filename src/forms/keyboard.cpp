@@ -251,19 +251,19 @@ void linkCaptions(Form &form)
                 && box->widget()->geometry() == best->widget()->geometry())
                 box->widget()->setAccessibleName(name);
     }
-    // A box without a caption of its own is named by what holds it: its frame, or its tab.
+    // A box without a caption of its own is named by what holds it: its frame, its tab, or the window.
     for (Control *box : controls) {
         if (!takesCaption(box) || box->kind() == Kind::Label || captioned.contains(box) || !box->widget()
             || !box->widget()->accessibleName().isEmpty())
             continue;
-        for (const Control *at = box; at && at->container(); at = at->container()) {
+        QString name;
+        for (const Control *at = box; at && at->container() && name.isEmpty(); at = at->container()) {
             const Control *holder = at->container();
-            const QString name =
-                holder->kind() == Kind::TabControl ? holder->tabCaption(at->containerTab()) : holder->caption();
-            if (name.trimmed().isEmpty()) continue;
-            box->widget()->setAccessibleName(name.trimmed());
-            break;
+            name = (holder->kind() == Kind::TabControl ? holder->tabCaption(at->containerTab()) : holder->caption())
+                       .trimmed();
         }
+        if (name.isEmpty()) name = form.caption().trimmed();
+        if (!name.isEmpty()) box->widget()->setAccessibleName(name);
     }
     // A button captioned "..." is named by what it does (its tip) or by the box it serves, left of it.
     for (Control *button : controls) {

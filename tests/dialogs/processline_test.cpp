@@ -9,10 +9,12 @@
 #include "forms/control.h"
 #include "hostkit/componentstore.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QDialog>
 #include <QFile>
 #include <QJsonObject>
+#include <QLabel>
 #include <QSqlQuery>
 #include <QTest>
 #include <QTextStream>
@@ -583,6 +585,66 @@ TEST_F(ProcessLineTest, TheStreamListShowsWhatTheStreamManagerLeft)
         edit(list);
         EXPECT_EQ(managerDisplays, 1);
     }
+}
+
+// ---- the liquid and vapour table as a screen reader reads it
+
+TEST_F(ProcessLineTest, AScreenReaderReadsEachLiquidAndVapourValueByItsRowAndColumn)
+{
+    const struct {
+        const char *cell;
+        const char *name;
+    } cells[] = {
+        {"Flow_liq", "Flow, Liquid"},   {"Flow_vap", "Flow, Vapor"},       {"Dens_liq", "Density, Liquid"},
+        {"Dens_vap", "Density, Vapor"}, {"Visc_liq", "Viscosity, Liquid"}, {"Visc_vap", "Viscosity, Vapor"},
+        {"Mw_vap", "Mole Wgt, Vapor"},
+    };
+    bool shown = false;
+    Person person({[&](forms::Form &form) {
+        form.at(QStringLiteral("MainTab")).setTab(2);
+        for (const auto &c : cells) {
+            SCOPED_TRACE(c.cell);
+            QWidget *w = form.at(QString::fromLatin1(c.cell)).widget();
+            ASSERT_NE(w, nullptr);
+            ASSERT_TRUE(w->isVisible());
+            QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(w);
+            ASSERT_NE(iface, nullptr);
+            EXPECT_EQ(iface->text(QAccessible::Name), QString::fromLatin1(c.name));
+            EXPECT_EQ(iface->role(), QAccessible::StaticText);
+            // The value is still read, as the cell's value.
+            EXPECT_EQ(iface->text(QAccessible::Value), qobject_cast<QLabel *>(w)->text());
+        }
+        // A value of the single column keeps its caption as its name.
+        QAccessibleInterface *fluid =
+            QAccessible::queryAccessibleInterface(form.at(QStringLiteral("Fluid_code")).widget());
+        ASSERT_NE(fluid, nullptr);
+        const auto labels = fluid->relations(QAccessible::Label);
+        ASSERT_FALSE(labels.isEmpty());
+        EXPECT_EQ(labels.first().first->text(QAccessible::Name).remove(QLatin1Char('&')),
+                  QStringLiteral("Fluid Code:"));
+        shown = true;
+        click(form, QStringLiteral("btnCancel"));
+    }});
+    edit(line("4-P-1001-CS1"));
+    EXPECT_TRUE(shown);
+}
+
+// In the host's language, the cells are read by the headings as translated.
+using GermanProcessLineTest = GermanHost<ProcessLineTest>;
+
+TEST_F(GermanProcessLineTest, TheTableCellsAreReadByTheirTranslatedHeadings)
+{
+    QStringList names;
+    Person person({[&](forms::Form &form) {
+        form.at(QStringLiteral("MainTab")).setTab(2);
+        for (const char *cell : {"Flow_liq", "Dens_vap", "Mw_vap"})
+            names << QAccessible::queryAccessibleInterface(form.at(QString::fromLatin1(cell)).widget())
+                         ->text(QAccessible::Name);
+        click(form, QStringLiteral("btnCancel"));
+    }});
+    edit(line("4-P-1001-CS1"));
+    EXPECT_EQ(names, (QStringList{QString::fromUtf8("Durchfluss, Flüssig"), QStringLiteral("Dichte, Dampf"),
+                                  QStringLiteral("Molmasse, Dampf")}));
 }
 
 // ---- renumbering

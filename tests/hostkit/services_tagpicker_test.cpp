@@ -1,5 +1,6 @@
 // The tag picker over a real project: filters by tag-type patterns, scripted picks, the real window.
 #include "services_fixture.h"
+#include "support/screenreader.h"
 
 #include "automation/registry.h"
 #include "host/progids.h"
@@ -256,6 +257,29 @@ TEST_F(TagPickerTest, WindowEscCancelsAndOkNeedsARow)
     QTest::keyClick(dialog.findChild<QLineEdit *>(QStringLiteral("Search")), Qt::Key_Escape);
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
     EXPECT_FALSE(dialog.isVisible());
+}
+
+} // namespace
+
+namespace {
+
+// A screen reader names the search field and every button of the picker, and reads the table's column
+// headings as they stand over it.
+TEST_F(TagPickerTest, AScreenReaderNamesItsControlsAndReadsTheColumnHeadings)
+{
+    QList<hostkit::TagRow> rows;
+    QString error;
+    ASSERT_TRUE(hostkit::readTagRegister(*db, &rows, &error)) << error.toStdString();
+    hostkit::TagPickerDialog dialog(rows);
+    dialog.show();
+    EXPECT_EQ(testsupport::unreadControls(&dialog), QStringList());
+    auto *table = dialog.findChild<QTableView *>(QStringLiteral("Tags"));
+    ASSERT_NE(table, nullptr);
+    QStringList shown;
+    for (int c = 0; c < table->model()->columnCount(); ++c)
+        shown << table->model()->headerData(c, Qt::Horizontal).toString();
+    EXPECT_FALSE(shown.isEmpty());
+    EXPECT_EQ(testsupport::columnHeadingsRead(table), shown);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The tag-number prompt as a person meets it: numbers from before the format, parts that hold only what
 // fits them, letters typed either way, counting on past any width.
 #include "services_fixture.h"
+#include "support/screenreader.h"
 
 #include "hostkit/tagnumber.h"
 #include "hostkit/tagprompt.h"
@@ -127,6 +128,22 @@ TEST_F(TagPromptTest, AdvancingAVeryLongNumberCountsOn)
     tag->CreateTagNo();
     EXPECT_EQ(tag->tagno(), QStringLiteral("P-1") + QString(25, u'0'));
     EXPECT_TRUE(messages().isEmpty()) << messages().join('\n').toStdString();
+}
+
+} // namespace
+
+namespace {
+
+// A screen reader names each part field (by its caption) and every button of the prompt, for a number
+// in the format and one from before it.
+TEST_F(TagPromptTest, AScreenReaderNamesEveryFieldAndButton)
+{
+    for (const char *current : {"P-101A", "OLD NUMBER 7"}) {
+        SCOPED_TRACE(current);
+        auto prompt = promptFor(QString::fromLatin1(current));
+        EXPECT_FALSE(prompt->fields().isEmpty());
+        EXPECT_EQ(testsupport::unreadControls(prompt.get()), QStringList());
+    }
 }
 
 } // namespace

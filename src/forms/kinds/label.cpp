@@ -3,6 +3,7 @@
 #include "forms/kinds/adapter.h"
 #include "forms/kinds/registry.h"
 #include "forms/readable.h"
+#include "forms/tablecells.h"
 #include "forms/units.h"
 
 #include <QLabel>
@@ -18,6 +19,7 @@ public:
     QWidget *create(const WidgetPlace &place) override
     {
         const ControlDef &def = d.def;
+        if (def.flags & Border) readValueLabelsAsCells();
         label_ = (def.flags & Border) ? new ValueLabelWidget(place.parent) : new QLabel(place.parent);
         // A value is read-only text a person (and a screen reader) can still reach with Tab.
         if (def.flags & Border) label_->setFocusPolicy(Qt::TabFocus);
