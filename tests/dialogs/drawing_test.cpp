@@ -98,7 +98,8 @@ TEST_P(Drawing, PickerButtonsAreAsTallAsTheirBoxAndLevelWithIt)
             }
             ASSERT_NE(box, nullptr) << button->name().toStdString() << " has no text box beside it";
             const QRect r = placeIn(box->widget(), form.window());
-            EXPECT_EQ(b.height(), r.height()) << button->name().toStdString() << " beside " << box->name().toStdString();
+            EXPECT_EQ(b.height(), r.height())
+                << button->name().toStdString() << " beside " << box->name().toStdString();
             EXPECT_EQ(b.top(), r.top()) << button->name().toStdString() << " beside " << box->name().toStdString();
         }
     });
