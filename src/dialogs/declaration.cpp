@@ -7,7 +7,6 @@ namespace ZodeUtil {
 
 static const QString DocumentsTabCaption = QStringLiteral("Associated Docs");
 constexpr int PickerWidth = 375;
-constexpr int PickerHeight = 255;
 // Caption labels of text boxes stand this far below the box top, level with its text.
 constexpr int CaptionDrop = 60;
 constexpr int ComboHeight = 315;
@@ -257,9 +256,10 @@ static void addTab(forms::ControlTable &table, const TabDecl &tab, int index)
                 d.rowHeading = captionLabelName(row.captionShared ? row.captionOf : row.field.name);
             }
         table << made;
+        // The button stands level with the box it fills and as tall as it, whatever top it was given.
         if (!row.picker.name.isEmpty())
-            table << layout::button(at, row.picker.name, QStringLiteral("..."), row.picker.left, row.picker.top,
-                                    PickerWidth, PickerHeight);
+            table << layout::button(at, row.picker.name, QStringLiteral("..."), row.picker.left, row.top, PickerWidth,
+                                    row.height > 0 ? row.height : layout::TextBoxHeight);
     }
 }
 

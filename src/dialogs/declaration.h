@@ -41,7 +41,7 @@ struct Picker {
     QString key;    // "ASSOC_EQ"
     QString filter; // tag-type patterns, "QM_EQ*"; empty admits every type
     int left = 0;
-    int top = 0;
+    int top = 0; // as drawn; the button stands level with its text box and as tall as it
 };
 
 // One field placed on a tab, optionally with its picker button.

@@ -61,7 +61,7 @@ TabDecl streamData()
 {
     // The details of the chosen operating mode: a column of single values, and a small table of the
     // liquid and vapour values with its row captions at 4560.
-    constexpr int DetailCaption = 1785, DetailCaptionWidth = 1260, Detail = 3060, DetailWidth = 1440;
+    constexpr int DetailCaption = 1815, DetailCaptionWidth = 1230, Detail = 3060, DetailWidth = 1440;
     constexpr int RowCaption = 4560, RowCaptionWidth = 880, Liquid = 5460, Vapor = 6420, CellWidth = 675;
     constexpr int LabelHeight = 255;
     const auto detail = [&](const QString &name, const char *caption, int top) {
@@ -93,8 +93,8 @@ TabDecl streamData()
                 place(hidden(Stream_id, 16), 4560, 780, 1212).hidden(),
                 place(hidden(StrCond_ID, 16), 4560, 1080, 1212).hidden(),
                 place(heading(QStringLiteral("lblStreamCases"), "Stream Cases"), 120, 1440, 1635).withHeight(240),
-                place(heading(liquid, "Liquid"), Liquid, 1560, CellWidth).withHeight(210),
-                place(heading(vapour, "Vapor"), Vapor, 1560, CellWidth).withHeight(210),
+                place(heading(liquid, "Liquid"), Liquid, 1560, CellWidth).withHeight(195),
+                place(heading(vapour, "Vapor"), Vapor, 1560, CellWidth).withHeight(195),
                 detail(Mode_desc, "Description:", 1620),
                 place(list(Oper_mode), 120, 1680, 1635).withHeight(1815).showingOtherFields(),
                 flow,
@@ -114,11 +114,11 @@ TabDecl streamData()
                     .captionAt(RowCaption, 1020),
             });
     // The liquid and vapour table framed by rules, its headers ruled off; each rule runs in the gap
-    // between the labels it separates.
-    constexpr int TableLeft = 4515, TableRight = 7110, TableTop = 1530, TableBottom = 2960, Rule = 30;
+    // between the labels it separates, a pixel or more clear of every box.
+    constexpr int TableLeft = 4515, TableRight = 7110, TableTop = 1530, TableBottom = 3000, Rule = 30;
     constexpr int Across = TableRight - TableLeft + Rule, Down = TableBottom - TableTop + Rule;
     stream.rows << rule("linRule", 0, TableLeft, TableTop, Across, Rule)
-                << rule("linRule", 1, TableLeft, 1770, Across, Rule)
+                << rule("linRule", 1, TableLeft, 1755, Across, Rule)
                 << rule("linRule", 2, TableLeft, TableBottom, Across, Rule);
     int column = 0;
     for (int x : {TableLeft, 6262, TableRight}) stream.rows << rule("linColumn", column++, x, TableTop, Rule, Down);

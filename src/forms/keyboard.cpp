@@ -4,6 +4,7 @@
 #include "forms/control.h"
 #include "forms/form.h"
 #include "forms/formimpl.h"
+#include "forms/readable.h"
 #include "forms/units.h"
 #include "forms/widgets.h"
 
@@ -242,6 +243,9 @@ void linkCaptions(Form &form)
         if (!best) continue;
         captioned.insert(best);
         widget->setBuddy(best->widget());
+        // A value's text stands below its border line; its caption keeps to the same line.
+        if (qobject_cast<ValueLabelWidget *>(best->widget()))
+            widget->setContentsMargins(0, ValueLabelWidget::TextTop, 0, 0);
         FormBuilder::setAccessKey(*label, -1, QChar());
         // A box that shares the captioned box's place (the other member of a lookup family) is named too.
         const QString name = label->caption().trimmed();

@@ -115,7 +115,7 @@ void ValueLabelWidget::paintEvent(QPaintEvent *)
     if (autoFillBackground()) painter.fillRect(r, background);
 
     // The text first, at the top as in a caption label, so that both share one baseline.
-    const QRect textRect = r.adjusted(TextIndent, 0, -TextIndent, -1);
+    const QRect textRect = r.adjusted(TextIndent, TextTop, -TextIndent, -1);
     painter.save();
     painter.setClipRect(textRect);
     int flags = int(alignment());

@@ -29,8 +29,9 @@ class ValueLabelWidget : public QLabel {
     Q_OBJECT
 public:
     using QLabel::QLabel;
-    // Where the text starts, in pixels from the left edge.
+    // Where the text starts, in pixels from the left and from the top edge: clear of the border.
     static constexpr int TextIndent = 3;
+    static constexpr int TextTop = 2;
 
 protected:
     void paintEvent(QPaintEvent *event) override;

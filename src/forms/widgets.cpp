@@ -212,8 +212,18 @@ void TabStopDelegate::paint(QPainter *painter, const QStyleOptionViewItem &optio
     QStyleOptionViewItem opt = option;
     initStyleOption(&opt, index);
     const QString text = opt.text;
+    // In a list flowed into columns an entry's cell is a whole column wide: its bar covers the entry's text
+    // and a margin either side, as far as the column reaches.
+    QStyleOptionViewItem narrowed = option;
+    if (const auto *list = qobject_cast<const ListBoxWidget *>(opt.widget); list && list->columns() > 0) {
+        QStyle *style = list->style();
+        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, &opt, list) + 1;
+        const int wanted = opt.fontMetrics.horizontalAdvance(text) + 4 * margin;
+        narrowed.rect.setWidth(qMin(option.rect.width(), wanted));
+        opt.rect = narrowed.rect;
+    }
     if (!text.contains(QLatin1Char('\t'))) {
-        QStyledItemDelegate::paint(painter, option, index);
+        QStyledItemDelegate::paint(painter, narrowed, index);
         return;
     }
     opt.text.clear();
@@ -276,6 +286,11 @@ void ListBoxWidget::setColumns(int columns)
 {
     columns_ = qMax(0, columns);
     if (columns_ > 0) {
+        // Its delegate keeps the bar to the entry rather than the column.
+        if (!painterIn_) {
+            painterIn_ = true;
+            setItemDelegate(delegate_);
+        }
         setFlow(QListView::TopToBottom);
         setWrapping(true);
         setResizeMode(QListView::Adjust);

@@ -17,12 +17,14 @@ namespace {
 forms::ControlDef tagButtonRow(const forms::Control &tagNo)
 {
     // On the dialog itself, not in the frame that holds Tag_no: the place is worked out from Tag_no's own
-    // size and place, which puts it 100 twips right of the text box in the standard layout.
+    // size and place, which puts it 100 twips right of the text box in the standard layout. It stands
+    // level with the box, whose top counts from its frame's.
     forms::ControlDef def;
     def.kind = forms::Kind::CommandButton;
     def.name = QStringLiteral("ctrlbtn");
     def.caption = QStringLiteral("...");
-    def.top = tagNo.top() + 100;
+    const forms::Control *frame = tagNo.container();
+    def.top = (frame ? frame->top() : 0) + tagNo.top();
     def.left = tagNo.width() + 400;
     def.height = tagNo.height();
     def.width = 300;

@@ -115,8 +115,8 @@ bool heading(const QString &dialog, const QString &caption)
     return false;
 }
 
-// Row by row, left before right; controls within 150 twips of a row's first top share the row (picker
-// buttons sit up to 20 twips lower than their text boxes, rows are 300 and more apart).
+// Row by row, left before right; controls within 150 twips of a row's first top share the row (rows are
+// 300 and more apart).
 QList<forms::Control *> inGeometricOrder(QList<forms::Control *> controls)
 {
     std::stable_sort(controls.begin(), controls.end(),

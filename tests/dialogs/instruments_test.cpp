@@ -194,15 +194,15 @@ const QVector<FirstTab> FirstTabs{
       {"Req_no", "Requisition No.", 20, 1380, 2160, 1632},
       {"Prev_tag", "Previous Tag", 20, 1380, 2580, 1632},
       {"Assoc_eq", "Assoc Equip", 50, 1380, 3000, 1632}},
-     QRect(3120, 3000, 375, 255)},
+     QRect(3120, 3000, 375, 312)},
     {"QM_PSV",
      instrumentRows("Cvsize")
          + QVector<Field>{{"Assoc_eq", "Assoc Equip", 50, 4560, 2160, 1392},
                           {"Prev_tag", "Previous Tag", 24, 1380, 2580, 1632},
                           {"Fail_mode", "Fail Mode", 50, 4560, 2580, 1392}},
-     QRect(6000, 2160, 375, 255)},
-    {"QM_INST_ORF", flowElementRows(), QRect(3120, 3000, 375, 255)},
-    {"QM_INST_FLO", flowElementRows(), QRect(3120, 3000, 375, 255)},
+     QRect(6000, 2160, 375, 312)},
+    {"QM_INST_ORF", flowElementRows(), QRect(3120, 3000, 375, 312)},
+    {"QM_INST_FLO", flowElementRows(), QRect(3120, 3000, 375, 312)},
     {"QM_CVALVE",
      {{"Inst_desc", "Description", 35, 1380, 480, 4572},
       {"Iserv", "Service", 50, 1380, 900, 1632},
@@ -215,7 +215,7 @@ const QVector<FirstTab> FirstTabs{
       {"Prev_tag", "Prev. Tag", 24, 4620, 2160, 1332},
       {"Assoc_eq", "Assoc Equip", 50, 1380, 2580, 1632},
       {"Fail_mode", "Fail Mode", 50, 4620, 2580, 1332}},
-     QRect(3050, 2600, 375, 255)},
+     QRect(3050, 2580, 375, 312)},
 };
 
 class InstrumentFirstTab : public LibraryTest, public ::testing::WithParamInterface<FirstTab> {};
@@ -278,8 +278,8 @@ TEST_P(LoopDialog, LoopDataTabHasTheThreePickersTheSignalAndTheLocation)
             if (!r.picker) continue;
             const forms::ControlDef &p = form.at(QString::fromLatin1(r.picker)).definition();
             EXPECT_EQ(p.tab, loop);
-            EXPECT_EQ(QRect(p.left, 0, p.width, p.height), QRect(3000, 0, 375, 255));
-            EXPECT_LE(std::abs(p.top - r.top), 20);
+            // As tall as its box and level with it.
+            EXPECT_EQ(QRect(p.left, p.top, p.width, p.height), QRect(3000, r.top, 375, 312));
         }
         const forms::Control &location = form.at(QStringLiteral("Loc_code"));
         EXPECT_EQ(location.kind(), forms::Kind::Label);

@@ -77,7 +77,7 @@ TEST_F(TagButtonTest, EveryEquipmentDialogGetsTheButtonBesideItsDisabledTagNumbe
             EXPECT_EQ(button.kindName(), QStringLiteral("CommandButton"));
             EXPECT_EQ(button.container(), nullptr); // the dialog, not the tag frame
             EXPECT_EQ(button.left(), 3192 + 400);
-            EXPECT_EQ(button.top(), 300 + 100);
+            EXPECT_EQ(button.top(), 120 + 300); // level with the text box in its frame
             EXPECT_EQ(button.width(), 300);
             EXPECT_EQ(button.height(), tagNo.height());
             EXPECT_EQ(button.caption(), QStringLiteral("..."));
