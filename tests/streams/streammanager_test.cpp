@@ -6,6 +6,7 @@
 
 #include "core/state.h"
 #include "forms/control.h"
+#include "forms/units.h"
 #include "support/sqlitewritelock.h"
 #include "support/testbackend.h"
 #include "support/testproject.h"
@@ -17,7 +18,12 @@
 #include <QJsonObject>
 #include <QLineEdit>
 #include <QRegularExpression>
+
+#include <QFile>
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace librarytest;
@@ -179,6 +185,36 @@ TEST_F(StreamManagerTest, TheCellEditorKeepsToItsColumn)
         flush();
         click(form, "btnClose");
     });
+}
+
+// At a larger dialog size (the host's font-size setting) the record grid's columns grow with their
+// headings' font: none is cut.
+TEST_F(StreamManagerTest, AtTwiceTheSizeEveryHeadingOfTheRecordGridStandsWhole)
+{
+    QTemporaryDir settings;
+    ASSERT_TRUE(settings.isValid());
+    QFile ini(settings.filePath(QStringLiteral("host.ini")));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Text));
+    ini.write("[General]\nFontSize=200\n");
+    ini.close();
+    qputenv("COMPONENTDIALOGS_HOST_INI", QFile::encodeName(ini.fileName()));
+    manage([](forms::Form &form) {
+        chooseStream(form, "S-101");
+        auto *view = qobject_cast<QTableView *>(form.at("vsFlexGrid1").widget());
+        ASSERT_NE(view, nullptr);
+        const QHeaderView *header = view->horizontalHeader();
+        EXPECT_EQ(header->font().pixelSize(), 20);
+        for (int c = 0; c < header->count(); ++c) {
+            if (header->isSectionHidden(c)) continue;
+            const QString text = view->model()->headerData(c, Qt::Horizontal).toString();
+            QFont font = header->font();
+            font.setBold(true); // the current column's heading is drawn bold
+            EXPECT_GE(header->sectionSize(c), QFontMetrics(font).horizontalAdvance(text) + 4) << text.toStdString();
+        }
+        click(form, "btnClose");
+    });
+    qunsetenv("COMPONENTDIALOGS_HOST_INI");
+    forms::setDialogScale(100);
 }
 
 TEST_F(StreamManagerTest, AChosenStreamShowsItsRecordsUnderTheTranslatedHeaders)

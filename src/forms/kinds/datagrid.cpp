@@ -157,10 +157,19 @@ private:
     void applyColumns()
     {
         grid_->verticalHeader()->setVisible(!hiddenCols_.contains(0) && colWidths.value(0, -1) != 0);
+        // A column no width was given for is as wide as the toolkit's default at 100 %, and grows with the
+        // dialog scale as its heading's font does.
+        QHeaderView *header = grid_->horizontalHeader();
+        const int defaultWidth = twipsToPixels(100 * TwipsPerPixel);
+        const bool rescaled = header->defaultSectionSize() != defaultWidth;
+        if (rescaled) header->setDefaultSectionSize(defaultWidth);
         for (int col = 1; col <= proxy_->columnCount(); ++col) {
             const int colWidth = colWidths.value(col, -1);
             grid_->setColumnHidden(col - 1, hiddenCols_.contains(col) || colWidth == 0);
-            if (colWidth > 0) grid_->setColumnWidth(col - 1, twipsToPixels(colWidth));
+            if (colWidth > 0)
+                grid_->setColumnWidth(col - 1, twipsToPixels(colWidth));
+            else if (rescaled)
+                grid_->setColumnWidth(col - 1, defaultWidth);
         }
     }
 
