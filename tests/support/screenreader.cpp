@@ -91,6 +91,10 @@ QStringList columnHeadingsRead(QWidget *grid)
                 heads.isEmpty() || !heads.first() ? QString() : heads.first()->text(QAccessible::Name);
             if (c >= headings.size() || named != headings.at(c))
                 headings << QStringLiteral("<cell %1 names \"%2\">").arg(c).arg(named);
+            // The toolkit makes the heading cells it hands out afresh and keeps no hold of them; given to its
+            // cache, they are freed there.
+            for (QAccessibleInterface *head : heads)
+                if (head) QAccessible::deleteAccessibleInterface(QAccessible::registerAccessibleInterface(head));
         }
     return headings;
 }
