@@ -14,9 +14,9 @@ namespace {
 TEST(MergeMarks, NoTextFileOfTheTreeKeepsThem)
 {
     const QDir root(testsupport::sourceDir());
-    const QStringList texts{"*.md",  "*.cpp", "*.h",    "*.txt",  "*.tsv",   "*.json", "*.jsonl", "*.sh",
-                            "*.py",  "*.js",  "*.cmake", "*.ini", "*.qrc",   "*.bash", "*.out",   "*.err",
-                            "*.xml", "*.html", "CMakeLists.txt"};
+    const QStringList texts{"*.md",  "*.cpp", "*.h",   "*.txt",   "*.tsv",         "*.json", "*.jsonl",
+                            "*.sh",  "*.py",  "*.js",  "*.cmake", "*.ini",         "*.qrc",  "*.bash",
+                            "*.out", "*.err", "*.xml", "*.html",  "CMakeLists.txt"};
     QStringList found;
     for (const char *top : {"README.md", "docs", "src", "hostkit", "apps", "tests", "bench", "scripts"}) {
         const QString path = root.filePath(QString::fromLatin1(top));
