@@ -6,30 +6,11 @@
 
 #include "hostkit/dexpi/dexpiexport.h"
 #include "hostkit/dexpi/dexpiimport.h"
-#include "hostkit/register.h"
 
 #include <QCoreApplication>
 #include <QFile>
 
 namespace cli {
-
-namespace {
-
-hostkit::ProjectDatabasePtr openFor(const QString &command, const QCommandLineParser &parser,
-                                    const QCommandLineOption &project)
-{
-    if (!parser.isSet(project)) {
-        printError(command + QStringLiteral(": --project is required"));
-        return nullptr;
-    }
-    hostkit::registerComponents();
-    QString error;
-    auto db = openProject(parser.value(project), &error);
-    if (!db) printError(QStringLiteral("%1: %2").arg(command, error));
-    return db;
-}
-
-} // namespace
 
 int runExportDexpi(int &argc, char **argv, const QStringList &args)
 {
@@ -51,7 +32,7 @@ int runExportDexpi(int &argc, char **argv, const QStringList &args)
         return ExitError;
     }
     QCoreApplication app(argc, argv);
-    const auto db = openFor(QStringLiteral("export-dexpi"), parser, project);
+    const auto db = openProjectOf(QStringLiteral("export-dexpi"), parser, project);
     if (!db) return ExitError;
     hostkit::dexpi::ExportOptions options;
     options.tagTypes = parser.values(tagType);
@@ -99,7 +80,7 @@ int runImportDexpi(int &argc, char **argv, const QStringList &args)
         return ExitError;
     }
     QCoreApplication app(argc, argv);
-    const auto db = openFor(QStringLiteral("import-dexpi"), parser, project);
+    const auto db = openProjectOf(QStringLiteral("import-dexpi"), parser, project);
     if (!db) return ExitError;
     const auto result = hostkit::dexpi::importDexpiFile(*db, file, parser.isSet(dryRun));
     if (!result.ok) {

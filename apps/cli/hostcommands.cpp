@@ -9,7 +9,6 @@
 
 #include "driver/jsonerror.h"
 #include "driver/jsontext.h"
-#include "hostkit/register.h"
 
 #include <QApplication>
 #include <QFile>
@@ -30,20 +29,6 @@ int printAnswer(const QString &command, const QJsonObject &answer)
     if (answer.value(QStringLiteral("ok")).toBool()) return ExitOk;
     printError(answer.value(QStringLiteral("error")).toString());
     return ExitError;
-}
-
-hostkit::ProjectDatabasePtr openNamed(const QString &command, const QCommandLineParser &parser,
-                                      const QCommandLineOption &project)
-{
-    if (!parser.isSet(project)) {
-        printError(command + QStringLiteral(": --project is required"));
-        return nullptr;
-    }
-    hostkit::registerComponents();
-    QString error;
-    auto db = openProject(parser.value(project), &error);
-    if (!db) printError(QStringLiteral("%1: %2").arg(command, error));
-    return db;
 }
 
 // The JSON object in the file, or on stdin for "-"; empty with *error set when there is none.
@@ -94,7 +79,7 @@ int runGet(int &argc, char **argv, const QStringList &args)
         return ExitError;
     }
     QCoreApplication app(argc, argv);
-    const auto db = openNamed(QStringLiteral("get"), parser, project);
+    const auto db = openProjectOf(QStringLiteral("get"), parser, project);
     if (!db) return ExitError;
     QJsonObject request;
     if (parser.isSet(tagNo)) request.insert(QStringLiteral("tagNo"), parser.value(tagNo));
@@ -127,7 +112,7 @@ int runStore(int &argc, char **argv, const QStringList &args)
         printError(QStringLiteral("store: ") + error);
         return ExitError;
     }
-    const auto db = openNamed(QStringLiteral("store"), parser, project);
+    const auto db = openProjectOf(QStringLiteral("store"), parser, project);
     if (!db) return ExitError;
     return printAnswer(QStringLiteral("store"), storeComponent(*db, edited));
 }
@@ -158,7 +143,7 @@ int runDescribe(int &argc, char **argv, const QStringList &args)
     // application's view names the dialog of a tag type.
     std::unique_ptr<ComponentDialogs> dialogs;
     if (parser.isSet(project)) {
-        const auto db = openNamed(QStringLiteral("describe"), parser, project);
+        const auto db = openProjectOf(QStringLiteral("describe"), parser, project);
         if (!db) return ExitError;
         dialogs = std::make_unique<ComponentDialogs>();
         automation::Variant projectObject(

@@ -3,6 +3,8 @@
 #include "output.h"
 #include "projectlocation.h"
 
+#include "hostkit/register.h"
+
 
 namespace cli {
 
@@ -22,6 +24,20 @@ hostkit::ProjectDatabasePtr openProject(const QString &argument, QString *error)
     }
     // The project opens with its settings empty; the person hears why.
     if (!db->settingsProblem().isEmpty()) printError(QStringLiteral("warning: ") + asClause(db->settingsProblem()));
+    return db;
+}
+
+hostkit::ProjectDatabasePtr openProjectOf(const QString &command, const QCommandLineParser &parser,
+                                          const QCommandLineOption &project)
+{
+    if (!parser.isSet(project)) {
+        printError(command + QStringLiteral(": --project is required"));
+        return nullptr;
+    }
+    hostkit::registerComponents();
+    QString error;
+    auto db = openProject(parser.value(project), &error);
+    if (!db) printError(QStringLiteral("%1: %2").arg(command, error));
     return db;
 }
 

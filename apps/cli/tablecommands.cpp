@@ -6,7 +6,6 @@
 #include "projectopen.h"
 #include "tablerequests.h"
 
-#include "hostkit/register.h"
 
 #include <QApplication>
 #include <QJsonArray>
@@ -21,20 +20,6 @@ QStringList listValues(const QCommandLineParser &parser, const QCommandLineOptio
     QStringList out;
     for (const QString &v : parser.values(option)) out << v.split(QLatin1Char(','), Qt::SkipEmptyParts);
     return out;
-}
-
-hostkit::ProjectDatabasePtr openFor(const QString &command, const QCommandLineParser &parser,
-                                    const QCommandLineOption &project)
-{
-    if (!parser.isSet(project)) {
-        printError(command + QStringLiteral(": --project is required"));
-        return nullptr;
-    }
-    hostkit::registerComponents();
-    QString error;
-    auto db = openProject(parser.value(project), &error);
-    if (!db) printError(QStringLiteral("%1: %2").arg(command, error));
-    return db;
 }
 
 QString sameName(const QString &tagType) { return tagType.toUpper(); }
@@ -66,7 +51,7 @@ int runExport(int &argc, char **argv, const QStringList &args)
     // The dialogs describe their fields; none is shown.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const auto db = openFor(QStringLiteral("export"), parser, project);
+    const auto db = openProjectOf(QStringLiteral("export"), parser, project);
     if (!db) return ExitError;
     QJsonObject request{{QStringLiteral("tagType"), parser.value(tagType)},
                         {QStringLiteral("path"), parser.value(out)}};
@@ -117,7 +102,7 @@ int runImport(int &argc, char **argv, const QStringList &args)
     }
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const auto db = openFor(QStringLiteral("import"), parser, project);
+    const auto db = openProjectOf(QStringLiteral("import"), parser, project);
     if (!db) return ExitError;
     QJsonObject request{{QStringLiteral("path"), parser.value(in)}, {QStringLiteral("dryRun"), parser.isSet(dryRun)}};
     if (!parser.isSet(json)) request.insert(QStringLiteral("withText"), true);
