@@ -9,8 +9,10 @@
 
 #include <ComponentDialogs/forms/form.h>
 
+#include <QApplication>
 #include <QDialog>
 #include <QFileInfo>
+#include <QFontInfo>
 
 namespace hostkit {
 
@@ -34,20 +36,34 @@ QString HostApplication::NetworkPath()
     return path;
 }
 
+int defaultDialogScale()
+{
+    if (!qobject_cast<QApplication *>(QCoreApplication::instance())) return forms::MinimumScale;
+    // The message boxes are drawn in the application's font; the dialogs' text is made at least as large, in
+    // steps of 5 %, so that a dialog never reads smaller than the questions it asks.
+    const int boxPixels = QFontInfo(QApplication::font("QMessageBox")).pixelSize();
+    constexpr int Step = 5;
+    const int percent =
+        (boxPixels * 100 + forms::DialogFontPixels * Step - 1) / (forms::DialogFontPixels * Step) * Step;
+    return qBound(forms::MinimumScale, percent, forms::MaximumScale);
+}
+
 int dialogScaleSetting()
 {
     QString text = hostSetting(QStringLiteral("General"), QStringLiteral("FontSize")).trimmed();
     if (text.endsWith(u'%')) text.chop(1);
     bool ok = false;
     const int percent = text.trimmed().toInt(&ok);
-    if (text.isEmpty()) return 100;
+    if (text.isEmpty()) return defaultDialogScale();
     if (!ok || percent < forms::MinimumScale || percent > forms::MaximumScale) {
+        const int fallback = defaultDialogScale();
         diagnostics().add(QStringLiteral("The host setting FontSize \"%1\" is not a size from %2 % to %3 %; the "
-                                         "dialogs are shown at 100 %.")
+                                         "dialogs are shown at %4 %.")
                               .arg(text)
                               .arg(forms::MinimumScale)
-                              .arg(forms::MaximumScale));
-        return 100;
+                              .arg(forms::MaximumScale)
+                              .arg(fallback));
+        return fallback;
     }
     return percent;
 }

@@ -24,8 +24,10 @@ public:
 // The font the host's dialogs use: a sans-serif face whose captions fit layouts drawn for an 8-point
 // dialog font at 15 twips per pixel.
 // The dialogs' size in percent from the host settings ([General] FontSize, 100 to 200, "150" or "150 %");
-// 100 when unset or unreadable (a diagnostic tells which).
+// defaultDialogScale() when unset or unreadable (a diagnostic tells which).
 int dialogScaleSetting();
+// The size at which the dialogs' text is as large as the message boxes' (100 % without an application).
+int defaultDialogScale();
 QFont dialogFont();
 
 // A value of the host settings file, as getqmini reads it. Section and key ignore case.

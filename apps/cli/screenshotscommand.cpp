@@ -74,8 +74,7 @@ int runScreenshots(int &argc, char **argv, const QStringList &args)
     const QCommandLineOption language(QStringLiteral("language"), QString(), QStringLiteral("CODE"),
                                       QStringLiteral("ENG"));
     const QCommandLineOption gallery(QStringLiteral("gallery"), QString(), QStringLiteral("FILE"));
-    const QCommandLineOption fontSize(QStringLiteral("font-size"), QString(), QStringLiteral("PERCENT"),
-                                      QStringLiteral("100"));
+    const QCommandLineOption fontSize(QStringLiteral("font-size"), QString(), QStringLiteral("PERCENT"));
     const QCommandLineOption paletteName(QStringLiteral("palette"), QString(), QStringLiteral("NAME"),
                                          QStringLiteral("default"));
     parser.addOptions({out, language, gallery, fontSize, paletteName});
@@ -85,9 +84,10 @@ int runScreenshots(int &argc, char **argv, const QStringList &args)
     case Parsed::Run: break;
     }
     const QString outDir = QDir(parser.value(out)).absolutePath();
-    bool sizeOk = false;
-    const int percent = parser.value(fontSize).trimmed().toInt(&sizeOk);
-    if (!sizeOk || percent < forms::MinimumScale || percent > forms::MaximumScale) {
+    // Without --font-size the dialogs are drawn at the host's default size.
+    bool sizeOk = !parser.isSet(fontSize);
+    const int percent = sizeOk ? 0 : parser.value(fontSize).trimmed().toInt(&sizeOk);
+    if (!sizeOk || (percent && (percent < forms::MinimumScale || percent > forms::MaximumScale))) {
         printError(QStringLiteral("screenshots: --font-size takes a percent from %1 to %2, not \"%3\"")
                        .arg(forms::MinimumScale)
                        .arg(forms::MaximumScale)
@@ -135,7 +135,7 @@ int runScreenshots(int &argc, char **argv, const QStringList &args)
             return ExitError;
         }
         settings.setValue(QStringLiteral("General"), QStringLiteral("Language"), parser.value(language).trimmed());
-        settings.setValue(QStringLiteral("General"), QStringLiteral("FontSize"), QString::number(percent));
+        if (percent) settings.setValue(QStringLiteral("General"), QStringLiteral("FontSize"), QString::number(percent));
         if (!settings.save(hostIni, &error)) {
             printError(QStringLiteral("screenshots: %1").arg(asClause(error)));
             return ExitError;

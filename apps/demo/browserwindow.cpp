@@ -249,12 +249,22 @@ void BrowserWindow::buildMenus()
     QMenu *view = menuBar()->addMenu(uiText(QStringLiteral("&View")));
     QMenu *sizes = view->addMenu(uiText(QStringLiteral("Dialog &Font Size")));
     auto *group = new QActionGroup(this);
+    const bool chosen =
+        !hostkit::hostSetting(QStringLiteral("General"), QStringLiteral("FontSize")).trimmed().isEmpty();
     const int current = hostkit::dialogScaleSetting();
+    // The default follows the message boxes' font, so it is offered by name rather than as one of the sizes.
+    QAction *standard = sizes->addAction(uiText(QStringLiteral("&Default (%1 %)")).arg(hostkit::defaultDialogScale()));
+    standard->setObjectName(QStringLiteral("fontSizeDefault"));
+    standard->setCheckable(true);
+    standard->setChecked(!chosen);
+    group->addAction(standard);
+    connect(standard, &QAction::triggered, this, [this] { setDialogFontSize(0); });
+    sizes->addSeparator();
     for (const int percent : {100, 125, 150, 175, 200}) {
         QAction *size = sizes->addAction(QStringLiteral("%1 %").arg(percent));
         size->setObjectName(QStringLiteral("fontSize%1").arg(percent));
         size->setCheckable(true);
-        size->setChecked(percent == current);
+        size->setChecked(chosen && percent == current);
         group->addAction(size);
         connect(size, &QAction::triggered, this, [this, percent] { setDialogFontSize(percent); });
     }
@@ -266,7 +276,8 @@ bool BrowserWindow::setDialogFontSize(int percent)
     hostkit::IniFile settings;
     QString error;
     if ((QFileInfo::exists(file) && !settings.load(file, &error))
-        || (settings.setValue(QStringLiteral("General"), QStringLiteral("FontSize"), QString::number(percent)),
+        || (settings.setValue(QStringLiteral("General"), QStringLiteral("FontSize"),
+                              percent > 0 ? QString::number(percent) : QString()),
             !settings.save(file, &error))) {
         forms::MsgBox(uiText(QStringLiteral("The font size could not be kept in the host settings:\n\n%1")).arg(error),
                       forms::vbExclamation, title());

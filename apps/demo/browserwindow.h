@@ -41,7 +41,7 @@ public:
     // The listing as text: tag type, tag number and description, one component a line.
     QString listingText() const;
     void setFilterText(const QString &text);
-    // Keeps the dialogs' font size (100 to 200 %) in the host settings; false, after saying why, when the
+    // Keeps the dialogs' font size (100 to 200 %, 0 for the default) in the host settings; false, after saying why, when the
     // settings file cannot be written.
     bool setDialogFontSize(int percent);
     // Shows only the components of that tag type; empty shows every kind.

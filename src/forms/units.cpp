@@ -59,7 +59,7 @@ QFont dialogFont()
     font.setFamilies({QStringLiteral("DejaVu Sans Condensed"), QStringLiteral("DejaVu Sans")});
     font.setStyleHint(QFont::SansSerif);
     // Scaled with the layout, so that the captions keep the room they were given.
-    font.setPixelSize(qRound(10 * scalePercent() / 100.0));
+    font.setPixelSize(qRound(DialogFontPixels * scalePercent() / 100.0));
     return font;
 }
 

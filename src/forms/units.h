@@ -25,7 +25,8 @@ COMPONENTDIALOGS_EXPORT int pixelsToTwips(int pixels);
 // 0x00BBGGRR, or a system colour (high bit set, low byte the system colour index) from the palette.
 COMPONENTDIALOGS_EXPORT QColor colourOf(uint32_t value, const QPalette &palette);
 
-// An 8-point sans-serif face at 15 twips per pixel.
+// An 8-point sans-serif face at 15 twips per pixel: DialogFontPixels high at 100 %.
+constexpr int DialogFontPixels = 10;
 COMPONENTDIALOGS_EXPORT QFont dialogFont();
 
 } // namespace forms

@@ -520,7 +520,8 @@ TEST_F(ComponentBrowser, TheDialogFontSizeChosenInTheBrowserSizesTheNextDialog)
 {
     QAction *size = window_->findChild<QAction *>(QStringLiteral("fontSize150"));
     ASSERT_NE(size, nullptr);
-    EXPECT_TRUE(window_->findChild<QAction *>(QStringLiteral("fontSize100"))->isChecked());
+    EXPECT_TRUE(window_->findChild<QAction *>(QStringLiteral("fontSizeDefault"))->isChecked());
+    EXPECT_FALSE(window_->findChild<QAction *>(QStringLiteral("fontSize100"))->isChecked());
     size->trigger();
     EXPECT_EQ(hostkit::dialogScaleSetting(), 150);
     browser::BrowserWindow again;
@@ -532,6 +533,10 @@ TEST_F(ComponentBrowser, TheDialogFontSizeChosenInTheBrowserSizesTheNextDialog)
     EXPECT_EQ(forms::dialogScale(), 150);
     window_->findChild<QAction *>(QStringLiteral("fontSize100"))->trigger();
     EXPECT_EQ(hostkit::dialogScaleSetting(), 100);
+    window_->findChild<QAction *>(QStringLiteral("fontSizeDefault"))->trigger();
+    EXPECT_EQ(hostkit::dialogScaleSetting(), hostkit::defaultDialogScale());
+    browser::BrowserWindow third;
+    EXPECT_TRUE(third.findChild<QAction *>(QStringLiteral("fontSizeDefault"))->isChecked());
     forms::setDialogScale(100);
 }
 

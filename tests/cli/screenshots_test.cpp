@@ -1,4 +1,6 @@
 // The screenshots command: every tab of every dialog, as pictures of the dialog window.
+#include "hostkit/application.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -63,6 +65,7 @@ TEST_P(ScreenshotsCommand, PicturesEveryTabOfEveryDialog)
         {"qm_dwg_name", {"document-data"}, 427, 279},
     };
     QStringList wanted;
+    const int scale = hostkit::defaultDialogScale();
     for (const auto &d : expected) {
         QList<QImage> tabs;
         for (int i = 0; i < d.tabs.size(); ++i) {
@@ -70,7 +73,9 @@ TEST_P(ScreenshotsCommand, PicturesEveryTabOfEveryDialog)
             wanted << name;
             const QImage picture(QDir(out.path()).filePath(name));
             ASSERT_FALSE(picture.isNull()) << name.toStdString();
-            EXPECT_EQ(picture.size(), QSize(d.width, d.height)) << name.toStdString();
+            // Drawn at the host's default size: the layout's pixels at 100 %, scaled.
+            EXPECT_NEAR(picture.width(), d.width * scale / 100.0, 1) << name.toStdString();
+            EXPECT_NEAR(picture.height(), d.height * scale / 100.0, 1) << name.toStdString();
             // Each picture shows its own tab in front.
             for (const QImage &other : tabs) EXPECT_NE(picture, other) << name.toStdString();
             tabs << picture;
@@ -85,12 +90,15 @@ TEST_P(ScreenshotsCommand, PicturesEveryTabOfEveryDialog)
     // One dialog for the sample's two pumps: the pump dialog's size, and not the picture of one pump.
     wanted << QStringLiteral("edit-many-several-values.png");
     const QImage many(QDir(out.path()).filePath(QStringLiteral("edit-many-several-values.png")));
-    EXPECT_EQ(many.size(), QSize(427, 345));
+    EXPECT_NEAR(many.width(), 427 * scale / 100.0, 1);
+    EXPECT_NEAR(many.height(), 345 * scale / 100.0, 1);
     EXPECT_NE(many, QImage(QDir(out.path()).filePath(QStringLiteral("qm_eqpmp-0-pump-data.png"))));
     // The stream manager at its own size: empty, with a stream's records, with a cell open for typing.
     for (const char *shot : {"stream-manager.png", "stream-manager-stream.png", "stream-manager-editing.png"}) {
         wanted << QString::fromLatin1(shot);
-        EXPECT_EQ(QImage(QDir(out.path()).filePath(QString::fromLatin1(shot))).size(), QSize(452, 324)) << shot;
+        const QImage picture(QDir(out.path()).filePath(QString::fromLatin1(shot)));
+        EXPECT_NEAR(picture.width(), 452 * scale / 100.0, 1) << shot;
+        EXPECT_NEAR(picture.height(), 324 * scale / 100.0, 1) << shot;
     }
     QStringList written = QDir(out.path()).entryList({QStringLiteral("*.png")}, QDir::Files, QDir::Name);
     wanted.sort();

@@ -1,4 +1,5 @@
-// Every dialog at the larger font sizes a person may set in the host settings (150 % and 200 %): the whole
+// Every dialog at its default size and at the larger font sizes a person may set in the host settings
+// (150 % and 200 %): the whole
 // dialog grows with its font, keeping the proportions of the layout, and no caption is cut.
 #include "support/dialognames.h"
 #include "support/sampleedit.h"
@@ -9,8 +10,10 @@
 #include "hostkit/application.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QDialog>
 #include <QFile>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QTabBar>
@@ -45,11 +48,14 @@ int scaled(int twips, int percent) { return qRound(twips * percent / 1500.0); }
 
 TEST_P(Scaling, TheWholeDialogGrowsWithItsFontAndNothingIsCut)
 {
-    for (const int percent : {150, 200}) {
+    // Unset, the dialogs are drawn at the default size, whose text is as large as the message boxes'.
+    const int boxPixels = QFontInfo(QApplication::font("QMessageBox")).pixelSize();
+    for (const int percent : {0, 150, 200}) {
         SCOPED_TRACE(percent);
-        useFontSize(QString::number(percent));
-        openSample([percent](forms::Form &form) {
+        useFontSize(percent ? QString::number(percent) : QString());
+        openSample([percent = percent ? percent : hostkit::defaultDialogScale(), boxPixels](forms::Form &form) {
             QWidget *window = form.window();
+            EXPECT_GE(window->font().pixelSize(), boxPixels) << "the dialog reads smaller than a message box";
             EXPECT_EQ(window->width(), scaled(form.width(), percent));
             EXPECT_EQ(window->height(), scaled(form.height(), percent));
             EXPECT_EQ(window->font().pixelSize(), qRound(10 * percent / 100.0));
@@ -112,17 +118,36 @@ TEST(DialogScale, TheFontSizeSettingIsReadAsAPercentFrom100To200)
     const struct {
         const char *setting;
         int percent;
-    } cases[] = {{nullptr, 100}, {"150", 150},   {"200 %", 200}, {"125%", 125},
-                 {"250", 100},   {"large", 100}, {"50", 100}};
+    } cases[] = {{nullptr, 0},  {"", 0},    {"150", 150}, {"200 %", 200}, {"100", 100},
+                 {"125%", 125}, {"250", 0}, {"large", 0}, {"50", 0}};
+    // 0: the default size.
     for (const auto &c : cases) {
         SCOPED_TRACE(c.setting ? c.setting : "(none)");
         QFile ini(file);
         ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Text));
         if (c.setting) ini.write(QByteArray("[General]\nFontSize=") + c.setting + "\n");
         ini.close();
-        EXPECT_EQ(hostkit::dialogScaleSetting(), c.percent);
+        EXPECT_EQ(hostkit::dialogScaleSetting(), c.percent ? c.percent : hostkit::defaultDialogScale());
     }
     qunsetenv("COMPONENTDIALOGS_HOST_INI");
+}
+
+// The default follows the message boxes' font in steps of 5 %: a 12-pixel message box gives 120 %, a
+// 13-pixel one 130 %, a small one leaves the dialogs as drawn, a huge one stops at 200 %.
+TEST(DialogScale, TheDefaultMakesTheDialogsReadAsLargeAsTheMessageBoxes)
+{
+    const QFont kept = QApplication::font("QMessageBox");
+    const struct {
+        int pixels, percent;
+    } cases[] = {{12, 120}, {13, 130}, {11, 110}, {8, 100}, {10, 100}, {30, 200}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.pixels);
+        QFont box = kept;
+        box.setPixelSize(c.pixels);
+        QApplication::setFont(box, "QMessageBox");
+        EXPECT_EQ(hostkit::defaultDialogScale(), c.percent);
+    }
+    QApplication::setFont(kept, "QMessageBox");
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 #include "dialogs/dialogtable.h"
 #include "forms/control.h"
 #include "forms/form.h"
+#include "forms/units.h"
+#include "hostkit/application.h"
 
 #include <QHash>
 #include <QRect>
@@ -23,13 +25,16 @@ inline QVector<QString> builtDialogs()
     return names;
 }
 
-// The one dialog object of a name, loaded.
+// The one dialog object of a name, loaded at the size the host draws it (as a display would load it).
 inline forms::Form &loadedDialog(const QString &dialogName)
 {
     const ZodeUtil::DialogEntry *entry = ZodeUtil::findDialog(dialogName);
     if (!entry) throw std::runtime_error("dialog name not in the table");
     forms::Form &form = ZodeUtil::dialogObject(*entry);
-    if (!form.isLoaded()) form.load();
+    if (!form.isLoaded()) {
+        forms::setDialogScale(hostkit::dialogScaleSetting());
+        form.load();
+    }
     return form;
 }
 
