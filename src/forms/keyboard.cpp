@@ -213,9 +213,14 @@ void linkCaptions(Form &form)
 {
     const QList<Control *> controls = form.controls();
     QSet<const Control *> captioned;
+    // A table's column heading stands above its cells but captions none of them: each cell has its row's
+    // caption beside it.
+    QSet<QString> columnHeadings;
+    for (const Control *c : controls)
+        if (!c->definition().columnHeading.isEmpty()) columnHeadings.insert(c->definition().columnHeading.toUpper());
     const int slack = 2;
     for (Control *label : controls) {
-        if (!isCaptionLabel(label)) continue;
+        if (!isCaptionLabel(label) || columnHeadings.contains(label->name().toUpper())) continue;
         auto *widget = qobject_cast<QLabel *>(label->widget());
         if (!widget) continue;
         const QRect l = widget->geometry();

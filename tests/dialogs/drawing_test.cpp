@@ -1,5 +1,6 @@
 // Every dialog as a person sees it, tab by tab on a sample component: picker buttons as tall as the box
-// they fill and level with it, value text clear of its border, captions clear of the control left of them,
+// they fill and level with it, value text clear of its border, captions clear of the control left of them
+// and on the line of the value beside them,
 // boxes clear of a table's rules, and a list flowed into columns marking only its entry.
 #include "support/dialognames.h"
 #include "support/sampleedit.h"
@@ -157,6 +158,44 @@ TEST_P(Drawing, BoxesStandClearOfRules)
                     << rule->name().toStdString() << "(" << rule->index() << ") " << line.top() << ".."
                     << line.bottom();
             }
+        }
+    });
+}
+
+// The lowest row of ink of "HHH" drawn in the control, in window coordinates; -1 when nothing is drawn.
+int baselineOf(forms::Control &c, forms::Form &form, int border)
+{
+    const QString caption = c.caption();
+    c.setCaption(QStringLiteral("HHH"));
+    QApplication::processEvents();
+    const QImage image = c.widget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    c.setCaption(caption);
+    const QColor ground = image.pixelColor(image.width() - 1 - border, image.height() - 1 - border);
+    int bottom = -1;
+    for (int y = border; y < image.height() - border; ++y)
+        for (int x = border; x < image.width() - border; ++x)
+            if (forms::contrastRatio(image.pixelColor(x, y), ground) >= 2.0) bottom = y;
+    return bottom < 0 ? -1 : bottom + placeIn(c.widget(), form.window()).top();
+}
+
+// A caption and the value beside it on its row read on one line, in the liquid and vapour table as elsewhere.
+TEST_P(Drawing, CaptionsShareTheLineOfTheValueBesideThem)
+{
+    onEveryTab([](forms::Form &form) {
+        for (forms::Control *caption : form.controls()) {
+            if (!captionLabel(*caption) || !shown(*caption) || caption->caption().trimmed().isEmpty()) continue;
+            const forms::ControlDef &l = caption->definition();
+            forms::Control *value = nullptr;
+            for (forms::Control *c : form.controls()) {
+                const forms::ControlDef &d = c->definition();
+                if (!valueLabel(*c) || !shown(*c) || d.top != l.top || d.container != l.container || d.tab != l.tab
+                    || d.left < l.left + l.width)
+                    continue;
+                if (!value || d.left < value->definition().left) value = c;
+            }
+            if (!value) continue;
+            EXPECT_EQ(baselineOf(*caption, form, 0), baselineOf(*value, form, 1))
+                << caption->name().toStdString() << " beside " << value->name().toStdString();
         }
     });
 }
