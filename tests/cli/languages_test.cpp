@@ -352,6 +352,60 @@ TEST_P(InEveryLanguage, EveryTabStandsWholeOnItsStrip)
     EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
 }
 
+// Every caption of every tab as drawn in the language: whole inside its label, and its text ending a few
+// pixels short of the box it stands before, so that no caption runs into its field.
+TEST_P(InEveryLanguage, EveryCaptionStandsWholeAndClearOfTheFieldAfterIt)
+{
+    constexpr int Air = 3;
+    QStringList faults;
+    everyDialog(
+        [&](forms::Form &form) {
+            forms::Control *tabs = form.control(QStringLiteral("MainTab"));
+            const int count = tabs ? tabs->tabs() : 1;
+            for (int i = 0; i < count; ++i) {
+                if (tabs) tabs->setTab(i);
+                QApplication::processEvents();
+                for (forms::Control *caption : form.controls()) {
+                    auto *label = qobject_cast<QLabel *>(caption->widget());
+                    if (!label || !label->isVisible() || (caption->definition().flags & forms::Border)
+                        || caption->autoSize())
+                        continue;
+                    const QString text = plain(label->text());
+                    if (text.trimmed().isEmpty()) continue;
+                    const QRect room = label->contentsRect();
+                    const int width = testsupport::drawnWidth(label->font(), text);
+                    const QString where =
+                        QStringLiteral("%1 tab %2 %3 \"%4\"").arg(form.name()).arg(i).arg(caption->name(), text);
+                    if (!label->wordWrap() || text.contains(u' ') == false)
+                        if (width > room.width())
+                            faults << QStringLiteral("%1 needs %2 px, has %3").arg(where).arg(width).arg(room.width());
+                    const QRect l(label->mapTo(form.window(), room.topLeft()), room.size());
+                    const int textEnd = l.left() + qMin(width, room.width());
+                    for (forms::Control *box : form.controls()) {
+                        QWidget *w = box->widget();
+                        const bool field =
+                            box->kind() == forms::Kind::TextBox || box->kind() == forms::Kind::ComboBox
+                            || box->kind() == forms::Kind::ListBox
+                            || (box->kind() == forms::Kind::Label && (box->definition().flags & forms::Border));
+                        if (box == caption || !field || !w || !w->isVisible()
+                            || box->container() != caption->container()
+                            || box->containerTab() != caption->containerTab())
+                            continue;
+                        const QRect b(w->mapTo(form.window(), QPoint()), w->size());
+                        if (b.left() < l.left() || b.bottom() < l.top() || b.top() > l.bottom()) continue;
+                        if (b.left() - textEnd < Air)
+                            faults << QStringLiteral("%1 ends %2 px before %3")
+                                          .arg(where)
+                                          .arg(b.left() - textEnd)
+                                          .arg(box->name());
+                    }
+                }
+            }
+        },
+        &faults);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+}
+
 // The documents tab for a Japanese host: Add Link moved left and widened, and the value labels as wide as
 // what they show (their border's indent included), so that no document's name or file is cut off.
 TEST_P(InEveryLanguage, TheDocumentsTabFollowsTheJapaneseLayoutRule)
