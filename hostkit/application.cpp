@@ -70,8 +70,11 @@ int dialogScaleSetting()
 
 QFont dialogFont()
 {
-    // The host's dialog font is the face the forms layer was sized for: it fits the 8-point layouts.
-    return forms::dialogFont();
+    // The host's dialog font is the face the forms layer was sized for: it fits the 8-point layouts. Its
+    // size is the host's, also for a prompt the host opens before any dialog has set the forms' scale.
+    QFont font = forms::dialogFont();
+    font.setPixelSize(qRound(forms::DialogFontPixels * dialogScaleSetting() / 100.0));
+    return font;
 }
 
 QString hostSetting(const QString &section, const QString &key)

@@ -10,6 +10,7 @@
 #include "forms/control.h"
 #include "forms/controltable.h"
 #include "forms/form.h"
+#include "forms/units.h"
 #include "hostkit/application.h"
 #include "hostkit/sampleplant.h"
 #include "hostkit/tagformat.h"
@@ -188,6 +189,8 @@ TEST_P(BuiltInCatalog, EveryCaptionFitsItsControl)
             d.caption = tabs.join(QLatin1Char('|'));
         }
         forms::Form probe(name + QStringLiteral("_de"), original->definition(), table);
+        // Laid out at the host's size, as the host's fonts step would load it.
+        forms::setDialogScale(hostkit::dialogScaleSetting());
         probe.load();
         probe.window()->setFont(hostkit::dialogFont());
         for (forms::Control *c : probe.controls()) {
@@ -210,6 +213,7 @@ TEST_P(BuiltInCatalog, EveryCaptionFitsItsControl)
         probe.unload();
     }
     EXPECT_TRUE(tooWide.isEmpty()) << tooWide.join(QLatin1Char('\n')).toStdString();
+    forms::setDialogScale(100);
     ZodeUtil::resetState();
 }
 

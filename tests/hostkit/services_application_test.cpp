@@ -3,9 +3,14 @@
 
 #include "automation/registry.h"
 #include "forms/form.h"
+#include "forms/units.h"
 #include "host/progids.h"
 #include "hostkit/application.h"
 #include "hostkit/diagnostics.h"
+#include "hostkit/tagprompt.h"
+
+#include <QApplication>
+#include <QFontInfo>
 
 #include <QDialog>
 #include <QFontMetrics>
@@ -122,6 +127,16 @@ TEST_F(ApplicationTest, DialogFontFitsTheCaptionsOfTheLayouts)
         EXPECT_LE(fm.height(), w->height());
     }
     form.unload();
+}
+
+// A prompt the host opens before any dialog has set the forms' size reads as large as a message box, as the
+// dialogs do.
+TEST(HostDialogFont, APromptOpenedBeforeAnyDialogIsAsLargeAsTheMessageBoxes)
+{
+    forms::setDialogScale(100);
+    hostkit::TagNumberPrompt prompt(QString(), hostkit::TagFormat{}, QStringLiteral("P-101"), {});
+    EXPECT_GE(prompt.font().pixelSize(), QFontInfo(QApplication::font("QMessageBox")).pixelSize());
+    EXPECT_EQ(prompt.font().pixelSize(), hostkit::dialogFont().pixelSize());
 }
 
 } // namespace
