@@ -133,7 +133,9 @@ bool eligible(QChar ch) { return ch.isDigit() || (ch.isLetter() && ch.script() =
 // and "&&" stands for "&". *marked gets the marked letter, if any.
 QString plainCaption(const QString &caption, QChar *marked = nullptr)
 {
+    if (!caption.contains(QLatin1Char('&'))) return caption;
     QString plain;
+    plain.reserve(caption.size());
     for (qsizetype i = 0; i < caption.size(); ++i) {
         if (caption.at(i) == QLatin1Char('&') && i + 1 < caption.size()) {
             ++i;

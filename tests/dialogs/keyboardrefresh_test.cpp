@@ -2,8 +2,8 @@
 // reads) follows what the window shows at each display: a dialog opened again with other lookups shown or
 // another caption, and a control added while the window is up, are arranged as they stand, not as an
 // earlier display was.
-#include "support/projectcopy.h"
 #include "support/dialogtable.h"
+#include "support/projectcopy.h"
 #include "support/sampleedit.h"
 
 #include "forms/control.h"
@@ -186,7 +186,8 @@ TEST_F(KeyboardRefresh, ABoxAddedWhileTheWindowIsUpIsReachedWhereItStands)
         EXPECT_EQ(before(first), QStringLiteral("txtAdded"));
         added->setFocus();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        EXPECT_EQ(QApplication::focusWidget(), first.widget()) << "Tab does not lead on to " << first.name().toStdString();
+        EXPECT_EQ(QApplication::focusWidget(), first.widget())
+            << "Tab does not lead on to " << first.name().toStdString();
     });
     ASSERT_FALSE(beforeFirst.isEmpty());
     EXPECT_NE(beforeFirst, QStringLiteral("txtAdded"));
