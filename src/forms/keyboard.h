@@ -5,8 +5,7 @@
 #include <QList>
 #include <QRect>
 #include <QString>
-
-class QWidget;
+#include <QStringList>
 
 namespace forms {
 
