@@ -141,8 +141,9 @@ void ComponentDialog::Form_Paint()
         } else {
             forms::Control &mainTab = at(layout::MainTabName);
             mainTab.setTab(0);
-            // The person starts at the first field of the first tab, not in the status above the tabs.
-            for (forms::Control *field : forms::inLayoutOrder(*this)) {
+            // The person starts at the first field of the first tab, not in the status above the tabs: only
+            // the tab in front shows its fields.
+            for (forms::Control *field : forms::inLayoutOrder(*this, mainTab, mainTab.tab())) {
                 const forms::Kind kind = field->kind();
                 QWidget *w = field->widget();
                 if ((kind == forms::Kind::TextBox || kind == forms::Kind::ComboBox || kind == forms::Kind::ListBox) && w

@@ -113,10 +113,7 @@ void Form::Impl::firstPaint()
 void Form::Impl::arrangeKeyboard()
 {
     // Done on what the window shows now: the captions are translated by then, run-time controls added.
-    linkCaptions(*q);
-    nameTableCells(*q);
-    orderTabStops(*q);
-    assignAccessKeys(*q);
+    keyboard.arrange(*q);
 }
 
 void Form::Impl::closeBox()

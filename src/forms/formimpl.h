@@ -1,6 +1,7 @@
 #pragma once
 // The inside of a Form, and the builder that turns control table rows into widgets.
 #include "forms/form.h"
+#include "forms/keyboard.h"
 #include <ComponentDialogs/componentdialogs_export.h>
 
 #include <QHash>
@@ -82,6 +83,7 @@ struct COMPONENTDIALOGS_NO_EXPORT Form::Impl {
     void closeBox();
     // Tab order, caption buddies and access keys from the window's controls as they stand.
     void arrangeKeyboard();
+    KeyboardArrangement keyboard; // kept from load to load
     // Destroys the controls and the window (deferred: it may be inside one of its own handlers).
     void discardWindow();
     void hidden();

@@ -5,9 +5,11 @@
 #include "forms/form.h"
 #include "forms/formimpl.h"
 #include "forms/readable.h"
+#include "forms/tablecells.h"
 #include "forms/units.h"
 #include "forms/widgets.h"
 
+#include <QHash>
 #include <QLabel>
 #include <QMultiHash>
 #include <QSet>
@@ -131,7 +133,9 @@ bool eligible(QChar ch) { return ch.isDigit() || (ch.isLetter() && ch.script() =
 // and "&&" stands for "&". *marked gets the marked letter, if any.
 QString plainCaption(const QString &caption, QChar *marked = nullptr)
 {
+    if (!caption.contains(QLatin1Char('&'))) return caption;
     QString plain;
+    plain.reserve(caption.size());
     for (qsizetype i = 0; i < caption.size(); ++i) {
         if (caption.at(i) == QLatin1Char('&') && i + 1 < caption.size()) {
             ++i;
@@ -198,18 +202,24 @@ QList<Control *> inLayoutOrder(const Form &form)
     return ordered;
 }
 
-void orderTabStops(Form &form)
+QList<Control *> inLayoutOrder(const Form &form, const Control &tabControl, int tab)
 {
-    QWidget *previous = nullptr;
+    QList<Control *> ordered;
+    appendInOrder(childrenOf(form), {&tabControl, tab}, ordered);
+    return ordered;
+}
+
+void orderTabStops(Form &form, KeyboardSettings &settings)
+{
+    Control *previous = nullptr;
     for (Control *c : inLayoutOrder(form)) {
-        QWidget *stop = stopOf(c);
-        if (!stop) continue;
-        if (previous) QWidget::setTabOrder(previous, stop);
-        previous = stop;
+        if (!stopOf(c)) continue;
+        if (previous) settings.tabOrder(*previous, *c);
+        previous = c;
     }
 }
 
-void linkCaptions(Form &form)
+void linkCaptions(Form &form, KeyboardSettings &settings)
 {
     const QList<Control *> controls = form.controls();
     QSet<const Control *> captioned;
@@ -247,18 +257,17 @@ void linkCaptions(Form &form)
         }
         if (!best) continue;
         captioned.insert(best);
-        widget->setBuddy(best->widget());
+        settings.buddy(*label, *best);
         // A value's text stands below its border line; its caption keeps to the same line.
-        if (qobject_cast<ValueLabelWidget *>(best->widget()))
-            widget->setContentsMargins(0, ValueLabelWidget::TextTop, 0, 0);
-        FormBuilder::setAccessKey(*label, -1, QChar());
+        if (qobject_cast<ValueLabelWidget *>(best->widget())) settings.captionMargins(*label);
+        settings.accessKey(*label, -1, QChar());
         // A box that shares the captioned box's place (the other member of a lookup family) is named too.
         const QString name = label->caption().trimmed();
         for (Control *box : controls)
             if (takesCaption(box) && box->kind() != Kind::Label && box->widget()
                 && box->container() == best->container() && box->containerTab() == best->containerTab()
                 && box->widget()->geometry() == best->widget()->geometry())
-                box->widget()->setAccessibleName(name);
+                settings.accessibleName(*box, name);
     }
     // A box without a caption of its own is named by what holds it: its frame, its tab, or the window.
     for (Control *box : controls) {
@@ -272,7 +281,7 @@ void linkCaptions(Form &form)
                        .trimmed();
         }
         if (name.isEmpty()) name = form.caption().trimmed();
-        if (!name.isEmpty()) box->widget()->setAccessibleName(name);
+        if (!name.isEmpty()) settings.accessibleName(*box, name);
     }
     // A button captioned "..." is named by what it does (its tip) or by the box it serves, left of it.
     for (Control *button : controls) {
@@ -299,11 +308,17 @@ void linkCaptions(Form &form)
                 nearest = gap;
             }
         }
-        if (!name.isEmpty()) button->widget()->setAccessibleName(name);
+        if (!name.isEmpty()) settings.accessibleName(*button, name);
     }
 }
 
 void assignAccessKeys(Form &form)
+{
+    KeyboardSettings settings(form);
+    assignAccessKeys(form, settings);
+}
+
+void assignAccessKeys(Form &form, KeyboardSettings &settings)
 {
     struct Caption {
         Control *control;
@@ -336,8 +351,160 @@ void assignAccessKeys(Form &form)
                 caption.tab >= 0 ? caption.control->tabCaption(caption.tab) : caption.control->caption();
             const QChar key = pickKey(text, taken);
             if (!key.isNull()) taken.insert(key);
-            FormBuilder::setAccessKey(*caption.control, caption.tab, key);
+            settings.accessKey(*caption.control, caption.tab, key);
         }
+}
+
+// ---- settings, and arrangements set again
+
+KeyboardSettings::KeyboardSettings(const Form &form, QList<Step> *record)
+    : record_(record), controls_(record ? form.controls() : QList<Control *>())
+{}
+
+int KeyboardSettings::indexOf(const Control &control)
+{
+    const qsizetype n = controls_.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const qsizetype at = (hint_ + i) % n;
+        if (controls_.at(at) == &control) return int(hint_ = at);
+    }
+    return -1;
+}
+
+void KeyboardSettings::buddy(Control &label, Control &box)
+{
+    if (auto *widget = qobject_cast<QLabel *>(label.widget())) widget->setBuddy(box.widget());
+    if (record_) record_->append({Step::Buddy, indexOf(label), indexOf(box), QChar(), QString()});
+}
+
+void KeyboardSettings::captionMargins(Control &label)
+{
+    label.widget()->setContentsMargins(0, ValueLabelWidget::TextTop, 0, 0);
+    if (record_) record_->append({Step::CaptionMargins, indexOf(label), -1, QChar(), QString()});
+}
+
+void KeyboardSettings::accessKey(Control &control, int tab, QChar key)
+{
+    FormBuilder::setAccessKey(control, tab, key);
+    if (record_) record_->append({Step::AccessKey, indexOf(control), tab, key, QString()});
+}
+
+void KeyboardSettings::accessibleName(Control &control, const QString &name)
+{
+    control.widget()->setAccessibleName(name);
+    if (record_) record_->append({Step::AccessibleName, indexOf(control), -1, QChar(), name});
+}
+
+void KeyboardSettings::tabOrder(Control &before, Control &after)
+{
+    QWidget::setTabOrder(stopOf(&before), stopOf(&after));
+    if (record_) record_->append({Step::TabOrder, indexOf(before), indexOf(after), QChar(), QString()});
+}
+
+void KeyboardSettings::replay(const Form &form, const QList<Step> &steps)
+{
+    const QList<Control *> controls = form.controls();
+    KeyboardSettings settings(form);
+    for (const Step &step : steps) {
+        Control &control = *controls.at(step.control);
+        switch (step.what) {
+        case Step::Buddy: settings.buddy(control, *controls.at(step.other)); break;
+        case Step::CaptionMargins: settings.captionMargins(control); break;
+        case Step::AccessKey: settings.accessKey(control, step.other, step.key); break;
+        case Step::AccessibleName: settings.accessibleName(control, step.name); break;
+        case Step::TabOrder: settings.tabOrder(control, *controls.at(step.other)); break;
+        }
+    }
+}
+
+void KeyboardSettings::dropOverwritten(QList<Step> &steps)
+{
+    // Only the last key of a caption and the last name of a box are seen: a caption linked to its box gets
+    // a key only after all are linked. The Tab order is a chain and stays whole.
+    QSet<QPair<int, int>> keyed;
+    QSet<int> named;
+    QList<Step> kept;
+    kept.reserve(steps.size());
+    for (auto it = steps.crbegin(); it != steps.crend(); ++it) {
+        if (it->what == Step::AccessKey) {
+            if (keyed.contains({it->control, it->other})) continue;
+            keyed.insert({it->control, it->other});
+        } else if (it->what == Step::AccessibleName) {
+            if (named.contains(it->control)) continue;
+            named.insert(it->control);
+        }
+        kept.append(*it);
+    }
+    std::reverse(kept.begin(), kept.end());
+    steps = std::move(kept);
+}
+
+void KeyboardArrangement::arrange(Form &form)
+{
+    const QList<Control *> controls = form.controls();
+    QHash<const QObject *, int> indexOf; // controls and their widgets
+    for (int i = 0; i < controls.size(); ++i) {
+        indexOf.insert(controls.at(i), i);
+        if (QWidget *w = controls.at(i)->widget()) indexOf.insert(w, i);
+    }
+    QList<Facts> facts;
+    facts.reserve(controls.size());
+    for (const Control *c : controls) {
+        const ControlDef &def = c->definition();
+        QWidget *w = c->widget();
+        Facts f{def.name,
+                c->index(),
+                int(c->kind()),
+                int(def.flags),
+                indexOf.value(c->container(), -1),
+                c->containerTab(),
+                w != nullptr,
+                w ? w->geometry() : QRect(),
+                w && w->isHidden(),
+                w ? int(w->focusPolicy()) : 0,
+                -1,
+                {},
+                {},
+                {},
+                w ? w->accessibleName() : QString(),
+                def.rowHeading,
+                def.columnHeading};
+        switch (c->kind()) {
+        case Kind::CommandButton: f.toolTip = c->toolTipText(); [[fallthrough]];
+        case Kind::Frame: f.caption = c->caption(); break;
+        case Kind::Label:
+            f.caption = c->caption();
+            if (auto *label = qobject_cast<QLabel *>(w); label && label->buddy())
+                f.buddy = indexOf.value(label->buddy(), -2);
+            break;
+        case Kind::TabControl:
+            for (int tab = 0; tab < c->tabs(); ++tab) f.tabCaptions << c->tabCaption(tab);
+            break;
+        default: break;
+        }
+        facts.append(std::move(f));
+    }
+    const QString formCaption = form.caption();
+    const int scale = dialogScale();
+    for (qsizetype i = 0; i < known_.size(); ++i) {
+        const Known &known = known_.at(i);
+        if (known.scale != scale || known.formCaption != formCaption || known.facts != facts) continue;
+        KeyboardSettings::replay(form, known.steps);
+        known_.move(i, 0);
+        return;
+    }
+
+    Known worked{std::move(facts), formCaption, scale, {}};
+    KeyboardSettings settings(form, &worked.steps);
+    linkCaptions(form, settings);
+    nameTableCells(form, settings);
+    orderTabStops(form, settings);
+    assignAccessKeys(form, settings);
+    KeyboardSettings::dropOverwritten(worked.steps);
+    // A window that is arranged again while up (a control added) starts from other facts than a fresh one.
+    constexpr qsizetype Kept = 4;
+    if (known_.size() >= Kept) known_.removeLast();
+    known_.prepend(std::move(worked));
 }
 
 } // namespace forms

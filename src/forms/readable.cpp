@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QList>
 #include <QPainter>
 #include <QPointer>
 #include <QStyle>
@@ -80,21 +81,55 @@ protected:
         static_cast<QObject *>(field)->event(event);
         if (!field->isEnabled()) return true;
         const QWidget *ground = field->parentWidget() ? field->parentWidget() : field;
-        const QColor outside = ground->palette().color(QPalette::Active, QPalette::Window);
         const QPalette &own = field->palette();
-        const QColor wanted = own.color(QPalette::Active, QPalette::Window).darker(160);
-        const QColor strong = own.color(QPalette::Active, QPalette::WindowText);
-        // The grounds a field may stand on: the window, and the lighter pane a style paints for a tab.
-        QColor border = wanted;
-        for (const QColor &under :
-             {outside, ground->palette().color(QPalette::Active, QPalette::Button), outside.lighter(175)})
-            border = readableOn(under, border, strong, BorderRatio);
+        const Colours colours{ground->palette().color(QPalette::Active, QPalette::Window).rgba64(),
+                              ground->palette().color(QPalette::Active, QPalette::Button).rgba64(),
+                              own.color(QPalette::Active, QPalette::Window).rgba64(),
+                              own.color(QPalette::Active, QPalette::WindowText).rgba64()};
+        const QColor border = borderFor(colours);
         QPainter painter(field);
-        painter.setPen(border);
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRect(field->rect().adjusted(0, 0, -1, -1));
+        const QRect r = field->rect();
+        if (r.width() < 2 || r.height() < 2) {
+            painter.setPen(border);
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRect(r.adjusted(0, 0, -1, -1));
+            return true;
+        }
+        // The one-pixel outline as four strips: the same pixels as drawing the rectangle, drawn far faster.
+        painter.fillRect(QRect(r.left(), r.top(), r.width(), 1), border);
+        painter.fillRect(QRect(r.left(), r.bottom(), r.width(), 1), border);
+        painter.fillRect(QRect(r.left(), r.top() + 1, 1, r.height() - 2), border);
+        painter.fillRect(QRect(r.right(), r.top() + 1, 1, r.height() - 2), border);
         return true;
     }
+
+private:
+    struct Colours {
+        QRgba64 outside, button, window, text; // the ground's, and the field's own
+        bool operator==(const Colours &) const = default;
+    };
+    struct Known {
+        Colours colours;
+        QColor border;
+    };
+
+    // A window's fields share a few palettes: the border for each is worked out once.
+    QColor borderFor(const Colours &c)
+    {
+        for (const Known &known : std::as_const(known_))
+            if (known.colours == c) return known.border;
+        const QColor outside = QColor::fromRgba64(c.outside);
+        const QColor strong = QColor::fromRgba64(c.text);
+        // The grounds a field may stand on: the window, and the lighter pane a style paints for a tab.
+        QColor border = QColor::fromRgba64(c.window).darker(160);
+        for (const QColor &under : {outside, QColor::fromRgba64(c.button), outside.lighter(175)})
+            border = readableOn(under, border, strong, BorderRatio);
+        constexpr qsizetype Kept = 8;
+        if (known_.size() >= Kept) known_.removeFirst();
+        known_.append({c, border});
+        return border;
+    }
+    QList<Known> known_;
 };
 
 } // namespace
@@ -104,6 +139,31 @@ void keepBorderVisible(QWidget *field)
     static QPointer<BorderKeeper> keeper;
     if (!keeper) keeper = new BorderKeeper(QCoreApplication::instance());
     field->installEventFilter(keeper);
+}
+
+ValueLabelWidget::ValueLabelWidget(QWidget *parent) : QLabel(parent) { setFocusPolicy(Qt::TabFocus); }
+
+template <typename Step>
+void ValueLabelWidget::asUnfocusable(Step step)
+{
+    // QLabel makes its text document for a label that takes the focus; the policy is only read meanwhile.
+    const Qt::FocusPolicy policy = focusPolicy();
+    setFocusPolicy(Qt::NoFocus);
+    step();
+    setFocusPolicy(policy);
+}
+
+void ValueLabelWidget::setValueText(const QString &text)
+{
+    asUnfocusable([&] { setText(text); });
+}
+
+bool ValueLabelWidget::event(QEvent *event)
+{
+    if (event->type() != QEvent::Polish) return QLabel::event(event);
+    bool handled = false;
+    asUnfocusable([&] { handled = QLabel::event(event); });
+    return handled;
 }
 
 void ValueLabelWidget::paintEvent(QPaintEvent *)

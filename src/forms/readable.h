@@ -24,17 +24,26 @@ void keepDisabledTextReadable(QPalette &palette, QPalette::ColorRole backgroundR
 void keepBorderVisible(QWidget *field);
 
 // A label that shows a value: a complete sunken border, the text on the line a caption label of the same
-// top has, indented from the border.
+// top has, indented from the border. It takes the focus by Tab; it paints its text itself, so it keeps no
+// text document for it as a focusable QLabel would (one per label, made when the text is set or the label
+// polished) until it gets the focus.
 class ValueLabelWidget : public QLabel {
     Q_OBJECT
 public:
-    using QLabel::QLabel;
+    explicit ValueLabelWidget(QWidget *parent = nullptr);
     // Where the text starts, in pixels from the left and from the top edge: clear of the border.
     static constexpr int TextIndent = 3;
     static constexpr int TextTop = 2;
+    // In place of setText().
+    void setValueText(const QString &text);
 
 protected:
+    bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+
+private:
+    template <typename Step>
+    void asUnfocusable(Step step);
 };
 
 // A frame drawn as the dialogs were laid out for: the caption on the top border line, the box from the

@@ -2,6 +2,7 @@
 
 #include "forms/control.h"
 #include "forms/form.h"
+#include "forms/keyboard.h"
 #include "forms/readable.h"
 
 #include <QAccessible>
@@ -55,7 +56,7 @@ void readValueLabelsAsCells()
     (void)installed;
 }
 
-void nameTableCells(Form &form)
+void nameTableCells(Form &form, KeyboardSettings &settings)
 {
     for (Control *cell : form.controls()) {
         const ControlDef &d = cell->definition();
@@ -65,7 +66,7 @@ void nameTableCells(Form &form)
         QStringList parts;
         if (!row.isEmpty()) parts << row;
         if (!column.isEmpty()) parts << column;
-        if (!parts.isEmpty()) cell->widget()->setAccessibleName(parts.join(QStringLiteral(", ")));
+        if (!parts.isEmpty()) settings.accessibleName(*cell, parts.join(QStringLiteral(", ")));
     }
 }
 

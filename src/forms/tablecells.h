@@ -4,6 +4,7 @@
 namespace forms {
 
 class Form;
+class KeyboardSettings;
 
 // Value labels made from now on read their text as their value and their accessible name, where one is
 // set, as their name. Before the first one is made: Qt keeps the interface it makes first.
@@ -11,6 +12,6 @@ void readValueLabelsAsCells();
 
 // Names each cell of the form's tables "<row heading>, <column heading>" by the headings' captions as
 // shown now (translated), without a closing colon or access-key marks.
-void nameTableCells(Form &form);
+void nameTableCells(Form &form, KeyboardSettings &settings);
 
 } // namespace forms

@@ -269,7 +269,7 @@ ListBoxWidget::ListBoxWidget(QWidget *parent) : QListWidget(parent), delegate_(n
 
 void ListBoxWidget::noteRow(const QString &row)
 {
-    if (painterIn_ || !row.contains(QLatin1Char('\t'))) return;
+    if (painterIn_ || (columns_ <= 0 && !row.contains(QLatin1Char('\t')))) return;
     painterIn_ = true;
     setItemDelegate(delegate_);
 }
@@ -286,8 +286,8 @@ void ListBoxWidget::setColumns(int columns)
 {
     columns_ = qMax(0, columns);
     if (columns_ > 0) {
-        // Its delegate keeps the bar to the entry rather than the column.
-        if (!painterIn_) {
+        // Its delegate keeps the bar to the entry rather than the column: it comes with the first row.
+        if (!painterIn_ && count() > 0) {
             painterIn_ = true;
             setItemDelegate(delegate_);
         }

@@ -77,7 +77,8 @@ public:
     void setColumns(int columns);
     int columns() const { return columns_; }
     TabStopDelegate *tabStops() const { return delegate_; }
-    // Rows about to be added: the tab-stop painter is put in with the first row that holds a tab. Qt's own
+    // Rows about to be added: the tab-stop painter is put in with the first row that holds a tab, or the
+    // first row of a list flowed into columns (it keeps the bar to the entry). Qt's own
     // painter draws every other row as ours does, and putting a painter in costs Qt's connects by name,
     // dear for every list box of every window.
     void noteRow(const QString &row);

@@ -20,13 +20,13 @@ public:
     {
         const ControlDef &def = d.def;
         if (def.flags & Border) readValueLabelsAsCells();
-        label_ = (def.flags & Border) ? new ValueLabelWidget(place.parent) : new QLabel(place.parent);
         // A value is read-only text a person (and a screen reader) can still reach with Tab.
-        if (def.flags & Border) label_->setFocusPolicy(Qt::TabFocus);
+        if (def.flags & Border) value_ = new ValueLabelWidget(place.parent);
+        label_ = value_ ? value_ : new QLabel(place.parent);
         label_->setTextFormat(Qt::PlainText);
         label_->setWordWrap(true);
         label_->setAlignment(((def.flags & RightAlign) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop);
-        label_->setText(def.caption);
+        showText(def.caption);
         watchMouse(label_);
         return label_;
     }
@@ -66,7 +66,7 @@ public:
         label_->setWordWrap(false);
         const QMargins margins = label_->contentsMargins();
         // A value label draws its text indented inside its border: that room is part of its width.
-        const int indent = qobject_cast<ValueLabelWidget *>(label_) ? 2 * ValueLabelWidget::TextIndent + 1 : 0;
+        const int indent = value_ ? 2 * ValueLabelWidget::TextIndent + 1 : 0;
         const int pixels = label_->fontMetrics().horizontalAdvance(d.caption) + margins.left() + margins.right()
                            + 2 * label_->margin() + indent;
         d.width = pixelsToTwips(pixels);
@@ -75,8 +75,16 @@ public:
 
 private:
     // A caption with a buddy reads "&" as its access key's mark; one without shows its text as it is.
-    void show() { label_->setText(label_->buddy() ? markedCaption(d.caption, d.accessKey) : d.caption); }
+    void show() { showText(label_->buddy() ? markedCaption(d.caption, d.accessKey) : d.caption); }
+    void showText(const QString &text)
+    {
+        if (value_)
+            value_->setValueText(text);
+        else
+            label_->setText(text);
+    }
     QLabel *label_ = nullptr;
+    ValueLabelWidget *value_ = nullptr; // label_, when it shows a value
 };
 
 } // namespace
