@@ -2,9 +2,9 @@
 
 #include <QApplication>
 #include <QEvent>
-#include <QVariant>
 #include <QPointer>
 #include <QTimer>
+#include <QVariant>
 #include <QWidget>
 
 namespace forms {

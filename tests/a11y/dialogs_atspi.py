@@ -276,17 +276,12 @@ def in_reach(window):
 # ---------------------------------------------------------------------------------------------------
 # The checks of one dialog.
 
-def check_names(where, window, strip):
-    """Names and roles of what each tab holds: every page is in the tree, those behind too, so each is read
-    whole without changing tabs."""
-    pages = pages_of(strip) if strip is not None else []
-    tabs = [t for t in children(strip) if role(t) == pyatspi.ROLE_PAGE_TAB] if strip is not None else []
-    for obj in descendants(window):
-        scope = where
-        for tab, page in zip(tabs, pages):
-            if any(same(a, page) for a in ancestors(obj)):
-                scope = f"{where}, tab \"{tab.name}\""
-        check_control(scope, obj)
+def check_names(where, root):
+    """Names and roles of what shows under root (the window, or a tab page brought to the front): what
+    stands hidden (a lookup's bound text, a page behind) is out of reach and read when it shows."""
+    for obj in descendants(root):
+        if has_state(obj, pyatspi.STATE_SHOWING):
+            check_control(where, obj)
 
 
 # The roles that fit the kinds of field a dialog declares (as `describe` names them).
@@ -349,13 +344,7 @@ def check_control(where, obj):
     parent = obj.parent
     if parent is not None and role(parent) == pyatspi.ROLE_COMBO_BOX:
         return  # a combo box's own text and list: the box is read
-    visible = has_state(obj, pyatspi.STATE_VISIBLE) or has_state(obj, pyatspi.STATE_SHOWING)
     if r in INPUT_ROLES and has_state(obj, pyatspi.STATE_FOCUSABLE):
-        if not visible and r in (pyatspi.ROLE_TEXT, pyatspi.ROLE_COMBO_BOX):
-            # Hidden fields (a lookup's bound text, the other member of a family) are in the tree but
-            # out of reach; they are checked only when shown.
-            if not shown_somewhere(obj):
-                return
         name = read_name(obj)
         if not name:
             fail(where, f"a {obj.getRoleName()} has no name")
@@ -369,10 +358,6 @@ def check_control(where, obj):
     elif r in (pyatspi.ROLE_LABEL, pyatspi.ROLE_STATIC) and has_state(obj, pyatspi.STATE_FOCUSABLE):
         # A value shown read-only: reached by Tab, read as read-only text with a name that says what it is.
         fail(where, f"the value \"{obj.name}\" is a focusable {obj.getRoleName()}, not read-only text")
-
-
-def shown_somewhere(obj):
-    return has_state(obj, pyatspi.STATE_VISIBLE)
 
 
 def check_values(where, window):
@@ -593,7 +578,10 @@ def check_tabs(where, window, strip):
         if modifiers != ALT or len(letter) != 1:
             fail(where, f"tab \"{tabs[index].name}\" has the key {bindings[0]}, not Alt and a letter")
             continue
-        moves(letter, ALT, index, f"{bindings[0]} (tab \"{tabs[index].name}\")")
+        if moves(letter, ALT, index, f"{bindings[0]} (tab \"{tabs[index].name}\")"):
+            pages = pages_of(strip)
+            if index < len(pages):
+                check_names(f"{where}, tab \"{tabs[index].name}\"", pages[index])
 
 
 # ---------------------------------------------------------------------------------------------------
@@ -627,10 +615,14 @@ class Serve:
     def close(self):
         try:
             self.send({"id": "close", "request": "close"})
-            self.process.wait(timeout=WAIT)
-        except Exception:
+            code = self.process.wait(timeout=WAIT)
+        except (OSError, subprocess.TimeoutExpired):
+            fail("serve", "does not end when asked to")
             self.process.kill()
             self.process.wait()
+            return
+        if code != 0:
+            fail("serve", f"ends with exit status {code}")
 
 
 def check_dialog(serve, dialog, keytag, described, table_rows, tag_number):
@@ -662,7 +654,7 @@ def check_dialog(serve, dialog, keytag, described, table_rows, tag_number):
             if VERBOSE:
                 print(f"{where}: {name} {time.monotonic() - t:.1f} s", flush=True)
             t = time.monotonic()
-        check_names(where, window, strip)
+        check_names(where, window)
         check_fields(where, window, strip, described)
         check_values(where, window)
         if table_rows:

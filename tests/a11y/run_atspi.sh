@@ -5,7 +5,7 @@
 #   run_atspi.sh PROGRAM DIALOG,DIALOG,... [EDIT_DIALOG]
 #
 # Everything it starts runs in one process group, which is ended however the check ends; the whole run
-# is bounded by COMPONENTDIALOGS_ATSPI_TIMEOUT seconds (default 120).
+# is bounded by COMPONENTDIALOGS_ATSPI_TIMEOUT seconds (default 150).
 set -u
 program=$1
 dialogs=$2
@@ -51,7 +51,13 @@ shift
 "$@"
 EOF
 
-limit=${COMPONENTDIALOGS_ATSPI_TIMEOUT:-120}
+# Under the sanitizers: libxkbcommon-x11 hands strndup names that X does not end with a NUL, which strndup
+# allows and strict string checks take for an overflow; and Qt's xcb plugin and accessibility bridge keep
+# objects to the end that LeakSanitizer reports. Both stay checked in the offscreen suites; here every
+# other finding still ends the program with an error, which fails the check.
+if [ -n "${ASAN_OPTIONS:-}" ]; then export ASAN_OPTIONS="$ASAN_OPTIONS:strict_string_checks=0:detect_leaks=0"; fi
+
+limit=${COMPONENTDIALOGS_ATSPI_TIMEOUT:-150}
 setsid timeout -k 5 "$limit" xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" \
   dbus-run-session -- bash "$work/session.sh" "$launcher" \
   "$python" "$here/dialogs_atspi.py" --program "$program" --dialogs "$dialogs" ${edit:+--edit "$edit"} \
