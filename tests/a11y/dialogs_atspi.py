@@ -4,12 +4,13 @@
 Opens each named dialog through one `component-dialogs serve` process (a person's edit, no script) and
 checks, reading nothing but the accessibility tree and its focus events and sending nothing but key
 presses:
-  - every input control of every tab has a name and the role of its kind, every button a name, each
+  - every field of every tab is read by its caption with the role of its kind (as `describe` declares
+    it), every input control has a name, every button a name, each
     value shown read-only is a Tab stop read as read-only text, and the cells of a table of values
     are named by their row and column;
   - Tab from the first stop (the first field of the first tab) walks every control in reach once and
     comes back; the tag number's "..." comes right after the tag number, and Space on it opens the
-    tag-number prompt, which Esc closes;
+    tag-number prompt, which Esc closes, after which the keys reach the dialog again;
   - Ctrl+Tab, Ctrl+PgDn, Ctrl+Shift+Tab and Ctrl+PgUp change tabs, and each tab's access key brings it;
   - Esc cancels the dialog: the edit answers false.
 With --edit DIALOG it also opens that dialog through `component-dialogs edit` and checks that Esc ends
@@ -20,6 +21,7 @@ Prints one line per failure and exits 1 when there was any, 0 otherwise.
 import argparse
 import json
 import os
+import select
 import subprocess
 import sys
 import tempfile
@@ -590,7 +592,7 @@ def check_tabs(where, window, strip):
 class Serve:
     def __init__(self, program, env):
         self.process = subprocess.Popen([program, "serve"], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-                                        env=env, text=True, start_new_session=False)
+                                        env=env, text=True)
         self.answers = []
 
     def send(self, request):
@@ -599,7 +601,6 @@ class Serve:
 
     def answer(self, seconds=WAIT):
         # Read the answer line without blocking the bus: poll the pipe.
-        import select
         end = time.monotonic() + seconds
         line = ""
         while time.monotonic() < end:

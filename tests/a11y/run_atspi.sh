@@ -58,14 +58,21 @@ EOF
 if [ -n "${ASAN_OPTIONS:-}" ]; then export ASAN_OPTIONS="$ASAN_OPTIONS:strict_string_checks=0:detect_leaks=0"; fi
 
 limit=${COMPONENTDIALOGS_ATSPI_TIMEOUT:-150}
-setsid timeout -k 5 "$limit" xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" \
-  dbus-run-session -- bash "$work/session.sh" "$launcher" \
-  "$python" "$here/dialogs_atspi.py" --program "$program" --dialogs "$dialogs" ${edit:+--edit "$edit"} \
-  2> "$work/stderr" &
-child=$!
-pgid=$child
-wait "$child"
-status=$?
+# Checks started side by side may pick the same free display number; the one that loses tries again.
+for attempt in 1 2 3; do
+  setsid timeout -k 5 "$limit" xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" \
+    dbus-run-session -- bash "$work/session.sh" "$launcher" \
+    "$python" "$here/dialogs_atspi.py" --program "$program" --dialogs "$dialogs" ${edit:+--edit "$edit"} \
+    2> "$work/stderr" &
+  child=$!
+  pgid=$child
+  wait "$child"
+  status=$?
+  grep -q 'Xvfb failed to start' "$work/stderr" || break
+  kill -KILL -- "-$pgid" 2> /dev/null
+  pgid=
+  sleep "0.$((RANDOM % 9 + 1))"
+done
 # The buses' own chatter is noise; anything else the programs said is shown.
 grep -v -e '^dbus-daemon\[' -e 'SpiRegistry daemon is running' "$work/stderr" >&2
 if [ "$status" = 124 ] || [ "$status" = 137 ]; then
