@@ -2,6 +2,7 @@
 #include "forms/form.h"
 
 #include "automation/error.h"
+#include "forms/activation.h"
 #include "forms/controlimpl.h"
 #include "forms/formimpl.h"
 #include "forms/keyboard.h"
@@ -306,6 +307,7 @@ void Form::showModal()
     d->arrangeKeyboard();
     d->window->show();
     d->window->activateWindow();
+    keepActiveWhileModal(d->window);
     QTimer::singleShot(0, this, [this, &loop] {
         if (d->loop == &loop && d->window && d->window->isVisible()) emit modalShown(this);
     });

@@ -240,8 +240,10 @@ void linkCaptions(Form &form, KeyboardSettings &settings)
         bool bestBeside = false;
         for (Control *box : controls) {
             // Of a lookup family's two boxes the one that shows takes the caption.
-            if (!takesCaption(box) || captioned.contains(box) || box->container() != label->container()
-                || box->containerTab() != label->containerTab() || !box->widget() || box->widget()->isHidden())
+            // A cell of a table is named by its row and column heading together, never by one alone.
+            if (!takesCaption(box) || !box->definition().columnHeading.isEmpty() || captioned.contains(box)
+                || box->container() != label->container() || box->containerTab() != label->containerTab()
+                || !box->widget() || box->widget()->isHidden())
                 continue;
             const QRect b = box->widget()->geometry();
             const bool beside = middle >= b.top() && middle <= b.bottom() && b.left() >= l.right() - slack;

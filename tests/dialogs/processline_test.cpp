@@ -610,7 +610,11 @@ TEST_F(ProcessLineTest, AScreenReaderReadsEachLiquidAndVapourValueByItsRowAndCol
             QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(w);
             ASSERT_NE(iface, nullptr);
             EXPECT_EQ(iface->text(QAccessible::Name), QString::fromLatin1(c.name));
-            EXPECT_EQ(iface->role(), QAccessible::StaticText);
+            // Read-only text, as every value is.
+            EXPECT_EQ(iface->role(), QAccessible::EditableText);
+            EXPECT_TRUE(iface->state().readOnly);
+            // No heading alone labels it: a reader would announce the column for the cell.
+            EXPECT_TRUE(iface->relations(QAccessible::Label).isEmpty());
             // The value is still read, as the cell's value.
             EXPECT_EQ(iface->text(QAccessible::Value), qobject_cast<QLabel *>(w)->text());
         }

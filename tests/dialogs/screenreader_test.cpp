@@ -95,9 +95,18 @@ TEST_P(ScreenReader, NamesEveryBoxByItsCaptionAndEveryButtonByWhatItDoes)
                     }
                     break;
                 case forms::Kind::Label:
+                    // A value is read-only text: reached by Tab, named by what it is, its text the value.
                     if (c->definition().flags & forms::Border) {
                         EXPECT_TRUE(w->focusPolicy() & Qt::TabFocus) << where << " cannot be reached";
-                        EXPECT_EQ(roleOf(w), QAccessible::StaticText) << where;
+                        QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(w);
+                        ASSERT_NE(iface, nullptr) << where;
+                        EXPECT_EQ(iface->role(), QAccessible::EditableText) << where;
+                        EXPECT_TRUE(iface->state().readOnly) << where;
+                        EXPECT_FALSE(iface->state().editable) << where;
+                        EXPECT_FALSE(name.isEmpty()) << where << " has no name";
+                        QAccessibleTextInterface *text = iface->textInterface();
+                        ASSERT_NE(text, nullptr) << where << " gives no text";
+                        EXPECT_EQ(text->text(0, text->characterCount()), c->caption()) << where;
                     }
                     break;
                 default: break;

@@ -146,6 +146,32 @@ TEST(FormsModal, NestedModalFormsStack)
     inner.unload();
 }
 
+// A prompt the modal form opened closes and the window system makes no window active (X without a
+// window manager does that): the form is made active again, or the keys a person types reach nothing.
+TEST(FormsModal, AModalFormIsActiveAgainWhenAPromptItOpenedCloses)
+{
+    TestForm form;
+    bool prompted = false;
+    bool activeAfter = false;
+    whenShown(form, [&] {
+        QDialog prompt(form.window());
+        QTimer::singleShot(0, &prompt, [&] {
+            prompted = prompt.isVisible();
+            prompt.reject();
+            // The window system hands the focus to nobody as the prompt goes.
+            QApplication::setActiveWindow(nullptr);
+        });
+        prompt.exec();
+        QTest::qWait(50);
+        activeAfter = form.window()->isActiveWindow();
+        form.hide();
+    });
+    form.showModal();
+    EXPECT_TRUE(prompted);
+    EXPECT_TRUE(activeAfter);
+    form.unload();
+}
+
 TEST(FormsModal, AFormLoadedOverAModalFormOpensCentredOverIt)
 {
     TestForm outer;
