@@ -240,10 +240,8 @@ void linkCaptions(Form &form, KeyboardSettings &settings)
         bool bestBeside = false;
         for (Control *box : controls) {
             // Of a lookup family's two boxes the one that shows takes the caption.
-            // A cell of a table is named by its row and column heading together, never by one alone.
-            if (!takesCaption(box) || !box->definition().columnHeading.isEmpty() || captioned.contains(box)
-                || box->container() != label->container() || box->containerTab() != label->containerTab()
-                || !box->widget() || box->widget()->isHidden())
+            if (!takesCaption(box) || captioned.contains(box) || box->container() != label->container()
+                || box->containerTab() != label->containerTab() || !box->widget() || box->widget()->isHidden())
                 continue;
             const QRect b = box->widget()->geometry();
             const bool beside = middle >= b.top() && middle <= b.bottom() && b.left() >= l.right() - slack;
@@ -259,9 +257,11 @@ void linkCaptions(Form &form, KeyboardSettings &settings)
         }
         if (!best) continue;
         captioned.insert(best);
-        settings.buddy(*label, *best);
         // A value's text stands below its border line; its caption keeps to the same line.
         if (qobject_cast<ValueLabelWidget *>(best->widget())) settings.captionMargins(*label);
+        // A cell of a table is named by its row and column heading together, never by one alone.
+        if (!best->definition().columnHeading.isEmpty()) continue;
+        settings.buddy(*label, *best);
         settings.accessKey(*label, -1, QChar());
         // A box that shares the captioned box's place (the other member of a lookup family) is named too.
         const QString name = label->caption().trimmed();
