@@ -23,7 +23,8 @@ void HostApplication::UpdateFonts(forms::Form &form)
     // The person's font size, from the host settings, sizes the whole dialog before it is built.
     forms::setDialogScale(dialogScaleSetting());
     if (!form.isLoaded()) form.load();
-    if (QDialog *w = form.window()) w->setFont(dialogFont());
+    // The forms' font at the scale just set: the host's dialog font, without reading the settings again.
+    if (QDialog *w = form.window()) w->setFont(forms::dialogFont());
 }
 
 QString HostApplication::getqmini(const QString &section, const QString &key) { return hostSetting(section, key); }
@@ -41,7 +42,15 @@ int defaultDialogScale()
     if (!qobject_cast<QApplication *>(QCoreApplication::instance())) return forms::MinimumScale;
     // The message boxes are drawn in the application's font; the dialogs' text is made at least as large, in
     // steps of 5 %, so that a dialog never reads smaller than the questions it asks.
-    const int boxPixels = QFontInfo(QApplication::font("QMessageBox")).pixelSize();
+    // Resolving a font is dear, and the dialogs ask at every open: the answer is kept for the font it was
+    // worked out for.
+    const QFont box = QApplication::font("QMessageBox");
+    static QFont measured;
+    static int boxPixels = -1;
+    if (boxPixels < 0 || !(box == measured)) {
+        measured = box;
+        boxPixels = QFontInfo(box).pixelSize();
+    }
     constexpr int Step = 5;
     const int percent =
         (boxPixels * 100 + forms::DialogFontPixels * Step - 1) / (forms::DialogFontPixels * Step) * Step;

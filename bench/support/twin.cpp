@@ -6,6 +6,7 @@
 #include "forms/form.h"
 #include "forms/units.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QFrame>
 #include <QGroupBox>
@@ -150,6 +151,9 @@ DialogContent captureContent(const forms::Form &form)
     content.caption = form.caption();
     if (form.window()) content.font = form.window()->font();
     const QList<forms::Control *> controls = form.controls();
+    QHash<const QWidget *, int> positions;
+    for (int i = 0; i < controls.size(); ++i)
+        if (controls.at(i)->widget()) positions.insert(controls.at(i)->widget(), i);
     for (int i = 0; i < controls.size(); ++i) {
         forms::Control &control = *controls.at(i);
         if (i >= form.table().size()) content.added.append(control.definition());
@@ -169,14 +173,34 @@ DialogContent captureContent(const forms::Form &form)
             c.currentRow = control.listIndex();
             break;
         case Kind::TabControl: {
+            // The captions as the strip shows them, with their access keys.
             QStringList captions;
-            for (int t = 0; t < control.tabs(); ++t) captions << control.tabCaption(t);
+            const QTabBar *bar = control.widget() ? control.widget()->findChild<QTabBar *>() : nullptr;
+            for (int t = 0; t < control.tabs(); ++t)
+                captions << (bar && t < bar->count() ? bar->tabText(t) : control.tabCaption(t));
             c.text = captions.join(QLatin1Char('|'));
             break;
         }
         case Kind::Label:
+            if (const auto *label = qobject_cast<const QLabel *>(control.widget())) {
+                c.text = label->text();
+                c.buddy = positions.value(label->buddy(), -1);
+            } else {
+                c.text = control.caption();
+            }
+            break;
         case Kind::CommandButton:
-        case Kind::Frame: c.text = control.caption(); break;
+            if (const auto *button = qobject_cast<const QAbstractButton *>(control.widget()))
+                c.text = button->text();
+            else
+                c.text = control.caption();
+            break;
+        case Kind::Frame:
+            if (const auto *frame = qobject_cast<const QGroupBox *>(control.widget()))
+                c.text = frame->title();
+            else
+                c.text = control.caption();
+            break;
         default: break;
         }
         content.controls.append(c);
@@ -193,6 +217,7 @@ QJsonObject contentToJson(const DialogContent &content)
                                     {QStringLiteral("currentRow"), c.currentRow},
                                     {QStringLiteral("enabled"), c.enabled},
                                     {QStringLiteral("visible"), c.visible},
+                                    {QStringLiteral("buddy"), c.buddy},
                                     {QStringLiteral("geometry"), QJsonArray{c.geometry.x(), c.geometry.y(),
                                                                             c.geometry.width(), c.geometry.height()}}});
     }
@@ -224,6 +249,7 @@ DialogContent contentFromJson(const QJsonObject &json)
         c.currentRow = o.value(QStringLiteral("currentRow")).toInt(-1);
         c.enabled = o.value(QStringLiteral("enabled")).toBool(true);
         c.visible = o.value(QStringLiteral("visible")).toBool(true);
+        c.buddy = o.value(QStringLiteral("buddy")).toInt(-1);
         const QJsonArray g = o.value(QStringLiteral("geometry")).toArray();
         if (g.size() == 4) c.geometry = QRect(g.at(0).toInt(), g.at(1).toInt(), g.at(2).toInt(), g.at(3).toInt());
         content.controls.append(c);
@@ -256,6 +282,7 @@ std::unique_ptr<QDialog> buildTwin(const forms::FormDef &def, const forms::Contr
     QHash<QString, QWidget *> frames;
     QHash<QString, TwinTabs> tabControls;
     const forms::ControlTable rows = table + content.added;
+    QList<QWidget *> widgets;
     for (int i = 0; i < rows.size(); ++i) {
         const forms::ControlDef &row = rows.at(i);
         const ControlContent content_ = i < content.controls.size() ? content.controls.at(i) : ControlContent{};
@@ -284,7 +311,12 @@ std::unique_ptr<QDialog> buildTwin(const forms::FormDef &def, const forms::Contr
         widget->setObjectName(row.name);
         widget->setEnabled(content_.enabled);
         if (!content_.visible) widget->setVisible(false);
+        widgets.append(widget);
     }
+    // Captions lead to their boxes, as a programmer sets buddies to give them access keys.
+    for (int i = 0; i < widgets.size() && i < content.controls.size(); ++i)
+        if (auto *label = qobject_cast<QLabel *>(widgets.at(i)); label && content.controls.at(i).buddy >= 0)
+            label->setBuddy(widgets.value(content.controls.at(i).buddy));
     return dialog;
 }
 

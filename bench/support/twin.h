@@ -20,12 +20,14 @@ namespace bench {
 
 // What one control shows once the library has filled it: the twin shows the same.
 struct ControlContent {
-    QString text;     // text box, combo box; caption of labels, buttons, frames; tab captions joined by "|"
+    QString text;     // text box, combo box; caption of labels, buttons, frames as shown, access-key mark
+                      // included; tab captions joined by "|"
     QStringList rows; // list and combo boxes
     int currentRow = -1;
     bool enabled = true;
     bool visible = true;
     QRect geometry; // where the widget stands in its parent, in pixels (code may have moved it)
+    int buddy = -1; // a caption's box, by position, whose access key the caption shows
 };
 
 // The texts and rows of a filled dialog, by position in the control table.
