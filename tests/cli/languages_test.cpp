@@ -192,6 +192,18 @@ private:
     QStringList *unknown_;
 };
 
+// Brings each tab of the form's tab control to the front in turn (the form itself when it has none).
+void eachTab(forms::Form &form, const std::function<void(int)> &look)
+{
+    forms::Control *tabs = form.control(QStringLiteral("MainTab"));
+    const int count = tabs ? tabs->tabs() : 1;
+    for (int i = 0; i < count; ++i) {
+        if (tabs) tabs->setTab(i);
+        QApplication::processEvents();
+        look(i);
+    }
+}
+
 // A tab strip as a person sees it: every caption whole, every tab on the strip without scrolling.
 void checkTabStrip(forms::Form &form, const QString &where, QStringList *faults)
 {
@@ -323,14 +335,10 @@ TEST_P(InEveryLanguage, EveryTabOfEveryDialogShowsItsTextsInTheLanguage)
     int tabsRead = 0;
     everyDialog(
         [&](forms::Form &form) {
-            forms::Control *tabs = form.control(QStringLiteral("MainTab"));
-            const int count = tabs ? tabs->tabs() : 1;
-            for (int i = 0; i < count; ++i) {
-                if (tabs) tabs->setTab(i);
-                QApplication::processEvents();
-                reader.read(form, QStringLiteral("%1 tab %2").arg(form.name()).arg(i));
+            eachTab(form, [&](int tab) {
+                reader.read(form, QStringLiteral("%1 tab %2").arg(form.name()).arg(tab));
                 ++tabsRead;
-            }
+            });
         },
         &faults);
     EXPECT_GT(tabsRead, 70);
@@ -360,11 +368,7 @@ TEST_P(InEveryLanguage, EveryCaptionStandsWholeAndClearOfTheFieldAfterIt)
     QStringList faults;
     everyDialog(
         [&](forms::Form &form) {
-            forms::Control *tabs = form.control(QStringLiteral("MainTab"));
-            const int count = tabs ? tabs->tabs() : 1;
-            for (int i = 0; i < count; ++i) {
-                if (tabs) tabs->setTab(i);
-                QApplication::processEvents();
+            eachTab(form, [&](int i) {
                 for (forms::Control *caption : form.controls()) {
                     auto *label = qobject_cast<QLabel *>(caption->widget());
                     if (!label || !label->isVisible() || (caption->definition().flags & forms::Border)
@@ -376,9 +380,8 @@ TEST_P(InEveryLanguage, EveryCaptionStandsWholeAndClearOfTheFieldAfterIt)
                     const int width = testsupport::drawnWidth(label->font(), text);
                     const QString where =
                         QStringLiteral("%1 tab %2 %3 \"%4\"").arg(form.name()).arg(i).arg(caption->name(), text);
-                    if (!label->wordWrap() || text.contains(u' ') == false)
-                        if (width > room.width())
-                            faults << QStringLiteral("%1 needs %2 px, has %3").arg(where).arg(width).arg(room.width());
+                    if (width > room.width())
+                        faults << QStringLiteral("%1 needs %2 px, has %3").arg(where).arg(width).arg(room.width());
                     const QRect l(label->mapTo(form.window(), room.topLeft()), room.size());
                     const int textEnd = l.left() + qMin(width, room.width());
                     for (forms::Control *box : form.controls()) {
@@ -400,7 +403,7 @@ TEST_P(InEveryLanguage, EveryCaptionStandsWholeAndClearOfTheFieldAfterIt)
                                           .arg(box->name());
                     }
                 }
-            }
+            });
         },
         &faults);
     EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
