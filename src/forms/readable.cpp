@@ -166,6 +166,31 @@ bool ValueLabelWidget::event(QEvent *event)
     return handled;
 }
 
+void RuleWidget::paintEvent(QPaintEvent *)
+{
+    const QPalette &p = palette();
+    const QColor ground = p.color(QPalette::Active, QPalette::Window);
+    const QColor strong = p.color(QPalette::Active, QPalette::WindowText);
+    // The grounds a rule may stand on: the window, and the lighter pane a style paints for a tab.
+    QColor shadow = p.color(QPalette::Active, QPalette::Dark);
+    for (const QColor &under : {ground, p.color(QPalette::Active, QPalette::Button), ground.lighter(175)})
+        shadow = readableOn(under, shadow, strong, BorderRatio);
+    const QColor light = p.color(QPalette::Active, QPalette::Light);
+    QPainter painter(this);
+    const QRect r = rect();
+    const bool across = frameShape() != QFrame::VLine;
+    // The shadow line first, the light line beside it where the rule has room: a sunken rule.
+    if (across) {
+        const int y = r.top() + (r.height() - 2) / 2;
+        painter.fillRect(QRect(r.left(), y, r.width(), 1), shadow);
+        if (r.height() >= 2) painter.fillRect(QRect(r.left(), y + 1, r.width(), 1), light);
+    } else {
+        const int x = r.left() + (r.width() - 2) / 2;
+        painter.fillRect(QRect(x, r.top(), 1, r.height()), shadow);
+        if (r.width() >= 2) painter.fillRect(QRect(x + 1, r.top(), 1, r.height()), light);
+    }
+}
+
 void ValueLabelWidget::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);

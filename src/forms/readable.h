@@ -3,6 +3,7 @@
 // complete sunken border and their text where a caption's stands, and frames whose caption sits on the
 // top border line so that what they hold is centred in the box.
 #include <QColor>
+#include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPalette>
@@ -44,6 +45,17 @@ protected:
 private:
     template <typename Step>
     void asUnfocusable(Step step);
+};
+
+// A sunken rule that reads 3:1 on the ground it stands on in any palette: its shadow line darkened (or
+// lightened) until it does, its light line as the palette gives it.
+class RuleWidget : public QFrame {
+    Q_OBJECT
+public:
+    using QFrame::QFrame;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
 };
 
 // A frame drawn as the dialogs were laid out for: the caption on the top border line, the box from the

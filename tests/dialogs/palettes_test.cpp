@@ -1,6 +1,6 @@
 // Every dialog in a dark and in a high-contrast palette, measured in the painted pixels: every text stands
-// out 4.5:1 from what it is drawn on, and every field a person types into shows its border 3:1 against
-// the dialog around it.
+// out 4.5:1 from what it is drawn on, every field a person types into or picks from shows its border 3:1
+// against the dialog around it, and every rule shows 3:1 on its ground.
 #include "support/dialognames.h"
 #include "support/sampleedit.h"
 
@@ -56,10 +56,11 @@ bool showsText(const forms::Control &c)
     }
 }
 
+// A field a person types into or picks from: its border shows where it ends.
 bool typeable(const forms::Control &c)
 {
     if (!c.widget()->isEnabled()) return false;
-    if (c.kind() == forms::Kind::TextBox) return true;
+    if (c.kind() == forms::Kind::TextBox || c.kind() == forms::Kind::ListBox) return true;
     auto *combo = qobject_cast<QComboBox *>(c.widget());
     return combo && combo->isEditable();
 }
@@ -95,8 +96,13 @@ TEST_P(Palettes, EveryTextReadsAndEveryTypeableFieldShowsItsBorder)
                     QWidget *w = c->widget();
                     if (!w || !w->isVisible()) continue;
                     const QRect r = placeIn(w, form.window()).intersected(whole);
-                    if (r.width() < 8 || r.height() < 8) continue;
                     const std::string where = c->name().toStdString();
+                    if (c->kind() == forms::Kind::Line) {
+                        // A rule against the ground it stands on: what most of the band around it shows.
+                        const QColor ground = backgroundOf(image, r.adjusted(-6, -6, 6, 6).intersected(whole));
+                        EXPECT_GE(strongest(image, r, ground), 3.0) << where << "(" << c->index() << ") does not show";
+                    }
+                    if (r.width() < 8 || r.height() < 8) continue;
                     if (showsText(*c)) {
                         // Inside the border and bevel, where only the text differs from the ground.
                         const int inset =

@@ -1,8 +1,9 @@
-// The line: a sunken rule, across or upright by its shape; it takes no tip, colour or focus.
+// The line: a sunken rule, across or upright by its shape, that reads in any palette; it takes no tip,
+// colour or focus.
 #include "forms/kinds/adapter.h"
 #include "forms/kinds/registry.h"
 
-#include <QFrame>
+#include "forms/readable.h"
 
 namespace forms {
 
@@ -14,7 +15,7 @@ public:
 
     QWidget *create(const WidgetPlace &place) override
     {
-        auto *line = new QFrame(place.parent);
+        auto *line = new RuleWidget(place.parent);
         line->setFrameShape(d.def.height > d.def.width ? QFrame::VLine : QFrame::HLine);
         line->setFrameShadow(QFrame::Sunken);
         return line;

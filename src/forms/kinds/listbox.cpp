@@ -2,6 +2,7 @@
 // comes from a change of row, also when code makes it, and from a press on the current row.
 #include "forms/kinds/adapter.h"
 #include "forms/kinds/registry.h"
+#include "forms/readable.h"
 #include "forms/widgets.h"
 
 namespace forms {
@@ -16,6 +17,8 @@ public:
     {
         list_ = new ListBoxWidget(place.parent);
         list_->setColumns(d.def.columns);
+        // Where a list ends shows in any palette, as a field's border does.
+        keepBorderVisible(list_);
         watchMouse(list_->viewport());
         return list_;
     }
