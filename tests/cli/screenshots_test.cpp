@@ -12,6 +12,19 @@
 namespace {
 
 // The same files in every language: named after the English captions, so that the sets match.
+// Runs the screenshots command into `out` with these options, offscreen; false when it does not end.
+bool runScreenshots(const QTemporaryDir &out, const QStringList &options, QProcess &process)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    // The command makes its own sample project; a stale setting of the user's must not matter.
+    env.insert(QStringLiteral("COMPONENTDIALOGS_HOME"), QDir(out.path()).filePath(QStringLiteral("missing")));
+    process.setProcessEnvironment(env);
+    process.start(QCoreApplication::applicationDirPath() + QStringLiteral("/component-dialogs"),
+                  QStringList{QStringLiteral("screenshots"), QStringLiteral("--out"), out.path()} + options);
+    return process.waitForFinished(180000);
+}
+
 class ScreenshotsCommand : public ::testing::TestWithParam<const char *> {};
 
 TEST_P(ScreenshotsCommand, PicturesEveryTabOfEveryDialog)
@@ -19,16 +32,10 @@ TEST_P(ScreenshotsCommand, PicturesEveryTabOfEveryDialog)
     QTemporaryDir out;
     ASSERT_TRUE(out.isValid());
     QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    // The command makes its own sample project; a stale setting of the user's must not matter.
-    env.insert(QStringLiteral("COMPONENTDIALOGS_HOME"), QDir(out.path()).filePath(QStringLiteral("missing")));
-    process.setProcessEnvironment(env);
-    process.start(QCoreApplication::applicationDirPath() + QStringLiteral("/component-dialogs"),
-                  {QStringLiteral("screenshots"), QStringLiteral("--language"), QLatin1String(GetParam()),
-                   QStringLiteral("--out"), out.path(), QStringLiteral("--gallery"),
-                   QDir(out.path()).filePath(QStringLiteral("gallery.md"))});
-    ASSERT_TRUE(process.waitForFinished(180000));
+    ASSERT_TRUE(runScreenshots(out,
+                               {QStringLiteral("--language"), QLatin1String(GetParam()), QStringLiteral("--gallery"),
+                                QDir(out.path()).filePath(QStringLiteral("gallery.md"))},
+                               process));
     EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
 
     const struct {
@@ -136,13 +143,7 @@ TEST(ScreenshotsOptions, FontSizeAndPaletteChangeThePicturesAndBadValuesAreRefus
         QTemporaryDir out;
         ASSERT_TRUE(out.isValid());
         QProcess process;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        env.insert(QStringLiteral("COMPONENTDIALOGS_HOME"), QDir(out.path()).filePath(QStringLiteral("missing")));
-        process.setProcessEnvironment(env);
-        process.start(QCoreApplication::applicationDirPath() + QStringLiteral("/component-dialogs"),
-                      QStringList{QStringLiteral("screenshots"), QStringLiteral("--out"), out.path()} + c.options);
-        ASSERT_TRUE(process.waitForFinished(180000));
+        ASSERT_TRUE(runScreenshots(out, c.options, process));
         EXPECT_EQ(process.exitCode(), c.exitCode) << process.readAllStandardError().toStdString();
         const QImage pump(QDir(out.path()).filePath(QStringLiteral("qm_eqpmp-0-pump-data.png")));
         if (c.exitCode != 0) {

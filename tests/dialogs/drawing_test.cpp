@@ -227,14 +227,7 @@ TEST_P(Drawing, ColumnListMarksItsEntryNotTheColumn)
     });
 }
 
-QVector<QString> shownDialogs()
-{
-    QVector<QString> names = testsupport::dialogNames();
-    names.removeAll(QStringLiteral("QM_PID_REDUCER"));
-    return names;
-}
-
-INSTANTIATE_TEST_SUITE_P(DialogTable, Drawing, ::testing::ValuesIn(shownDialogs()),
+INSTANTIATE_TEST_SUITE_P(DialogTable, Drawing, ::testing::ValuesIn(testsupport::shownDialogNames()),
                          [](const auto &test) { return test.param.toStdString(); });
 
 } // namespace

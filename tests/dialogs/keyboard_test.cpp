@@ -228,15 +228,7 @@ TEST_P(KeyboardOnly, AccessKeysAreUniqueOnEachTabAndTakeThePersonThere)
     });
 }
 
-// The dialogs that are shown: every one but the reducer's, which only tells its message.
-QVector<QString> shownDialogs()
-{
-    QVector<QString> names = testsupport::dialogNames();
-    names.removeAll(QStringLiteral("QM_PID_REDUCER"));
-    return names;
-}
-
-INSTANTIATE_TEST_SUITE_P(DialogTable, KeyboardOnly, ::testing::ValuesIn(shownDialogs()),
+INSTANTIATE_TEST_SUITE_P(DialogTable, KeyboardOnly, ::testing::ValuesIn(testsupport::shownDialogNames()),
                          [](const auto &test) { return test.param.toStdString(); });
 
 } // namespace

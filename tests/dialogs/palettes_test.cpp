@@ -133,14 +133,7 @@ TEST_P(Palettes, EveryTextReadsAndEveryTypeableFieldShowsItsBorder)
     }
 }
 
-QVector<QString> shownDialogs()
-{
-    QVector<QString> names = testsupport::dialogNames();
-    names.removeAll(QStringLiteral("QM_PID_REDUCER"));
-    return names;
-}
-
-INSTANTIATE_TEST_SUITE_P(DialogTable, Palettes, ::testing::ValuesIn(shownDialogs()),
+INSTANTIATE_TEST_SUITE_P(DialogTable, Palettes, ::testing::ValuesIn(testsupport::shownDialogNames()),
                          [](const auto &test) { return test.param.toStdString(); });
 
 } // namespace

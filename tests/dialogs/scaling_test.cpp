@@ -98,14 +98,7 @@ TEST_P(Scaling, TheWholeDialogGrowsWithItsFontAndNothingIsCut)
     }
 }
 
-QVector<QString> shownDialogs()
-{
-    QVector<QString> names = testsupport::dialogNames();
-    names.removeAll(QStringLiteral("QM_PID_REDUCER"));
-    return names;
-}
-
-INSTANTIATE_TEST_SUITE_P(DialogTable, Scaling, ::testing::ValuesIn(shownDialogs()),
+INSTANTIATE_TEST_SUITE_P(DialogTable, Scaling, ::testing::ValuesIn(testsupport::shownDialogNames()),
                          [](const auto &test) { return test.param.toStdString(); });
 
 // The setting as a person writes it; anything else leaves the dialogs as drawn and says so.

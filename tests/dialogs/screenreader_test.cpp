@@ -148,14 +148,7 @@ TEST_P(ScreenReader, TheSnapshotGivesEachControlsAccessibleName)
     });
 }
 
-QVector<QString> shownDialogs()
-{
-    QVector<QString> names = testsupport::dialogNames();
-    names.removeAll(QStringLiteral("QM_PID_REDUCER"));
-    return names;
-}
-
-INSTANTIATE_TEST_SUITE_P(DialogTable, ScreenReader, ::testing::ValuesIn(shownDialogs()),
+INSTANTIATE_TEST_SUITE_P(DialogTable, ScreenReader, ::testing::ValuesIn(testsupport::shownDialogNames()),
                          [](const auto &test) { return test.param.toStdString(); });
 
 } // namespace

@@ -23,4 +23,12 @@ inline QVector<QString> dialogNames()
     return names;
 }
 
+// The names of the dialogs that show a window: every one but the reducer's, which only tells its message.
+inline QVector<QString> shownDialogNames()
+{
+    QVector<QString> names = dialogNames();
+    names.removeAll(QStringLiteral("QM_PID_REDUCER"));
+    return names;
+}
+
 } // namespace testsupport
