@@ -5,7 +5,6 @@
 #include "libraryreset.h"
 #include "output.h"
 #include "projectopen.h"
-#include "watchedproject.h"
 
 #include "driver/jsonerror.h"
 #include "driver/jsontext.h"
@@ -145,15 +144,8 @@ int runDescribe(int &argc, char **argv, const QStringList &args)
     if (parser.isSet(project)) {
         const auto db = openProjectOf(QStringLiteral("describe"), parser, project);
         if (!db) return ExitError;
-        dialogs = std::make_unique<ComponentDialogs>();
-        automation::Variant projectObject(
-            std::static_pointer_cast<host::ProjectDB>(std::make_shared<WatchedProject>(db)));
-        QString appName = QStringLiteral("PID");
-        if (!dialogs->Init(projectObject, appName)) {
-            printError(QStringLiteral("describe: the dialogs could not be initialised on project \"%1\"")
-                           .arg(parser.value(project)));
-            return ExitError;
-        }
+        dialogs = dialogsOn(QStringLiteral("describe"), db, parser.value(project));
+        if (!dialogs) return ExitError;
     }
     const QString name = parser.isSet(form) ? parser.value(form)
                          : dialogs          ? dialogs->dialogNameFor(parser.value(tagType))

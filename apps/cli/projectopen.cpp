@@ -2,6 +2,7 @@
 
 #include "output.h"
 #include "projectlocation.h"
+#include "watchedproject.h"
 
 #include "hostkit/register.h"
 
@@ -39,6 +40,19 @@ hostkit::ProjectDatabasePtr openProjectOf(const QString &command, const QCommand
     auto db = openProject(parser.value(project), &error);
     if (!db) printError(QStringLiteral("%1: %2").arg(command, error));
     return db;
+}
+
+std::unique_ptr<ComponentDialogs> dialogsOn(const QString &command, const hostkit::ProjectDatabasePtr &db,
+                                            const QString &project)
+{
+    auto dialogs = std::make_unique<ComponentDialogs>();
+    automation::Variant projectObject(std::static_pointer_cast<host::ProjectDB>(std::make_shared<WatchedProject>(db)));
+    QString appName = QStringLiteral("PID");
+    if (!dialogs->Init(projectObject, appName)) {
+        printError(QStringLiteral("%1: the dialogs could not be initialised on project \"%2\"").arg(command, project));
+        return nullptr;
+    }
+    return dialogs;
 }
 
 } // namespace cli

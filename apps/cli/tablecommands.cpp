@@ -2,6 +2,7 @@
 // back, after a preview.
 #include "arguments.h"
 #include "commands.h"
+#include "libraryreset.h"
 #include "output.h"
 #include "projectopen.h"
 #include "tablerequests.h"
@@ -22,7 +23,11 @@ QStringList listValues(const QCommandLineParser &parser, const QCommandLineOptio
     return out;
 }
 
-QString sameName(const QString &tagType) { return tagType.toUpper(); }
+// The dialog of a tag type as the project's application view names it, as an edit would open.
+std::function<QString(const QString &)> dialogNamesOf(const ComponentDialogs &dialogs)
+{
+    return [&dialogs](const QString &tagType) { return dialogs.dialogNameFor(tagType); };
+}
 
 } // namespace
 
@@ -51,15 +56,18 @@ int runExport(int &argc, char **argv, const QStringList &args)
     // The dialogs describe their fields; none is shown.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    LibraryReset libraryReset;
     const auto db = openProjectOf(QStringLiteral("export"), parser, project);
     if (!db) return ExitError;
+    const std::unique_ptr<ComponentDialogs> dialogs = dialogsOn(QStringLiteral("export"), db, parser.value(project));
+    if (!dialogs) return ExitError;
     QJsonObject request{{QStringLiteral("tagType"), parser.value(tagType)},
                         {QStringLiteral("path"), parser.value(out)}};
     if (parser.isSet(tagNo))
         request.insert(QStringLiteral("tagNos"), QJsonArray::fromStringList(listValues(parser, tagNo)));
     if (parser.isSet(keytag))
         request.insert(QStringLiteral("keytags"), QJsonArray::fromStringList(listValues(parser, keytag)));
-    const QJsonObject answer = exportTable(*db, request, sameName);
+    const QJsonObject answer = exportTable(*db, request, dialogNamesOf(*dialogs));
     if (!answer.value(QStringLiteral("ok")).toBool()) {
         if (parser.isSet(json) && !printOut(QJsonDocument(answer).toJson())) return ExitError;
         printError(answer.value(QStringLiteral("error")).toString());
@@ -102,14 +110,17 @@ int runImport(int &argc, char **argv, const QStringList &args)
     }
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    LibraryReset libraryReset;
     const auto db = openProjectOf(QStringLiteral("import"), parser, project);
     if (!db) return ExitError;
+    const std::unique_ptr<ComponentDialogs> dialogs = dialogsOn(QStringLiteral("import"), db, parser.value(project));
+    if (!dialogs) return ExitError;
     QJsonObject request{{QStringLiteral("path"), parser.value(in)}, {QStringLiteral("dryRun"), parser.isSet(dryRun)}};
     if (!parser.isSet(json)) request.insert(QStringLiteral("withText"), true);
     if (parser.isSet(tagType)) request.insert(QStringLiteral("tagType"), parser.value(tagType));
     if (parser.isSet(accept))
         request.insert(QStringLiteral("accept"), QJsonArray::fromStringList(listValues(parser, accept)));
-    const QJsonObject answer = importTable(*db, request, sameName);
+    const QJsonObject answer = importTable(*db, request, dialogNamesOf(*dialogs));
     const bool ok = answer.value(QStringLiteral("ok")).toBool();
     bool written = true;
     if (parser.isSet(json)) {

@@ -512,6 +512,11 @@ hostkit::ComponentRow BrowserWindow::rowOf(const QString &keytag) const
     return row ? *row : hostkit::ComponentRow{};
 }
 
+QString BrowserWindow::dialogNameFor(const QString &tagType) const
+{
+    return dialogs_ ? dialogs_->dialogNameFor(tagType) : tagType.toUpper();
+}
+
 QString BrowserWindow::selectedKeytag() const
 {
     const QModelIndex current = table_->currentIndex();

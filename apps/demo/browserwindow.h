@@ -50,6 +50,8 @@ public:
     QString captionOf(const QString &tagType) const;
 
     QString selectedKeytag() const;
+    // The dialog the project shows components of the tag type in (the tag type itself when it names none).
+    QString dialogNameFor(const QString &tagType) const;
     bool selectComponent(const QString &keytag);
 
     // Opens the selected component's dialog; true when the user pressed OK and the result was stored.

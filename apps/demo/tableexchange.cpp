@@ -29,6 +29,11 @@ hostkit::TableColumn columnOf(const ComponentDialogs::DescribedField &f)
     return c;
 }
 
+DialogNameOf dialogNamesOf(const BrowserWindow &window)
+{
+    return [&window](const QString &tagType) { return window.dialogNameFor(tagType); };
+}
+
 void prepare(QProgressDialog &progress, const QString &title)
 {
     progress.setWindowTitle(title);
@@ -55,9 +60,10 @@ hostkit::TableProgress progressOf(QProgressDialog &progress)
     };
 }
 
-QList<hostkit::TableColumn> tableColumnsOf(hostkit::ProjectDatabase &db, const QString &tagType)
+QList<hostkit::TableColumn> tableColumnsOf(hostkit::ProjectDatabase &db, const DialogNameOf &dialogNameOf,
+                                           const QString &tagType)
 {
-    const ComponentDialogs::DialogDescription d = ComponentDialogs::describe(tagType);
+    const ComponentDialogs::DialogDescription d = ComponentDialogs::describe(dialogNameOf(tagType));
     if (d.form.isEmpty()) return {};
     QList<hostkit::TableColumn> described;
     for (const auto &f : d.frameFields) described << columnOf(f);
@@ -66,12 +72,12 @@ QList<hostkit::TableColumn> tableColumnsOf(hostkit::ProjectDatabase &db, const Q
     return hostkit::tableColumns(db, tagType, described);
 }
 
-bool exportTableTo(hostkit::ProjectDatabase &db, const QString &tagType, const QStringList &keytags,
-                   const QString &path, QProgressDialog &progress, QString *error)
+bool exportTableTo(hostkit::ProjectDatabase &db, const DialogNameOf &dialogNameOf, const QString &tagType,
+                   const QStringList &keytags, const QString &path, QProgressDialog &progress, QString *error)
 {
     prepare(progress, uiText(QStringLiteral("Export %1")).arg(tagType));
     progress.setLabelText(uiText(QStringLiteral("Reading the components...")));
-    const QList<hostkit::TableColumn> columns = tableColumnsOf(db, tagType);
+    const QList<hostkit::TableColumn> columns = tableColumnsOf(db, dialogNameOf, tagType);
     if (columns.isEmpty()) {
         *error = uiText(QStringLiteral("The tag type %1 has no dialog whose fields a table shows.")).arg(tagType);
         return false;
@@ -90,14 +96,15 @@ bool exportTableTo(hostkit::ProjectDatabase &db, const QString &tagType, const Q
     return true;
 }
 
-std::unique_ptr<ImportPreviewWindow> previewTableImport(hostkit::ProjectDatabase &db, const QString &path,
-                                                        QProgressDialog &progress, QWidget *parent, QString *error)
+std::unique_ptr<ImportPreviewWindow> previewTableImport(hostkit::ProjectDatabase &db, const DialogNameOf &dialogNameOf,
+                                                        const QString &path, QProgressDialog &progress, QWidget *parent,
+                                                        QString *error)
 {
     prepare(progress, uiText(QStringLiteral("Import")));
     progress.setLabelText(uiText(QStringLiteral("Comparing %1 with the project...")).arg(path));
     const hostkit::TableProgress step = progressOf(progress);
     hostkit::ImportPreview preview;
-    const auto columnsOf = [&db](const QString &type) { return tableColumnsOf(db, type); };
+    const auto columnsOf = [&](const QString &type) { return tableColumnsOf(db, dialogNameOf, type); };
     if (!step(0, 0) || !hostkit::previewImport(db, path, QString(), columnsOf, &preview, error, step)) {
         if (progress.wasCanceled()) *error = uiText(QStringLiteral("The import was cancelled; nothing was stored."));
         return nullptr;
@@ -128,7 +135,7 @@ void exportFromMenu(BrowserWindow &window)
     if (path.isEmpty()) return;
     QProgressDialog progress(&window);
     QString error;
-    const bool written = exportTableTo(*db, tagType, keytags, path, progress, &error);
+    const bool written = exportTableTo(*db, dialogNamesOf(window), tagType, keytags, path, progress, &error);
     progress.close();
     if (!written) forms::MsgBox(error, forms::vbCritical, window.windowTitle());
 }
@@ -142,7 +149,8 @@ void importFromMenu(BrowserWindow &window)
     if (path.isEmpty()) return;
     QProgressDialog progress(&window);
     QString error;
-    std::unique_ptr<ImportPreviewWindow> preview = previewTableImport(*db, path, progress, &window, &error);
+    std::unique_ptr<ImportPreviewWindow> preview =
+        previewTableImport(*db, dialogNamesOf(window), path, progress, &window, &error);
     progress.close();
     if (!preview) {
         forms::MsgBox(error, forms::vbCritical, window.windowTitle());

@@ -33,6 +33,10 @@ wb.save(path)
 class BrowserExchange : public clitest::BrowserOnSample {
 protected:
     QString path(const QString &name) const { return project_.file(name); }
+    browser::DialogNameOf names() const
+    {
+        return [this](const QString &tagType) { return window_->dialogNameFor(tagType); };
+    }
 
     static void setCells(const QString &file, const QJsonObject &edits)
     {
@@ -74,7 +78,8 @@ TEST_F(BrowserExchange, PreviewStoresOnlyTheCheckedChanges)
     QString error;
     {
         QProgressDialog progress(window_.get());
-        ASSERT_TRUE(browser::exportTableTo(*window_->project(), QStringLiteral("QM_EQPMP"), {}, file, progress, &error))
+        ASSERT_TRUE(browser::exportTableTo(*window_->project(), names(), QStringLiteral("QM_EQPMP"), {}, file, progress,
+                                           &error))
             << error.toStdString();
     }
     const QString a = keytagOf(QStringLiteral("P-101A")), b = keytagOf(QStringLiteral("P-101B"));
@@ -86,7 +91,7 @@ TEST_F(BrowserExchange, PreviewStoresOnlyTheCheckedChanges)
 
     QProgressDialog progress(window_.get());
     const std::unique_ptr<browser::ImportPreviewWindow> preview =
-        browser::previewTableImport(*window_->project(), file, progress, window_.get(), &error);
+        browser::previewTableImport(*window_->project(), names(), file, progress, window_.get(), &error);
     ASSERT_TRUE(preview) << error.toStdString();
     preview->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(preview.get()));
@@ -117,6 +122,41 @@ TEST_F(BrowserExchange, PreviewStoresOnlyTheCheckedChanges)
     EXPECT_EQ(project_.field(b, QStringLiteral("Earea")), QStringLiteral("100"));
 }
 
+// A project that shows its pumps in the general equipment dialog exports and imports the pumps with that
+// dialog's fields, as the grid and the edit show them, not with the pump dialog's.
+TEST_F(BrowserExchange, TheTableTakesTheFieldsOfTheDialogTheProjectNames)
+{
+    {
+        const auto db = project_.open();
+        QSqlQuery q(db->connection());
+        ASSERT_TRUE(q.exec(QStringLiteral("UPDATE pid_tagdef SET DLG_NAME = 'QM_EQUIP' WHERE TAG_TYPE = 'QM_EQPMP'")));
+    }
+    ASSERT_EQ(window_->dialogNameFor(QStringLiteral("QM_EQPMP")), QStringLiteral("QM_EQUIP"));
+    const QString file = path(QStringLiteral("pumps.csv"));
+    QString error;
+    {
+        QProgressDialog progress(window_.get());
+        ASSERT_TRUE(browser::exportTableTo(*window_->project(), names(), QStringLiteral("QM_EQPMP"), {}, file, progress,
+                                           &error))
+            << error.toStdString();
+    }
+    QFile csv(file);
+    ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
+    const QByteArray header = csv.readLine();
+    csv.close();
+    EXPECT_TRUE(header.contains("\"Edesc\"")) << header.toStdString();
+    // The pump dialog's flow and power are not fields of the equipment dialog.
+    EXPECT_FALSE(header.contains("\"Eflow\"")) << header.toStdString();
+    EXPECT_FALSE(header.contains("\"Epow\"")) << header.toStdString();
+
+    QProgressDialog progress(window_.get());
+    const std::unique_ptr<browser::ImportPreviewWindow> preview =
+        browser::previewTableImport(*window_->project(), names(), file, progress, window_.get(), &error);
+    ASSERT_TRUE(preview) << error.toStdString();
+    EXPECT_EQ(preview->refusedTree()->topLevelItemCount(), 0);
+    EXPECT_TRUE(preview->checkedChanges().isEmpty());
+}
+
 // A checked cell that another program changes after the preview stops the whole store: nothing is
 // written, of that component or another, and the person is told which field.
 TEST_F(BrowserExchange, ChangeAfterThePreviewStoresNothing)
@@ -125,8 +165,8 @@ TEST_F(BrowserExchange, ChangeAfterThePreviewStoresNothing)
     QString error;
     {
         QProgressDialog progress(window_.get());
-        ASSERT_TRUE(
-            browser::exportTableTo(*window_->project(), QStringLiteral("QM_EQPMP"), {}, file, progress, &error));
+        ASSERT_TRUE(browser::exportTableTo(*window_->project(), names(), QStringLiteral("QM_EQPMP"), {}, file, progress,
+                                           &error));
     }
     const QString a = keytagOf(QStringLiteral("P-101A")), b = keytagOf(QStringLiteral("P-101B"));
     QFile csv(file);
@@ -141,7 +181,7 @@ TEST_F(BrowserExchange, ChangeAfterThePreviewStoresNothing)
 
     QProgressDialog progress(window_.get());
     const std::unique_ptr<browser::ImportPreviewWindow> preview =
-        browser::previewTableImport(*window_->project(), file, progress, window_.get(), &error);
+        browser::previewTableImport(*window_->project(), names(), file, progress, window_.get(), &error);
     ASSERT_TRUE(preview) << error.toStdString();
     ASSERT_EQ(preview->checkedChanges().size(), 2);
     setStored(b, QStringLiteral("Model"), QStringLiteral("AP-OTHER"));
@@ -169,8 +209,8 @@ TEST_F(BrowserExchange, CancelledWorkWritesNothing)
     QString error;
     {
         QProgressDialog progress(window_.get());
-        ASSERT_TRUE(
-            browser::exportTableTo(*window_->project(), QStringLiteral("QM_EQPMP"), {}, file, progress, &error));
+        ASSERT_TRUE(browser::exportTableTo(*window_->project(), names(), QStringLiteral("QM_EQPMP"), {}, file, progress,
+                                           &error));
     }
     const QString cancelled = path(QStringLiteral("cancelled.xlsx"));
     for (int which = 0; which < 2; ++which) {
@@ -182,12 +222,13 @@ TEST_F(BrowserExchange, CancelledWorkWritesNothing)
         QTest::mouseClick(cancel, Qt::LeftButton);
         ASSERT_TRUE(progress.wasCanceled());
         if (which == 0) {
-            EXPECT_FALSE(browser::exportTableTo(*window_->project(), QStringLiteral("QM_EQPMP"), {}, cancelled,
+            EXPECT_FALSE(browser::exportTableTo(*window_->project(), names(), QStringLiteral("QM_EQPMP"), {}, cancelled,
                                                 progress, &error));
             EXPECT_TRUE(error.contains(QStringLiteral("cancelled"))) << error.toStdString();
             EXPECT_FALSE(QFile::exists(cancelled));
         } else {
-            EXPECT_FALSE(browser::previewTableImport(*window_->project(), file, progress, window_.get(), &error));
+            EXPECT_FALSE(
+                browser::previewTableImport(*window_->project(), names(), file, progress, window_.get(), &error));
             EXPECT_TRUE(error.contains(QStringLiteral("cancelled"))) << error.toStdString();
         }
     }

@@ -392,6 +392,30 @@ INSTANTIATE_TEST_SUITE_P(TableExchange, TableRefusal,
                                                        "eyJrZXl0YWciOiJYIiwidmFsdWVzIjp7fX0", "not the one exported"}),
                          [](const auto &param) { return std::string(param.param.label); });
 
+// A project that shows its pumps in the general equipment dialog exports and imports them with that
+// dialog's fields, as an edit of a pump shows them, from the command line as through serve.
+TEST_F(TableExchange, TheTableTakesTheFieldsOfTheDialogTheProjectNames)
+{
+    {
+        QSqlQuery q(other_->connection());
+        ASSERT_TRUE(q.exec(QStringLiteral("UPDATE pid_tagdef SET DLG_NAME = 'QM_EQUIP' WHERE TAG_TYPE = 'QM_EQPMP'")));
+    }
+    const QString csvPath = file(QStringLiteral("pumps.csv"));
+    exportTo(csvPath);
+    const QJsonArray head = readBack(csvPath).value(QStringLiteral("rows")).toArray().at(0).toArray();
+    EXPECT_TRUE(head.contains(QStringLiteral("Edesc")));
+    // The pump dialog's flow and power are not fields of the equipment dialog.
+    EXPECT_FALSE(head.contains(QStringLiteral("Eflow")));
+    EXPECT_FALSE(head.contains(QStringLiteral("Epow")));
+
+    const Outcome r = tool({QStringLiteral("import"), QStringLiteral("--project"), QStringLiteral("Sample"),
+                            QStringLiteral("--in"), csvPath, QStringLiteral("--dry-run"), QStringLiteral("--json")});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    const QJsonObject answer = QJsonDocument::fromJson(r.out).object();
+    EXPECT_TRUE(answer.value(QStringLiteral("refused")).toArray().isEmpty()) << r.out.toStdString();
+    EXPECT_TRUE(answer.value(QStringLiteral("changes")).toArray().isEmpty()) << r.out.toStdString();
+}
+
 // With the project's lookups fixed (NoEditOfZodePullDownList), an area must be one of the project's areas:
 // another is refused, one of them stored.
 TEST_F(TableExchange, ChoiceOnlyLookupTakesOnlyTheProjectsChoices)
