@@ -82,7 +82,13 @@ QVariant storedText(const QString &itemName, const Variant &v)
     if (v.isNull()) return QVariant();
     if (v.isObject())
         throw StoreError{QStringLiteral("The item [%1] holds an object, which cannot be stored.").arg(itemName)};
-    return v.toTextOr();
+    const QString text = v.toTextOr();
+    // A server's text cannot hold it, and its drivers fail on it with a message about the statement.
+    if (text.contains(QChar(u'\0')))
+        throw StoreError{QStringLiteral("The item [%1] holds the character U+0000, which the project database "
+                                        "cannot store.")
+                             .arg(itemName)};
+    return text;
 }
 
 void setField(Edit &e, const QString &keytag, const QString &name, const QVariant &value)

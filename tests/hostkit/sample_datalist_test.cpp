@@ -195,6 +195,11 @@ TEST_F(DataListTest, AStoreThatFailsPartWayWritesNothing)
         {"a number another pump has, in other case",
          [](const host::VariablesPtr &l) { itemNamed(l, "TAG_NO")->setValue(Variant("p-101b")); },
          "Tag number [p-101b] is already in use."},
+        {"a value holding U+0000, which no server's text can hold",
+         [](const host::VariablesPtr &l) {
+             itemNamed(l, "Eserv")->setValue(Variant(QStringLiteral("Pro") + QChar(u'\0') + QStringLiteral("cess")));
+         },
+         "The item [Eserv] holds the character U+0000"},
         {"another program holds the project",
          [&](const host::VariablesPtr &) { ASSERT_TRUE(QSqlQuery(holder).exec("BEGIN EXCLUSIVE")); }, "locked"},
     };
